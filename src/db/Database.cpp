@@ -1,0 +1,362 @@
+#include "Database.h"
+
+#include "JetDate.h"
+#include "JetDdl.h"
+#include "JetFunctions.h"
+#include "SelectNames.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace tirsa::db {
+
+QString engineMessage(sqlite3* db, int rc)
+{
+    QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    // Our CHECK constraints are named with the sentence a user should read.
+    static const QString check = QStringLiteral("CHECK constraint failed: ");
+    static const QString notNull = QStringLiteral("NOT NULL constraint failed: ");
+    if (msg.startsWith(check)) return msg.mid(check.size());
+    if (msg.startsWith(notNull)) return msg.mid(notNull.size()) + QStringLiteral(" alanı boş bırakılamaz");
+    return msg;
+}
+
+namespace {
+
+// A prepared statement that finalizes itself.
+class Stmt {
+public:
+    Stmt(sqlite3* db, const QString& sql)
+    {
+        const QByteArray utf8 = sql.toUtf8();
+        const int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString msg = engineMessage(db, rc);
+            sqlite3_finalize(m_stmt);
+            m_stmt = nullptr;
+            throw DbError(msg);
+        }
+        if (!m_stmt) throw DbError(QStringLiteral("Boş SQL ifadesi"));
+    }
+    ~Stmt() { sqlite3_finalize(m_stmt); }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+    sqlite3_stmt* get() const { return m_stmt; }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+void bindValue(sqlite3_stmt* st, int i, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_bind_null(st, i);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool: sqlite3_bind_int(st, i, v.toBool() ? 1 : 0); return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong: sqlite3_bind_int64(st, i, v.toLongLong()); return;
+    case QMetaType::Double:
+    case QMetaType::Float: sqlite3_bind_double(st, i, v.toDouble()); return;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+    case QMetaType::QTime: {
+        const QVariant d = JetDate::toDayNumber(v);
+        if (d.isNull()) sqlite3_bind_null(st, i);
+        else sqlite3_bind_double(st, i, d.toDouble());
+        return;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    default: {
+        const QString s = v.toString();
+        sqlite3_bind_text16(st, i, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+        return;
+    }
+    }
+}
+
+void bindParams(sqlite3_stmt* st, const Params& params)
+{
+    const int n = sqlite3_bind_parameter_count(st);
+    if (n == 0) return;
+    QHash<QString, QVariant> byName;
+    for (auto it = params.cbegin(); it != params.cend(); ++it) byName.insert(it.key().toUpper(), it.value());
+    for (int i = 1; i <= n; ++i) {
+        const char* raw = sqlite3_bind_parameter_name(st, i);
+        if (!raw) throw DbError(QStringLiteral("Adsız parametreler desteklenmiyor"));
+        const QString name = QString::fromUtf8(raw + 1);
+        const auto it = byName.constFind(name.toUpper());
+        if (it == byName.cend()) throw DbError(QStringLiteral("%1 parametresine değer verilmedi").arg(name));
+        bindValue(st, i, it.value());
+    }
+}
+
+QVariant columnValue(sqlite3_stmt* st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_TEXT: {
+        const auto* p = static_cast<const char16_t*>(sqlite3_column_text16(st, i));
+        const int bytes = sqlite3_column_bytes16(st, i);
+        return QVariant(QString::fromUtf16(p, bytes / 2));
+    }
+    case SQLITE_BLOB: {
+        const void* p = sqlite3_column_blob(st, i);
+        const int bytes = sqlite3_column_bytes(st, i);
+        return QVariant(QByteArray(static_cast<const char*>(p), bytes));
+    }
+    default: return {};
+    }
+}
+
+bool isCreatableFolder(const QString& path)
+{
+    const QFileInfo dir(QFileInfo(path).absolutePath());
+    return dir.exists() && dir.isDir() && dir.isWritable();
+}
+
+} // namespace
+
+int ResultSet::columnIndex(const QString& name) const
+{
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+QVariant ResultSet::value(int row, const QString& column) const
+{
+    const int c = columnIndex(column);
+    if (c < 0 || row < 0 || row >= rows.size()) return {};
+    return rows[row][c];
+}
+
+Database::Database(const QString& path, Mode mode)
+    : m_path(QFileInfo(path).absoluteFilePath())
+{
+    const QFileInfo fi(m_path);
+    if (!fi.exists()) {
+        if (mode == Mode::ReadOnly) throw DbError(QStringLiteral("Veritabanı dosyası bulunamadı: %1").arg(m_path));
+        if (!isCreatableFolder(m_path))
+            throw DbError(QStringLiteral("Veritabanı dosyası oluşturulamadı, klasöre yazılamıyor: %1").arg(m_path));
+        // Created readable by its owner only; SQLite gives its journal files the same mode.
+        const int fd = ::open(QFile::encodeName(m_path).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd < 0) throw DbError(QStringLiteral("Veritabanı dosyası oluşturulamadı: %1").arg(m_path));
+        ::close(fd);
+        m_created = true;
+    } else if (fi.isDir()) {
+        throw DbError(QStringLiteral("Veritabanı yolu bir klasör: %1").arg(m_path));
+    }
+
+    const int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = engineMessage(m_db, rc);
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw DbError(QStringLiteral("Veritabanı açılamadı: %1\n%2").arg(m_path, msg));
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    // Before any statement is prepared, or Date() would stay SQLite's own date().
+    registerJetFunctions(m_db);
+
+    auto fail = [this](const QString& text) {
+        const QString msg = engineMessage(m_db, sqlite3_errcode(m_db));
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw DbError(text.arg(m_path) + u'\n' + msg);
+    };
+    // Reading the schema tells a database from any other file without writing to it.
+    if (sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(QStringLiteral("Dosya bir Tirsa veritabanı değil ya da bozuk: %1"));
+    if (mode == Mode::ReadWrite && sqlite3_db_readonly(m_db, "main") == 1) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw DbError(QStringLiteral("Veritabanı dosyasına yazılamıyor (salt okunur): %1").arg(m_path));
+    }
+    sqlite3_busy_timeout(m_db, 5000);
+    if (mode == Mode::ReadWrite) {
+        if (sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK)
+            fail(QStringLiteral("Veritabanı yazılabilir açılamadı: %1"));
+        sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    } else {
+        sqlite3_exec(m_db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
+    }
+}
+
+Database::~Database()
+{
+    if (m_db) sqlite3_close_v2(m_db);
+}
+
+int Database::execRaw(const QString& sql, const Params& params)
+{
+    Stmt st(m_db, sql);
+    bindParams(st.get(), params);
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) throw DbError(engineMessage(m_db, rc));
+    return sqlite3_changes(m_db);
+}
+
+int Database::exec(const QString& sql, const Params& params)
+{
+    const DdlPlan plan = translateJetDdl(sql);
+    switch (plan.kind) {
+    case DdlPlan::Kind::Passthrough: return execRaw(sql, params);
+    case DdlPlan::Kind::Statements: {
+        Transaction t(*this);
+        for (const QString& s : plan.statements) execRaw(s, params);
+        t.commit();
+        return 0;
+    }
+    case DdlPlan::Kind::AlterColumn: rebuildForAlterColumn(plan.table, plan.column); return 0;
+    }
+    return 0;
+}
+
+ResultSet Database::query(const QString& sql, const Params& params)
+{
+    Stmt st(m_db, SelectNames::qualifySelectItems(sql));
+    bindParams(st.get(), params);
+    ResultSet rs;
+    const int n = sqlite3_column_count(st.get());
+    rs.columns = SelectNames::describeColumns(m_db, st.get());
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        QVariantList row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i) row.append(columnValue(st.get(), i));
+        rs.rows.append(std::move(row));
+    }
+    if (rc != SQLITE_DONE) throw DbError(engineMessage(m_db, rc));
+    return rs;
+}
+
+ResultSet Database::queryReadOnly(const QString& sql, const Params& params)
+{
+    {
+        Stmt st(m_db, sql);
+        if (!sqlite3_stmt_readonly(st.get()))
+            throw DbError(QStringLiteral("Yalnızca veri okuyan sorgular çalıştırılabilir"));
+    }
+    return query(sql, params);
+}
+
+QVariant Database::scalar(const QString& sql, const Params& params)
+{
+    const ResultSet rs = query(sql, params);
+    if (rs.rows.isEmpty() || rs.columns.isEmpty()) return {};
+    return rs.rows.first().first();
+}
+
+qint64 Database::lastInsertId() const { return sqlite3_last_insert_rowid(m_db); }
+
+QList<ColumnInfo> Database::tableColumns(const QString& table)
+{
+    QList<ColumnInfo> cols;
+    const ResultSet rs = query(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(unbracket(table))));
+    for (const QVariantList& r : rs.rows) {
+        ColumnInfo c;
+        c.name = r[1].toString();
+        c.declType = r[2].toString();
+        c.notNull = r[3].toInt() != 0;
+        c.primaryKey = r[5].toInt() != 0;
+        c.type = typeFromDeclared(c.declType, c.primaryKey);
+        cols << c;
+    }
+    return cols;
+}
+
+bool Database::tableExists(const QString& table)
+{
+    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = :t COLLATE NOCASE"),
+                  {{QStringLiteral("t"), unbracket(table)}})
+               .toInt() > 0;
+}
+
+void Database::rebuildForAlterColumn(const QString& tableIn, const JetColumnDef& newCol)
+{
+    const QList<ColumnInfo> cols = tableColumns(tableIn);
+    if (cols.isEmpty()) throw DbError(QStringLiteral("Tablo bulunamadı: %1").arg(tableIn));
+    const QString table = QString(scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = :t COLLATE NOCASE"),
+                                         {{QStringLiteral("t"), tableIn}})
+                                      .toString());
+    QStringList defs, names;
+    bool found = false;
+    for (const ColumnInfo& c : cols) {
+        names << quoteIdent(c.name);
+        if (c.name.compare(newCol.name, Qt::CaseInsensitive) == 0) {
+            found = true;
+            JetColumnDef target = newCol;
+            target.name = c.name;
+            target.notNull = newCol.notNull;
+            const TypeInfo want = typeFromDeclared(newCol.width > 0 ? QStringLiteral("%1(%2)").arg(newCol.jetType).arg(newCol.width) : newCol.jetType);
+            // Already of that kind: nothing to rebuild.
+            if (want.kind == c.type.kind && want.width == c.type.width && c.notNull == newCol.notNull) return;
+            defs << sqliteColumnDef(table, target);
+        } else {
+            defs << sqliteColumnDef(table, jetColumnFromDeclared(c.name, c.declType, c.notNull, c.primaryKey));
+        }
+    }
+    if (!found) throw DbError(QStringLiteral("%1 tablosunda %2 sütunu yok").arg(table, newCol.name));
+
+    QStringList indexes;
+    const ResultSet idx = query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = :t AND sql IS NOT NULL"),
+                                {{QStringLiteral("t"), table}});
+    for (const QVariantList& r : idx.rows) indexes << r[0].toString();
+
+    const QString tmp = table + QStringLiteral("__yeni");
+    Transaction t(*this);
+    execRaw(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdent(tmp), defs.join(QStringLiteral(", "))), {});
+    execRaw(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(quoteIdent(tmp), names.join(u','), quoteIdent(table)), {});
+    execRaw(QStringLiteral("DROP TABLE %1").arg(quoteIdent(table)), {});
+    execRaw(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdent(tmp), quoteIdent(table)), {});
+    for (const QString& s : indexes) execRaw(s, {});
+    t.commit();
+}
+
+Database::Transaction::Transaction(Database& db)
+    : m_db(db)
+    , m_name(QStringLiteral("sp%1").arg(++db.m_savepointCounter))
+{
+    m_db.execRaw(QStringLiteral("SAVEPOINT ") + m_name, {});
+}
+
+Database::Transaction::~Transaction()
+{
+    if (m_done) return;
+    const QByteArray rollback = QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(m_name).toUtf8();
+    sqlite3_exec(m_db.m_db, rollback.constData(), nullptr, nullptr, nullptr);
+}
+
+void Database::Transaction::commit()
+{
+    if (m_done) return;
+    m_db.execRaw(QStringLiteral("RELEASE ") + m_name, {});
+    m_done = true;
+}
+
+} // namespace tirsa::db

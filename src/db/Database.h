@@ -1,0 +1,108 @@
+#pragma once
+
+#include "DbError.h"
+#include "FieldKind.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <memory>
+
+struct sqlite3;
+
+namespace tirsa::db {
+
+// Named parameters, without the colon. Names are matched with the statement's parameters
+// without regard to case. Values: integers, doubles, QString, QByteArray (blob), QDate /
+// QDateTime / QTime (bound as day numbers), null QVariant.
+using Params = QVariantMap;
+
+// One column of a result.
+struct Column {
+    QString name;     // the field name the program uses: plain, or Table.Column where it repeats
+    QString table;    // base table ("" for an expression)
+    QString origin;   // base column name ("" for an expression)
+    QString declType; // declared type of the base column
+    FieldKind kind = FieldKind::Unknown;
+    int width = 0;
+    bool primaryKey = false;
+};
+
+struct ResultSet {
+    QList<Column> columns;
+    QList<QVariantList> rows;
+
+    int columnIndex(const QString& name) const; // without regard to case; -1 when absent
+    QVariant value(int row, const QString& column) const;
+};
+
+struct ColumnInfo {
+    QString name;
+    QString declType;
+    TypeInfo type;
+    bool notNull = false;
+    bool primaryKey = false;
+};
+
+// The program's one connection to its SQLite file, speaking the Jet dialect.
+class Database {
+public:
+    enum class Mode { ReadWrite, ReadOnly };
+
+    // Opens (and with ReadWrite creates, readable by its owner only) the file. Throws DbError with
+    // a message naming the file when it is no database, damaged, or cannot be written.
+    explicit Database(const QString& path, Mode mode = Mode::ReadWrite);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const QString& path() const { return m_path; }
+    sqlite3* handle() const { return m_db; }
+    bool createdNow() const { return m_created; } // the file did not exist before this open
+
+    // Runs one statement; CREATE/ALTER TABLE in the Jet dialect are translated. Returns the number
+    // of rows changed.
+    int exec(const QString& sql, const Params& params = {});
+    // Runs a statement that returns rows; all rows are read.
+    ResultSet query(const QString& sql, const Params& params = {});
+    // First column of the first row, or a null variant.
+    QVariant scalar(const QString& sql, const Params& params = {});
+    // Refuses anything but a read-only statement.
+    ResultSet queryReadOnly(const QString& sql, const Params& params = {});
+
+    qint64 lastInsertId() const;
+
+    QList<ColumnInfo> tableColumns(const QString& table);
+    bool tableExists(const QString& table);
+
+    // A transaction (a savepoint, so they nest). Rolls back unless commit() was called.
+    class Transaction {
+    public:
+        explicit Transaction(Database& db);
+        ~Transaction();
+        void commit();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+    private:
+        Database& m_db;
+        QString m_name;
+        bool m_done = false;
+    };
+
+private:
+    void rebuildForAlterColumn(const QString& table, const struct JetColumnDef& col);
+    int execRaw(const QString& sql, const Params& params);
+
+    QString m_path;
+    sqlite3* m_db = nullptr;
+    bool m_created = false;
+    int m_savepointCounter = 0;
+};
+
+// Formats an SQLite error of `db` for the user.
+QString engineMessage(sqlite3* db, int rc);
+
+} // namespace tirsa::db

@@ -1,0 +1,782 @@
+#include "Dataset.h"
+
+#include "DisplayFormat.h"
+#include "JetDate.h"
+#include "JetDdl.h"
+#include "TurkishText.h"
+
+#include <QDateTime>
+#include <algorithm>
+#include <cmath>
+
+namespace tirsa::db {
+
+struct Dataset::Extra {
+    QString name;
+    bool lookup = false;
+    QString keyField;
+    Dataset* source = nullptr;
+    QString sourceKey;
+    QString resultField;
+    CalcFn fn;
+    FieldKind kind = FieldKind::Text;
+    int width = 50;
+    // Lookup cache: key text -> row index of the source, valid for one generation of it.
+    mutable QHash<QString, int> cache;
+    mutable quint64 cacheGeneration = ~quint64(0);
+    mutable const Dataset* cacheSource = nullptr;
+};
+
+namespace {
+
+bool nullValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+QString keyText(const QVariant& v)
+{
+    if (nullValue(v)) return {};
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (ok && v.typeId() != QMetaType::QString) return QString::number(d, 'g', 17);
+    if (ok) return QString::number(d, 'g', 17);
+    return TurkishText::foldKey(v.toString());
+}
+
+int compareForSort(const QVariant& a, const QVariant& b)
+{
+    const bool na = nullValue(a), nb = nullValue(b);
+    if (na || nb) return na == nb ? 0 : (na ? -1 : 1);
+    const bool textA = a.typeId() == QMetaType::QString, textB = b.typeId() == QMetaType::QString;
+    if (textA && textB) return TurkishText::compare(a.toString(), b.toString());
+    if (!textA && !textB) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return textA ? 1 : -1; // numbers before texts, as SQLite orders them
+}
+
+} // namespace
+
+Dataset::Dataset(Database& db, QString name, QString sql)
+    : m_db(db)
+    , m_name(std::move(name))
+    , m_sql(std::move(sql))
+{
+}
+
+Dataset::~Dataset() = default;
+
+void Dataset::setSql(const QString& sql)
+{
+    if (isOpen()) close();
+    m_sql = sql;
+}
+
+void Dataset::setParam(const QString& name, const QVariant& value)
+{
+    for (auto it = m_params.begin(); it != m_params.end(); ++it) {
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0) {
+            it.value() = value;
+            return;
+        }
+    }
+    m_params.insert(name, value);
+}
+
+QVariant Dataset::param(const QString& name) const
+{
+    for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0) return it.value();
+    return {};
+}
+
+void Dataset::setUpdateTable(const QString& table, const QString& keyField)
+{
+    m_updateTable = table;
+    m_keyField = keyField;
+}
+
+QString Dataset::updateTable() const { return m_updateTable; }
+QString Dataset::keyField() const { return m_keyField; }
+
+// ---------------------------------------------------------------- opening
+
+void Dataset::open()
+{
+    if (isOpen()) return;
+    fire(Event::BeforeOpen);
+    ResultSet rs = m_db.query(m_sql, m_params);
+    m_columns = std::move(rs.columns);
+    m_rows = std::move(rs.rows);
+    m_columnIndex.clear();
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const QString key = m_columns[i].name.toUpper();
+        if (!m_columnIndex.contains(key)) m_columnIndex.insert(key, i);
+    }
+    // A Table.Column name also answers to the qualified form when it was left plain.
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (!m_columns[i].table.isEmpty() && !m_columns[i].origin.isEmpty()) {
+            const QString q = (m_columns[i].table + u'.' + m_columns[i].origin).toUpper();
+            if (!m_columnIndex.contains(q)) m_columnIndex.insert(q, i);
+        }
+    }
+    m_state = State::Browse;
+    ++m_generation;
+    rebuildView();
+    m_pos = m_view.isEmpty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_view.isEmpty();
+    fire(Event::AfterOpen);
+    fire(Event::AfterScroll);
+}
+
+void Dataset::close()
+{
+    if (!isOpen()) return;
+    m_state = State::Inactive;
+    m_rows.clear();
+    m_view.clear();
+    m_buffer.clear();
+    m_pos = -1;
+    m_bof = m_eof = true;
+    ++m_generation;
+    fire(Event::AfterClose);
+}
+
+void Dataset::requery()
+{
+    QVariant key;
+    const int kc = isOpen() ? keyColumn() : -1;
+    if (kc >= 0 && m_pos >= 0) key = m_rows[m_view[m_pos]][kc];
+    close();
+    open();
+    if (kc >= 0 && !nullValue(key)) {
+        for (int p = 0; p < m_view.size(); ++p) {
+            if (compareForSort(m_rows[m_view[p]][kc], key) == 0) {
+                moveTo(p);
+                break;
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- fields
+
+int Dataset::fieldIndex(const QString& name) const
+{
+    const auto it = m_columnIndex.constFind(name.toUpper());
+    if (it != m_columnIndex.cend()) return it.value();
+    for (size_t i = 0; i < m_extras.size(); ++i)
+        if (m_extras[i]->name.compare(name, Qt::CaseInsensitive) == 0) return int(m_columns.size() + i);
+    return -1;
+}
+
+QStringList Dataset::fieldNames() const
+{
+    QStringList names;
+    for (const Column& c : m_columns) names << c.name;
+    for (const auto& e : m_extras) names << e->name;
+    return names;
+}
+
+bool Dataset::hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+
+FieldKind Dataset::fieldKind(const QString& name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0) return FieldKind::Unknown;
+    if (i < m_columns.size()) return m_columns[i].kind;
+    return m_extras[size_t(i - m_columns.size())]->kind;
+}
+
+QString Dataset::displayLabel(const QString& name) const
+{
+    for (auto it = m_labels.cbegin(); it != m_labels.cend(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0) return it.value();
+    return name;
+}
+
+void Dataset::setDisplayLabel(const QString& field, const QString& label) { m_labels.insert(field, label); }
+
+void Dataset::addLookupField(const QString& name, const QString& keyField, Dataset* source, const QString& sourceKey,
+                             const QString& resultField, int width)
+{
+    auto e = std::make_unique<Extra>();
+    e->name = name;
+    e->lookup = true;
+    e->keyField = keyField;
+    e->source = source;
+    e->sourceKey = sourceKey;
+    e->resultField = resultField;
+    e->width = width;
+    m_extras.push_back(std::move(e));
+}
+
+void Dataset::addCalcField(const QString& name, CalcFn fn, FieldKind kind, int width)
+{
+    auto e = std::make_unique<Extra>();
+    e->name = name;
+    e->fn = std::move(fn);
+    e->kind = kind;
+    e->width = width;
+    m_extras.push_back(std::move(e));
+}
+
+void Dataset::setDisplayFormat(const QString& field, const QString& format) { m_formats.insert(field.toUpper(), format); }
+
+QString Dataset::displayFormat(const QString& field) const { return m_formats.value(field.toUpper()); }
+
+// ---------------------------------------------------------------- navigation
+
+int Dataset::recordCount() const { return int(m_view.size()); }
+
+int Dataset::currentRowIndex() const
+{
+    if (m_ctxRow >= 0) return m_ctxRow;
+    return m_pos >= 0 && m_pos < m_view.size() ? m_view[m_pos] : -1;
+}
+
+void Dataset::scrolled() { fire(Event::AfterScroll); }
+
+void Dataset::first()
+{
+    if (m_state == State::Edit || m_state == State::Insert) post();
+    m_pos = m_view.isEmpty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_view.isEmpty();
+    scrolled();
+}
+
+void Dataset::last()
+{
+    if (m_state == State::Edit || m_state == State::Insert) post();
+    m_pos = int(m_view.size()) - 1;
+    m_bof = m_view.isEmpty();
+    m_eof = true;
+    scrolled();
+}
+
+void Dataset::next()
+{
+    if (m_state == State::Edit || m_state == State::Insert) post();
+    if (m_pos + 1 >= m_view.size()) {
+        m_eof = true;
+        return;
+    }
+    ++m_pos;
+    m_bof = m_eof = false;
+    scrolled();
+}
+
+void Dataset::prior()
+{
+    if (m_state == State::Edit || m_state == State::Insert) post();
+    if (m_pos <= 0) {
+        m_bof = true;
+        return;
+    }
+    --m_pos;
+    m_bof = m_eof = false;
+    scrolled();
+}
+
+void Dataset::moveTo(int position)
+{
+    if (m_state == State::Edit || m_state == State::Insert) post();
+    if (m_view.isEmpty()) {
+        m_pos = -1;
+        m_bof = m_eof = true;
+        return;
+    }
+    m_pos = std::clamp(position, 0, int(m_view.size()) - 1);
+    m_bof = m_eof = false;
+    scrolled();
+}
+
+bool Dataset::locate(const QString& field, const QVariant& value)
+{
+    if (fieldIndex(field) < 0) throw DbError(QStringLiteral("%1: %2 alanı bulunamadı").arg(m_name, field));
+    for (int p = 0; p < m_view.size(); ++p) {
+        const QVariant v = rowValue(m_view[p], field);
+        if (nullValue(v) || nullValue(value)) {
+            if (nullValue(v) && nullValue(value)) { moveTo(p); return true; }
+            continue;
+        }
+        bool same;
+        if (v.typeId() == QMetaType::QString || value.typeId() == QMetaType::QString) {
+            bool okA = false, okB = false;
+            const double a = v.toDouble(&okA), b = value.toDouble(&okB);
+            same = (okA && okB && v.typeId() != value.typeId()) ? a == b : TurkishText::equals(v.toString(), value.toString());
+        } else {
+            same = compareForSort(v, value) == 0;
+        }
+        if (same) {
+            moveTo(p);
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- values
+
+QVariant Dataset::extraValue(int extraIndex, int rowIndex) const
+{
+    const Extra& e = *m_extras[size_t(extraIndex)];
+    const int saved = m_ctxRow;
+    m_ctxRow = rowIndex;
+    QVariant result;
+    try {
+        if (e.lookup) {
+            const QVariant key = value(e.keyField);
+            const Dataset* src = e.source;
+            if (src && src->isOpen() && !nullValue(key)) {
+                if (e.cacheSource != src || e.cacheGeneration != src->m_generation) {
+                    e.cache.clear();
+                    const int kc = src->fieldIndex(e.sourceKey);
+                    if (kc >= 0 && kc < src->m_columns.size())
+                        for (int r = 0; r < src->m_rows.size(); ++r) e.cache.insert(keyText(src->m_rows[r][kc]), r);
+                    e.cacheGeneration = src->m_generation;
+                    e.cacheSource = src;
+                }
+                const auto it = e.cache.constFind(keyText(key));
+                if (it != e.cache.cend()) result = src->rowValue(it.value(), e.resultField);
+            }
+        } else if (e.fn) {
+            result = e.fn(*this);
+        }
+    } catch (...) {
+        m_ctxRow = saved;
+        throw;
+    }
+    m_ctxRow = saved;
+    return result;
+}
+
+QVariant Dataset::rowValue(int rowIndex, const QString& field) const
+{
+    const int i = fieldIndex(field);
+    if (i < 0) throw DbError(QStringLiteral("%1: %2 alanı bulunamadı").arg(m_name, field));
+    if (i >= m_columns.size()) return extraValue(i - int(m_columns.size()), rowIndex);
+    if (rowIndex < 0 || rowIndex >= m_rows.size()) return {};
+    return m_rows[rowIndex][i];
+}
+
+QVariant Dataset::value(const QString& field) const
+{
+    const int i = fieldIndex(field);
+    if (i < 0) throw DbError(QStringLiteral("%1: %2 alanı bulunamadı").arg(m_name, field));
+    const bool editing = (m_state == State::Edit || m_state == State::Insert) && m_ctxRow < 0;
+    if (i >= m_columns.size()) {
+        if (editing) {
+            // Calculated fields of the row being edited read the edit buffer.
+            return extraValue(i - int(m_columns.size()), -1);
+        }
+        const int row = currentRowIndex();
+        return row < 0 ? QVariant() : extraValue(i - int(m_columns.size()), row);
+    }
+    if (editing) return m_buffer.value(i);
+    const int row = currentRowIndex();
+    return row < 0 ? QVariant() : m_rows[row][i];
+}
+
+QVariant Dataset::valueAt(int position, const QString& field) const
+{
+    if (position < 0 || position >= m_view.size()) return {};
+    return rowValue(m_view[position], field);
+}
+
+QString Dataset::text(const QString& field) const
+{
+    const QVariant v = value(field);
+    if (nullValue(v)) return {};
+    const FieldKind k = fieldKind(field);
+    if (k == FieldKind::Date || k == FieldKind::Currency || k == FieldKind::Single || k == FieldKind::Float)
+        return DisplayFormat::value(v, k);
+    return v.toString();
+}
+
+QString Dataset::displayText(const QString& field) const
+{
+    return DisplayFormat::value(value(field), fieldKind(field), displayFormat(field));
+}
+
+QString Dataset::displayTextAt(int position, const QString& field) const
+{
+    return DisplayFormat::value(valueAt(position, field), fieldKind(field), displayFormat(field));
+}
+
+qint64 Dataset::asInt(const QString& field) const
+{
+    const QVariant v = value(field);
+    if (nullValue(v)) return 0;
+    if (v.typeId() == QMetaType::Double) return qRound64(v.toDouble());
+    bool ok = false;
+    const qint64 n = v.toLongLong(&ok);
+    if (ok) return n;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    if (ok) return qRound64(d);
+    throw DbError(QStringLiteral("'%1' geçerli bir tam sayı değil").arg(v.toString()));
+}
+
+double Dataset::asDouble(const QString& field) const
+{
+    const QVariant v = value(field);
+    if (nullValue(v)) return 0.0;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (ok) return d;
+    throw DbError(QStringLiteral("'%1' geçerli bir sayı değil").arg(v.toString()));
+}
+
+QDate Dataset::asDate(const QString& field) const
+{
+    const QVariant v = value(field);
+    if (nullValue(v)) return {};
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? JetDate::toDate(d) : QDate();
+}
+
+bool Dataset::isNull(const QString& field) const
+{
+    const QVariant v = value(field);
+    return nullValue(v) || (v.typeId() == QMetaType::QByteArray && v.toByteArray().isEmpty());
+}
+
+QVariant Dataset::convertForField(int col, const QVariant& v) const
+{
+    if (nullValue(v)) return {};
+    const Column& c = m_columns[col];
+    if (v.typeId() == QMetaType::QString && v.toString().isEmpty()) return {};
+    const QString label = c.name;
+    switch (c.kind) {
+    case FieldKind::Text:
+    case FieldKind::Memo: return v.toString();
+    case FieldKind::Counter:
+    case FieldKind::Long:
+    case FieldKind::Short:
+    case FieldKind::Byte:
+    case FieldKind::Boolean: {
+        if (v.typeId() == QMetaType::Bool) return qlonglong(v.toBool() ? 1 : 0);
+        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return qlonglong(qRound64(v.toDouble()));
+        bool ok = false;
+        const qlonglong n = v.toString().trimmed().toLongLong(&ok);
+        if (!ok) throw DbError(QStringLiteral("'%1' değeri %2 alanı için geçerli bir tam sayı değil").arg(v.toString(), label));
+        return n;
+    }
+    case FieldKind::Date: {
+        if (v.typeId() == QMetaType::QString) {
+            const QString s = v.toString().trimmed();
+            for (const char* fmt : {"dd.MM.yyyy HH:mm:ss", "dd.MM.yyyy HH:mm", "dd.MM.yyyy", "d.M.yyyy", "yyyy-MM-dd"}) {
+                const QDateTime dt = QDateTime::fromString(s, QString::fromLatin1(fmt));
+                if (dt.isValid()) return JetDate::fromDateTime(dt);
+            }
+            const QTime t = QTime::fromString(s, QStringLiteral("HH:mm"));
+            if (t.isValid()) return JetDate::fromTime(t);
+            throw DbError(QStringLiteral("'%1' değeri %2 alanı için geçerli bir tarih değil").arg(s, label));
+        }
+        const QVariant d = JetDate::toDayNumber(v);
+        if (d.isNull()) throw DbError(QStringLiteral("%1 alanı için geçerli bir tarih değil").arg(label));
+        return d;
+    }
+    case FieldKind::Currency:
+    case FieldKind::Single:
+    case FieldKind::Float: {
+        bool ok = false;
+        double d = v.typeId() == QMetaType::QString ? DisplayFormat::turkish().toDouble(v.toString().trimmed(), &ok) : v.toDouble(&ok);
+        if (!ok && v.typeId() == QMetaType::QString) d = v.toString().trimmed().toDouble(&ok);
+        if (!ok) throw DbError(QStringLiteral("'%1' değeri %2 alanı için geçerli bir sayı değil").arg(v.toString(), label));
+        if (c.kind == FieldKind::Currency) d = std::round(d * 10000.0) / 10000.0; // money keeps four decimals
+        if (c.kind == FieldKind::Single) d = double(float(d));
+        return d;
+    }
+    case FieldKind::Blob: return v.toByteArray();
+    default: return v;
+    }
+}
+
+void Dataset::setValue(const QString& field, const QVariant& value)
+{
+    if (m_state != State::Edit && m_state != State::Insert)
+        throw DbError(QStringLiteral("%1 düzenleme durumunda değil").arg(m_name));
+    const int i = fieldIndex(field);
+    if (i < 0) throw DbError(QStringLiteral("%1: %2 alanı bulunamadı").arg(m_name, field));
+    if (i >= m_columns.size()) throw DbError(QStringLiteral("%1: %2 alanı hesaplanan bir alan").arg(m_name, field));
+    m_buffer[i] = convertForField(i, value);
+    m_changed[i] = true;
+    fireFieldHooks(m_columns[i].name);
+}
+
+// ---------------------------------------------------------------- editing
+
+int Dataset::keyColumn() const
+{
+    if (!m_keyField.isEmpty()) return fieldIndex(m_keyField) < m_columns.size() ? fieldIndex(m_keyField) : -1;
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].kind == FieldKind::Counter) return i;
+    return -1;
+}
+
+void Dataset::ensureUpdateTarget()
+{
+    if (!m_updateTable.isEmpty() && !m_keyField.isEmpty()) return;
+    for (const Column& c : m_columns) {
+        if (c.kind == FieldKind::Counter && !c.table.isEmpty()) {
+            if (m_updateTable.isEmpty()) m_updateTable = c.table;
+            if (m_keyField.isEmpty()) m_keyField = c.name;
+            return;
+        }
+    }
+    throw DbError(QStringLiteral("%1 listesi değiştirilemez: anahtar alanı yok").arg(m_name));
+}
+
+bool Dataset::writesColumn(int col) const
+{
+    const Column& c = m_columns[col];
+    return !c.origin.isEmpty() && c.table.compare(m_updateTable, Qt::CaseInsensitive) == 0;
+}
+
+void Dataset::edit()
+{
+    if (m_state == State::Edit || m_state == State::Insert) return;
+    if (m_state != State::Browse) throw DbError(QStringLiteral("%1 açık değil").arg(m_name));
+    if (m_pos < 0) throw DbError(QStringLiteral("%1 boş: düzenlenecek kayıt yok").arg(m_name));
+    m_buffer = m_rows[m_view[m_pos]];
+    m_changed = QList<bool>(m_columns.size(), false);
+    m_state = State::Edit;
+}
+
+void Dataset::append()
+{
+    if (m_state == State::Inactive) throw DbError(QStringLiteral("%1 açık değil").arg(m_name));
+    if (m_state == State::Edit || m_state == State::Insert) post();
+    m_buffer = QVariantList(m_columns.size());
+    m_changed = QList<bool>(m_columns.size(), false);
+    m_state = State::Insert;
+}
+
+void Dataset::cancel()
+{
+    if (m_state != State::Edit && m_state != State::Insert) return;
+    m_buffer.clear();
+    m_state = State::Browse;
+    scrolled();
+}
+
+void Dataset::post()
+{
+    if (m_state != State::Edit && m_state != State::Insert) return;
+    ensureUpdateTarget();
+    const int kc = keyColumn();
+    const State was = m_state;
+    const QVariantList savedBuffer = m_buffer;
+    const QList<bool> savedChanged = m_changed;
+    const int savedPos = m_pos;
+    const QList<int> savedView = m_view;
+    const int editedRow = was == State::Edit ? m_view[m_pos] : -1;
+    const QVariantList oldRow = editedRow >= 0 ? m_rows[editedRow] : QVariantList();
+
+    bool appended = false;
+    Database::Transaction tx(m_db);
+    try {
+        fire(Event::BeforePost);
+        if (was == State::Insert) {
+            QStringList cols, marks;
+            Params p;
+            for (int i = 0; i < m_columns.size(); ++i) {
+                if (!writesColumn(i)) continue;
+                if (i == kc && nullValue(m_buffer[i])) continue;
+                const QString mark = QStringLiteral("p%1").arg(i);
+                cols << quoteIdent(m_columns[i].origin);
+                marks << u':' + mark;
+                p.insert(mark, m_buffer[i]);
+            }
+            const QString sql = cols.isEmpty()
+                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdent(m_updateTable))
+                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoteIdent(m_updateTable), cols.join(u','), marks.join(u','));
+            m_db.exec(sql, p);
+            if (kc >= 0 && nullValue(m_buffer[kc])) m_buffer[kc] = qlonglong(m_db.lastInsertId());
+            m_rows.append(m_buffer);
+            appended = true;
+            m_state = State::Browse;
+            ++m_generation;
+            rebuildView();
+            const int newRow = int(m_rows.size()) - 1;
+            const int at = int(m_view.indexOf(newRow));
+            m_pos = at >= 0 ? at : (m_view.isEmpty() ? -1 : int(m_view.size()) - 1);
+        } else {
+            if (kc < 0) throw DbError(QStringLiteral("%1 listesi değiştirilemez: anahtar alanı yok").arg(m_name));
+            QStringList sets;
+            Params p;
+            for (int i = 0; i < m_columns.size(); ++i) {
+                if (!m_changed[i] || !writesColumn(i) || i == kc) continue;
+                const QString mark = QStringLiteral("p%1").arg(i);
+                sets << quoteIdent(m_columns[i].origin) + QStringLiteral(" = :") + mark;
+                p.insert(mark, m_buffer[i]);
+            }
+            if (!sets.isEmpty()) {
+                p.insert(QStringLiteral("tirsa_key"), oldRow[kc]);
+                const int n = m_db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :tirsa_key")
+                                            .arg(quoteIdent(m_updateTable), sets.join(QStringLiteral(", ")), quoteIdent(m_columns[kc].origin)),
+                                        p);
+                if (n == 0) throw DbError(QStringLiteral("Kayıt bulunamadı; başka bir yerden silinmiş olabilir"));
+            }
+            m_rows[editedRow] = m_buffer;
+            m_state = State::Browse;
+            ++m_generation;
+        }
+        m_buffer.clear();
+        fire(Event::AfterPost);
+        tx.commit();
+    } catch (...) {
+        // Nothing was written: the row stays in its editing state with what was typed.
+        if (appended) m_rows.removeLast();
+        if (editedRow >= 0) m_rows[editedRow] = oldRow;
+        m_view = savedView;
+        m_pos = savedPos;
+        m_buffer = savedBuffer;
+        m_changed = savedChanged;
+        m_state = was;
+        ++m_generation;
+        throw;
+    }
+}
+
+void Dataset::remove()
+{
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    if (m_state == State::Edit) cancel();
+    if (m_state != State::Browse || m_pos < 0) throw DbError(QStringLiteral("%1: silinecek kayıt yok").arg(m_name));
+    ensureUpdateTarget();
+    const int kc = keyColumn();
+    if (kc < 0) throw DbError(QStringLiteral("%1 listesi değiştirilemez: anahtar alanı yok").arg(m_name));
+    const int row = m_view[m_pos];
+    const QList<QVariantList> savedRows = m_rows;
+    const QList<int> savedView = m_view;
+    const int savedPos = m_pos;
+
+    Database::Transaction tx(m_db);
+    try {
+        fire(Event::BeforeDelete);
+        m_db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = :tirsa_key").arg(quoteIdent(m_updateTable), quoteIdent(m_columns[kc].origin)),
+                  {{QStringLiteral("tirsa_key"), m_rows[row][kc]}});
+        m_rows.removeAt(row);
+        ++m_generation;
+        rebuildView();
+        if (m_pos >= m_view.size()) m_pos = int(m_view.size()) - 1;
+        m_bof = m_pos <= 0;
+        m_eof = m_view.isEmpty();
+        fire(Event::AfterDelete);
+        tx.commit();
+    } catch (...) {
+        m_rows = savedRows;
+        m_view = savedView;
+        m_pos = savedPos;
+        ++m_generation;
+        throw;
+    }
+    scrolled();
+}
+
+// ---------------------------------------------------------------- events
+
+int Dataset::on(Event e, Hook hook)
+{
+    const int id = m_nextHookId++;
+    m_hooks.emplace(id, std::make_pair(e, std::move(hook)));
+    return id;
+}
+
+int Dataset::onFieldChange(const QString& field, FieldHook hook)
+{
+    const int id = m_nextHookId++;
+    m_fieldHooks.emplace(id, std::make_pair(field, std::move(hook)));
+    return id;
+}
+
+void Dataset::off(int hookId)
+{
+    m_hooks.erase(hookId);
+    m_fieldHooks.erase(hookId);
+}
+
+void Dataset::fire(Event e)
+{
+    // A copy: a hook may add or remove hooks.
+    std::vector<Hook> toRun;
+    for (const auto& [id, h] : m_hooks)
+        if (h.first == e) toRun.push_back(h.second);
+    for (const Hook& h : toRun) h(*this);
+}
+
+void Dataset::fireFieldHooks(const QString& field)
+{
+    std::vector<FieldHook> toRun;
+    for (const auto& [id, h] : m_fieldHooks)
+        if (h.first.compare(field, Qt::CaseInsensitive) == 0) toRun.push_back(h.second);
+    for (const FieldHook& h : toRun) h(*this, field);
+}
+
+// ---------------------------------------------------------------- sort and filter
+
+void Dataset::setSort(const QList<SortKey>& keys)
+{
+    m_sort = keys;
+    const int row = m_pos >= 0 ? m_view[m_pos] : -1;
+    rebuildView();
+    const int at = row >= 0 ? int(m_view.indexOf(row)) : -1;
+    m_pos = at >= 0 ? at : (m_view.isEmpty() ? -1 : 0);
+}
+
+void Dataset::setFilter(std::shared_ptr<const FilterExpr> filter)
+{
+    m_filter = std::move(filter);
+    const int row = m_pos >= 0 && m_pos < m_view.size() ? m_view[m_pos] : -1;
+    rebuildView();
+    const int at = row >= 0 ? int(m_view.indexOf(row)) : -1;
+    m_pos = at >= 0 ? at : (m_view.isEmpty() ? -1 : 0);
+    m_bof = m_pos <= 0;
+    m_eof = m_view.isEmpty();
+    scrolled();
+}
+
+int Dataset::rowIndexAt(int position) const
+{
+    return position >= 0 && position < m_view.size() ? m_view[position] : -1;
+}
+
+void Dataset::rebuildView()
+{
+    m_view.clear();
+    m_view.reserve(m_rows.size());
+    for (int r = 0; r < m_rows.size(); ++r) {
+        if (m_filter && !m_filter->matches([&](const QString& f) { return rowValue(r, f); })) continue;
+        m_view.append(r);
+    }
+    if (m_sort.isEmpty()) return;
+    QList<int> cols;
+    for (const SortKey& k : m_sort) cols << fieldIndex(k.field);
+    const bool allTable = std::all_of(cols.cbegin(), cols.cend(), [&](int c) { return c >= 0 && c < m_columns.size(); });
+    if (allTable) {
+        std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
+            for (int k = 0; k < m_sort.size(); ++k) {
+                const int c = compareForSort(m_rows[a][cols[k]], m_rows[b][cols[k]]);
+                if (c != 0) return m_sort[k].descending ? c > 0 : c < 0;
+            }
+            return false;
+        });
+        return;
+    }
+    std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
+        for (const SortKey& k : m_sort) {
+            const int c = compareForSort(rowValue(a, k.field), rowValue(b, k.field));
+            if (c != 0) return k.descending ? c > 0 : c < 0;
+        }
+        return false;
+    });
+}
+
+} // namespace tirsa::db

@@ -1,0 +1,174 @@
+#pragma once
+
+#include "Database.h"
+#include "FilterExpr.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace tirsa::db {
+
+// The program's query object: SQL text with named parameters, all rows in memory after open(),
+// a current row, Browse/Edit/Insert states, post/cancel/delete written back to the base table by
+// its key, events, lookup and calculated fields, display formats, client-side sort and filter.
+class Dataset {
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    enum class Event { BeforeOpen, AfterOpen, AfterScroll, BeforePost, AfterPost, BeforeDelete, AfterDelete, AfterClose };
+    using Hook = std::function<void(Dataset&)>;
+    using FieldHook = std::function<void(Dataset&, const QString& field)>;
+    using CalcFn = std::function<QVariant(const Dataset&)>;
+
+    Dataset(Database& db, QString name, QString sql = {});
+    ~Dataset();
+    Dataset(const Dataset&) = delete;
+    Dataset& operator=(const Dataset&) = delete;
+
+    const QString& name() const { return m_name; }
+    Database& database() const { return m_db; }
+
+    // --- SQL and parameters
+    void setSql(const QString& sql);
+    const QString& sql() const { return m_sql; }
+    void setParam(const QString& name, const QVariant& value);
+    QVariant param(const QString& name) const;
+    const Params& params() const { return m_params; }
+
+    // The base table and key that post and delete write to. Found from the result's columns
+    // when not set: the table of the first Counter column.
+    void setUpdateTable(const QString& table, const QString& keyField);
+    QString updateTable() const;
+    QString keyField() const;
+
+    // --- opening
+    void open();   // throws DbError; the dataset stays closed then
+    void close();
+    void requery(); // close and open, staying on the same key when it is still there
+    bool isOpen() const { return m_state != State::Inactive; }
+    State state() const { return m_state; }
+
+    // --- fields
+    QStringList fieldNames() const; // table fields, then lookup and calculated fields
+    bool hasField(const QString& name) const;
+    const QList<Column>& columns() const { return m_columns; }
+    FieldKind fieldKind(const QString& name) const;
+    QString displayLabel(const QString& name) const;
+    void setDisplayLabel(const QString& field, const QString& label);
+
+    // Lookup: shows `resultField` of the row of `source` whose `sourceKey` equals this row's `keyField`.
+    void addLookupField(const QString& name, const QString& keyField, Dataset* source, const QString& sourceKey,
+                        const QString& resultField, int width = 50);
+    // Calculated: computed from the current row each time it is read.
+    void addCalcField(const QString& name, CalcFn fn, FieldKind kind = FieldKind::Text, int width = 50);
+
+    // Display formats: "#,###0.00", "#,###", "dd.mm.yyyy", "hh:nn", ...
+    void setDisplayFormat(const QString& field, const QString& format);
+    QString displayFormat(const QString& field) const;
+
+    // --- navigation (positions are in the sorted and filtered view)
+    int recordCount() const;
+    int recNo() const { return m_pos; } // -1 when empty
+    bool isEmpty() const { return recordCount() == 0; }
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+    void first();
+    void last();
+    void next();
+    void prior();
+    void moveTo(int position);
+    bool locate(const QString& field, const QVariant& value); // Turkish, case-insensitive for text
+
+    // --- values of the current row (or of the row being inserted)
+    QVariant value(const QString& field) const;
+    QVariant valueAt(int position, const QString& field) const;
+    QString text(const QString& field) const;        // as text, without a display format
+    QString displayText(const QString& field) const; // with its display format
+    QString displayTextAt(int position, const QString& field) const;
+    qint64 asInt(const QString& field) const;         // empty counts as 0
+    double asDouble(const QString& field) const;      // empty counts as 0
+    QDate asDate(const QString& field) const;          // invalid when empty
+    bool isNull(const QString& field) const;
+    // Sets a field while editing or inserting; converts to the field's kind; runs the field hooks.
+    void setValue(const QString& field, const QVariant& value);
+
+    // --- editing
+    void edit();
+    void append(); // a new empty row, state Insert
+    void post();   // writes back; throws DbError and stays in Edit/Insert with the values
+    void cancel();
+    void remove(); // deletes the current row; the delete hooks run in the same transaction
+
+    // --- events
+    int on(Event e, Hook hook);
+    int onFieldChange(const QString& field, FieldHook hook);
+    void off(int hookId);
+
+    // --- client-side sort and filter
+    struct SortKey {
+        QString field;
+        bool descending = false;
+    };
+    void setSort(const QList<SortKey>& keys);
+    const QList<SortKey>& sort() const { return m_sort; }
+    void setFilter(std::shared_ptr<const FilterExpr> filter);
+    std::shared_ptr<const FilterExpr> filter() const { return m_filter; }
+
+    // Index of the current view position in the stored rows (for models that keep rows stable).
+    int rowIndexAt(int position) const;
+    QVariant rowValue(int rowIndex, const QString& field) const;
+
+private:
+    struct Extra;
+    void fire(Event e);
+    void rebuildView();
+    void scrolled();
+    int fieldIndex(const QString& name) const;
+    QVariant convertForField(int col, const QVariant& v) const;
+    QVariant extraValue(int extraIndex, int rowIndex) const;
+    void ensureUpdateTarget();
+    int keyColumn() const;
+    bool writesColumn(int col) const;
+    int currentRowIndex() const;
+    void fireFieldHooks(const QString& field);
+
+    Database& m_db;
+    QString m_name;
+    QString m_sql;
+    Params m_params;
+    QString m_updateTable;
+    QString m_keyField;
+
+    State m_state = State::Inactive;
+    QList<Column> m_columns;
+    QHash<QString, int> m_columnIndex; // upper-cased name -> column
+    QList<QVariantList> m_rows;
+    QList<int> m_view; // view position -> row index
+    int m_pos = -1;
+    bool m_bof = true;
+    bool m_eof = true;
+
+    QVariantList m_buffer; // the row being edited or inserted
+    QList<bool> m_changed;
+
+    std::vector<std::unique_ptr<Extra>> m_extras;
+    QHash<QString, QString> m_formats;
+    QHash<QString, QString> m_labels;
+
+    QList<SortKey> m_sort;
+    std::shared_ptr<const FilterExpr> m_filter;
+
+    quint64 m_generation = 0;   // bumps when rows change; lookups into this dataset cache by it
+    mutable int m_ctxRow = -1;  // row that calculated fields read while computed for another row
+
+    int m_nextHookId = 1;
+    std::map<int, std::pair<Event, Hook>> m_hooks;
+    std::map<int, std::pair<QString, FieldHook>> m_fieldHooks;
+};
+
+} // namespace tirsa::db

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+namespace tirsa::db {
+
+// A client-side filter as an expression tree; never SQL text, so no typed value can change what
+// the filter does. Leaves compare a field with a constant.
+struct FilterExpr {
+    enum class Op { And, Or, Not, Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, Like, NotLike, IsNull, IsNotNull, Between };
+
+    Op op = Op::And;
+    QString field;
+    QVariant value;   // right-hand side; for Between the low end
+    QVariant value2;  // for Between the high end
+    QList<std::shared_ptr<const FilterExpr>> children;
+
+    using Ptr = std::shared_ptr<const FilterExpr>;
+    static Ptr leaf(Op op, const QString& field, const QVariant& value = {}, const QVariant& value2 = {});
+    static Ptr all(QList<Ptr> children);   // And
+    static Ptr any(QList<Ptr> children);   // Or
+    static Ptr negate(Ptr child);
+
+    // `valueOf` gives the row's value of a field. Text compares in Turkish without regard to
+    // case; Like takes % and _ (and * and ?) as wildcards.
+    bool matches(const std::function<QVariant(const QString&)>& valueOf) const;
+};
+
+} // namespace tirsa::db

@@ -1,0 +1,183 @@
+#include "JetDdl.h"
+
+#include "TurkishText.h"
+
+#include <QRegularExpression>
+
+namespace tirsa::db {
+
+namespace {
+
+const auto kOpts = QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption;
+
+// Splits at commas outside parentheses.
+QStringList splitTopLevel(const QString& s)
+{
+    QStringList parts;
+    int depth = 0;
+    QString cur;
+    for (QChar ch : s) {
+        if (ch == u'(') ++depth;
+        else if (ch == u')') --depth;
+        if (ch == u',' && depth == 0) {
+            parts << cur.trimmed();
+            cur.clear();
+        } else {
+            cur += ch;
+        }
+    }
+    if (!cur.trimmed().isEmpty()) parts << cur.trimmed();
+    return parts;
+}
+
+bool parseColumn(const QString& def, JetColumnDef& out)
+{
+    static const QRegularExpression re(
+        QStringLiteral(R"(^\s*(\[[^\]]+\]|\w+)\s+(\w+)\s*(?:\(\s*(\d+)\s*\))?(.*)$)"), kOpts);
+    const auto m = re.match(def);
+    if (!m.hasMatch()) return false;
+    out.name = unbracket(m.captured(1));
+    out.jetType = m.captured(2);
+    out.width = m.captured(3).toInt();
+    const QString rest = m.captured(4).simplified().toUpper();
+    out.notNull = rest.contains(u"NOT NULL");
+    out.primaryKey = rest.contains(u"PRIMARY KEY");
+    return true;
+}
+
+QString constraintName(const QString& text) { return quoteIdent(text); }
+
+} // namespace
+
+QString unbracket(const QString& ident)
+{
+    QString s = ident.trimmed();
+    if (s.startsWith(u'[') && s.endsWith(u']')) s = s.mid(1, s.size() - 2);
+    if (s.startsWith(u'"') && s.endsWith(u'"')) s = s.mid(1, s.size() - 2);
+    return s;
+}
+
+QString quoteIdent(const QString& name)
+{
+    QString n = name;
+    n.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + n + u'"';
+}
+
+QString sqliteColumnDef(const QString& table, const JetColumnDef& col)
+{
+    const QString q = quoteIdent(col.name);
+    const QString label = table + u'.' + col.name;
+    const QString upper = col.jetType.toUpper();
+    if (upper == u"COUNTER" || upper == u"AUTOINCREMENT" || (col.primaryKey && (upper == u"INTEGER" || upper == u"LONG"))) {
+        // The auto-numbered key: SQLite numbers only an INTEGER PRIMARY KEY.
+        return q + QStringLiteral(" INTEGER CONSTRAINT PKEY PRIMARY KEY AUTOINCREMENT");
+    }
+    const TypeInfo t = typeFromDeclared(col.width > 0 ? QStringLiteral("%1(%2)").arg(col.jetType).arg(col.width) : col.jetType);
+    QString def = q + u' ';
+    QString check;
+    auto range = [&](qint64 lo, qint64 hi) {
+        check = QStringLiteral("%1 IS NULL OR (typeof(%1) = 'integer' AND %1 BETWEEN %2 AND %3)").arg(q).arg(lo).arg(hi);
+        return QStringLiteral("%1 alanına %2 ile %3 arasında bir tam sayı girilmelidir").arg(label).arg(lo).arg(hi);
+    };
+    QString message;
+    switch (t.kind) {
+    case FieldKind::Text:
+        def += QStringLiteral("Text(%1) COLLATE %2").arg(t.width).arg(QLatin1String(TurkishText::collationName));
+        check = QStringLiteral("%1 IS NULL OR length(%1) <= %2").arg(q).arg(t.width);
+        message = QStringLiteral("%1 alanı en fazla %2 karakter olabilir").arg(label).arg(t.width);
+        break;
+    case FieldKind::Memo:
+        // LongText keeps TEXT affinity: a memo holding "0123" stays text.
+        def += QStringLiteral("LongText COLLATE %1").arg(QLatin1String(TurkishText::collationName));
+        break;
+    case FieldKind::Byte: def += QStringLiteral("Byte"); message = range(0, 255); break;
+    case FieldKind::Short: def += QStringLiteral("Short"); message = range(-32768, 32767); break;
+    case FieldKind::Long: def += col.jetType; message = range(-2147483648LL, 2147483647LL); break;
+    case FieldKind::Boolean: def += QStringLiteral("YesNo"); message = range(-1, 1); break;
+    case FieldKind::Date:
+        def += QStringLiteral("Date");
+        check = QStringLiteral("%1 IS NULL OR typeof(%1) IN ('integer', 'real')").arg(q);
+        message = QStringLiteral("%1 alanına geçerli bir tarih girilmelidir").arg(label);
+        break;
+    case FieldKind::Currency:
+    case FieldKind::Single:
+    case FieldKind::Float:
+        def += t.kind == FieldKind::Currency ? QStringLiteral("Currency") : (t.kind == FieldKind::Single ? QStringLiteral("Single") : QStringLiteral("Float"));
+        check = QStringLiteral("%1 IS NULL OR typeof(%1) IN ('integer', 'real')").arg(q);
+        message = QStringLiteral("%1 alanına bir sayı girilmelidir").arg(label);
+        break;
+    case FieldKind::Blob: def += QStringLiteral("OleObject"); break;
+    default: def += col.jetType; break;
+    }
+    if (col.notNull) def += QStringLiteral(" CONSTRAINT %1 NOT NULL").arg(constraintName(label + QStringLiteral(" alanı boş bırakılamaz")));
+    if (!check.isEmpty()) def += QStringLiteral(" CONSTRAINT %1 CHECK (%2)").arg(constraintName(message), check);
+    return def;
+}
+
+JetColumnDef jetColumnFromDeclared(const QString& name, const QString& declType, bool notNull, bool primaryKey)
+{
+    JetColumnDef c;
+    c.name = name;
+    c.notNull = notNull;
+    c.primaryKey = primaryKey;
+    const TypeInfo t = typeFromDeclared(declType, primaryKey);
+    switch (t.kind) {
+    case FieldKind::Counter: c.jetType = QStringLiteral("COUNTER"); break;
+    case FieldKind::Text: c.jetType = QStringLiteral("Text"); c.width = t.width; break;
+    case FieldKind::Memo: c.jetType = QStringLiteral("Memo"); break;
+    default: {
+        static const QRegularExpression sized(QStringLiteral(R"(^\s*(\w+)\s*\(\s*(\d+)\s*\))"));
+        const auto m = sized.match(declType);
+        c.jetType = m.hasMatch() ? m.captured(1) : declType.trimmed();
+        if (c.jetType.isEmpty()) c.jetType = QStringLiteral("Float");
+        break;
+    }
+    }
+    return c;
+}
+
+DdlPlan translateJetDdl(const QString& sql)
+{
+    static const QRegularExpression createRe(
+        QStringLiteral(R"(^\s*create\s+table\s+(\[[^\]]+\]|\w+)\s*\((.*)\)\s*;?\s*$)"), kOpts);
+    static const QRegularExpression alterColumnRe(
+        QStringLiteral(R"(^\s*alter\s+table\s+(\[[^\]]+\]|\w+)\s+alter\s+column\s+(.*?)\s*;?\s*$)"), kOpts);
+    static const QRegularExpression addRe(
+        QStringLiteral(R"(^\s*alter\s+table\s+(\[[^\]]+\]|\w+)\s+add\s+(?:column\s+)?(.*?)\s*;?\s*$)"), kOpts);
+
+    DdlPlan plan;
+    if (const auto m = createRe.match(sql); m.hasMatch()) {
+        const QString table = unbracket(m.captured(1));
+        QStringList defs;
+        for (const QString& part : splitTopLevel(m.captured(2))) {
+            JetColumnDef col;
+            if (!parseColumn(part, col)) return plan; // let SQLite report it
+            defs << sqliteColumnDef(table, col);
+        }
+        plan.kind = DdlPlan::Kind::Statements;
+        plan.statements << QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdent(table), defs.join(QStringLiteral(", ")));
+        return plan;
+    }
+    if (const auto m = alterColumnRe.match(sql); m.hasMatch()) {
+        JetColumnDef col;
+        if (!parseColumn(m.captured(2), col)) return plan;
+        plan.kind = DdlPlan::Kind::AlterColumn;
+        plan.table = unbracket(m.captured(1));
+        plan.column = col;
+        return plan;
+    }
+    if (const auto m = addRe.match(sql); m.hasMatch()) {
+        const QString table = unbracket(m.captured(1));
+        plan.kind = DdlPlan::Kind::Statements;
+        for (const QString& part : splitTopLevel(m.captured(2))) {
+            JetColumnDef col;
+            if (!parseColumn(part, col)) return DdlPlan{};
+            plan.statements << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteIdent(table), sqliteColumnDef(table, col));
+        }
+        return plan;
+    }
+    return plan;
+}
+
+} // namespace tirsa::db

@@ -1,0 +1,133 @@
+#include "SelectNames.h"
+
+#include "JetDdl.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+namespace tirsa::db::SelectNames {
+
+namespace {
+
+// Positions of the outer select list: [begin, end) between SELECT and its FROM.
+bool selectListRange(const QString& sql, int& begin, int& end)
+{
+    static const QRegularExpression head(QStringLiteral(R"(^\s*select\s+(?:distinct\s+|distinctrow\s+|all\s+)?(?:top\s+\d+\s+)?)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const auto m = head.match(sql);
+    if (!m.hasMatch()) return false;
+    begin = m.capturedEnd();
+    int depth = 0;
+    QChar quote;
+    for (int i = begin; i < sql.size(); ++i) {
+        const QChar ch = sql[i];
+        if (!quote.isNull()) {
+            if (ch == quote) quote = QChar();
+            continue;
+        }
+        if (ch == u'\'' || ch == u'"') quote = ch;
+        else if (ch == u'[') quote = u']';
+        else if (ch == u'(') ++depth;
+        else if (ch == u')') --depth;
+        else if (depth == 0 && (ch == u'f' || ch == u'F') && i > 0 && !sql[i - 1].isLetterOrNumber() && sql[i - 1] != u'_'
+                 && sql.mid(i, 4).compare(QStringLiteral("from"), Qt::CaseInsensitive) == 0
+                 && (i + 4 >= sql.size() || !(sql[i + 4].isLetterOrNumber() || sql[i + 4] == u'_'))) {
+            end = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+QString qualifySelectItems(const QString& sql)
+{
+    int begin = 0, end = 0;
+    if (!selectListRange(sql, begin, end)) return sql;
+    static const QRegularExpression qualified(QStringLiteral(R"(^\s*(\[[^\]]+\]|\w+)\.(\[[^\]]+\]|\w+)\s*$)"));
+    QString out;
+    int depth = 0;
+    QChar quote;
+    int itemStart = begin;
+    auto flush = [&](int itemEnd) {
+        const QString item = sql.mid(itemStart, itemEnd - itemStart);
+        const auto m = qualified.match(item);
+        if (m.hasMatch()) {
+            const QString name = unbracket(m.captured(1)) + u'.' + unbracket(m.captured(2));
+            out += item.trimmed() + QStringLiteral(" AS ") + quoteIdent(name) + u' ';
+        } else {
+            out += item;
+        }
+    };
+    for (int i = begin; i < end; ++i) {
+        const QChar ch = sql[i];
+        if (!quote.isNull()) {
+            if (ch == quote) quote = QChar();
+            continue;
+        }
+        if (ch == u'\'' || ch == u'"') quote = ch;
+        else if (ch == u'[') quote = u']';
+        else if (ch == u'(') ++depth;
+        else if (ch == u')') --depth;
+        else if (ch == u',' && depth == 0) {
+            flush(i);
+            out += u',';
+            itemStart = i + 1;
+        }
+    }
+    flush(end);
+    return sql.left(begin) + out + sql.mid(end);
+}
+
+QList<Column> describeColumns(sqlite3* db, sqlite3_stmt* st)
+{
+    static const QRegularExpression renamed(QStringLiteral(R"(:[0-9A-Za-z]+$)"));
+    const int n = sqlite3_column_count(st);
+    QList<Column> cols;
+    QStringList plain, qualified;
+    cols.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        Column c;
+        const QString raw = QString::fromUtf8(sqlite3_column_name(st, i));
+        const char* table = sqlite3_column_table_name(st, i);
+        const char* origin = sqlite3_column_origin_name(st, i);
+        const char* decl = sqlite3_column_decltype(st, i);
+        c.table = table ? QString::fromUtf8(table) : QString();
+        c.origin = origin ? QString::fromUtf8(origin) : QString();
+        c.declType = decl ? QString::fromUtf8(decl) : QString();
+        if (table && origin) {
+            int notNull = 0, pk = 0, autoinc = 0;
+            const char* dt = nullptr;
+            const char* coll = nullptr;
+            if (sqlite3_table_column_metadata(db, sqlite3_column_database_name(st, i), table, origin, &dt, &coll, &notNull, &pk, &autoinc) == SQLITE_OK) {
+                c.primaryKey = pk != 0;
+                if (c.declType.isEmpty() && dt) c.declType = QString::fromUtf8(dt);
+            }
+        }
+        const TypeInfo t = typeFromDeclared(c.declType, c.primaryKey);
+        c.kind = t.kind;
+        c.width = t.width;
+
+        QString p = raw, q;
+        const int dot = raw.indexOf(u'.');
+        if (dot > 0 && !c.origin.isEmpty() && raw.mid(dot + 1).compare(c.origin, Qt::CaseInsensitive) == 0) {
+            p = raw.mid(dot + 1);
+            q = raw;
+        } else {
+            if (!c.origin.isEmpty() && raw.contains(u':')) p = QString(raw).remove(renamed);
+            q = c.table.isEmpty() ? p : c.table + u'.' + (c.origin.isEmpty() ? p : c.origin);
+        }
+        plain << p;
+        qualified << q;
+        cols << c;
+    }
+    QHash<QString, int> counts;
+    for (const QString& p : plain) ++counts[p.toUpper()];
+    for (int i = 0; i < n; ++i) cols[i].name = counts.value(plain[i].toUpper()) > 1 ? qualified[i] : plain[i];
+    return cols;
+}
+
+} // namespace tirsa::db::SelectNames

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// Text comparison of the original engine: Turkish alphabetical order, without regard to case
+// (C < Ç < D; I and ı are one letter, so are İ and i).
+namespace tirsa::db::TurkishText {
+
+// <0, 0, >0 like strcmp.
+int compare(const QString& a, const QString& b);
+bool equals(const QString& a, const QString& b);
+
+// Upper case by Turkish rules (i -> İ, ı -> I).
+QString upper(const QString& s);
+
+// A key that is equal for texts the collation calls equal; for hashing and grouping.
+QString foldKey(const QString& s);
+
+// The collation's name as registered with SQLite.
+inline constexpr const char* collationName = "TURKISH";
+
+} // namespace tirsa::db::TurkishText

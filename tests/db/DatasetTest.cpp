@@ -1,0 +1,194 @@
+#include "db/Database.h"
+#include "db/Dataset.h"
+#include "db/DisplayFormat.h"
+#include "db/JetDate.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace tirsa::db;
+
+namespace {
+
+struct DatasetTest : ::testing::Test {
+    TempDir tmp;
+    Database db{tmp.file("d.db")};
+
+    void SetUp() override
+    {
+        db.exec("Create Table Firma (ID COUNTER CONSTRAINT PKEY Primary Key, Firma Text(50))");
+        db.exec("Create Table Personel (ID COUNTER CONSTRAINT PKEY Primary Key, AdSoyad Text(10), FirmaID Integer,"
+                " Maas Currency, GirisTarih Date, CocukSayi Byte)");
+        db.exec("Create Table Vize (ID COUNTER CONSTRAINT PKEY Primary Key, PersonelID Integer NOT NULL)");
+        db.exec("INSERT INTO Firma (Firma) VALUES ('Tirsa'), ('Çelik')");
+        db.exec("INSERT INTO Personel (AdSoyad, FirmaID, Maas) VALUES ('Zeki', 1, 7500), ('ayşe', 2, 1000.5), ('Cem', 9, NULL)");
+        db.exec("INSERT INTO Vize (PersonelID) VALUES (1), (1), (2)");
+    }
+};
+
+} // namespace
+
+TEST_F(DatasetTest, OpensNavigatesAndReadsFieldsWithLookupsAndFormats)
+{
+    Dataset firma(db, "Firma", "Select * from Firma Order by ID");
+    Dataset per(db, "Personel", "Select * from Personel order by ID");
+    per.addLookupField("FIRMAADI", "FirmaID", &firma, "ID", "Firma");
+    per.addCalcField("UZUN", [](const Dataset& d) { return d.text("AdSoyad").size(); }, FieldKind::Long);
+    per.setDisplayFormat("Maas", "#,###0.00");
+    firma.open();
+    per.open();
+    ASSERT_EQ(per.recordCount(), 3);
+    EXPECT_TRUE(per.bof());
+    EXPECT_EQ(per.text("FIRMAADI"), QStringLiteral("Tirsa"));
+    EXPECT_EQ(per.displayText("Maas"), QStringLiteral("7.500,00"));
+    EXPECT_EQ(per.value("UZUN").toInt(), 4);
+    per.next();
+    EXPECT_EQ(per.text("FIRMAADI"), QString::fromUtf8("Çelik"));
+    EXPECT_EQ(per.displayText("Maas"), QStringLiteral("1.000,50"));
+    per.next();
+    EXPECT_TRUE(per.text("FIRMAADI").isEmpty()); // no company 9
+    EXPECT_EQ(per.asDouble("Maas"), 0.0);         // an empty sum counts as 0
+    per.next();
+    EXPECT_TRUE(per.eof());
+    EXPECT_TRUE(per.locate("AdSoyad", QString::fromUtf8("AYŞE")));
+    EXPECT_EQ(per.asInt("ID"), 2);
+    EXPECT_EQ(per.displayTextAt(0, "UZUN"), QStringLiteral("4"));
+}
+
+TEST_F(DatasetTest, PostWritesBackByKeyAndANewRowGetsItsNumber)
+{
+    Dataset per(db, "Personel", "Select * from Personel order by ID");
+    int afterPost = 0;
+    per.on(Dataset::Event::AfterPost, [&](Dataset&) { ++afterPost; });
+    per.open();
+    per.edit();
+    per.setValue("Maas", 1234.56789);
+    per.setValue("GirisTarih", QDate(2024, 11, 1));
+    per.post();
+    EXPECT_EQ(db.scalar("SELECT Maas FROM Personel WHERE ID = 1").toDouble(), 1234.5679); // four decimals
+    EXPECT_EQ(db.scalar("SELECT GirisTarih FROM Personel WHERE ID = 1").toDouble(), JetDate::fromDate(QDate(2024, 11, 1)));
+    EXPECT_EQ(per.asDate("GirisTarih"), QDate(2024, 11, 1));
+    EXPECT_EQ(per.displayText("GirisTarih"), QStringLiteral("01.11.2024"));
+
+    per.append();
+    per.setValue("AdSoyad", "Deniz");
+    per.setValue("CocukSayi", "2");
+    per.post();
+    EXPECT_EQ(per.state(), Dataset::State::Browse);
+    EXPECT_EQ(per.asInt("ID"), 4);
+    EXPECT_EQ(per.recordCount(), 4);
+    EXPECT_EQ(db.scalar("SELECT AdSoyad FROM Personel WHERE ID = 4").toString(), QStringLiteral("Deniz"));
+    EXPECT_EQ(afterPost, 2);
+}
+
+TEST_F(DatasetTest, ARefusedPostKeepsTheRowInEditingWithWhatWasTyped)
+{
+    Dataset per(db, "Personel", "Select * from Personel order by ID");
+    per.open();
+    per.append();
+    per.setValue("AdSoyad", "Çok uzun bir ad soyad");
+    try {
+        per.post();
+        ADD_FAILURE();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), QString::fromUtf8("Personel.AdSoyad alanı en fazla 10 karakter olabilir"));
+    }
+    EXPECT_EQ(per.state(), Dataset::State::Insert);
+    EXPECT_EQ(per.text("AdSoyad"), QStringLiteral("Çok uzun bir ad soyad"));
+    EXPECT_EQ(per.recordCount(), 3);
+    EXPECT_THROW(per.setValue("CocukSayi", "iki"), DbError); // letters in a number: refused before posting
+    per.setValue("AdSoyad", "Kısa");
+    per.post();
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM Personel").toInt(), 4);
+
+    // A hook that fails after the write undoes the write.
+    per.on(Dataset::Event::AfterPost, [](Dataset&) { throw DbError("kural hatası"); });
+    per.edit();
+    per.setValue("AdSoyad", "Yeni");
+    EXPECT_THROW(per.post(), DbError);
+    EXPECT_EQ(per.state(), Dataset::State::Edit);
+    EXPECT_EQ(db.scalar("SELECT AdSoyad FROM Personel WHERE ID = 4").toString(), QString::fromUtf8("Kısa"));
+}
+
+TEST_F(DatasetTest, DeleteHooksRunInTheDeletesTransaction)
+{
+    Dataset per(db, "Personel", "Select * from Personel order by ID");
+    qint64 kept = 0;
+    per.on(Dataset::Event::BeforeDelete, [&](Dataset& d) { kept = d.asInt("ID"); });
+    bool failCascade = true;
+    per.on(Dataset::Event::AfterDelete, [&](Dataset& d) {
+        d.database().exec(" Delete From Vize  Where PersonelID=:PerID ", {{"PerID", kept}});
+        if (failCascade) throw DbError("zincir hatası");
+    });
+    per.open();
+    EXPECT_THROW(per.remove(), DbError);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM Personel").toInt(), 3);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM Vize").toInt(), 3);
+    EXPECT_EQ(per.recordCount(), 3);
+    failCascade = false;
+    per.remove();
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM Personel").toInt(), 2);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM Vize").toInt(), 1);
+    EXPECT_EQ(per.recordCount(), 2);
+    EXPECT_EQ(per.asInt("ID"), 2);
+}
+
+TEST_F(DatasetTest, SortsTheTurkishWayAndFiltersByExpressionTree)
+{
+    Dataset per(db, "Personel", "Select * from Personel order by ID");
+    per.open();
+    per.setSort({{"AdSoyad", false}});
+    QStringList names;
+    for (int i = 0; i < per.recordCount(); ++i) names << per.valueAt(i, "AdSoyad").toString();
+    EXPECT_EQ(names.join(u','), QString::fromUtf8("ayşe,Cem,Zeki"));
+    per.setSort({{"Maas", true}});
+    EXPECT_EQ(per.valueAt(0, "AdSoyad").toString(), QStringLiteral("Zeki"));
+    EXPECT_TRUE(per.valueAt(2, "Maas").isNull()); // empty last when descending
+
+    using Op = FilterExpr::Op;
+    per.setFilter(FilterExpr::any({FilterExpr::leaf(Op::Like, "AdSoyad", "A%"), FilterExpr::leaf(Op::Greater, "Maas", 5000)}));
+    EXPECT_EQ(per.recordCount(), 2);
+    // A typed value is only ever a constant: quotes and SQL do nothing.
+    per.setFilter(FilterExpr::leaf(Op::Equal, "AdSoyad", "x' OR '1'='1"));
+    EXPECT_EQ(per.recordCount(), 0);
+    per.setFilter(FilterExpr::leaf(Op::IsNull, "Maas"));
+    EXPECT_EQ(per.recordCount(), 1);
+    per.setFilter(nullptr);
+    EXPECT_EQ(per.recordCount(), 3);
+}
+
+TEST_F(DatasetTest, ParametersAndRequeryStayOnTheSameRow)
+{
+    Dataset vize(db, "Vize", "Select * From Vize Where PersonelID=:PerID Order by ID Desc");
+    vize.setParam("perid", 1);
+    vize.open();
+    EXPECT_EQ(vize.recordCount(), 2);
+    vize.last();
+    const qint64 id = vize.asInt("ID");
+    db.exec("INSERT INTO Vize (PersonelID) VALUES (1)");
+    vize.requery();
+    EXPECT_EQ(vize.recordCount(), 3);
+    EXPECT_EQ(vize.asInt("ID"), id);
+    Dataset bad(db, "Bad", "Select * From Yok");
+    EXPECT_THROW(bad.open(), DbError);
+    EXPECT_FALSE(bad.isOpen());
+}
+
+TEST(DisplayFormats, TurkishNumbersAndDates)
+{
+    struct Case {
+        double v;
+        const char* fmt;
+        const char* out;
+    };
+    const Case cases[] = {
+        {7500, "#,###0.00", "7.500,00"}, {11500, "#,###0.00", "11.500,00"}, {0, "#,###0.00", "0,00"},
+        {1234567.891, "#,###0.00", "1.234.567,89"}, {-2500, "#,###0.00", "-2.500,00"}, {1500, "#,###", "1.500"},
+        {0, "#,###", ""}, {40.25, "#,###0.00", "40,25"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DisplayFormat::number(c.v, QString::fromLatin1(c.fmt)), QString::fromLatin1(c.out)) << c.fmt;
+    const double d = JetDate::fromDateTime(QDateTime(QDate(2009, 3, 1), QTime(14, 5)));
+    EXPECT_EQ(DisplayFormat::date(d, "dd.mm.yyyy"), QStringLiteral("01.03.2009"));
+    EXPECT_EQ(DisplayFormat::date(d, "hh:nn"), QStringLiteral("14:05"));
+    EXPECT_EQ(DisplayFormat::value(JetDate::fromTime(QTime(9, 30)), FieldKind::Date), QStringLiteral("09:30"));
+}

@@ -1,0 +1,189 @@
+#include "db/Database.h"
+#include "db/JetDate.h"
+#include "db/TurkishText.h"
+#include "support/TempDir.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+
+using namespace tirsa::db;
+
+namespace {
+
+struct DialectTest : ::testing::Test {
+    TempDir tmp;
+    std::unique_ptr<Database> db = std::make_unique<Database>(tmp.file("t.db"));
+};
+
+} // namespace
+
+TEST_F(DialectTest, CIntRoundsHalfToEvenAndRefusesWhatIsNoSixteenBitNumber)
+{
+    struct Case {
+        const char* expr;
+        QVariant expected; // invalid = error expected
+    };
+    const Case cases[] = {
+        {"CINT(2.5)", 2},        {"CINT(3.5)", 4},        {"CINT(-2.5)", -2},     {"CINT('003')", 3},
+        {"CINT(' 12 ')", 12},    {"CINT(32767)", 32767},  {"CINT(-32768)", -32768}, {"CINT(1.4)", 1},
+        {"CINT(NULL)", QVariant()}, {"CINT(32768)", QVariant()}, {"CINT('A5')", QVariant()}, {"CINT(-32768.6)", QVariant()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expr);
+        const QString sql = QStringLiteral("SELECT %1").arg(QLatin1String(c.expr));
+        if (c.expected.isValid()) {
+            EXPECT_EQ(db->scalar(sql).toInt(), c.expected.toInt());
+        } else if (QLatin1String(c.expr) == QLatin1String("CINT(NULL)")) {
+            EXPECT_TRUE(db->scalar(sql).isNull());
+        } else {
+            EXPECT_THROW(db->scalar(sql), DbError);
+        }
+    }
+    // The personnel code rule leans on this: one bad code makes the whole maximum fail.
+    db->exec("Create Table P (ID COUNTER CONSTRAINT PKEY Primary Key, Kod Text(20))");
+    db->exec("INSERT INTO P (Kod) VALUES ('7'), ('12'), ('003')");
+    EXPECT_EQ(db->scalar("Select Max(CINT(Kod)) + 1 From P").toInt(), 13);
+    db->exec("INSERT INTO P (Kod) VALUES ('A5')");
+    EXPECT_THROW(db->scalar("Select Max(CINT(Kod)) From P"), DbError);
+}
+
+TEST_F(DialectTest, DateIsTodaysDayNumberAndComparesWithDateColumns)
+{
+    const double today = JetDate::fromDate(QDate::currentDate());
+    EXPECT_EQ(db->scalar("SELECT Date()").toDouble(), today);
+    EXPECT_EQ(db->scalar("SELECT date('2024-01-02')").toString(), QStringLiteral("2024-01-02")); // SQLite's own stays
+    db->exec("Create Table A (ID COUNTER CONSTRAINT PKEY Primary Key, TrafikSig Date)");
+    db->exec("INSERT INTO A (TrafikSig) VALUES (:d1), (:d2)", {{"D1", QDate::currentDate().addDays(5)}, {"d2", QDate::currentDate().addDays(30)}});
+    EXPECT_EQ(db->scalar("select count(*) from A where TrafikSig <= Date()+10").toInt(), 1);
+    EXPECT_EQ(JetDate::toDate(JetDate::fromDate(QDate(2009, 3, 1))), QDate(2009, 3, 1));
+    EXPECT_EQ(JetDate::fromDate(QDate(1899, 12, 31)), 1.0);
+}
+
+TEST_F(DialectTest, TextColumnsCompareAndSortTheTurkishWayWithoutRegardToCase)
+{
+    db->exec("Create Table Firma (ID COUNTER CONSTRAINT PKEY Primary Key, Firma Text(50))");
+    for (const char* n : {"Dora", "çelik", "Cam", "ılık", "İnci", "Işık", "ikiz", "Zeren", "şeker", "Su"})
+        db->exec("INSERT INTO Firma (Firma) VALUES (:n)", {{"n", QString::fromUtf8(n)}});
+    QStringList order;
+    for (const QVariantList& r : db->query("Select Firma From Firma Order By Firma").rows) order << r[0].toString();
+    EXPECT_EQ(order.join(u','), QString::fromUtf8("Cam,çelik,Dora,ılık,Işık,ikiz,İnci,Su,şeker,Zeren"));
+
+    db->exec("INSERT INTO Firma (Firma) VALUES (:n)", {{"n", QString::fromUtf8("TİRSA A.Ş.")}});
+    EXPECT_EQ(db->scalar("Select count(*) From Firma Where Firma=:FR", {{"FR", QString::fromUtf8("tirsa a.ş.")}}).toInt(), 1);
+    EXPECT_EQ(db->scalar("Select count(*) From Firma Where Firma=:FR", {{"FR", QString::fromUtf8("TIRSA A.Ş.")}}).toInt(), 0);
+    EXPECT_TRUE(TurkishText::equals(QString::fromUtf8("ılık"), QString::fromUtf8("ILIK")));
+    EXPECT_EQ(TurkishText::upper(QString::fromUtf8("jawq iş")), QString::fromUtf8("JAWQ İŞ"));
+}
+
+TEST_F(DialectTest, JetTypesKeepTheirKindWidthAndRange)
+{
+    db->exec(" Create Table T  (ID COUNTER CONSTRAINT PKEY Primary Key,   PersonelID Integer NOT NULL,  Ad Text(5),"
+             "  Notlar Memo, Bayrak Byte, Kisa Short, Tarih Date, Tutar Currency, Miktar Single, Resim OleObject) ");
+    QHash<QString, FieldKind> kinds;
+    for (const ColumnInfo& c : db->tableColumns("t")) kinds.insert(c.name, c.type.kind);
+    EXPECT_EQ(kinds["ID"], FieldKind::Counter);
+    EXPECT_EQ(kinds["PersonelID"], FieldKind::Long);
+    EXPECT_EQ(kinds["Ad"], FieldKind::Text);
+    EXPECT_EQ(kinds["Notlar"], FieldKind::Memo);
+    EXPECT_EQ(kinds["Bayrak"], FieldKind::Byte);
+    EXPECT_EQ(kinds["Kisa"], FieldKind::Short);
+    EXPECT_EQ(kinds["Tarih"], FieldKind::Date);
+    EXPECT_EQ(kinds["Tutar"], FieldKind::Currency);
+    EXPECT_EQ(kinds["Miktar"], FieldKind::Single);
+    EXPECT_EQ(kinds["Resim"], FieldKind::Blob);
+
+    db->exec("INSERT INTO T (PersonelID, Notlar) VALUES (1, '0123')");
+    db->exec("INSERT INTO T (PersonelID) VALUES (1)");
+    EXPECT_EQ(db->scalar("SELECT group_concat(ID) FROM T").toString(), QStringLiteral("1,2")); // counter numbers rows
+    EXPECT_EQ(db->scalar("SELECT Notlar FROM T WHERE ID = 1").toString(), QStringLiteral("0123")); // memo stays text
+
+    struct Bad {
+        const char* sql;
+        const char* message;
+    };
+    const Bad refused[] = {
+        {"INSERT INTO T (PersonelID, Ad) VALUES (1, 'altılı')", "T.Ad alanı en fazla 5 karakter olabilir"},
+        {"INSERT INTO T (PersonelID, Bayrak) VALUES (1, 256)", "T.Bayrak alanına 0 ile 255 arasında bir tam sayı girilmelidir"},
+        {"INSERT INTO T (PersonelID, Kisa) VALUES (1, 40000)", "T.Kisa alanına -32768 ile 32767 arasında bir tam sayı girilmelidir"},
+        {"INSERT INTO T (PersonelID, Bayrak) VALUES (1, 'x')", "T.Bayrak alanına 0 ile 255 arasında bir tam sayı girilmelidir"},
+        {"INSERT INTO T (PersonelID, Tarih) VALUES (1, 'dün')", "T.Tarih alanına geçerli bir tarih girilmelidir"},
+        {"INSERT INTO T (Ad) VALUES ('a')", "T.PersonelID alanı boş bırakılamaz"},
+    };
+    for (const Bad& b : refused) {
+        SCOPED_TRACE(b.sql);
+        try {
+            db->exec(QString::fromUtf8(b.sql));
+            ADD_FAILURE() << "accepted";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(b.message));
+        }
+    }
+}
+
+TEST_F(DialectTest, AlterTableAddSplitsColumnsAndAlterColumnRebuildsKeepingRowsAndIndexes)
+{
+    db->exec(" Create Table AracYakit  (ID COUNTER CONSTRAINT PKEY Primary Key,   AracID Integer NOT NULL,  Miktar Integer,  Tutar Currency) ");
+    db->exec(" Create Index AracYakit_AracIDX  On AracYakit (AracID)");
+    db->exec("INSERT INTO AracYakit (AracID, Miktar, Tutar) VALUES (3, 40, 1200.5)");
+    db->exec(" Alter Table AracYakit  Add OGSTur Byte,      OGSSifre Text(12),      OGSBanka Text(50) ");
+    EXPECT_EQ(db->tableColumns("AracYakit").size(), 7);
+
+    db->exec("Alter Table [AracYakit] Alter Column Miktar Single");
+    const auto cols = db->tableColumns("AracYakit");
+    const auto miktar = std::find_if(cols.begin(), cols.end(), [](const ColumnInfo& c) { return c.name == "Miktar"; });
+    ASSERT_NE(miktar, cols.end());
+    EXPECT_EQ(miktar->type.kind, FieldKind::Single);
+    EXPECT_EQ(db->scalar("SELECT Miktar FROM AracYakit").toInt(), 40);
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM sqlite_master WHERE name = 'AracYakit_AracIDX'").toInt(), 1);
+    db->exec("UPDATE AracYakit SET Miktar = 40.25");
+    EXPECT_DOUBLE_EQ(db->scalar("SELECT Miktar FROM AracYakit").toDouble(), 40.25);
+
+    // Re-applying the type it already has changes nothing.
+    const QString before = db->scalar("SELECT sql FROM sqlite_master WHERE name = 'AracYakit'").toString();
+    db->exec("Alter Table [AracYakit] Alter Column Miktar Single");
+    EXPECT_EQ(db->scalar("SELECT sql FROM sqlite_master WHERE name = 'AracYakit'").toString(), before);
+    // A new row still gets the next number.
+    db->exec("INSERT INTO AracYakit (AracID) VALUES (4)");
+    EXPECT_EQ(db->scalar("SELECT max(ID) FROM AracYakit").toInt(), 2);
+}
+
+TEST_F(DialectTest, RepeatedColumnsOfNestedRightJoinsKeepTheirQualifiedNames)
+{
+    db->exec("Create Table Sehir (ID COUNTER CONSTRAINT PKEY Primary Key, Sehir Text(50))");
+    db->exec("Create Table Firma (ID COUNTER CONSTRAINT PKEY Primary Key, Firma Text(50), Adres Text(100), SehirID Integer)");
+    db->exec("Create Table Personel (ID COUNTER CONSTRAINT PKEY Primary Key, AdSoyad Text(50), Adres Memo, FirmaID Integer, Nufus_Il Integer)");
+    db->exec("INSERT INTO Sehir (Sehir) VALUES ('Adana'), ('Ankara')");
+    db->exec("INSERT INTO Firma (Firma, Adres, SehirID) VALUES ('Tirsa', 'Kızılay', 2)");
+    db->exec("INSERT INTO Personel (AdSoyad, Adres, FirmaID, Nufus_Il) VALUES ('Ayşe Yılmaz', 'Seyhan', 1, 1), ('Ali Veli', NULL, 9, NULL)");
+    const ResultSet rs = db->query(
+        "SELECT Personel.*, Firma.*, Sehir.Sehir, Sehir_Firma.Sehir FROM Sehir AS Sehir_Firma RIGHT JOIN (Firma RIGHT JOIN "
+        "(Sehir RIGHT JOIN Personel ON Sehir.ID = Personel.Nufus_Il) ON Firma.ID = Personel.FirmaID) ON Sehir_Firma.ID = Firma.SehirID "
+        "WHERE Personel.ID=:PerID",
+        {{"perid", 1}});
+    ASSERT_EQ(rs.rows.size(), 1);
+    EXPECT_EQ(rs.value(0, "Personel.Adres").toString(), QStringLiteral("Seyhan"));
+    EXPECT_EQ(rs.value(0, "Firma.Adres").toString(), QString::fromUtf8("Kızılay"));
+    EXPECT_EQ(rs.value(0, "Sehir.Sehir").toString(), QStringLiteral("Adana"));
+    EXPECT_EQ(rs.value(0, "Sehir_Firma.Sehir").toString(), QStringLiteral("Ankara"));
+    EXPECT_EQ(rs.value(0, "AdSoyad").toString(), QString::fromUtf8("Ayşe Yılmaz"));
+    EXPECT_EQ(rs.value(0, "Personel.ID").toInt(), 1);
+    EXPECT_EQ(rs.columnIndex("ID"), -1); // repeated: only the qualified names stand
+
+    // A person whose company is missing still shows.
+    EXPECT_EQ(db->query("SELECT Personel.AdSoyad, Firma.Firma FROM Firma RIGHT JOIN Personel ON Firma.ID = Personel.FirmaID").rows.size(), 2);
+}
+
+TEST_F(DialectTest, NamedParametersMatchWithoutRegardToCaseAndMissingOnesAreNamed)
+{
+    db->exec("Create Table Users (ID COUNTER CONSTRAINT PKEY Primary Key, UserName Text(50) NOT NULL, Password Text(50))");
+    db->exec("INSERT INTO Users (UserName, Password) VALUES (:u, :p)", {{"U", "ayşe"}, {"P", "Gizli"}});
+    EXPECT_EQ(db->scalar(" Select Count(*) as CounterX from Users  where UserName=:UserX", {{"userx", QString::fromUtf8("AYŞE")}}).toInt(), 1);
+    try {
+        db->scalar("Select * from Users where ID=:PERID1");
+        ADD_FAILURE();
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains("PERID1"));
+    }
+    EXPECT_THROW(db->queryReadOnly("DELETE FROM Users"), DbError);
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM Users").toInt(), 1);
+}
