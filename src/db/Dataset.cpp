@@ -626,7 +626,6 @@ void Dataset::post()
             ++m_generation;
         }
         m_buffer.clear();
-        fire(Event::AfterPost);
         tx.commit();
     } catch (...) {
         // Nothing was written: the row stays in its editing state with what was typed.
@@ -640,6 +639,8 @@ void Dataset::post()
         ++m_generation;
         throw;
     }
+    // After the commit: a failing after-post rule reaches the caller, the row stays saved.
+    fire(Event::AfterPost);
 }
 
 void Dataset::remove()

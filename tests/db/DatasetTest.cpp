@@ -101,13 +101,19 @@ TEST_F(DatasetTest, ARefusedPostKeepsTheRowInEditingWithWhatWasTyped)
     per.post();
     EXPECT_EQ(db.scalar("SELECT count(*) FROM Personel").toInt(), 4);
 
-    // A hook that fails after the write undoes the write.
-    per.on(Dataset::Event::AfterPost, [](Dataset&) { throw DbError("kural hatası"); });
+    // A before-post rule that refuses stops the write; an after-post rule that fails leaves it saved.
+    bool refuse = true;
+    per.on(Dataset::Event::BeforePost, [&](Dataset&) { if (refuse) throw DbError("kural hatası"); });
+    per.on(Dataset::Event::AfterPost, [](Dataset&) { throw DbError("liste yenilenemedi"); });
     per.edit();
     per.setValue("AdSoyad", "Yeni");
     EXPECT_THROW(per.post(), DbError);
     EXPECT_EQ(per.state(), Dataset::State::Edit);
     EXPECT_EQ(db.scalar("SELECT AdSoyad FROM Personel WHERE ID = 4").toString(), QString::fromUtf8("Kısa"));
+    refuse = false;
+    EXPECT_THROW(per.post(), DbError);
+    EXPECT_EQ(per.state(), Dataset::State::Browse);
+    EXPECT_EQ(db.scalar("SELECT AdSoyad FROM Personel WHERE ID = 4").toString(), QStringLiteral("Yeni"));
 }
 
 TEST_F(DatasetTest, DeleteHooksRunInTheDeletesTransaction)
