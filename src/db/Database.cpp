@@ -239,7 +239,7 @@ int Database::exec(const QString& sql, const Params& params)
 
 ResultSet Database::query(const QString& sql, const Params& params)
 {
-    Stmt st(m_db, SelectNames::qualifySelectItems(sql));
+    Stmt st(m_db, SelectNames::qualifySelectItems(SelectNames::dropOrderByInsideUnion(sql)));
     bindParams(st.get(), params);
     ResultSet rs;
     const int n = sqlite3_column_count(st.get());
@@ -258,7 +258,7 @@ ResultSet Database::query(const QString& sql, const Params& params)
 ResultSet Database::queryReadOnly(const QString& sql, const Params& params)
 {
     {
-        Stmt st(m_db, sql);
+        Stmt st(m_db, SelectNames::dropOrderByInsideUnion(sql));
         if (!sqlite3_stmt_readonly(st.get()))
             throw DbError(QStringLiteral("Yalnızca veri okuyan sorgular çalıştırılabilir"));
     }

@@ -82,6 +82,43 @@ QString qualifySelectItems(const QString& sql)
     return sql.left(begin) + out + sql.mid(end);
 }
 
+QString dropOrderByInsideUnion(const QString& sql)
+{
+    // Top-level keyword positions, outside quotes and parentheses.
+    struct Word {
+        int pos;
+        QString text;
+    };
+    QList<Word> words;
+    int depth = 0;
+    QChar quote;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar ch = sql[i];
+        if (!quote.isNull()) {
+            if (ch == quote) quote = QChar();
+            continue;
+        }
+        if (ch == u'\'' || ch == u'"') quote = ch;
+        else if (ch == u'[') quote = u']';
+        else if (ch == u'(') ++depth;
+        else if (ch == u')') --depth;
+        else if (depth == 0 && ch.isLetter() && (i == 0 || !(sql[i - 1].isLetterOrNumber() || sql[i - 1] == u'_'))) {
+            int j = i;
+            while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == u'_')) ++j;
+            const QString w = sql.mid(i, j - i).toUpper();
+            if (w == u"ORDER" || w == u"UNION") words.append({i, w});
+            i = j - 1;
+        }
+    }
+    QString out = sql;
+    // From the back, so earlier positions stay valid.
+    for (int k = int(words.size()) - 2; k >= 0; --k) {
+        if (words[k].text == u"ORDER" && words[k + 1].text == u"UNION")
+            out.remove(words[k].pos, words[k + 1].pos - words[k].pos);
+    }
+    return out;
+}
+
 QList<Column> describeColumns(sqlite3* db, sqlite3_stmt* st)
 {
     static const QRegularExpression renamed(QStringLiteral(R"(:[0-9A-Za-z]+$)"));

@@ -13,6 +13,10 @@ namespace tirsa::db::SelectNames {
 // Adds AS "Q.C" to every unaliased select item of the form Q.C in the outer select list.
 QString qualifySelectItems(const QString& sql);
 
+// The original accepted an ORDER BY inside the first part of a UNION; SQLite only takes one after
+// the last part, which sorts the whole union anyway. Drops the inner ones.
+QString dropOrderByInsideUnion(const QString& sql);
+
 QList<Column> describeColumns(sqlite3* db, sqlite3_stmt* stmt);
 
 } // namespace tirsa::db::SelectNames

@@ -187,3 +187,19 @@ TEST_F(DialectTest, NamedParametersMatchWithoutRegardToCaseAndMissingOnesAreName
     EXPECT_THROW(db->queryReadOnly("DELETE FROM Users"), DbError);
     EXPECT_EQ(db->scalar("SELECT count(*) FROM Users").toInt(), 1);
 }
+
+TEST_F(DialectTest, AnOrderByInsideTheFirstPartOfAUnionGivesWayToTheOuterOne)
+{
+    db->exec("Create Table A (ID COUNTER CONSTRAINT PKEY Primary Key, Tarih Date, Tutar Currency)");
+    db->exec("Create Table B (ID COUNTER CONSTRAINT PKEY Primary Key, Tarih Date, Tutar Currency)");
+    db->exec("INSERT INTO A (Tarih, Tutar) VALUES (3, 30), (1, 10)");
+    db->exec("INSERT INTO B (Tarih, Tutar) VALUES (2, 20)");
+    const ResultSet rs = db->query("Select 'AVANS' as TUR, A.* From A Where Tarih Between :T1 and :T2 Order By Tarih, 1  UNION ALL "
+                                   "Select 'HARCAMA' as TUR, B.* From B  Order By 3, 1",
+                                   {{"T1", 0}, {"T2", 10}});
+    QStringList order;
+    for (const QVariantList& r : rs.rows) order << r[0].toString() + r[3].toString();
+    EXPECT_EQ(order.join(u','), QStringLiteral("AVANS10,HARCAMA20,AVANS30"));
+    // An ORDER BY inside a subquery is left alone.
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM (SELECT Tutar FROM A ORDER BY Tutar) UNION ALL SELECT 5").toInt(), 2);
+}
