@@ -10,14 +10,14 @@ using tirsa::cli::runCommand;
 
 namespace {
 
-struct Run {
+struct CommandResult {
     int rc;
     QString out, err;
 };
 
-Run run(const QStringList& args)
+CommandResult run(const QStringList& args)
 {
-    Run r;
+    CommandResult r;
     QTextStream out(&r.out), err(&r.err);
     r.rc = runCommand(args, out, err);
     out.flush();
@@ -41,10 +41,10 @@ TEST(CommandLine, UpgradeSaysWhichStepsRanThenNothing)
 {
     TempDir tmp;
     const QString db = tmp.file("Personel.db");
-    const Run first = run({"upgrade", "--database", db});
+    const CommandResult first = run({"upgrade", "--database", db});
     ASSERT_EQ(first.rc, 0) << first.err.toStdString();
     EXPECT_TRUE(first.out.contains("Adım 3")) << first.out.toStdString();
-    const Run second = run({"upgrade", "--database", db});
+    const CommandResult second = run({"upgrade", "--database", db});
     ASSERT_EQ(second.rc, 0) << second.err.toStdString();
     EXPECT_FALSE(second.out.contains("Adım 3")) << second.out.toStdString();
 }
@@ -54,20 +54,20 @@ TEST(CommandLine, SqlPrintsAHeaderAndTabSeparatedRowsWithTurkishDates)
     TempDir tmp;
     const QString db = tmp.file("Personel.db");
     ASSERT_EQ(run({"demo", "--database", db, "--persons", "5", "--vehicles", "2"}).rc, 0);
-    const Run r = run({"sql", "Select ID, Sehir from Sehir where ID=:ID", "--param", "id=34", "--database", db});
+    const CommandResult r = run({"sql", "Select ID, Sehir from Sehir where ID=:ID", "--param", "id=34", "--database", db});
     ASSERT_EQ(r.rc, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QString::fromUtf8("ID\tSehir\n34\tİstanbul\n"));
 
-    const Run d = run({"sql", "Select BasTarih from PerIzin where BasTarih >= :T1 order by BasTarih", "--param", "T1=01.01.1900",
+    const CommandResult d = run({"sql", "Select BasTarih from PerIzin where BasTarih >= :T1 order by BasTarih", "--param", "T1=01.01.1900",
                        "--database", db});
     ASSERT_EQ(d.rc, 0) << d.err.toStdString();
     const QStringList lines = d.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 2);
     EXPECT_TRUE(QDate::fromString(lines[1], "dd.MM.yyyy").isValid()) << lines[1].toStdString();
 
-    const Run w = run({"sql", "Delete From Personel", "--database", db});
+    const CommandResult w = run({"sql", "Delete From Personel", "--database", db});
     EXPECT_NE(w.rc, 0);
-    const Run count = run({"sql", "Select count(*) as N from Personel", "--database", db});
+    const CommandResult count = run({"sql", "Select count(*) as N from Personel", "--database", db});
     EXPECT_EQ(count.out, QStringLiteral("N\n5\n"));
 }
 
@@ -76,7 +76,7 @@ TEST(CommandLine, BadInputEndsWithAMessageAndANonZeroCode)
     TempDir tmp;
     EXPECT_EQ(run({"frobnicate"}).rc, 2);
     EXPECT_EQ(run({"sql", "--param", "x"}).rc, 2);
-    const Run missing = run({"sql", "Select 1", "--database", tmp.file("yok.db")});
+    const CommandResult missing = run({"sql", "Select 1", "--database", tmp.file("yok.db")});
     EXPECT_EQ(missing.rc, 1);
     EXPECT_TRUE(missing.err.contains("yok.db"));
 }

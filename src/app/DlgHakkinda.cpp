@@ -1,0 +1,186 @@
+#include "DlgHakkinda.h"
+
+#include "BuildVersion.h"
+#include "Pictures.h"
+
+#include <QDesktopServices>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace tirsa::app {
+
+bool openExternalAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto"))
+        return false;
+    return QDesktopServices::openUrl(url);
+}
+
+QUrl DlgHakkinda::mailUrl()
+{
+    const QByteArray encoded = "mailto:" + mailAddress.toUtf8() + "?subject=" + QUrl::toPercentEncoding(mailSubject);
+    return QUrl::fromEncoded(encoded, QUrl::StrictMode);
+}
+
+namespace {
+
+QLabel* contactLine(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setCursor(Qt::PointingHandCursor);
+    QFont f = label->font();
+    f.setPointSize(10);
+    f.setBold(true);
+    f.setUnderline(true);
+    label->setFont(f);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(p);
+    return label;
+}
+
+} // namespace
+
+DlgHakkinda::DlgHakkinda(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("DlgHakkinda"));
+    setWindowTitle(QStringLiteral("Solvatrik Tirsa"));
+    setModal(true);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    // Name, picture, line.
+    auto* head = new QHBoxLayout;
+    head->setContentsMargins(24, 18, 24, 10);
+    auto* names = new QVBoxLayout;
+    auto* title = new QLabel(QStringLiteral("Tirsa"), this);
+    title->setObjectName(QStringLiteral("titleLabel"));
+    QFont tf = title->font();
+    tf.setPointSize(32);
+    tf.setBold(true);
+    title->setFont(tf);
+    QPalette tp = title->palette();
+    tp.setColor(QPalette::WindowText, QColor(0, 98, 150));
+    title->setPalette(tp);
+    auto* line = new QLabel(QStringLiteral("Ravaveda Devur"), this);
+    line->setObjectName(QStringLiteral("subtitleLabel"));
+    QFont lf = line->font();
+    lf.setPointSize(20);
+    lf.setBold(true);
+    line->setFont(lf);
+    QPalette lp = line->palette();
+    lp.setColor(QPalette::WindowText, QColor(200, 0, 0));
+    line->setPalette(lp);
+    names->addWidget(title);
+    names->addWidget(line);
+    auto* picture = new QLabel(this);
+    picture->setPixmap(fleetPicture(QSize(180, 90)));
+    head->addLayout(names, 1);
+    head->addWidget(picture, 0, Qt::AlignVCenter);
+    root->addLayout(head);
+
+    // Contact band.
+    auto* band = new QFrame(this);
+    band->setObjectName(QStringLiteral("contactBand"));
+    band->setAutoFillBackground(true);
+    QPalette bp = band->palette();
+    bp.setColor(QPalette::Window, QColor(0, 98, 150));
+    band->setPalette(bp);
+    auto* bandLayout = new QHBoxLayout(band);
+    bandLayout->setContentsMargins(24, 10, 24, 10);
+    bandLayout->setSpacing(14);
+    auto* bandPicture = new QLabel(band);
+    bandPicture->setPixmap(contactPicture(QSize(40, 40)));
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(4);
+    m_mail = contactLine(mailAddress, band);
+    m_mail->setObjectName(QStringLiteral("mailLine"));
+    m_web = contactLine(QStringLiteral("www.solvatrik.com.tr"), band);
+    m_web->setObjectName(QStringLiteral("webLine"));
+    m_mail->installEventFilter(this);
+    m_web->installEventFilter(this);
+    lines->addWidget(m_mail);
+    lines->addWidget(m_web);
+    bandLayout->addWidget(bandPicture);
+    bandLayout->addLayout(lines, 1);
+    root->addSpacing(6);
+    root->addWidget(band);
+
+    // Build line and close button.
+    auto* bottom = new QHBoxLayout;
+    bottom->setContentsMargins(24, 10, 12, 10);
+    m_version = new QLabel(QStringLiteral("Build"), this);
+    m_version->setObjectName(QStringLiteral("versionLine"));
+    m_version->setText(BuildVersionString());
+    QPalette vp = m_version->palette();
+    vp.setColor(QPalette::WindowText, QColor(90, 90, 90));
+    m_version->setPalette(vp);
+    m_close = new QPushButton(QStringLiteral("Kapat"), this);
+    m_close->setObjectName(QStringLiteral("closeButton"));
+    m_close->setFlat(true);
+    m_close->setCursor(Qt::PointingHandCursor);
+    bottom->addWidget(m_version, 1, Qt::AlignLeft | Qt::AlignBottom);
+    bottom->addWidget(m_close, 0, Qt::AlignRight | Qt::AlignBottom);
+    root->addLayout(bottom);
+
+    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+
+    setFixedSize(sizeHint().expandedTo(QSize(460, 0)));
+}
+
+void DlgHakkinda::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;
+    QRect area;
+    if (parentWidget() && parentWidget()->isVisible())
+        area = parentWidget()->window()->frameGeometry();
+    else if (QScreen* screen = this->screen())
+        area = screen->availableGeometry();
+    if (area.isValid()) {
+        QRect r = geometry();
+        r.moveCenter(area.center());
+        move(r.topLeft());
+    }
+}
+
+void DlgHakkinda::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    // A thin line round the edge, since the box has no border of its own.
+    QPainter p(this);
+    p.setPen(QColor(0, 98, 150));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+bool DlgHakkinda::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == m_mail) {
+            openExternalAddress(mailUrl());
+            return true;
+        }
+        if (watched == m_web) {
+            openExternalAddress(QUrl(webAddress));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace tirsa::app

@@ -1,0 +1,181 @@
+#include "FrmMain.h"
+
+#include "BuildVersion.h"
+#include "DlgHakkinda.h"
+#include "MainMenu.h"
+#include "Messages.h"
+#include "WindowRegistry.h"
+
+#include <QCloseEvent>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
+#include <QTimer>
+
+namespace tirsa::app {
+
+namespace {
+
+const QString kExitKey = QStringLiteral("Çıkış");
+
+// Menu-bar items normally show either their icon or their caption; an item without a submenu
+// ("Grafikler") shows both, like the entries of the menus.
+class MenuBarStyle : public QProxyStyle {
+public:
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override
+    {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (type == CT_MenuBarItem && item && !item->icon.isNull() && widget) {
+            const QSize text = widget->fontMetrics().size(Qt::TextShowMnemonic, item->text);
+            const int extent = pixelMetric(PM_SmallIconSize, option, widget);
+            const QSize both(extent + kGap + text.width(), std::max(extent, text.height()));
+            return QProxyStyle::sizeFromContents(type, option, both, widget);
+        }
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element != CE_MenuBarItem || !item || item->icon.isNull()) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        const int extent = pixelMetric(PM_SmallIconSize, option, widget);
+        const int textWidth = widget ? widget->fontMetrics().horizontalAdvance(item->text) : 0;
+        const int left = item->rect.center().x() - (extent + kGap + textWidth) / 2;
+
+        QStyleOptionMenuItem background(*item);
+        background.icon = QIcon();
+        background.text.clear();
+        QProxyStyle::drawControl(element, &background, painter, widget);
+
+        const bool enabled = item->state & State_Enabled;
+        const QPixmap pm = item->icon.pixmap(QSize(extent, extent), painter->device()->devicePixelRatio(),
+                                             enabled ? QIcon::Normal : QIcon::Disabled);
+        drawItemPixmap(painter, QRect(left, item->rect.top(), extent, item->rect.height()), Qt::AlignCenter, pm);
+
+        QStyleOptionMenuItem caption(*item);
+        caption.icon = QIcon();
+        caption.state &= ~(State_Selected | State_Sunken);
+        caption.rect = QRect(left + extent + kGap, item->rect.top(), textWidth, item->rect.height());
+        QProxyStyle::drawControl(element, &caption, painter, widget);
+    }
+
+private:
+    static constexpr int kGap = 4;
+};
+
+} // namespace
+
+FrmMain::FrmMain(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("FrmMain"));
+    setWindowTitle(QStringLiteral("Tirsa - ") + BuildVersionString());
+    setWindowIcon(applicationIcon());
+
+    m_mdi = new QMdiArea(this);
+    m_mdi->setObjectName(QStringLiteral("mdiArea"));
+    m_mdi->setBackground(QColor(0, 98, 150));
+    setCentralWidget(m_mdi);
+
+    auto& registry = WindowRegistry::instance();
+    registry.setMdiArea(m_mdi);
+    if (!registry.hasFactory(QStringLiteral("DlgHakkinda")))
+        registry.registerFactory(QStringLiteral("DlgHakkinda"), [](QWidget* parent) { return new DlgHakkinda(parent); });
+
+    buildMenu();
+}
+
+void FrmMain::buildMenu()
+{
+    auto& registry = WindowRegistry::instance();
+    QMenuBar* bar = menuBar();
+    auto* barStyle = new MenuBarStyle;
+    barStyle->setParent(bar);
+    bar->setStyle(barStyle);
+    QMenu* menu = nullptr;
+    QString menuCaption;
+
+    for (const MainMenuEntry& entry : mainMenuTable()) {
+        if (entry.caption.isEmpty() && entry.how != OpenHow::Separator) {
+            // A menu-bar item of its own, without a submenu.
+            auto* act = bar->addAction(programIcon(entry.icon), entry.menu);
+            act->setObjectName(QStringLiteral("act") + entry.windowClass);
+            act->setEnabled(registry.hasFactory(entry.windowClass));
+            const bool modal = entry.how == OpenHow::Modal;
+            const QString cls = entry.windowClass;
+            connect(act, &QAction::triggered, this, [this, cls, modal] { open(cls, modal); });
+            m_actions.insert(entry.windowClass, act);
+            menu = nullptr;
+            menuCaption.clear();
+            continue;
+        }
+        if (!menu || menuCaption != entry.menu) {
+            menu = bar->addMenu(entry.menu);
+            menuCaption = entry.menu;
+        }
+        switch (entry.how) {
+        case OpenHow::Separator:
+            menu->addSeparator();
+            break;
+        case OpenHow::CloseMain: {
+            auto* act = menu->addAction(programIcon(entry.icon), entry.caption);
+            act->setObjectName(QStringLiteral("actExit"));
+            connect(act, &QAction::triggered, this, &QWidget::close);
+            m_actions.insert(kExitKey, act);
+            break;
+        }
+        case OpenHow::Child:
+        case OpenHow::Modal: {
+            auto* act = menu->addAction(programIcon(entry.icon), entry.caption);
+            act->setObjectName(QStringLiteral("act") + entry.windowClass);
+            act->setEnabled(registry.hasFactory(entry.windowClass));
+            const bool modal = entry.how == OpenHow::Modal;
+            const QString cls = entry.windowClass;
+            connect(act, &QAction::triggered, this, [this, cls, modal] { open(cls, modal); });
+            m_actions.insert(entry.windowClass, act);
+            break;
+        }
+        }
+    }
+}
+
+void FrmMain::open(const QString& windowClass, bool modal)
+{
+    auto& registry = WindowRegistry::instance();
+    const auto factory = registry.factory(windowClass);
+    if (!factory) return;
+    if (modal)
+        registry.showModal(windowClass, [this, factory] { return qobject_cast<QDialog*>(factory(this)); });
+    else
+        registry.showChild(windowClass, [factory] { return factory(nullptr); });
+}
+
+void FrmMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        // Let the window reach the screen before whatever follows (the login) takes over.
+        QTimer::singleShot(0, this, &FrmMain::firstShown);
+    }
+}
+
+void FrmMain::closeEvent(QCloseEvent* event)
+{
+    if (Messages::confirm(this, QStringLiteral("Programdan çıkmak istediğinize eminmisiniz ?"))) {
+        event->accept();
+        Q_EMIT closeConfirmed();
+    } else
+        event->ignore();
+}
+
+} // namespace tirsa::app

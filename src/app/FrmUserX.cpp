@@ -1,0 +1,230 @@
+#include "FrmUserX.h"
+
+#include "Messages.h"
+#include "Pictures.h"
+#include "Session.h"
+
+#include "data/AppSettings.h"
+#include "data/Users.h"
+#include "db/DbError.h"
+#include "db/TurkishText.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QScreen>
+#include <QValidator>
+#include <QVBoxLayout>
+
+namespace tirsa::app {
+
+namespace {
+
+// Turns every typed letter into upper case by Turkish rules (i -> İ, ı -> I), keeping the cursor
+// where the user left it, also for pasted text.
+class TurkishUpperValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override
+    {
+        const QString upper = db::TurkishText::upper(input);
+        if (upper != input) {
+            // Upper case can change the length ("ß" -> "SS"): keep the cursor after the same text.
+            pos = int(db::TurkishText::upper(input.left(pos)).size());
+            input = upper;
+        }
+        return Acceptable;
+    }
+};
+
+// Shows each hidden character as "*", whatever the platform's style would use.
+class StarPasswordStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter) return '*';
+        if (hint == SH_LineEdit_PasswordMaskDelay) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
+
+FrmUserX::FrmUserX(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmUserX"));
+    setWindowTitle(QStringLiteral("Kullanıcı giriş"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowIcon(applicationIcon());
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    // Banner: name, picture, line.
+    auto* banner = new QFrame(this);
+    banner->setObjectName(QStringLiteral("banner"));
+    banner->setAutoFillBackground(true);
+    QPalette bp = banner->palette();
+    bp.setColor(QPalette::Window, Qt::white);
+    bp.setColor(QPalette::WindowText, QColor(0, 98, 150));
+    banner->setPalette(bp);
+    auto* bannerLayout = new QHBoxLayout(banner);
+    bannerLayout->setContentsMargins(12, 10, 12, 10);
+    auto* names = new QVBoxLayout;
+    auto* title = new QLabel(QStringLiteral("     Tirsa"), banner);
+    title->setObjectName(QStringLiteral("titleLabel"));
+    QFont tf = title->font();
+    tf.setPointSize(26);
+    tf.setBold(true);
+    title->setFont(tf);
+    auto* line = new QLabel(QStringLiteral("Ravaveda Devur"), banner);
+    line->setObjectName(QStringLiteral("subtitleLabel"));
+    QFont lf = line->font();
+    lf.setPointSize(11);
+    lf.setBold(true);
+    line->setFont(lf);
+    line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QPalette lp = line->palette();
+    lp.setColor(QPalette::WindowText, QColor(192, 40, 40));
+    line->setPalette(lp);
+    names->addStretch(1);
+    names->addWidget(title);
+    names->addWidget(line);
+    names->addStretch(1);
+    auto* picture = new QLabel(banner);
+    picture->setObjectName(QStringLiteral("bannerPicture"));
+    picture->setPixmap(fleetPicture(QSize(120, 60)));
+    bannerLayout->addLayout(names, 1);
+    bannerLayout->addWidget(picture, 0, Qt::AlignVCenter);
+    root->addWidget(banner);
+
+    auto* rule = new QFrame(this);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+    root->addWidget(rule);
+
+    // Fields.
+    auto* fields = new QVBoxLayout;
+    fields->setContentsMargins(24, 14, 24, 14);
+    fields->setSpacing(4);
+    auto* userLabel = new QLabel(QStringLiteral("Kullanıcı Adı"), this);
+    m_user = new QLineEdit(this);
+    m_user->setObjectName(QStringLiteral("userField"));
+    m_user->setValidator(new TurkishUpperValidator(m_user));
+    userLabel->setBuddy(m_user);
+    auto* passLabel = new QLabel(QStringLiteral("Şifre"), this);
+    m_password = new QLineEdit(this);
+    m_password->setObjectName(QStringLiteral("passwordField"));
+    auto* starStyle = new StarPasswordStyle;
+    starStyle->setParent(m_password);
+    m_password->setStyle(starStyle);
+    m_password->setEchoMode(QLineEdit::Password);
+    passLabel->setBuddy(m_password);
+    fields->addWidget(userLabel);
+    fields->addWidget(m_user);
+    fields->addSpacing(8);
+    fields->addWidget(passLabel);
+    fields->addWidget(m_password);
+    root->addLayout(fields);
+
+    // Bottom bar.
+    auto* bar = new QFrame(this);
+    bar->setObjectName(QStringLiteral("buttonBar"));
+    bar->setFrameShape(QFrame::StyledPanel);
+    bar->setAutoFillBackground(true);
+    QPalette barPalette = bar->palette();
+    barPalette.setColor(QPalette::Window, barPalette.color(QPalette::Window).darker(108));
+    bar->setPalette(barPalette);
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(10, 8, 10, 8);
+    m_exit = new QPushButton(QStringLiteral("Çıkış"), bar);
+    m_exit->setObjectName(QStringLiteral("exitButton"));
+    m_exit->setAutoDefault(false);
+    m_ok = new QPushButton(QStringLiteral("Ok"), bar);
+    m_ok->setObjectName(QStringLiteral("okButton"));
+    m_ok->setDefault(true);
+    barLayout->addWidget(m_exit);
+    barLayout->addStretch(1);
+    barLayout->addWidget(m_ok);
+    root->addWidget(bar);
+
+    connect(m_ok, &QPushButton::clicked, this, &FrmUserX::tryLogin);
+    connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
+
+    setTabOrder(m_user, m_password);
+    setTabOrder(m_password, m_ok);
+    setTabOrder(m_ok, m_exit);
+
+    resize(380, sizeHint().height());
+    setFixedSize(size());
+}
+
+void FrmUserX::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        if (QScreen* screen = this->screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+        fillFirstUserOnFreshInstall();
+        m_user->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void FrmUserX::fillFirstUserOnFreshInstall()
+{
+    if (!m_db) return;
+    try {
+        if (data::isFreshInstall(*m_db)) {
+            m_user->setText(data::firstUserName());
+            m_password->setText(data::firstUserPassword());
+        }
+    } catch (const db::DbError& e) {
+        Messages::engineError(this, e);
+    }
+}
+
+void FrmUserX::keyPressEvent(QKeyEvent* event)
+{
+    // Escape must not close the login: only "Çıkış" or the close box do.
+    if (event->key() == Qt::Key_Escape || event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void FrmUserX::tryLogin()
+{
+    bool ok = false;
+    if (m_db) {
+        try {
+            ok = data::checkLogin(*m_db, m_user->text(), m_password->text());
+        } catch (const db::DbError& e) {
+            Messages::engineError(this, e);
+            return;
+        }
+    }
+    if (ok) {
+        hide();
+        setLoggedIn(true);
+        accept();
+        return;
+    }
+    Messages::error(this, wrongLoginText);
+    m_user->clear();
+    m_password->clear();
+    m_user->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace tirsa::app

@@ -1,0 +1,238 @@
+#include "Messages.h"
+
+#include "db/DbError.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace tirsa::app {
+
+namespace {
+MessageScript* g_messageScript = nullptr;
+DialogScript* g_dialogScript = nullptr;
+} // namespace
+
+bool installTurkishTranslations(QApplication& app)
+{
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    const QString name = QStringLiteral("tirsa_qtbase_tr");
+    if (app.findChild<QTranslator*>(name, Qt::FindDirectChildrenOnly)) return true; // already there
+    auto* translator = new QTranslator(&app);
+    translator->setObjectName(name);
+    if (!translator->load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
+
+// ---- Messages ----
+
+QString Messages::defaultTitle(BoxKind kind)
+{
+    switch (kind) {
+    case BoxKind::Information: return QStringLiteral("Bilgi");
+    case BoxKind::Warning: return QStringLiteral("Uyarı");
+    case BoxKind::Error: return QStringLiteral("Hata");
+    case BoxKind::Confirmation: return QStringLiteral("Onay");
+    }
+    return applicationTitle;
+}
+
+QMessageBox::StandardButton Messages::show(BoxKind kind, QWidget* parent, const QString& title,
+                                           const QString& text, QMessageBox::StandardButtons buttons,
+                                           QMessageBox::StandardButton defaultButton)
+{
+    const QString caption = title.isEmpty() ? defaultTitle(kind) : title;
+    if (auto* script = MessageScript::current())
+        return script->take(ShownBox{kind, caption, text, buttons}, defaultButton);
+
+    QMessageBox::Icon icon = QMessageBox::Information;
+    switch (kind) {
+    case BoxKind::Information: icon = QMessageBox::Information; break;
+    case BoxKind::Warning: icon = QMessageBox::Warning; break;
+    case BoxKind::Error: icon = QMessageBox::Critical; break;
+    case BoxKind::Confirmation: icon = QMessageBox::Question; break;
+    }
+    QMessageBox box(icon, caption, text, buttons, parent);
+    box.setDefaultButton(defaultButton);
+    const int result = box.exec();
+    // Closing a Yes/No box by its title bar counts as the safe answer.
+    if (result == 0 || !(buttons & QMessageBox::StandardButton(result)))
+        return (buttons & QMessageBox::No) ? QMessageBox::No : defaultButton;
+    return QMessageBox::StandardButton(result);
+}
+
+void Messages::information(QWidget* parent, const QString& text, const QString& title)
+{
+    show(BoxKind::Information, parent, title, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void Messages::warning(QWidget* parent, const QString& text, const QString& title)
+{
+    show(BoxKind::Warning, parent, title, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void Messages::error(QWidget* parent, const QString& text, const QString& title)
+{
+    show(BoxKind::Error, parent, title, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool Messages::confirm(QWidget* parent, const QString& text, const QString& title)
+{
+    return show(BoxKind::Confirmation, parent, title, text, QMessageBox::Yes | QMessageBox::No,
+                QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+bool Messages::warningYesNo(QWidget* parent, const QString& text, const QString& title)
+{
+    return show(BoxKind::Warning, parent, title, text, QMessageBox::Yes | QMessageBox::No,
+                QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+void Messages::engineError(QWidget* parent, const QString& message)
+{
+    show(BoxKind::Error, parent, applicationTitle, message, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void Messages::engineError(QWidget* parent, const db::DbError& error)
+{
+    engineError(parent, error.message());
+}
+
+// ---- MessageScript ----
+
+MessageScript::MessageScript()
+{
+    Q_ASSERT(!g_messageScript);
+    g_messageScript = this;
+}
+
+MessageScript::~MessageScript()
+{
+    if (g_messageScript == this) g_messageScript = nullptr;
+}
+
+MessageScript* MessageScript::current() { return g_messageScript; }
+
+MessageScript& MessageScript::answer(QMessageBox::StandardButton button)
+{
+    m_answers.append(button);
+    return *this;
+}
+
+void MessageScript::clear()
+{
+    m_answers.clear();
+    m_shown.clear();
+    m_unanswered = 0;
+}
+
+QMessageBox::StandardButton MessageScript::take(const ShownBox& box, QMessageBox::StandardButton fallback)
+{
+    m_shown.append(box);
+    if (m_answers.isEmpty()) {
+        ++m_unanswered;
+        return fallback;
+    }
+    return m_answers.takeFirst();
+}
+
+// ---- Dialogs ----
+
+QString Dialogs::openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
+{
+    if (auto* script = DialogScript::current()) return script->take(DialogKind::OpenFile, caption).toString();
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
+QString Dialogs::saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
+{
+    if (auto* script = DialogScript::current()) return script->take(DialogKind::SaveFile, caption).toString();
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+QString Dialogs::existingDirectory(QWidget* parent, const QString& caption, const QString& dir)
+{
+    if (auto* script = DialogScript::current()) return script->take(DialogKind::Directory, caption).toString();
+    return QFileDialog::getExistingDirectory(parent, caption, dir);
+}
+
+std::optional<QColor> Dialogs::color(QWidget* parent, const QColor& initial, const QString& caption)
+{
+    if (auto* script = DialogScript::current()) {
+        const QVariant v = script->take(DialogKind::Color, caption);
+        if (!v.canConvert<QColor>() || !v.value<QColor>().isValid()) return std::nullopt;
+        return v.value<QColor>();
+    }
+    const QColor chosen = QColorDialog::getColor(initial, parent, caption);
+    if (!chosen.isValid()) return std::nullopt;
+    return chosen;
+}
+
+std::optional<QFont> Dialogs::font(QWidget* parent, const QFont& initial, const QString& caption)
+{
+    if (auto* script = DialogScript::current()) {
+        const QVariant v = script->take(DialogKind::Font, caption);
+        if (v.typeId() != QMetaType::QFont) return std::nullopt;
+        return v.value<QFont>();
+    }
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, initial, parent, caption);
+    if (!ok) return std::nullopt;
+    return chosen;
+}
+
+// ---- DialogScript ----
+
+DialogScript::DialogScript()
+{
+    Q_ASSERT(!g_dialogScript);
+    g_dialogScript = this;
+}
+
+DialogScript::~DialogScript()
+{
+    if (g_dialogScript == this) g_dialogScript = nullptr;
+}
+
+DialogScript* DialogScript::current() { return g_dialogScript; }
+
+DialogScript& DialogScript::answerFile(const QString& path)
+{
+    m_answers.append(QVariant(path));
+    return *this;
+}
+
+DialogScript& DialogScript::answerColor(const QColor& color)
+{
+    m_answers.append(QVariant::fromValue(color));
+    return *this;
+}
+
+DialogScript& DialogScript::answerFont(const QFont& font)
+{
+    m_answers.append(QVariant::fromValue(font));
+    return *this;
+}
+
+DialogScript& DialogScript::cancel()
+{
+    m_answers.append(QVariant());
+    return *this;
+}
+
+QVariant DialogScript::take(DialogKind kind, const QString& caption)
+{
+    m_shown.append(ShownDialog{kind, caption});
+    if (m_answers.isEmpty()) return {};
+    return m_answers.takeFirst();
+}
+
+} // namespace tirsa::app

@@ -1,0 +1,85 @@
+#include "Startup.h"
+
+#include "FrmMain.h"
+#include "FrmUserX.h"
+#include "Messages.h"
+#include "Pictures.h"
+#include "Session.h"
+
+#include "data/DatabaseFile.h"
+#include "data/Dm1.h"
+#include "data/Dm2.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+
+#include <QApplication>
+
+#include <memory>
+
+namespace tirsa::app {
+
+namespace {
+
+// What follows a successful login, before the user gets the menu: the background check for a
+// newer build and the warnings about vehicles falling due are started from here.
+void afterLogin(FrmMain& main)
+{
+    Q_UNUSED(main);
+}
+
+} // namespace
+
+int runDesktop(QApplication& app, const QString& databasePath)
+{
+    // Declared first so they outlive the windows that use them.
+    std::unique_ptr<db::Database> database;
+    std::unique_ptr<data::Dm1> dm1;
+    std::unique_ptr<data::Dm2> dm2;
+
+    installTurkishTranslations(app);
+    QApplication::setApplicationDisplayName(applicationTitle);
+    QApplication::setWindowIcon(applicationIcon());
+
+    auto main = std::make_unique<FrmMain>();
+    auto login = std::make_unique<FrmUserX>(main.get());
+
+    try {
+        data::OpenedDatabase opened = data::openProgramDatabase(databasePath);
+        database = std::move(opened.db);
+        if (!opened.upgrade.error.isEmpty()) Messages::engineError(nullptr, opened.upgrade.error);
+        context().db = database.get();
+
+        dm1 = std::make_unique<data::Dm1>(*database);
+        context().dm1 = dm1.get();
+        dm2 = std::make_unique<data::Dm2>(*database, *dm1);
+        context().dm2 = dm2.get();
+    } catch (const db::DbError& e) {
+        Messages::engineError(nullptr, e);
+        context() = {};
+        return 1;
+    }
+    login->setDatabase(database.get());
+
+    QObject::connect(main.get(), &FrmMain::firstShown, main.get(), [&app, &main, &login] {
+        login->exec();
+        if (!isLoggedIn()) {
+            // Leaving the login without a user ends the program.
+            app.exit(0);
+            return;
+        }
+        afterLogin(*main);
+    });
+
+    // Closing the main window ends the program, whatever other windows are still about.
+    QObject::connect(main.get(), &FrmMain::closeConfirmed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+
+    main->showMaximized();
+    const int rc = app.exec();
+
+    login.reset();
+    main.reset();
+    context() = {};
+    return rc;
+}
+
+} // namespace tirsa::app

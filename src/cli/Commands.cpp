@@ -1,0 +1,204 @@
+#include "Commands.h"
+
+#include "app/Startup.h"
+#include "data/AppSettings.h"
+#include "data/DatabaseFile.h"
+#include "data/Demo.h"
+#include "db/Database.h"
+#include "db/DisplayFormat.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QRegularExpression>
+
+#include <cstdio>
+
+namespace tirsa::cli {
+
+namespace {
+
+const char* const kUsage =
+    "Kullanım:\n"
+    "  tirsa [--database DOSYA]                      masaüstü programı\n"
+    "  tirsa sql \"SELECT ...\" [--param AD=DEĞER]...  salt okunur sorgu, sekmeyle ayrılmış çıktı\n"
+    "  tirsa upgrade [--database DOSYA]              veritabanını günceller, çalışan adımları yazar\n"
+    "  tirsa demo [--persons N] [--vehicles M]       veritabanını örnek verilerle doldurur\n"
+    "Veritabanı: --database, yoksa TIRSA_DATABASE, yoksa ~/.local/share/tirsa/Personel.db\n";
+
+struct Options {
+    QString command;
+    QString database;
+    QStringList positional;
+    QList<QPair<QString, QString>> params;
+    int persons = 60;
+    int vehicles = 12;
+    quint32 seed = 1;
+    QString error;
+};
+
+Options parse(const QStringList& args)
+{
+    Options o;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        auto takeValue = [&](QString& into) {
+            if (i + 1 >= args.size()) {
+                o.error = QStringLiteral("%1 için bir değer gerekli").arg(a);
+                return false;
+            }
+            into = args[++i];
+            return true;
+        };
+        QString v;
+        if (a == u"--database") {
+            if (!takeValue(o.database)) return o;
+        } else if (a.startsWith(u"--database=")) {
+            o.database = a.mid(11);
+        } else if (a == u"--param") {
+            if (!takeValue(v)) return o;
+            const int eq = v.indexOf(u'=');
+            if (eq <= 0) {
+                o.error = QStringLiteral("--param AD=DEĞER biçiminde olmalı: %1").arg(v);
+                return o;
+            }
+            o.params.append({v.left(eq), v.mid(eq + 1)});
+        } else if (a == u"--persons" || a == u"--vehicles" || a == u"--seed") {
+            if (!takeValue(v)) return o;
+            bool ok = false;
+            const int n = v.toInt(&ok);
+            if (!ok || n < 0) {
+                o.error = QStringLiteral("%1 için geçersiz sayı: %2").arg(a, v);
+                return o;
+            }
+            if (a == u"--persons") o.persons = n;
+            else if (a == u"--vehicles") o.vehicles = n;
+            else o.seed = quint32(n);
+        } else if (a == u"-h" || a == u"--help") {
+            o.command = QStringLiteral("help");
+        } else if (a.startsWith(u"--")) {
+            o.error = QStringLiteral("Bilinmeyen seçenek: %1").arg(a);
+            return o;
+        } else if (o.command.isEmpty()) {
+            o.command = a;
+        } else {
+            o.positional << a;
+        }
+    }
+    return o;
+}
+
+QString cellText(const QVariant& v, db::FieldKind kind)
+{
+    if (!v.isValid() || v.isNull()) return {};
+    if (v.typeId() == QMetaType::QByteArray) return QStringLiteral("(%1 bayt)").arg(v.toByteArray().size());
+    if (kind == db::FieldKind::Date) return db::DisplayFormat::value(v, kind);
+    if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
+    QString s = v.toString();
+    s.replace(u'\t', u' ').replace(u'\n', u' ').replace(u'\r', u' ');
+    return s;
+}
+
+int runSql(const Options& o, QTextStream& out, QTextStream& err)
+{
+    if (o.positional.size() != 1) {
+        err << "sql: tek bir SQL metni verilmeli\n" << kUsage;
+        return 2;
+    }
+    db::Database db(data::resolveDatabasePath(o.database), db::Database::Mode::ReadOnly);
+    db::Params params;
+    for (const auto& [name, value] : o.params) params.insert(name, parseParamValue(value));
+    const db::ResultSet rs = db.queryReadOnly(o.positional.first(), params);
+    QStringList header;
+    for (const db::Column& c : rs.columns) header << c.name;
+    out << header.join(u'\t') << '\n';
+    for (const QVariantList& row : rs.rows) {
+        QStringList cells;
+        for (int i = 0; i < row.size(); ++i) cells << cellText(row[i], rs.columns[i].kind);
+        out << cells.join(u'\t') << '\n';
+    }
+    return 0;
+}
+
+int runUpgrade(const Options& o, QTextStream& out, QTextStream& err)
+{
+    const QString path = data::resolveDatabasePath(o.database);
+    data::OpenedDatabase opened = data::openProgramDatabase(path);
+    out << "Veritabanı: " << path << '\n';
+    if (opened.created) out << "Yeni veritabanı oluşturuldu.\n";
+    if (opened.upgrade.stepsRun.isEmpty()) out << "Veritabanı güncel; çalışan adım yok.\n";
+    for (const QString& s : opened.upgrade.stepsRun) out << "Adım " << s << '\n';
+    if (!opened.upgrade.error.isEmpty()) {
+        err << "Güncelleme durdu: " << opened.upgrade.error << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+int runDemo(const Options& o, QTextStream& out, QTextStream&)
+{
+    const QString path = data::resolveDatabasePath(o.database);
+    data::OpenedDatabase opened = data::openProgramDatabase(path);
+    data::DemoOptions d;
+    d.persons = o.persons;
+    d.vehicles = o.vehicles;
+    d.seed = o.seed;
+    data::fillDemo(*opened.db, d);
+    out << "Örnek veriler yazıldı: " << path << " (" << o.persons << " personel, " << o.vehicles << " araç)\n";
+    return 0;
+}
+
+} // namespace
+
+QVariant parseParamValue(const QString& text)
+{
+    static const QRegularExpression whole(QStringLiteral(R"(^[+-]?\d{1,18}$)"));
+    static const QRegularExpression date(QStringLiteral(R"(^\d{2}\.\d{2}\.\d{4}$)"));
+    if (whole.match(text).hasMatch()) return text.toLongLong();
+    if (date.match(text).hasMatch()) {
+        const QDate d = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
+        if (d.isValid()) return d;
+    }
+    return text;
+}
+
+int runCommand(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    const Options o = parse(args);
+    if (!o.error.isEmpty()) {
+        err << o.error << '\n' << kUsage;
+        return 2;
+    }
+    try {
+        if (o.command == u"help") {
+            out << kUsage;
+            return 0;
+        }
+        if (o.command == u"sql") return runSql(o, out, err);
+        if (o.command == u"upgrade") return runUpgrade(o, out, err);
+        if (o.command == u"demo") return runDemo(o, out, err);
+    } catch (const db::DbError& e) {
+        err << e.message() << '\n';
+        return 1;
+    }
+    err << "Bilinmeyen komut: " << o.command << '\n' << kUsage;
+    return 2;
+}
+
+int run(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    const Options o = parse(args);
+    if (o.command.isEmpty() && o.error.isEmpty()) {
+        QApplication app(argc, argv);
+        return app::runDesktop(app, data::resolveDatabasePath(o.database));
+    }
+    QCoreApplication core(argc, argv);
+    QTextStream out(stdout), err(stderr);
+    const int rc = runCommand(args, out, err);
+    out.flush();
+    err.flush();
+    return rc;
+}
+
+} // namespace tirsa::cli

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace tirsa::cli {
+
+// The program's entry: the desktop program, or one of the headless commands.
+int run(int argc, char** argv);
+
+// The headless commands, for tests: args without the program name; output and errors written to
+// the streams. Returns the exit code.
+int runCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+
+// A --param value: a whole number is bound as one, dd.MM.yyyy as a date, anything else as text.
+QVariant parseParamValue(const QString& text);
+
+} // namespace tirsa::cli

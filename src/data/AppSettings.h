@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// Program settings kept with QSettings (organisation "Solvatrik", application "Tirsa").
+// Every value has a default, so a machine without a settings file behaves the same.
+namespace tirsa::data {
+
+// The user row a new database starts with; the login fills both fields in while this row is the
+// only one and still carries its first password.
+QString firstUserName();
+QString firstUserPassword();
+
+// The password of the old Access file. SQLite here has no encryption; the value is kept so that
+// a tool converting an old file finds it in one place.
+QString legacyDatabasePassword();
+
+// ~/.local/share/tirsa/Personel.db (the XDG data folder), unless the settings name another file.
+QString defaultDatabasePath();
+
+// The --database value when given, else the variable TIRSA_DATABASE, else the default.
+QString resolveDatabasePath(const QString& cliValue);
+
+} // namespace tirsa::data

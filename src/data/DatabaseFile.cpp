@@ -1,0 +1,27 @@
+#include "DatabaseFile.h"
+
+#include "Schema.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tirsa::data {
+
+OpenedDatabase openProgramDatabase(const QString& path)
+{
+    // When the folder cannot be made, opening names the file in its message.
+    QDir().mkpath(QFileInfo(path).absolutePath());
+
+    OpenedDatabase opened;
+    opened.db = std::make_unique<db::Database>(path);
+    // A file without any table (new, or left empty by an earlier start that failed) is a new one.
+    const bool empty = opened.db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'")).toInt() == 0;
+    if (opened.db->createdNow() || empty) {
+        createBaseSchema(*opened.db);
+        opened.created = true;
+    }
+    opened.upgrade = runUpgrade(*opened.db);
+    return opened;
+}
+
+} // namespace tirsa::data

@@ -1,0 +1,269 @@
+#include "data/RecordRules.h"
+
+#include "data/Dm1.h"
+#include "data/Dm2.h"
+
+#include <QByteArray>
+#include <QImage>
+
+#include <utility>
+
+namespace tirsa::data {
+
+namespace {
+
+using Member = db::Dataset Dm1::*;
+using ListSlot = ListWindowHook* RuleTargets::*;
+
+// After each post and delete of these datasets the window's list query is read again.
+struct ListRefreshDef {
+    Member member;
+    ListSlot window;
+};
+
+const ListRefreshDef kListRefresh[] = {
+    {&Dm1::VizitePer, &RuleTargets::viziteList},     {&Dm1::ViziteYakin, &RuleTargets::viziteYakinList},
+    {&Dm1::YakinSaglik, &RuleTargets::yakinSaglikList}, {&Dm1::IseGiris, &RuleTargets::iseGirisList},
+    {&Dm1::SSKEk7, &RuleTargets::ek7List},           {&Dm1::IAB, &RuleTargets::iabList},
+    {&Dm1::IABDil, &RuleTargets::iabDilList},        {&Dm1::IsAkit, &RuleTargets::isAkitList},
+};
+
+const Member kPersonRuleDatasets[] = {&Dm1::VizitePer, &Dm1::ViziteYakin, &Dm1::YakinSaglik, &Dm1::IseGiris,
+                                      &Dm1::IAB,       &Dm1::IABDil,      &Dm1::IsAkit,      &Dm1::SSKEk7};
+
+bool editing(const db::Dataset& ds)
+{
+    return ds.state() == db::Dataset::State::Edit || ds.state() == db::Dataset::State::Insert;
+}
+
+int sumAsInt(const QVariant& v) { return v.isNull() ? 0 : int(qRound64(v.toDouble())); }
+
+const QString kPersonId = QStringLiteral("PersonelID");
+
+} // namespace
+
+RecordRules::RecordRules(Dm1& dm1)
+    : m_dm1(dm1)
+{
+    bind();
+}
+
+const QStringList& RecordRules::personDeleteStatements()
+{
+    static const QStringList statements = {
+        QStringLiteral(" Delete From VizitePuantaj  Where PersonelID=:PerID "),
+        QStringLiteral(" Delete From VizitePer  Where PersonelID=:PerID "),
+        QStringLiteral(" Delete From ViziteYakin  Where PersonelID=:PerID "),
+        QStringLiteral(" Delete From Vize  Where PersonelID=:PerID "),
+        QStringLiteral(" Delete From IsAkit  Where PersonelID=:PerID "),
+        QStringLiteral(" Delete From IseGiris  Where PersonelID=:PerID "),
+        QStringLiteral(" Delete From YakinSaglik  Where PersonelID=:PerID "),
+        QStringLiteral(" Delete From IAB  Where PersonelID=:PerID "),
+        QStringLiteral(" Delete From IABDil  Where PersonelID=:PerID "),
+        QStringLiteral(" Delete From PerIzin  Where PersonelID=:PerID "),
+        QStringLiteral(" Delete From PerIzinKota  Where PersonelID=:PerID "),
+        QStringLiteral(" Delete From PerMaas  Where PersonelID=:PerID "),
+        QStringLiteral(" Delete From PerMaasKesinti  Where PersonelID=:PerID "),
+        QStringLiteral(" Delete From PERHARCIRAH  Where PersonelID=:PerID "),
+        QStringLiteral(" Delete From PERHARCAMA  Where PersonelID=:PerID "),
+    };
+    return statements;
+}
+
+const QStringList& RecordRules::vehicleDeleteStatements()
+{
+    static const QStringList statements = {
+        QStringLiteral(" Delete From ARACHAREKET  Where AracID=:AID "),
+        QStringLiteral(" Delete From AracYakit  Where AracID=:AID "),
+        QStringLiteral(" Delete From ARACBakim  Where AracID=:AID "),
+        QStringLiteral(" Delete From OGSHAREKET  Where AracID=:AID "),
+    };
+    return statements;
+}
+
+void RecordRules::bind()
+{
+    using E = db::Dataset::Event;
+    Dm1& d = m_dm1;
+
+    // Photos follow the current row of the person and vehicle lists.
+    for (E e : {E::AfterOpen, E::AfterScroll}) {
+        d.Personel.on(e, [this](db::Dataset& ds) { photoRule(ds, false); });
+        d.Araclar.on(e, [this](db::Dataset& ds) { photoRule(ds, true); });
+    }
+
+    // Delete cascades. They run inside the delete's transaction: when one statement fails the
+    // row is not deleted either.
+    d.Personel.on(E::BeforeDelete, [this](db::Dataset& ds) { m_deletingPersonId = ds.asInt(QStringLiteral("ID")); });
+    d.Personel.on(E::AfterDelete, [this](db::Dataset&) {
+        const qint64 id = std::exchange(m_deletingPersonId, 0);
+        for (const QString& sql : personDeleteStatements()) m_dm1.database().exec(sql, {{QStringLiteral("PerID"), id}});
+        if (PersonnelListHook* w = m_dm1.targets().personnelList) w->requeryList();
+    });
+    d.Araclar.on(E::BeforeDelete, [this](db::Dataset& ds) { m_deletingVehicleId = ds.asInt(QStringLiteral("ID")); });
+    d.Araclar.on(E::AfterDelete, [this](db::Dataset&) {
+        const qint64 id = std::exchange(m_deletingVehicleId, 0);
+        for (const QString& sql : vehicleDeleteStatements()) m_dm1.database().exec(sql, {{QStringLiteral("AID"), id}});
+    });
+
+    // Person rules: a person chosen in a record window.
+    for (Member m : kPersonRuleDatasets)
+        (d.*m).onFieldChange(kPersonId, [this](db::Dataset& ds, const QString&) { personRule(ds); });
+    d.IAB.onFieldChange(QStringLiteral("Madde193"), [this](db::Dataset& ds, const QString&) {
+        if (m_dm1.targets().iabRecord && editing(ds) && ds.asInt(kPersonId) > 0) disabilityRule();
+    });
+
+    // List refresh.
+    for (const ListRefreshDef& def : kListRefresh) {
+        const ListSlot slot = def.window;
+        for (E e : {E::AfterPost, E::AfterDelete})
+            (d.*def.member).on(e, [this, slot](db::Dataset&) {
+                if (ListWindowHook* w = m_dm1.targets().*slot) w->requeryList();
+            });
+    }
+    for (E e : {E::AfterPost, E::AfterDelete}) {
+        d.AracHareket.on(e, [this](db::Dataset&) {
+            if (VehicleRecordHook* w = m_dm1.targets().vehicleRecord) w->requeryUses();
+        });
+        d.AracYakit.on(e, [this](db::Dataset&) {
+            if (VehicleRecordHook* w = m_dm1.targets().vehicleRecord) w->requeryFuel();
+        });
+    }
+
+    // Totals of the personnel record window.
+    for (E e : {E::AfterOpen, E::AfterPost, E::AfterDelete}) d.PerIzin.on(e, [this](db::Dataset&) { leaveTotals(); });
+    for (E e : {E::AfterPost, E::AfterDelete}) {
+        d.PerIzinKota.on(e, [this](db::Dataset&) { leaveTotals(); });
+        d.PerMaas.on(e, [this](db::Dataset&) { periodTotals(); });
+        d.PerMaasKesinti.on(e, [this](db::Dataset&) { periodTotals(); });
+        d.PerHarcirah.on(e, [this](db::Dataset&) { travelTotals(); });
+        d.PerHarcama.on(e, [this](db::Dataset&) { travelTotals(); });
+    }
+}
+
+void RecordRules::photoRule(db::Dataset& ds, bool vehicle)
+{
+    PhotoWindowHook* w = vehicle ? m_dm1.targets().vehicleList : m_dm1.targets().personnelList;
+    if (!w) return;
+    // The photo never reports an error: a picture that cannot be read leaves the previous one.
+    try {
+        const QByteArray bytes =
+            ds.isOpen() && ds.hasField(QStringLiteral("Resim")) ? ds.value(QStringLiteral("Resim")).toByteArray() : QByteArray();
+        if (bytes.size() < 1) {
+            w->clearPhoto();
+            return;
+        }
+        QImage image;
+        if (image.loadFromData(bytes, "JPEG")) w->showPhoto(image);
+    } catch (...) {
+    }
+}
+
+qint64 RecordRules::currentPersonId() const
+{
+    const db::Dataset& per = m_dm1.Personel;
+    return per.isOpen() ? per.asInt(QStringLiteral("ID")) : 0;
+}
+
+void RecordRules::leaveTotals()
+{
+    PersonnelRecordHook* w = m_dm1.targets().personnelRecord;
+    const qint64 id = currentPersonId();
+    if (id <= 0 || !w) return;
+    db::Database& db = m_dm1.database();
+    const db::Params p{{QStringLiteral("PerID"), id}};
+    const int used = sumAsInt(db.scalar(QStringLiteral(" Select Sum(GunSayi) as TopIzin From PerIzin  Where PersonelID=:PerID "), p));
+    const int quota = sumAsInt(db.scalar(QStringLiteral(" Select Sum(GunSayi) as TopIzin From PerIzinKota  Where PersonelID=:PerID "), p));
+    w->setLeaveTotals(quota, used, quota - used);
+}
+
+void RecordRules::periodTotals()
+{
+    if (PersonnelRecordHook* w = m_dm1.targets().personnelRecord) w->runPeriodTotals(currentPersonId(), w->selectedPeriod());
+}
+
+void RecordRules::travelTotals()
+{
+    if (PersonnelRecordHook* w = m_dm1.targets().personnelRecord) w->runTravelTotals(currentPersonId(), w->selectedTravelDay());
+}
+
+QVariantMap RecordRules::personColumns(qint64 id, db::Dataset* list, const QStringList& columns)
+{
+    QVariantMap out;
+    // The chooser leaves its list on the chosen person; a person set another way is looked up.
+    if (list && list->isOpen()) {
+        const QString idField = QStringLiteral("ID");
+        const bool onRow = (list->recNo() >= 0 && list->asInt(idField) == id) || list->locate(idField, id);
+        if (onRow) {
+            for (const QString& c : columns) out.insert(c, list->value(c));
+            return out;
+        }
+    }
+    const db::ResultSet rs = m_dm1.database().query(
+        QStringLiteral("Select ID, SSKSicilNo, Sak_Derece, Sak_Dilim, GirisTarih, FirmaID From Personel Where ID=:ID"),
+        {{QStringLiteral("ID"), id}});
+    for (const QString& c : columns) out.insert(c, rs.rows.isEmpty() ? QVariant() : rs.value(0, c));
+    return out;
+}
+
+void RecordRules::reopenForPerson(db::Dataset* query, qint64 personId)
+{
+    if (!query) return;
+    query->close();
+    query->setParam(QStringLiteral("PerID"), personId);
+    query->open();
+}
+
+void RecordRules::personRule(db::Dataset& ds)
+{
+    Dm1& d = m_dm1;
+    RuleTargets& t = d.targets();
+    Dm2* lists = d.dm2();
+    const qint64 id = ds.asInt(kPersonId);
+    if (id <= 0) return;
+
+    if (&ds == &d.VizitePer || &ds == &d.ViziteYakin || &ds == &d.YakinSaglik) {
+        PremiumDaysHook* w = &ds == &d.VizitePer ? t.viziteRecord : (&ds == &d.ViziteYakin ? t.viziteYakinRecord : t.yakinSaglikRecord);
+        if (w) reopenForPerson(w->premiumDays(), id);
+    } else if (&ds == &d.IAB) {
+        LeavingDeclarationHook* w = t.iabRecord;
+        if (!w) return;
+        reopenForPerson(w->premiumDays(), id);
+        if (!editing(ds)) return; // a declaration only looked at is not changed
+        const QVariantMap p = personColumns(id, lists ? &lists->IAB_Per : nullptr, {QStringLiteral("GirisTarih"), QStringLiteral("FirmaID")});
+        ds.setValue(QStringLiteral("Is_Giris"), p.value(QStringLiteral("GirisTarih")));
+        ds.setValue(QStringLiteral("FirmaID"), p.value(QStringLiteral("FirmaID")));
+        disabilityRule();
+    } else if (&ds == &d.IABDil) {
+        if (PreviousJobsHook* w = t.iabDilRecord) reopenForPerson(w->previousJobs(), id);
+    } else if (&ds == &d.IsAkit) {
+        if (!t.isAkitRecord || !editing(ds)) return;
+        const QVariantMap p = personColumns(id, lists ? &lists->IsAkitPer : nullptr, {QStringLiteral("FirmaID")});
+        ds.setValue(QStringLiteral("FirmaID"), p.value(QStringLiteral("FirmaID")));
+    } else if (&ds == &d.IseGiris || &ds == &d.SSKEk7) {
+        SicilNoHook* w = &ds == &d.IseGiris ? t.iseGirisRecord : t.ek7Record;
+        if (!w) return;
+        const QVariantMap p = personColumns(id, lists ? &lists->Personel : nullptr, {QStringLiteral("SSKSicilNo")});
+        w->setSskSicilNo(p.value(QStringLiteral("SSKSicilNo")).toString());
+    }
+}
+
+void RecordRules::disabilityRule()
+{
+    LeavingDeclarationHook* w = m_dm1.targets().iabRecord;
+    db::Dataset& iab = m_dm1.IAB;
+    if (!w || !editing(iab)) return;
+    const qint64 id = iab.asInt(kPersonId);
+    if (id <= 0) return;
+    QVariant degree = 0, bracket = 0;
+    if (w->madde193Ticked()) {
+        Dm2* lists = m_dm1.dm2();
+        const QVariantMap p = personColumns(id, lists ? &lists->IAB_Per : nullptr, {QStringLiteral("Sak_Derece"), QStringLiteral("Sak_Dilim")});
+        degree = p.value(QStringLiteral("Sak_Derece"));
+        bracket = p.value(QStringLiteral("Sak_Dilim"));
+    }
+    iab.setValue(QStringLiteral("Sak_Derece"), degree);
+    iab.setValue(QStringLiteral("Sak_Dilim"), bracket);
+}
+
+} // namespace tirsa::data

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QStringList>
+
+namespace tirsa::db {
+class Database;
+}
+
+namespace tirsa::data {
+
+// Makes the base tables of a new installation in their original form (the columns that later
+// versions added come from the start-up upgrade, exactly as on an old file) and seeds them: the
+// 81 provinces with their plate code as ID, a list of countries with Türkiye first, and the first
+// user with the name and password of the settings, the password hashed. One transaction.
+void createBaseSchema(db::Database& db);
+
+// The names of the base tables, in the order they are created.
+QStringList baseTables();
+
+} // namespace tirsa::data

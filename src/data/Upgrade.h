@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tirsa::db {
+class Database;
+}
+
+namespace tirsa::data {
+
+struct UpgradeReport {
+    QStringList stepsRun; // "3: ViziteYakin", one entry per step that changed the file
+    QString error;        // the engine's message of the statement that stopped the upgrade
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Brings an older file up to date in place: each of the 37 steps probes for a table or column
+// and, when the probe fails, creates it. A step runs in one transaction, so it is done or not
+// done; the first failing step stops the upgrade and its message is returned (start-up goes on).
+UpgradeReport runUpgrade(db::Database& db);
+
+// The number of steps (for tests and messages).
+int upgradeStepCount();
+
+} // namespace tirsa::data

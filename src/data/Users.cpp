@@ -1,0 +1,59 @@
+#include "Users.h"
+
+#include "AppSettings.h"
+#include "Passwords.h"
+
+#include "db/Database.h"
+#include "db/TurkishText.h"
+
+namespace tirsa::data {
+
+namespace {
+
+const QString kUsersSql = QStringLiteral("Select ID, UserName, Password from Users");
+
+} // namespace
+
+bool checkLogin(db::Database& db, const QString& user, const QString& password)
+{
+    const db::ResultSet rs = db.query(kUsersSql);
+    for (const QVariantList& row : rs.rows) {
+        const QVariant name = row[1];
+        const QVariant stored = row[2];
+        // A null column never equals a typed text.
+        if (name.isNull() || stored.isNull()) continue;
+        if (!db::TurkishText::equals(name.toString(), user)) continue;
+        const QString storedText = stored.toString();
+        if (!Passwords::verify(password, storedText)) continue;
+        if (!Passwords::isHash(storedText)) setPassword(db, row[0].toLongLong(), password);
+        return true;
+    }
+    return false;
+}
+
+bool isFreshInstall(db::Database& db)
+{
+    const db::ResultSet rs = db.query(kUsersSql);
+    if (rs.rows.size() != 1) return false;
+    const QVariantList& row = rs.rows.first();
+    if (row[1].isNull() || row[2].isNull()) return false;
+    if (row[1].toString() != firstUserName()) return false;
+    const QString stored = row[2].toString();
+    const QString first = firstUserPassword();
+    return Passwords::isHash(stored) ? Passwords::verify(first, stored) : stored == first;
+}
+
+void setPassword(db::Database& db, qint64 userId, const QString& plain)
+{
+    db.exec(QStringLiteral("Update Users Set Password=:Sifre where ID=:ID"),
+            {{QStringLiteral("Sifre"), Passwords::hash(plain)}, {QStringLiteral("ID"), userId}});
+}
+
+qint64 addUser(db::Database& db, const QString& name, const QString& password)
+{
+    db.exec(QStringLiteral("Insert Into Users (UserName, Password) Values (:Ad, :Sifre)"),
+            {{QStringLiteral("Ad"), name}, {QStringLiteral("Sifre"), Passwords::hash(password)}});
+    return db.lastInsertId();
+}
+
+} // namespace tirsa::data

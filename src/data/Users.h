@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace tirsa::db {
+class Database;
+}
+
+namespace tirsa::data {
+
+// Whether a user of that name and password exists. Names compare by Turkish rules without
+// regard to case (also on a file whose columns carry no collation); passwords through
+// Passwords::verify. A matching password still kept as clear text is replaced by its hash.
+bool checkLogin(db::Database& db, const QString& user, const QString& password);
+
+// The database holds exactly one user, the first user of a new installation, still with its
+// first password: the login may then offer both.
+bool isFreshInstall(db::Database& db);
+
+void setPassword(db::Database& db, qint64 userId, const QString& plain);
+
+// Adds a user with a hashed password; returns its ID.
+qint64 addUser(db::Database& db, const QString& name, const QString& password);
+
+} // namespace tirsa::data

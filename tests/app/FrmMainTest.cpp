@@ -1,0 +1,129 @@
+#include "AppTestSupport.h"
+
+#include "app/DlgHakkinda.h"
+#include "app/FrmMain.h"
+#include "app/Messages.h"
+#include "app/WindowRegistry.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace tirsa::app;
+
+namespace {
+
+// What a user sees in the menu bar, top to bottom; "-" is a separator line. Menu-bar items
+// without a submenu have no entries.
+struct ExpectedMenu {
+    QString title;
+    QStringList entries;
+};
+
+const QList<ExpectedMenu> kExpectedMenus = {
+    {"Personel", {"Personel Tanımlamaları", "-", "Navigator", "-", "Çıkış"}},
+    {"Tanımlamalar", {"Araç Tanımlamaları", "-", "Servis"}},
+    {"Matbu Formlar",
+     {"Hizmet Akti", "-", "SSK Sigortalı İşe Giriş Bildirgesi EK-2", "-", "SSK Vizite Kağıdı [Personel İçin] EK-4",
+      "SSK Vizite Kağıdı [Personel Yakını İçin] EK-5", "SSK Sağlık Belgesi [Personel Yakınları İçin] EK-6",
+      "SSK Sigortalı Bildirim Belgesi EK-7", "-", "İŞKUR İşten Ayrılma Bildirgesi",
+      "İŞKUR İşsizlik Ödeneği Talep Dilekçesi"}},
+    {"Kontrol Formları",
+     {"Maaş/Tahakkuk Kontrol Formu", "-", "Pasaport Kontrol Formu", "Vize Kontrol Formu", "-", "Araç Kontrol Formu"}},
+    {"Grafikler", {}},
+    {"Yardım", {"Hakkında"}},
+};
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override { QApplication::setQuitOnLastWindowClosed(false); }
+    FrmMain main;
+};
+
+} // namespace
+
+TEST_F(MainWindow, CaptionAndBackground)
+{
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("Tirsa - Build 2.0.0.204"));
+    EXPECT_EQ(main.mdiArea()->background().color(), QColor(0, 98, 150));
+}
+
+TEST_F(MainWindow, MenuHoldsEveryEntryInOrderEachWithAnIcon)
+{
+    const QList<QAction*> bar = main.menuBar()->actions();
+    ASSERT_EQ(bar.size(), kExpectedMenus.size());
+    for (int m = 0; m < bar.size(); ++m) {
+        SCOPED_TRACE(kExpectedMenus[m].title.toStdString());
+        EXPECT_EQ(bar[m]->text(), kExpectedMenus[m].title);
+        QStringList seen;
+        if (QMenu* menu = bar[m]->menu()) {
+            for (QAction* a : menu->actions()) {
+                seen << (a->isSeparator() ? QStringLiteral("-") : a->text());
+                if (!a->isSeparator()) EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
+            }
+        } else {
+            EXPECT_FALSE(bar[m]->icon().isNull());
+        }
+        EXPECT_EQ(seen, kExpectedMenus[m].entries);
+    }
+}
+
+TEST_F(MainWindow, OnlyWindowsThatExistCanBeOpened)
+{
+    // Exit and the about box work now; each other entry opens its window once that window exists.
+    EXPECT_TRUE(main.action(QStringLiteral("Çıkış"))->isEnabled());
+    EXPECT_TRUE(main.action(QStringLiteral("DlgHakkinda"))->isEnabled());
+    for (const char* cls : {"FrmPersonel", "FrmNavigator", "FrmAraclar", "FrmServis", "FrmHizmetAkdi", "FrmIseGiris",
+                            "FrmVizitePer", "FrmViziteYakin", "FrmYakinSaglik", "FrmSSKEk7", "FrmIAB", "FrmIABDil",
+                            "FrmMaasKontrol", "FrmPasKontrol", "FrmVizeKontrol", "FrmAracKontrol", "FrmGrafik"}) {
+        QAction* a = main.action(QString::fromLatin1(cls));
+        ASSERT_NE(a, nullptr) << cls;
+        EXPECT_FALSE(a->isEnabled()) << cls;
+    }
+}
+
+TEST_F(MainWindow, CloseAsksAndNoKeepsTheWindow)
+{
+    main.show();
+    MessageScript script;
+    script.answerNo();
+    main.action(QStringLiteral("Çıkış"))->trigger();
+    EXPECT_TRUE(main.isVisible());
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.shown()[0].kind, BoxKind::Confirmation);
+    EXPECT_EQ(script.shown()[0].text, QStringLiteral("Programdan çıkmak istediğinize eminmisiniz ?"));
+    EXPECT_EQ(script.shown()[0].buttons, QMessageBox::Yes | QMessageBox::No);
+
+    script.answerYes();
+    EXPECT_TRUE(main.close());
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_EQ(script.shown().size(), 2);
+}
+
+TEST_F(MainWindow, AboutOpensOnceModallyAndIsFreedOnEscape)
+{
+    main.show();
+    QString caption;
+    bool frameless = false;
+    QString version;
+    QTimer::singleShot(0, [&] {
+        auto* about = qobject_cast<DlgHakkinda*>(QApplication::activeModalWidget());
+        if (!about) return;
+        caption = about->windowTitle();
+        frameless = about->windowFlags().testFlag(Qt::FramelessWindowHint);
+        version = about->versionLine()->text();
+        QTest::keyClick(about, Qt::Key_Escape);
+    });
+    main.action(QStringLiteral("DlgHakkinda"))->trigger();
+
+    EXPECT_EQ(caption, QStringLiteral("Solvatrik Tirsa"));
+    EXPECT_TRUE(frameless);
+    EXPECT_EQ(version, QStringLiteral("Build 2.0.0.204"));
+    EXPECT_FALSE(WindowRegistry::instance().isOpen(QStringLiteral("DlgHakkinda")));
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "data/DatabaseFile.h"
+#include "data/Dm1.h"
+#include "data/Dm2.h"
+#include "db/Database.h"
+#include "support/TempDir.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <gtest/gtest.h>
+
+namespace dmtest {
+
+using namespace tirsa;
+
+// A new program database (base tables, seed rows, upgrade) with both data modules on it.
+struct Modules {
+    TempDir tmp;
+    data::OpenedDatabase opened = data::openProgramDatabase(tmp.file("Personel.db"));
+    db::Database& db = *opened.db;
+    data::Dm1 dm1{db};
+    data::Dm2 dm2{db, dm1};
+};
+
+// Column names of a fixture row are the test's own constants; the values are bound.
+inline qint64 insertRow(db::Database& db, const QString& table, const QVariantMap& values)
+{
+    QStringList cols, marks;
+    db::Params params;
+    int i = 0;
+    for (auto it = values.cbegin(); it != values.cend(); ++it, ++i) {
+        const QString mark = QStringLiteral("v%1").arg(i);
+        cols << it.key();
+        marks << u':' + mark;
+        params.insert(mark, it.value());
+    }
+    db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(u','), marks.join(u',')), params);
+    return db.lastInsertId();
+}
+
+inline int countRows(db::Database& db, const QString& table, const QString& column, qint64 id)
+{
+    return db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = :id").arg(table, column), {{QStringLiteral("id"), id}}).toInt();
+}
+
+inline QByteArray jpegBytes(const QColor& colour)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return bytes;
+}
+
+} // namespace dmtest
