@@ -7,7 +7,11 @@
 #include "db/JetDdl.h"
 #include "db/TurkishText.h"
 
+#include <QBuffer>
 #include <QDate>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QStringList>
 #include <QTime>
 
@@ -438,6 +442,28 @@ QString identityNumber(Random& r)
 QVariant day(const QDate& d) { return d.isValid() ? QVariant(db::JetDate::fromDate(d)) : QVariant(); }
 QVariant timeOfDay(int h, int m) { return db::JetDate::fromTime(QTime(h, m)); }
 
+// A passport-style placeholder photo (a silhouette on a coloured ground) as JPEG bytes, for the
+// photo window and the registry card. Null when no JPEG writer is available.
+QVariant silhouette(Random& r, bool male)
+{
+    QImage img(120, 150, QImage::Format_RGB32);
+    img.fill(QColor::fromHsv(r.between(0, 359), 40, 235));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(male ? QColor(70, 80, 100) : QColor(110, 70, 90));
+    p.drawEllipse(QPointF(60, 55), 26, 30);
+    QPainterPath body;
+    body.moveTo(10, 150);
+    body.cubicTo(15, 95, 105, 95, 110, 150);
+    p.drawPath(body);
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return img.save(&buffer, "JPG", 85) ? QVariant(bytes) : QVariant();
+}
+
 // ---------------------------------------------------------------- inserts
 
 // One prepared INSERT for a table, reused for every row.
@@ -489,6 +515,11 @@ private:
         case QMetaType::Double:
             sqlite3_bind_double(m_st, i, v.toDouble());
             return;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            sqlite3_bind_blob(m_st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            return;
+        }
         default: {
             const QString s = v.toString();
             sqlite3_bind_text16(m_st, i, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
@@ -619,7 +650,8 @@ void fillDemo(db::Database& db, const DemoOptions& options)
         row("Adi", first);
         row("Soyadi", last);
         row("AdSoyad", first + u' ' + last);
-        row("PersonelKod", QStringLiteral("P%1").arg(firstCode + i + 1, 5, 10, QChar(u'0')));
+        // Numeric codes, as the new-person procedure hands them out ("Max(CINT(PersonelKod)) + 1").
+        row("PersonelKod", QStringLiteral("%1").arg(firstCode + i + 1, 3, 10, QChar(u'0')));
         row("DogumTarih", day(birth));
         row("DogumYeri", r.between(1, provinceCount));
         row("Cinsiyet", male ? QStringLiteral("Erkek") : QStringLiteral("Kadın"));
@@ -703,6 +735,7 @@ void fillDemo(db::Database& db, const DemoOptions& options)
         // Bank account and disability.
         row("BankaAdi", r.pick(kBanks))("BankaSube", district + QStringLiteral(" Şubesi"))("SubeKod", r.digits(4));
         row("HesapNo", QStringLiteral("%1-%2").arg(r.digits(4), r.digits(7)))("Sak_Derece", 0);
+        row("Resim", i < 5 ? silhouette(r, male) : QVariant());
 
         if (!personel) personel = std::make_unique<Inserter>(db, QStringLiteral("Personel"), row.columns);
         const qint64 id = personel->insert(row.values);

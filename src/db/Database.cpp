@@ -3,7 +3,7 @@
 #include "JetDate.h"
 #include "JetDdl.h"
 #include "JetFunctions.h"
-#include "SelectNames.h"
+#include "JetSelect.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -239,11 +239,11 @@ int Database::exec(const QString& sql, const Params& params)
 
 ResultSet Database::query(const QString& sql, const Params& params)
 {
-    Stmt st(m_db, SelectNames::qualifySelectItems(SelectNames::dropOrderByInsideUnion(sql)));
+    Stmt st(m_db, JetSelect::prepare(sql));
     bindParams(st.get(), params);
     ResultSet rs;
     const int n = sqlite3_column_count(st.get());
-    rs.columns = SelectNames::describeColumns(m_db, st.get());
+    rs.columns = JetSelect::describeColumns(m_db, st.get());
     int rc;
     while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
         QVariantList row;
@@ -258,7 +258,7 @@ ResultSet Database::query(const QString& sql, const Params& params)
 ResultSet Database::queryReadOnly(const QString& sql, const Params& params)
 {
     {
-        Stmt st(m_db, SelectNames::dropOrderByInsideUnion(sql));
+        Stmt st(m_db, JetSelect::prepare(sql));
         if (!sqlite3_stmt_readonly(st.get()))
             throw DbError(QStringLiteral("Yalnızca veri okuyan sorgular çalıştırılabilir"));
     }

@@ -65,6 +65,10 @@ TEST(Demo, FillsEveryTableWithTurkishTextsAndSavedPeriods)
         for (const QVariantList& r : db.query(sql).rows)
             EXPECT_EQ(db::JetDate::toDate(r[2].toDouble()), QDate(r[1].toInt(), r[0].toInt(), 1));
 
+    // The first persons have a photograph.
+    const QByteArray photo = db.scalar("Select Resim from Personel order by ID").toByteArray();
+    EXPECT_TRUE(photo.startsWith("\xFF\xD8")) << "JPEG bytes";
+
     // The personnel dataset opens on the demo rows: every column is there.
     db::Dataset personel(db, "Personel", "Select * from Personel order by ID");
     personel.open();
@@ -95,5 +99,7 @@ TEST(Demo, ASecondFillAddsPersonsButNotTheReferenceListsAgain)
     EXPECT_EQ(rowCount(*opened.db, "Personel"), 10);
     EXPECT_EQ(rowCount(*opened.db, "Departman"), departments);
     EXPECT_EQ(rowCount(*opened.db, "Users"), 2);
-    EXPECT_EQ(opened.db->scalar("Select count(*) from Personel where PersonelKod='P00010'").toInt(), 1);
+    EXPECT_EQ(opened.db->scalar("Select count(*) from Personel where PersonelKod='010'").toInt(), 1);
+    // The codes are numbers, so the next personnel code can be computed from them.
+    EXPECT_EQ(opened.db->scalar(" Select Max(CINT(PersonelKod)) as Maximus From Personel ").toInt(), 10);
 }

@@ -89,6 +89,20 @@ TEST(Schema, OpeningAMissingFileMakesFolderBaseTablesAndUpgradeReadableByOwnerOn
     EXPECT_EQ(rowCount(*again.db, "Users"), 1);
 }
 
+TEST(Schema, AnEmptyFileIsTakenAsANewOne)
+{
+    TempDir tmp;
+    const QString path = tmp.file("Personel.db");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    data::OpenedDatabase opened = data::openProgramDatabase(path);
+    EXPECT_TRUE(opened.created);
+    EXPECT_TRUE(opened.upgrade.ok()) << opened.upgrade.error.toStdString();
+    EXPECT_EQ(rowCount(*opened.db, "Sehir"), 81);
+    EXPECT_EQ(rowCount(*opened.db, "Users"), 1);
+}
+
 TEST(Schema, AFileThatIsNoDatabaseIsNamedInTheError)
 {
     TempDir tmp;

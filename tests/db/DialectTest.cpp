@@ -1,5 +1,6 @@
 #include "db/Database.h"
 #include "db/JetDate.h"
+#include "db/JetSelect.h"
 #include "db/TurkishText.h"
 #include "support/TempDir.h"
 
@@ -202,4 +203,19 @@ TEST_F(DialectTest, AnOrderByInsideTheFirstPartOfAUnionGivesWayToTheOuterOne)
     EXPECT_EQ(order.join(u','), QStringLiteral("AVANS10,HARCAMA20,AVANS30"));
     // An ORDER BY inside a subquery is left alone.
     EXPECT_EQ(db->scalar("SELECT count(*) FROM (SELECT Tutar FROM A ORDER BY Tutar) UNION ALL SELECT 5").toInt(), 2);
+}
+
+TEST(JetSelectRewrite, RightNestedRightJoinsBecomeALeftJoinChainFromTheInnermostTable)
+{
+    using tirsa::db::JetSelect::flattenRightJoins;
+    const QString nav = "SELECT Personel.AdSoyad, Sehir.Sehir AS DOGUMSEHIR FROM Firma RIGHT JOIN (Sehir AS Sehir_1 RIGHT JOIN "
+                        "(Sehir RIGHT JOIN Personel ON Sehir.ID = Personel.DogumYeri) ON Sehir_1.ID = Personel.Nufus_Il) "
+                        "ON Firma.ID = Personel.FirmaID WHERE Personel.ID=:PerID;";
+    EXPECT_EQ(flattenRightJoins(nav).simplified(),
+              QStringLiteral("SELECT Personel.AdSoyad, Sehir.Sehir AS DOGUMSEHIR FROM Personel LEFT JOIN Sehir ON Sehir.ID = "
+                             "Personel.DogumYeri LEFT JOIN Sehir AS Sehir_1 ON Sehir_1.ID = Personel.Nufus_Il LEFT JOIN Firma ON "
+                             "Firma.ID = Personel.FirmaID WHERE Personel.ID=:PerID;"));
+    // Other shapes are left as written.
+    const QString mixed = "SELECT * FROM A RIGHT JOIN (B INNER JOIN C ON B.ID = C.BID) ON A.ID = B.AID";
+    EXPECT_EQ(flattenRightJoins(mixed), mixed);
 }

@@ -1,4 +1,4 @@
-#include "SelectNames.h"
+#include "JetSelect.h"
 
 #include "JetDdl.h"
 
@@ -7,7 +7,7 @@
 
 #include <sqlite3.h>
 
-namespace tirsa::db::SelectNames {
+namespace tirsa::db::JetSelect {
 
 namespace {
 
@@ -119,6 +119,97 @@ QString dropOrderByInsideUnion(const QString& sql)
     return out;
 }
 
+namespace {
+
+// Index of the parenthesis closing the one at `open`, or -1.
+int matchingParen(const QString& s, int open)
+{
+    int depth = 0;
+    QChar quote;
+    for (int i = open; i < s.size(); ++i) {
+        const QChar ch = s[i];
+        if (!quote.isNull()) {
+            if (ch == quote) quote = QChar();
+            continue;
+        }
+        if (ch == u'\'' || ch == u'"') quote = ch;
+        else if (ch == u'[') quote = u']';
+        else if (ch == u'(') ++depth;
+        else if (ch == u')' && --depth == 0) return i;
+    }
+    return -1;
+}
+
+// Flattens "T RIGHT JOIN (inner) ON cond" or "T RIGHT JOIN U ON cond"; empty when the text has
+// another shape.
+QString flattenJoin(const QString& text)
+{
+    static const QRegularExpression head(
+        QStringLiteral(R"(^\s*(\w+(?:\s+AS\s+\w+)?)\s+RIGHT\s+(?:OUTER\s+)?JOIN\s+(.*)$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression plainRight(
+        QStringLiteral(R"(^\s*(\w+(?:\s+AS\s+\w+)?)\s+ON\s+(.*)$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression onCond(QStringLiteral(R"(^\s*ON\s+(.*)$)"),
+                                           QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const auto m = head.match(text);
+    if (!m.hasMatch()) return {};
+    const QString left = m.captured(1);
+    const QString rest = m.captured(2);
+    const QString trimmed = rest.trimmed();
+    if (trimmed.startsWith(u'(')) {
+        const int open = int(rest.indexOf(u'('));
+        const int close = matchingParen(rest, open);
+        if (close < 0) return {};
+        const auto c = onCond.match(rest.mid(close + 1));
+        if (!c.hasMatch()) return {};
+        const QString inner = flattenJoin(rest.mid(open + 1, close - open - 1));
+        if (inner.isEmpty()) return {};
+        return inner + QStringLiteral(" LEFT JOIN ") + left + QStringLiteral(" ON ") + c.captured(1).trimmed();
+    }
+    const auto p = plainRight.match(rest);
+    if (!p.hasMatch() || p.captured(2).contains(QStringLiteral("JOIN"), Qt::CaseInsensitive)) return {};
+    return p.captured(1) + QStringLiteral(" LEFT JOIN ") + left + QStringLiteral(" ON ") + p.captured(2).trimmed();
+}
+
+} // namespace
+
+QString flattenRightJoins(const QString& sql)
+{
+    if (!sql.contains(QStringLiteral("RIGHT"), Qt::CaseInsensitive)) return sql;
+    int begin = 0, end = 0;
+    if (!selectListRange(sql, begin, end)) return sql;
+    const int fromStart = end + 4;
+    // The FROM clause ends at the first top-level clause keyword or semicolon.
+    int depth = 0;
+    QChar quote;
+    int fromEnd = int(sql.size());
+    for (int i = fromStart; i < sql.size(); ++i) {
+        const QChar ch = sql[i];
+        if (!quote.isNull()) {
+            if (ch == quote) quote = QChar();
+            continue;
+        }
+        if (ch == u'\'' || ch == u'"') quote = ch;
+        else if (ch == u'[') quote = u']';
+        else if (ch == u'(') ++depth;
+        else if (ch == u')') --depth;
+        else if (depth == 0 && ch == u';') { fromEnd = i; break; }
+        else if (depth == 0 && ch.isLetter() && !(sql[i - 1].isLetterOrNumber() || sql[i - 1] == u'_')) {
+            int j = i;
+            while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == u'_')) ++j;
+            const QString w = sql.mid(i, j - i).toUpper();
+            if (w == u"WHERE" || w == u"GROUP" || w == u"ORDER" || w == u"HAVING" || w == u"UNION") { fromEnd = i; break; }
+            i = j - 1;
+        }
+    }
+    const QString flat = flattenJoin(sql.mid(fromStart, fromEnd - fromStart));
+    if (flat.isEmpty()) return sql;
+    return sql.left(fromStart) + u' ' + flat + u' ' + sql.mid(fromEnd);
+}
+
+QString prepare(const QString& sql) { return qualifySelectItems(flattenRightJoins(dropOrderByInsideUnion(sql))); }
+
 QList<Column> describeColumns(sqlite3* db, sqlite3_stmt* st)
 {
     static const QRegularExpression renamed(QStringLiteral(R"(:[0-9A-Za-z]+$)"));
@@ -167,4 +258,4 @@ QList<Column> describeColumns(sqlite3* db, sqlite3_stmt* st)
     return cols;
 }
 
-} // namespace tirsa::db::SelectNames
+} // namespace tirsa::db::JetSelect

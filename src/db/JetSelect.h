@@ -5,10 +5,15 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+// SELECT texts of the original engine made to run on SQLite with the same results.
+namespace tirsa::db::JetSelect {
+
+// All rewrites below, in order.
+QString prepare(const QString& sql);
+
 // Field names of a result as the original engine gave them: the plain column name where it is
 // unique, Table.Column (or Alias.Column) where it repeats. SQLite renames repeated columns of
 // nested joins ("ID:3"), so the qualified select items get an explicit alias first.
-namespace tirsa::db::SelectNames {
 
 // Adds AS "Q.C" to every unaliased select item of the form Q.C in the outer select list.
 QString qualifySelectItems(const QString& sql);
@@ -17,6 +22,11 @@ QString qualifySelectItems(const QString& sql);
 // the last part, which sorts the whole union anyway. Drops the inner ones.
 QString dropOrderByInsideUnion(const QString& sql);
 
+// "A RIGHT JOIN (B RIGHT JOIN C ON c1) ON c2" is the same as "C LEFT JOIN B ON c1 LEFT JOIN A ON c2";
+// SQLite materialises each nested level of the first form and scans it, the second uses the keys.
+// A FROM clause of any other shape is left as it is.
+QString flattenRightJoins(const QString& sql);
+
 QList<Column> describeColumns(sqlite3* db, sqlite3_stmt* stmt);
 
-} // namespace tirsa::db::SelectNames
+} // namespace tirsa::db::JetSelect
