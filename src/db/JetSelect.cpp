@@ -11,6 +11,55 @@ namespace tirsa::db::JetSelect {
 
 namespace {
 
+// What stands at the top level of a statement (outside quotes, brackets and parentheses): words
+// upper-cased, commas, semicolons, and each opening parenthesis with the index of its closing one.
+struct Token {
+    enum class Kind { Word, Comma, Semicolon, Paren };
+    Kind kind;
+    int pos;
+    int end; // one past the word, or the index of the closing parenthesis
+    QString word;
+};
+
+QList<Token> topLevelTokens(const QString& sql, int from = 0, int to = -1)
+{
+    if (to < 0) to = int(sql.size());
+    QList<Token> tokens;
+    int depth = 0;
+    int openAt = -1;
+    QChar quote;
+    for (int i = from; i < to; ++i) {
+        const QChar ch = sql[i];
+        if (!quote.isNull()) {
+            if (ch == quote) quote = QChar();
+            continue;
+        }
+        if (ch == u'\'' || ch == u'"') quote = ch;
+        else if (ch == u'[') quote = u']';
+        else if (ch == u'(') {
+            if (depth++ == 0) openAt = i;
+        } else if (ch == u')') {
+            if (--depth == 0 && openAt >= 0) tokens.append({Token::Kind::Paren, openAt, i, {}});
+        } else if (depth > 0) {
+            continue;
+        } else if (ch == u',') {
+            tokens.append({Token::Kind::Comma, i, i + 1, {}});
+        } else if (ch == u';') {
+            tokens.append({Token::Kind::Semicolon, i, i + 1, {}});
+        } else if (ch.isLetter() || ch == u'_') {
+            int j = i;
+            while (j < to && (sql[j].isLetterOrNumber() || sql[j] == u'_')) ++j;
+            tokens.append({Token::Kind::Word, i, j, sql.mid(i, j - i).toUpper()});
+            i = j - 1;
+        } else if (ch.isDigit()) {
+            while (i + 1 < to && (sql[i + 1].isLetterOrNumber() || sql[i + 1] == u'.')) ++i;
+        }
+    }
+    return tokens;
+}
+
+bool isWord(const Token& t, const char16_t* w) { return t.kind == Token::Kind::Word && t.word == w; }
+
 // Positions of the outer select list: [begin, end) between SELECT and its FROM.
 bool selectListRange(const QString& sql, int& begin, int& end)
 {
@@ -18,149 +67,32 @@ bool selectListRange(const QString& sql, int& begin, int& end)
                                          QRegularExpression::CaseInsensitiveOption);
     const auto m = head.match(sql);
     if (!m.hasMatch()) return false;
-    begin = m.capturedEnd();
-    int depth = 0;
-    QChar quote;
-    for (int i = begin; i < sql.size(); ++i) {
-        const QChar ch = sql[i];
-        if (!quote.isNull()) {
-            if (ch == quote) quote = QChar();
-            continue;
-        }
-        if (ch == u'\'' || ch == u'"') quote = ch;
-        else if (ch == u'[') quote = u']';
-        else if (ch == u'(') ++depth;
-        else if (ch == u')') --depth;
-        else if (depth == 0 && (ch == u'f' || ch == u'F') && i > 0 && !sql[i - 1].isLetterOrNumber() && sql[i - 1] != u'_'
-                 && sql.mid(i, 4).compare(QStringLiteral("from"), Qt::CaseInsensitive) == 0
-                 && (i + 4 >= sql.size() || !(sql[i + 4].isLetterOrNumber() || sql[i + 4] == u'_'))) {
-            end = i;
+    begin = int(m.capturedEnd());
+    for (const Token& t : topLevelTokens(sql, begin)) {
+        if (isWord(t, u"FROM")) {
+            end = t.pos;
             return true;
         }
     }
     return false;
 }
 
-} // namespace
-
-QString qualifySelectItems(const QString& sql)
-{
-    int begin = 0, end = 0;
-    if (!selectListRange(sql, begin, end)) return sql;
-    static const QRegularExpression qualified(QStringLiteral(R"(^\s*(\[[^\]]+\]|\w+)\.(\[[^\]]+\]|\w+)\s*$)"));
-    QString out;
-    int depth = 0;
-    QChar quote;
-    int itemStart = begin;
-    auto flush = [&](int itemEnd) {
-        const QString item = sql.mid(itemStart, itemEnd - itemStart);
-        const auto m = qualified.match(item);
-        if (m.hasMatch()) {
-            const QString name = unbracket(m.captured(1)) + u'.' + unbracket(m.captured(2));
-            out += item.trimmed() + QStringLiteral(" AS ") + quoteIdent(name) + u' ';
-        } else {
-            out += item;
-        }
-    };
-    for (int i = begin; i < end; ++i) {
-        const QChar ch = sql[i];
-        if (!quote.isNull()) {
-            if (ch == quote) quote = QChar();
-            continue;
-        }
-        if (ch == u'\'' || ch == u'"') quote = ch;
-        else if (ch == u'[') quote = u']';
-        else if (ch == u'(') ++depth;
-        else if (ch == u')') --depth;
-        else if (ch == u',' && depth == 0) {
-            flush(i);
-            out += u',';
-            itemStart = i + 1;
-        }
-    }
-    flush(end);
-    return sql.left(begin) + out + sql.mid(end);
-}
-
-QString dropOrderByInsideUnion(const QString& sql)
-{
-    // Top-level keyword positions, outside quotes and parentheses.
-    struct Word {
-        int pos;
-        QString text;
-    };
-    QList<Word> words;
-    int depth = 0;
-    QChar quote;
-    for (int i = 0; i < sql.size(); ++i) {
-        const QChar ch = sql[i];
-        if (!quote.isNull()) {
-            if (ch == quote) quote = QChar();
-            continue;
-        }
-        if (ch == u'\'' || ch == u'"') quote = ch;
-        else if (ch == u'[') quote = u']';
-        else if (ch == u'(') ++depth;
-        else if (ch == u')') --depth;
-        else if (depth == 0 && ch.isLetter() && (i == 0 || !(sql[i - 1].isLetterOrNumber() || sql[i - 1] == u'_'))) {
-            int j = i;
-            while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == u'_')) ++j;
-            const QString w = sql.mid(i, j - i).toUpper();
-            if (w == u"ORDER" || w == u"UNION") words.append({i, w});
-            i = j - 1;
-        }
-    }
-    QString out = sql;
-    // From the back, so earlier positions stay valid.
-    for (int k = int(words.size()) - 2; k >= 0; --k) {
-        if (words[k].text == u"ORDER" && words[k + 1].text == u"UNION")
-            out.remove(words[k].pos, words[k + 1].pos - words[k].pos);
-    }
-    return out;
-}
-
-namespace {
-
-// Index of the parenthesis closing the one at `open`, or -1.
-int matchingParen(const QString& s, int open)
-{
-    int depth = 0;
-    QChar quote;
-    for (int i = open; i < s.size(); ++i) {
-        const QChar ch = s[i];
-        if (!quote.isNull()) {
-            if (ch == quote) quote = QChar();
-            continue;
-        }
-        if (ch == u'\'' || ch == u'"') quote = ch;
-        else if (ch == u'[') quote = u']';
-        else if (ch == u'(') ++depth;
-        else if (ch == u')' && --depth == 0) return i;
-    }
-    return -1;
-}
-
 // Flattens "T RIGHT JOIN (inner) ON cond" or "T RIGHT JOIN U ON cond"; empty when the text has
 // another shape.
 QString flattenJoin(const QString& text)
 {
-    static const QRegularExpression head(
-        QStringLiteral(R"(^\s*(\w+(?:\s+AS\s+\w+)?)\s+RIGHT\s+(?:OUTER\s+)?JOIN\s+(.*)$)"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression plainRight(
-        QStringLiteral(R"(^\s*(\w+(?:\s+AS\s+\w+)?)\s+ON\s+(.*)$)"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression onCond(QStringLiteral(R"(^\s*ON\s+(.*)$)"),
-                                           QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const auto opts = QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption;
+    static const QRegularExpression head(QStringLiteral(R"(^\s*(\w+(?:\s+AS\s+\w+)?)\s+RIGHT\s+(?:OUTER\s+)?JOIN\s+(.*)$)"), opts);
+    static const QRegularExpression plainRight(QStringLiteral(R"(^\s*(\w+(?:\s+AS\s+\w+)?)\s+ON\s+(.*)$)"), opts);
+    static const QRegularExpression onCond(QStringLiteral(R"(^\s*ON\s+(.*)$)"), opts);
     const auto m = head.match(text);
     if (!m.hasMatch()) return {};
     const QString left = m.captured(1);
     const QString rest = m.captured(2);
-    const QString trimmed = rest.trimmed();
-    if (trimmed.startsWith(u'(')) {
-        const int open = int(rest.indexOf(u'('));
-        const int close = matchingParen(rest, open);
-        if (close < 0) return {};
+    if (rest.trimmed().startsWith(u'(')) {
+        const QList<Token> tokens = topLevelTokens(rest);
+        if (tokens.isEmpty() || tokens.first().kind != Token::Kind::Paren) return {};
+        const int open = tokens.first().pos, close = tokens.first().end;
         const auto c = onCond.match(rest.mid(close + 1));
         if (!c.hasMatch()) return {};
         const QString inner = flattenJoin(rest.mid(open + 1, close - open - 1));
@@ -174,6 +106,37 @@ QString flattenJoin(const QString& text)
 
 } // namespace
 
+QString qualifySelectItems(const QString& sql)
+{
+    int begin = 0, end = 0;
+    if (!selectListRange(sql, begin, end)) return sql;
+    static const QRegularExpression qualified(QStringLiteral(R"(^\s*(\[[^\]]+\]|\w+)\.(\[[^\]]+\]|\w+)\s*$)"));
+    QList<int> bounds{begin};
+    for (const Token& t : topLevelTokens(sql, begin, end))
+        if (t.kind == Token::Kind::Comma) bounds << t.pos + 1;
+    bounds << end + 1;
+    QStringList items;
+    for (int k = 0; k + 1 < bounds.size(); ++k) {
+        const QString item = sql.mid(bounds[k], bounds[k + 1] - 1 - bounds[k]);
+        const auto m = qualified.match(item);
+        items << (m.hasMatch() ? item.trimmed() + QStringLiteral(" AS ") + quoteIdent(unbracket(m.captured(1)) + u'.' + unbracket(m.captured(2))) + u' '
+                               : item);
+    }
+    return sql.left(begin) + items.join(u',') + sql.mid(end);
+}
+
+QString dropOrderByInsideUnion(const QString& sql)
+{
+    QList<Token> words;
+    for (const Token& t : topLevelTokens(sql))
+        if (isWord(t, u"ORDER") || isWord(t, u"UNION")) words << t;
+    QString out = sql;
+    // From the back, so earlier positions stay valid.
+    for (int k = int(words.size()) - 2; k >= 0; --k)
+        if (words[k].word == u"ORDER" && words[k + 1].word == u"UNION") out.remove(words[k].pos, words[k + 1].pos - words[k].pos);
+    return out;
+}
+
 QString flattenRightJoins(const QString& sql)
 {
     if (!sql.contains(QStringLiteral("RIGHT"), Qt::CaseInsensitive)) return sql;
@@ -181,26 +144,12 @@ QString flattenRightJoins(const QString& sql)
     if (!selectListRange(sql, begin, end)) return sql;
     const int fromStart = end + 4;
     // The FROM clause ends at the first top-level clause keyword or semicolon.
-    int depth = 0;
-    QChar quote;
     int fromEnd = int(sql.size());
-    for (int i = fromStart; i < sql.size(); ++i) {
-        const QChar ch = sql[i];
-        if (!quote.isNull()) {
-            if (ch == quote) quote = QChar();
-            continue;
-        }
-        if (ch == u'\'' || ch == u'"') quote = ch;
-        else if (ch == u'[') quote = u']';
-        else if (ch == u'(') ++depth;
-        else if (ch == u')') --depth;
-        else if (depth == 0 && ch == u';') { fromEnd = i; break; }
-        else if (depth == 0 && ch.isLetter() && !(sql[i - 1].isLetterOrNumber() || sql[i - 1] == u'_')) {
-            int j = i;
-            while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == u'_')) ++j;
-            const QString w = sql.mid(i, j - i).toUpper();
-            if (w == u"WHERE" || w == u"GROUP" || w == u"ORDER" || w == u"HAVING" || w == u"UNION") { fromEnd = i; break; }
-            i = j - 1;
+    for (const Token& t : topLevelTokens(sql, fromStart)) {
+        if (t.kind == Token::Kind::Semicolon || isWord(t, u"WHERE") || isWord(t, u"GROUP") || isWord(t, u"ORDER")
+            || isWord(t, u"HAVING") || isWord(t, u"UNION")) {
+            fromEnd = t.pos;
+            break;
         }
     }
     const QString flat = flattenJoin(sql.mid(fromStart, fromEnd - fromStart));
