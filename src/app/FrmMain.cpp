@@ -3,6 +3,7 @@
 #include "BuildVersion.h"
 #include "DlgHakkinda.h"
 #include "MainMenu.h"
+#include "ProgramWindows.h"
 #include "Messages.h"
 #include "WindowRegistry.h"
 
@@ -90,6 +91,7 @@ FrmMain::FrmMain(QWidget* parent)
     registry.setMdiArea(m_mdi);
     if (!registry.hasFactory(QStringLiteral("DlgHakkinda")))
         registry.registerFactory(QStringLiteral("DlgHakkinda"), [](QWidget* parent) { return new DlgHakkinda(parent); });
+    registerProgramWindows();
 
     buildMenu();
 }

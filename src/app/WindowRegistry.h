@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QMdiArea>
 #include <QPointer>
 #include <QString>
 #include <QWidget>

@@ -1,6 +1,8 @@
 #include "Commands.h"
 
 #include "app/Startup.h"
+#include "cli/ExportCommand.h"
+#include "cli/PrintCommand.h"
 #include "data/AppSettings.h"
 #include "data/DatabaseFile.h"
 #include "data/Demo.h"
@@ -12,6 +14,7 @@
 #include <QRegularExpression>
 
 #include <cstdio>
+#include <memory>
 
 namespace tirsa::cli {
 
@@ -23,6 +26,8 @@ const char* const kUsage =
     "  tirsa sql \"SELECT ...\" [--param AD=DEĞER]...  salt okunur sorgu, sekmeyle ayrılmış çıktı\n"
     "  tirsa upgrade [--database DOSYA]              veritabanını günceller, çalışan adımları yazar\n"
     "  tirsa demo [--persons N] [--vehicles M]       veritabanını örnek verilerle doldurur\n"
+    "  tirsa export LİSTE --format xlsx|txt|html|xml --out DOSYA   bir listeyi dışa aktarır\n"
+    "  tirsa print TÜR [--id N] [--param AD=DEĞER]... --pdf DOSYA  bir çıktıyı PDF'e yazar (--list: türler)\n"
     "Veritabanı: --database, yoksa TIRSA_DATABASE, yoksa ~/.local/share/tirsa/Personel.db\n";
 
 struct Options {
@@ -163,6 +168,25 @@ QVariant parseParamValue(const QString& text)
 
 int runCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 {
+    // These two take options of their own; only --database is shared.
+    if (!args.isEmpty() && (args.first() == u"print" || args.first() == u"export")) {
+        QStringList rest = args.mid(1);
+        QString database;
+        for (int i = 0; i < rest.size(); ++i) {
+            if (rest[i] == u"--database" && i + 1 < rest.size()) {
+                database = rest[i + 1];
+                rest.remove(i, 2);
+                break;
+            }
+        }
+        try {
+            const QString path = data::resolveDatabasePath(database);
+            return args.first() == u"print" ? runPrint(rest, path, out, err) : runExport(rest, path, out, err);
+        } catch (const db::DbError& e) {
+            err << e.message() << '\n';
+            return 1;
+        }
+    }
     const Options o = parse(args);
     if (!o.error.isEmpty()) {
         err << o.error << '\n' << kUsage;
@@ -193,7 +217,16 @@ int run(int argc, char** argv)
         QApplication app(argc, argv);
         return app::runDesktop(app, data::resolveDatabasePath(o.database));
     }
-    QCoreApplication core(argc, argv);
+    // Rendering a printout needs fonts, so a GUI application; headless it draws offscreen.
+    std::unique_ptr<QCoreApplication> core;
+    if (!args.isEmpty() && args.first() == u"print") {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+            && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        core = std::make_unique<QApplication>(argc, argv);
+    } else {
+        core = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QTextStream out(stdout), err(stderr);
     const int rc = runCommand(args, out, err);
     out.flush();

@@ -79,7 +79,8 @@ TEST_F(MainWindow, OnlyWindowsThatExistCanBeOpened)
     // Exit and the about box work now; each other entry opens its window once that window exists.
     EXPECT_TRUE(main.action(QStringLiteral("Çıkış"))->isEnabled());
     EXPECT_TRUE(main.action(QStringLiteral("DlgHakkinda"))->isEnabled());
-    for (const char* cls : {"FrmPersonel", "FrmNavigator", "FrmAraclar", "FrmServis", "FrmHizmetAkdi", "FrmIseGiris",
+    EXPECT_TRUE(main.action(QStringLiteral("FrmNavigator"))->isEnabled());
+    for (const char* cls : {"FrmPersonel", "FrmAraclar", "FrmServis", "FrmHizmetAkdi", "FrmIseGiris",
                             "FrmVizitePer", "FrmViziteYakin", "FrmYakinSaglik", "FrmSSKEk7", "FrmIAB", "FrmIABDil",
                             "FrmMaasKontrol", "FrmPasKontrol", "FrmVizeKontrol", "FrmAracKontrol", "FrmGrafik"}) {
         QAction* a = main.action(QString::fromLatin1(cls));

@@ -3,6 +3,7 @@
 #include "support/TempDir.h"
 
 #include <QDate>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using tirsa::cli::parseParamValue;
@@ -79,4 +80,23 @@ TEST(CommandLine, BadInputEndsWithAMessageAndANonZeroCode)
     const CommandResult missing = run({"sql", "Select 1", "--database", tmp.file("yok.db")});
     EXPECT_EQ(missing.rc, 1);
     EXPECT_TRUE(missing.err.contains("yok.db"));
+}
+
+TEST(CommandLine, PrintWritesAPdfOfARegisteredPrintout)
+{
+    TempDir tmp;
+    const QString db = tmp.file("Personel.db");
+    ASSERT_EQ(run({"demo", "--database", db, "--persons", "3", "--vehicles", "4"}).rc, 0);
+    const CommandResult list = run({"print", "--list"});
+    ASSERT_EQ(list.rc, 0) << list.err.toStdString();
+    EXPECT_TRUE(list.out.contains(QString::fromUtf8("Araç Listesi")));
+
+    const QString pdf = tmp.file("arac.pdf");
+    const CommandResult r = run({"print", "AracListesi", "--database", db, "--pdf", pdf});
+    ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5).startsWith("%PDF"));
+
+    EXPECT_NE(run({"print", "YokBoyleBirCikti", "--database", db, "--pdf", pdf}).rc, 0);
 }

@@ -1,0 +1,185 @@
+// The list grid over 100,000 rows: building the model, sorting a text column in the Turkish
+// collation, a filter, grouping by one column, the spreadsheet export. Each benchmark reports the
+// process's peak memory (peak_rss_mb). A header click must never read the database again: the
+// sort and the grouping work on the rows in memory.
+
+#include "db/Database.h"
+#include "db/Dataset.h"
+#include "db/FilterExpr.h"
+#include "listview/ListExport.h"
+#include "listview/ListModel.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace tirsa;
+
+namespace {
+
+constexpr int kRows = 100000;
+
+double peakRssMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+struct Store {
+    QTemporaryDir dir;
+    std::unique_ptr<db::Database> db;
+    std::unique_ptr<db::Dataset> ds;
+    std::unique_ptr<listview::ListModel> model;
+
+    Store()
+    {
+        db = std::make_unique<db::Database>(dir.filePath(QStringLiteral("liste.db")));
+        db->exec(QStringLiteral("Create Table Kisi (ID COUNTER CONSTRAINT PKEY Primary Key, AdSoyad Text(50), Firma Text(50),"
+                                " Sehir Text(30), GirisTarih Date, Maas Currency, Kod Text(1))"));
+        const QStringList first{"Ahmet", "Ayşe", "Çağla", "Çetin", "Deniz", "Ebru", "Gökhan", "Gül", "Hakan", "Irmak",
+                                "ılgaz", "İsmail", "ismet", "Kemal", "Leyla", "Mehmet", "Nur", "Ömer", "Özlem", "Şule",
+                                "Tarık", "Ufuk", "Ümit", "Volkan", "Yasemin", "Zeynep"};
+        const QStringList last{"Yılmaz", "Kaya", "Demir", "Şahin", "Çelik", "Yıldız", "Öztürk", "Aydın", "Özdemir", "Arslan",
+                               "Doğan", "Kılıç", "Aslan", "Çetin", "Kara", "Koç", "Kurt", "Özkan", "Şimşek", "İnce"};
+        QRandomGenerator rng(7);
+        db::Database::Transaction tx(*db);
+        for (int i = 0; i < kRows; ++i) {
+            db->exec(QStringLiteral("INSERT INTO Kisi (AdSoyad, Firma, Sehir, GirisTarih, Maas, Kod) VALUES (:a, :f, :s, :t, :m, :k)"),
+                     {{"a", first[int(rng.bounded(first.size()))] + u' ' + last[int(rng.bounded(last.size()))]},
+                      {"f", QStringLiteral("Firma %1").arg(rng.bounded(40))},
+                      {"s", last[int(rng.bounded(last.size()))] + QStringLiteral("köy")},
+                      {"t", 36000 + int(rng.bounded(9000))},
+                      {"m", double(rng.bounded(2000000)) / 100.0},
+                      {"k", rng.bounded(2) ? QStringLiteral("E") : QStringLiteral("K")}});
+        }
+        tx.commit();
+        ds = std::make_unique<db::Dataset>(*db, QStringLiteral("Kisi"), QStringLiteral("SELECT * FROM Kisi"));
+        ds->open();
+        model = std::make_unique<listview::ListModel>();
+        model->setColumns({{QStringLiteral("Ad Soyad"), QStringLiteral("AdSoyad"), 150},
+                           {QStringLiteral("Firma"), QStringLiteral("Firma"), 150},
+                           {QStringLiteral("Şehir"), QStringLiteral("Sehir"), 120},
+                           {QStringLiteral("Giriş Tarihi"), QStringLiteral("GirisTarih"), 100},
+                           {QStringLiteral("Maaş"), QStringLiteral("Maas"), 100},
+                           {QStringLiteral("Cinsiyet Kodu"), QStringLiteral("Kod"), 60}});
+        model->setGroupSummaries({listview::defaultGroupCount(QStringLiteral("AdSoyad"))});
+        model->setDataset(ds.get());
+    }
+};
+
+Store& store()
+{
+    static Store s;
+    return s;
+}
+
+void report(benchmark::State& state)
+{
+    state.counters["rows"] = kRows;
+    state.counters["peak_rss_mb"] = peakRssMb();
+}
+
+void BM_OpenDataset(benchmark::State& state)
+{
+    Store& s = store();
+    for (auto _ : state) {
+        s.ds->close();
+        s.ds->open();
+    }
+    report(state);
+}
+BENCHMARK(BM_OpenDataset)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BuildModel(benchmark::State& state)
+{
+    Store& s = store();
+    for (auto _ : state) s.model->reload();
+    report(state);
+}
+BENCHMARK(BM_BuildModel)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_SortTextColumnTurkish(benchmark::State& state)
+{
+    Store& s = store();
+    bool desc = false;
+    for (auto _ : state) {
+        s.model->sortBy(QStringLiteral("AdSoyad"), desc);
+        desc = !desc;
+    }
+    s.model->sortBy({}, false);
+    report(state);
+}
+BENCHMARK(BM_SortTextColumnTurkish)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// For comparison: the dataset's own sort, comparing each pair with the collator.
+void BM_DatasetSetSortPairwise(benchmark::State& state)
+{
+    Store& s = store();
+    for (auto _ : state) s.ds->setSort({{QStringLiteral("AdSoyad"), false}});
+    s.ds->setSort({});
+    s.model->reload();
+    report(state);
+}
+BENCHMARK(BM_DatasetSetSortPairwise)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_FilterExpression(benchmark::State& state)
+{
+    Store& s = store();
+    using F = db::FilterExpr;
+    const auto filter = F::all({F::leaf(F::Op::Like, QStringLiteral("AdSoyad"), QStringLiteral("ç%")),
+                                F::leaf(F::Op::Greater, QStringLiteral("Maas"), 5000.0)});
+    for (auto _ : state) {
+        s.ds->setFilter(filter);
+        s.model->reload();
+        benchmark::DoNotOptimize(s.model->leafCount());
+    }
+    state.counters["passing"] = s.model->leafCount();
+    s.ds->setFilter(nullptr);
+    s.model->reload();
+    report(state);
+}
+BENCHMARK(BM_FilterExpression)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_GroupByOneColumn(benchmark::State& state)
+{
+    Store& s = store();
+    for (auto _ : state) {
+        s.model->setGroupFields({QStringLiteral("Firma")});
+        benchmark::DoNotOptimize(s.model->rowCount());
+    }
+    state.counters["groups"] = s.model->rowCount();
+    s.model->setGroupFields({});
+    report(state);
+}
+BENCHMARK(BM_GroupByOneColumn)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ExportXlsx(benchmark::State& state)
+{
+    Store& s = store();
+    const QString path = s.dir.filePath(QStringLiteral("liste.xlsx"));
+    for (auto _ : state) {
+        QString error;
+        if (!listview::exportList(*s.model, listview::ExportFormat::Xlsx, path, QStringLiteral("Liste"), &error))
+            state.SkipWithError(error.toUtf8().constData());
+    }
+    state.counters["file_mb"] = QFile(path).size() / 1048576.0;
+    report(state);
+}
+BENCHMARK(BM_ExportXlsx)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,336 @@
+#include "ListWindow.h"
+
+#include "DeleteRecord.h"
+#include "Messages.h"
+#include <QMdiArea>
+
+#include "WindowRegistry.h"
+
+#include "db/Dataset.h"
+#include "db/DbError.h"
+#include "listview/ListGrid.h"
+
+#include <QCloseEvent>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tirsa::app {
+
+namespace {
+
+QIcon commandIcon(ListCommand c)
+{
+    if (c == ListCommand::Close) return programIcon(IconKind::Exit);
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    switch (c) {
+    case ListCommand::New:
+        p.setPen(QPen(QColor(60, 60, 60), 1.5));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(5, 3, 17, 24));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(40, 150, 60));
+        p.drawRect(QRectF(19, 14, 4, 14));
+        p.drawRect(QRectF(14, 19, 14, 4));
+        break;
+    case ListCommand::Edit:
+        p.setPen(QPen(QColor(60, 60, 60), 1.5));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(5, 3, 17, 24));
+        p.translate(22, 12);
+        p.rotate(45);
+        p.setBrush(QColor(230, 170, 40));
+        p.drawRect(QRectF(-3, -2, 6, 18));
+        break;
+    case ListCommand::Delete:
+        p.setPen(QPen(QColor(200, 30, 30), 5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(8, 8), QPointF(24, 24));
+        p.drawLine(QPointF(24, 8), QPointF(8, 24));
+        break;
+    default:
+        p.setPen(QPen(QColor(60, 60, 60), 1.5));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(9, 3, 14, 10));
+        p.setBrush(QColor(150, 150, 160));
+        p.drawRoundedRect(QRectF(3, 12, 26, 11), 2, 2);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(9, 19, 14, 10));
+        break;
+    }
+    return QIcon(pm);
+}
+
+} // namespace
+
+QList<ToolbarButton> standardToolbar(const QString& reportCaption)
+{
+    return {
+        {ListCommand::New, QStringLiteral("   &Yeni Kayıt   "), QStringLiteral("Yeni Kayıt")},
+        {ListCommand::Edit, QStringLiteral("&Düzenle"), QStringLiteral("Güncelle")},
+        {ListCommand::Delete, QStringLiteral("&Sil"), QStringLiteral("Sil")},
+        {ListCommand::Report, reportCaption, QString()},
+        {ListCommand::Close, QStringLiteral("&Kapat"), QStringLiteral("İptal")},
+    };
+}
+
+QWidget* makeTitleStrip(const QString& title, const QIcon& icon, QWidget* parent)
+{
+    auto* strip = new QWidget(parent);
+    strip->setObjectName(QStringLiteral("TitleStrip"));
+    strip->setFixedHeight(25);
+    strip->setAutoFillBackground(true);
+    QPalette pal = strip->palette();
+    pal.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
+    pal.setColor(QPalette::WindowText, Qt::white);
+    strip->setPalette(pal);
+    auto* l = new QHBoxLayout(strip);
+    l->setContentsMargins(4, 0, 4, 0);
+    l->setSpacing(0);
+    auto* pic = new QLabel(strip);
+    pic->setPixmap(icon.pixmap(16, 16));
+    l->addWidget(pic);
+    auto* text = new QLabel(title, strip);
+    text->setObjectName(QStringLiteral("TitleText"));
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPointSize(9);
+    f.setBold(true);
+    text->setFont(f);
+    text->setTextFormat(Qt::PlainText);
+    l->addWidget(text, 1);
+    return strip;
+}
+
+ListWindow::ListWindow(const ListWindowSpec& spec, db::Dataset* list, QWidget* parent)
+    : QWidget(parent)
+    , m_spec(spec)
+    , m_list(list)
+{
+    setWindowTitle(spec.caption);
+    setWindowIcon(programIcon(spec.icon));
+
+    m_toolbar = new QToolBar(this);
+    m_toolbar->setObjectName(QStringLiteral("ToolBar"));
+    m_toolbar->setIconSize(QSize(24, 24));
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_reportMenu = new QMenu(this);
+    for (const ToolbarButton& b : spec.toolbar) {
+        auto* btn = new QToolButton(m_toolbar);
+        btn->setText(b.caption);
+        btn->setToolTip(b.hint);
+        btn->setIcon(commandIcon(b.command));
+        btn->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        btn->setAutoRaise(true);
+        if (b.command == ListCommand::Report) {
+            btn->setMenu(m_reportMenu);
+            btn->setPopupMode(QToolButton::InstantPopup);
+        } else {
+            const ListCommand c = b.command;
+            connect(btn, &QToolButton::clicked, this, [this, c] { runCommand(c); });
+        }
+        m_toolbar->addWidget(btn);
+        m_buttons.insert(int(b.command), btn);
+    }
+
+    m_grid = new listview::ListGrid(this);
+    m_grid->setColumns(spec.columns);
+    m_grid->setGroupSummaries(spec.summaries);
+    m_grid->setGroupStatisticsEnabled(spec.groupStatistics);
+    m_grid->setDataset(list);
+
+    // The context menu repeats the commands of the toolbar; the grid appends its exports.
+    m_contextMenu = new QMenu(this);
+    bool any = false;
+    for (const ToolbarButton& b : spec.toolbar) {
+        if (b.command == ListCommand::New || b.command == ListCommand::Edit || b.command == ListCommand::Delete) {
+            QString text = b.caption.trimmed();
+            const ListCommand c = b.command;
+            connect(m_contextMenu->addAction(text), &QAction::triggered, this, [this, c] { runCommand(c); });
+            any = true;
+        }
+    }
+    if (any && spec.toolbar.size() > 0) {
+        for (const ToolbarButton& b : spec.toolbar)
+            if (b.command == ListCommand::Report) {
+                m_reportSeparator = m_contextMenu->addSeparator();
+            }
+        m_grid->setContextMenu(m_contextMenu);
+    } else {
+        delete m_contextMenu;
+        m_contextMenu = nullptr;
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_toolbar);
+    layout->addWidget(makeTitleStrip(spec.title, programIcon(spec.icon), this));
+    layout->addWidget(m_grid, 1);
+
+    connect(m_grid, &listview::ListGrid::rowDoubleClicked, this, [this] {
+        if (m_spec.doubleClickEdits) runCommand(ListCommand::Edit);
+    });
+    connect(m_grid, &listview::ListGrid::currentRowChanged, this, [this] { syncShared(); });
+
+    new WindowKeys(this, keyBindings(spec.windowClass), [this](WindowKey k) {
+        switch (k) {
+        case WindowKey::Enter: runCommand(ListCommand::Edit); break;
+        case WindowKey::Escape: runCommand(ListCommand::Close); break;
+        case WindowKey::Insert: runCommand(ListCommand::New); break;
+        case WindowKey::Delete: runCommand(ListCommand::Delete); break;
+        }
+    });
+    if (spec.wheelToArrows) m_wheel = std::make_unique<WheelToArrows>();
+}
+
+ListWindow::~ListWindow()
+{
+    // Freed without a close (the program ending): leave the datasets as a close would.
+    if (m_opened && !m_closed) {
+        m_closed = true;
+        closeDatasets();
+    }
+}
+
+QToolButton* ListWindow::toolButton(ListCommand command) const { return m_buttons.value(int(command)); }
+
+void ListWindow::setSharedDataset(db::Dataset* shared, const QString& recordWindowClass, RecordFactory factory,
+                                  std::function<void(db::Dataset&)> startingValues)
+{
+    m_shared = shared;
+    m_recordClass = recordWindowClass;
+    m_recordFactory = std::move(factory);
+    m_startingValues = std::move(startingValues);
+}
+
+void ListWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_opened) return;
+    m_opened = true;
+    openDatasets();
+    m_grid->view()->setFocus();
+}
+
+void ListWindow::closeEvent(QCloseEvent* event)
+{
+    // A list window asks nothing when it closes.
+    if (!m_closed) {
+        m_closed = true;
+        closeDatasets();
+    }
+    event->accept();
+}
+
+void ListWindow::openDatasets()
+{
+    try {
+        for (db::Dataset* ds : m_windowDatasets) {
+            if (ds->isOpen()) continue;
+            ds->open();
+            m_openedHere << ds;
+        }
+        if (m_list) {
+            if (m_list->isOpen())
+                m_grid->reload();
+            else
+                m_list->open();
+        }
+        syncShared();
+    } catch (const db::DbError& e) {
+        Messages::engineError(this, e);
+        m_grid->reload();
+    }
+}
+
+void ListWindow::closeDatasets()
+{
+    if (m_list) m_list->close();
+    for (db::Dataset* ds : m_openedHere) {
+        if (ds == m_list) continue;
+        ds->cancel();
+        ds->close();
+    }
+    m_openedHere.clear();
+}
+
+void ListWindow::syncShared()
+{
+    if (!m_shared || !m_list || !m_shared->isOpen() || !m_list->isOpen() || m_list->isEmpty() || m_shared == m_list) return;
+    if (!m_list->hasField(QStringLiteral("ID")) || !m_shared->hasField(QStringLiteral("ID"))) return;
+    if (m_shared->state() != db::Dataset::State::Browse) return;
+    try {
+        m_shared->locate(QStringLiteral("ID"), m_list->value(QStringLiteral("ID")));
+    } catch (const db::DbError& e) {
+        Messages::engineError(this, e);
+    }
+}
+
+void ListWindow::addReport(const QString& caption, const std::function<void()>& show)
+{
+    QAction* a = m_reportMenu->addAction(caption);
+    connect(a, &QAction::triggered, this, show);
+    // The printouts follow the commands in the context menu, above the grid's exports.
+    if (m_contextMenu && m_reportSeparator) {
+        const QList<QAction*> acts = m_contextMenu->actions();
+        const qsizetype at = acts.indexOf(m_reportSeparator);
+        QAction* before = at >= 0 && at + 1 + m_reportCount < acts.size() ? acts[at + 1 + m_reportCount] : nullptr;
+        m_contextMenu->insertAction(before, a);
+        ++m_reportCount;
+    }
+}
+
+void ListWindow::runCommand(ListCommand command)
+{
+    switch (command) {
+    case ListCommand::New: newRecord(); break;
+    case ListCommand::Edit: editRecord(); break;
+    case ListCommand::Delete: deleteRecord(); break;
+    case ListCommand::Report:
+        if (auto* b = toolButton(ListCommand::Report)) b->showMenu();
+        break;
+    case ListCommand::Close: closeWindow(this); break;
+    }
+}
+
+void ListWindow::newRecord()
+{
+    if (!m_shared || !m_recordFactory || !m_shared->isOpen()) return;
+    try {
+        m_shared->append();
+        if (m_startingValues) m_startingValues(*m_shared);
+    } catch (const db::DbError& e) {
+        m_shared->cancel();
+        Messages::engineError(this, e);
+        return;
+    }
+    WindowRegistry::instance().showModal(m_recordClass, [this] { return m_recordFactory(this); });
+}
+
+void ListWindow::editRecord()
+{
+    if (!m_shared || !m_recordFactory || !m_shared->isOpen() || m_shared->isEmpty()) return;
+    if (!m_shared->hasField(QStringLiteral("ID")) || m_shared->asInt(QStringLiteral("ID")) <= 0) return;
+    try {
+        m_shared->edit();
+    } catch (const db::DbError& e) {
+        Messages::engineError(this, e);
+        return;
+    }
+    WindowRegistry::instance().showModal(m_recordClass, [this] { return m_recordFactory(this); });
+}
+
+void ListWindow::deleteRecord()
+{
+    if (!m_shared) return;
+    deleteCurrentRecord(*m_shared, this);
+}
+
+} // namespace tirsa::app

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "KeyTable.h"
+#include "Pictures.h"
+#include "WheelToArrows.h"
+
+#include "listview/ListColumn.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QDialog;
+class QMenu;
+class QToolBar;
+class QToolButton;
+
+namespace tirsa::db {
+class Dataset;
+}
+namespace tirsa::listview {
+class ListGrid;
+}
+
+namespace tirsa::app {
+
+enum class ListCommand { New, Edit, Delete, Report, Close };
+
+struct ToolbarButton {
+    ListCommand command;
+    QString caption;
+    QString hint;
+};
+
+// "   &Yeni Kayıt   ", "&Düzenle", "&Sil", "&Rapor", "&Kapat" with their hints.
+QList<ToolbarButton> standardToolbar(const QString& reportCaption = QStringLiteral("&Rapor"));
+
+// A list window as data: the window reads this and builds itself.
+struct ListWindowSpec {
+    QString windowClass; // registry name, also picks the keys ("FrmVizitePer")
+    QString caption;     // window caption, proposed export file name
+    QString title;       // the text of the grey title strip
+    IconKind icon = IconKind::Navigator;
+    QList<ToolbarButton> toolbar = standardToolbar();
+    bool wheelToArrows = true;
+    bool groupStatistics = false;   // the grid's "Grup İstatistik" tab
+    bool doubleClickEdits = true;   // double-click on a row = "&Düzenle"
+    QList<listview::ListColumn> columns;
+    QList<listview::GroupSummary> summaries;
+};
+
+// The list-window pattern: toolbar, title strip, list grid; opens its datasets when shown and
+// closes them when closed; keeps the shared dataset on the grid's row; the commands "Yeni Kayıt",
+// "Düzenle", "Sil" act on that shared dataset through the window's record window.
+class ListWindow : public QWidget {
+    Q_OBJECT
+public:
+    ListWindow(const ListWindowSpec& spec, db::Dataset* list, QWidget* parent = nullptr);
+    ~ListWindow() override;
+
+    const ListWindowSpec& spec() const { return m_spec; }
+    listview::ListGrid* grid() const { return m_grid; }
+    db::Dataset* listDataset() const { return m_list; }
+    QToolBar* toolbar() const { return m_toolbar; }
+    QToolButton* toolButton(ListCommand command) const;
+    // The drop-down of the window's printouts ("&Rapor"); also appended to the context menu.
+    QMenu* reportMenu() const { return m_reportMenu; }
+    void addReport(const QString& caption, const std::function<void()>& show);
+
+    // The dataset the record window edits, and how to make that window.
+    using RecordFactory = std::function<QDialog*(QWidget* parent)>;
+    void setSharedDataset(db::Dataset* shared, const QString& recordWindowClass, RecordFactory factory,
+                          std::function<void(db::Dataset&)> startingValues = {});
+    db::Dataset* sharedDataset() const { return m_shared; }
+    // Datasets (shared ones, lookup lists) opened with the window and closed with it.
+    void setWindowDatasets(const QList<db::Dataset*>& datasets) { m_windowDatasets = datasets; }
+
+    void runCommand(ListCommand command);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+    virtual void newRecord();
+    virtual void editRecord();
+    virtual void deleteRecord();
+    // Opens what the window shows; a failing query leaves an empty grid after its message.
+    virtual void openDatasets();
+    virtual void closeDatasets();
+
+private:
+    void syncShared();
+
+    ListWindowSpec m_spec;
+    db::Dataset* m_list = nullptr;
+    db::Dataset* m_shared = nullptr;
+    QString m_recordClass;
+    RecordFactory m_recordFactory;
+    std::function<void(db::Dataset&)> m_startingValues;
+    QList<db::Dataset*> m_windowDatasets;
+    QList<db::Dataset*> m_openedHere;
+    listview::ListGrid* m_grid = nullptr;
+    QToolBar* m_toolbar = nullptr;
+    QMenu* m_reportMenu = nullptr;
+    QMenu* m_contextMenu = nullptr;
+    QAction* m_reportSeparator = nullptr;
+    int m_reportCount = 0;
+    QHash<int, QToolButton*> m_buttons;
+    std::unique_ptr<WheelToArrows> m_wheel;
+    bool m_opened = false;
+    bool m_closed = false;
+};
+
+// The grey strip below a window's toolbar: a small picture and the title in white bold letters.
+QWidget* makeTitleStrip(const QString& title, const QIcon& icon, QWidget* parent);
+
+} // namespace tirsa::app

@@ -1,0 +1,35 @@
+#include "ProgramWindows.h"
+
+#include "FrmNavigator.h"
+#include "Messages.h"
+#include "Session.h"
+#include <QMdiArea>
+
+#include "WindowRegistry.h"
+
+#include "data/Dm2.h"
+#include "listview/GridServices.h"
+#include "listview/ListRegistry.h"
+
+namespace tirsa::app {
+
+void registerProgramWindows()
+{
+    auto& services = listview::gridServices();
+    services.error = [](QWidget* parent, const QString& text) { Messages::error(parent, text); };
+    services.engineError = [](QWidget* parent, const QString& text) { Messages::engineError(parent, text); };
+    services.information = [](QWidget* parent, const QString& text) { Messages::information(parent, text); };
+    services.saveFileName = [](QWidget* parent, const QString& caption, const QString& proposed, const QString& filter) {
+        return Dialogs::saveFileName(parent, caption, proposed, filter);
+    };
+
+    auto& registry = WindowRegistry::instance();
+    registry.registerFactory(QStringLiteral("FrmNavigator"), [](QWidget* parent) -> QWidget* {
+        data::Dm2* dm2 = context().dm2;
+        return dm2 ? new FrmNavigator(dm2->Nav, parent) : nullptr;
+    });
+
+    listview::ListRegistry::instance().add(navigatorList());
+}
+
+} // namespace tirsa::app

@@ -1,0 +1,119 @@
+#include "PrintCommand.h"
+
+#include "Commands.h"
+
+#include "db/Database.h"
+#include "report/Registry.h"
+#include "report/Render.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+
+namespace tirsa::cli {
+
+namespace {
+
+const char* const kPrintUsage =
+    "Kullanım:\n"
+    "  tirsa print RAPOR [--id N] [--param AD=DEĞER]... --pdf DOSYA\n"
+    "  tirsa print --list\n";
+
+} // namespace
+
+int runPrint(const QStringList& args, const QString& databasePath, QTextStream& out, QTextStream& err)
+{
+    QString kind, pdf, id;
+    bool list = false;
+    db::Params params;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        auto value = [&](QString& into) {
+            if (i + 1 >= args.size()) return false;
+            into = args[++i];
+            return true;
+        };
+        QString v;
+        if (a == u"--list") {
+            list = true;
+        } else if (a == u"--pdf") {
+            if (!value(pdf)) {
+                err << "--pdf için bir dosya adı gerekli\n" << kPrintUsage;
+                return 2;
+            }
+        } else if (a == u"--id") {
+            if (!value(id)) {
+                err << "--id için bir sayı gerekli\n" << kPrintUsage;
+                return 2;
+            }
+        } else if (a == u"--param") {
+            const int eq = value(v) ? int(v.indexOf(u'=')) : -1;
+            if (eq <= 0) {
+                err << "--param AD=DEĞER biçiminde olmalı\n" << kPrintUsage;
+                return 2;
+            }
+            params.insert(v.left(eq), parseParamValue(v.mid(eq + 1)));
+        } else if (a.startsWith(u"--")) {
+            err << "Bilinmeyen seçenek: " << a << '\n' << kPrintUsage;
+            return 2;
+        } else if (kind.isEmpty()) {
+            kind = a;
+        } else {
+            err << "Tek bir rapor adı verilmeli\n" << kPrintUsage;
+            return 2;
+        }
+    }
+
+    if (list) {
+        for (const report::PrintoutDef* d : report::Registry::instance().all()) {
+            QString line = d->kind + u'\t' + d->title + u'\t' + d->module;
+            if (!d->idParam.isEmpty()) line += QStringLiteral("\t--id");
+            for (const QString& p : d->params)
+                if (p.compare(d->idParam, Qt::CaseInsensitive) != 0) line += QStringLiteral("\t--param %1=").arg(p);
+            out << line << '\n';
+        }
+        return 0;
+    }
+    if (kind.isEmpty() || pdf.isEmpty()) {
+        err << kPrintUsage;
+        return 2;
+    }
+    const report::PrintoutDef* def = report::Registry::instance().find(kind);
+    if (!def) {
+        err << "Böyle bir rapor yok: " << kind << " (tirsa print --list raporları sayar)\n";
+        return 2;
+    }
+    if (!id.isEmpty()) {
+        bool ok = false;
+        const qlonglong n = id.toLongLong(&ok);
+        if (!ok) {
+            err << "--id bir tam sayı olmalı: " << id << '\n';
+            return 2;
+        }
+        // A list printout has no key; the command still runs, as it would from the list window.
+        if (def->idParam.isEmpty()) err << "Uyarı: \"" << def->title << "\" raporu --id kullanmaz, yok sayıldı.\n";
+        else params.insert(def->idParam, n);
+    }
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        err << "print: yazı tipleri için grafik uygulama nesnesi gerekli\n";
+        return 1;
+    }
+    try {
+        if (!QFileInfo::exists(databasePath)) {
+            err << "Veritabanı bulunamadı: " << databasePath << '\n';
+            return 1;
+        }
+        db::Database database(databasePath, db::Database::Mode::ReadOnly);
+        const report::Report r = report::openPrintout(database, def->kind, params);
+        const report::Document doc = report::layout(r);
+        report::writePdf(doc, pdf);
+        out << "PDF yazıldı: " << pdf << " (" << doc.pages.size() << " sayfa)\n";
+        return 0;
+    } catch (const report::ReportError& e) {
+        err << e.message() << '\n';
+    } catch (const db::DbError& e) {
+        err << e.message() << '\n';
+    }
+    return 1;
+}
+
+} // namespace tirsa::cli

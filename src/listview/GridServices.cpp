@@ -1,0 +1,23 @@
+#include "GridServices.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace tirsa::listview {
+
+GridServices& gridServices()
+{
+    static GridServices services = [] {
+        GridServices s;
+        s.error = [](QWidget* parent, const QString& text) { QMessageBox::critical(parent, QString(), text); };
+        s.engineError = s.error;
+        s.information = [](QWidget* parent, const QString& text) { QMessageBox::information(parent, QString(), text); };
+        s.saveFileName = [](QWidget* parent, const QString& caption, const QString& proposed, const QString& filter) {
+            return QFileDialog::getSaveFileName(parent, caption, proposed, filter);
+        };
+        return s;
+    }();
+    return services;
+}
+
+} // namespace tirsa::listview

@@ -1,0 +1,775 @@
+#include "ListGrid.h"
+
+#include "GridServices.h"
+#include "GridTexts.h"
+#include "ListModel.h"
+
+#include "db/Dataset.h"
+#include "db/DbError.h"
+#include "db/TurkishText.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tirsa::listview {
+
+namespace {
+
+const QString kColumnMime = QStringLiteral("application/x-tirsa-listcolumn");
+const QString kSelectionText = QStringLiteral("kayıt seçili (Kayıt seçmek için CTRL yada SHIFT tuşunu kullanın)");
+
+struct ExportItem {
+    ExportFormat format;
+    const char* caption;
+};
+const ExportItem kExportItems[] = {
+    {ExportFormat::Xlsx, "Excel e çevir"},
+    {ExportFormat::Text, "Text e çevir"},
+    {ExportFormat::Html, "HTML ye çevir"},
+    {ExportFormat::Xml, "XML e çevir"},
+};
+const char* const kPrintMenu = "Yazdır";
+
+// The four button pictures, drawn so they stay sharp: 0 export, 1 cross table, 2 search and
+// filter, 3 print.
+QIcon buttonPicture(int which)
+{
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(60, 60, 60), 1.5));
+    switch (which) {
+    case 0: { // a sheet with an arrow leaving it
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4, 3, 17, 24));
+        p.setPen(QPen(QColor(30, 120, 60), 1.5));
+        for (int y = 9; y <= 21; y += 4) p.drawLine(QPointF(7, y), QPointF(18, y));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(30, 120, 60));
+        QPainterPath arrow;
+        arrow.moveTo(14, 14);
+        arrow.lineTo(22, 14);
+        arrow.lineTo(22, 9);
+        arrow.lineTo(30, 17);
+        arrow.lineTo(22, 25);
+        arrow.lineTo(22, 20);
+        arrow.lineTo(14, 20);
+        arrow.closeSubpath();
+        p.drawPath(arrow);
+        break;
+    }
+    case 1: { // a table of cells
+        p.setBrush(QColor(250, 240, 200));
+        p.drawRect(QRectF(3, 5, 26, 22));
+        for (int x = 12; x < 29; x += 9) p.drawLine(QPointF(x, 5), QPointF(x, 27));
+        for (int y = 12; y < 27; y += 7) p.drawLine(QPointF(3, y), QPointF(29, y));
+        p.fillRect(QRectF(3.8, 5.8, 7.4, 5.4), QColor(200, 120, 40));
+        break;
+    }
+    case 2: { // a magnifier over a funnel
+        p.setBrush(QColor(70, 130, 200));
+        QPolygonF funnel;
+        funnel << QPointF(3, 5) << QPointF(21, 5) << QPointF(14, 14) << QPointF(14, 24) << QPointF(10, 22) << QPointF(10, 14);
+        p.drawPolygon(funnel);
+        p.setBrush(QColor(255, 255, 255, 200));
+        p.setPen(QPen(QColor(40, 40, 40), 2.5));
+        p.drawEllipse(QPointF(22, 20), 5.5, 5.5);
+        p.drawLine(QPointF(26, 24), QPointF(30, 29));
+        break;
+    }
+    default: { // a printer
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(9, 3, 14, 10));
+        p.setBrush(QColor(150, 150, 160));
+        p.drawRoundedRect(QRectF(3, 12, 26, 11), 2, 2);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(9, 19, 14, 10));
+        p.setPen(QPen(QColor(80, 80, 80), 1));
+        p.drawLine(QPointF(11, 23), QPointF(21, 23));
+        p.drawLine(QPointF(11, 26), QPointF(21, 26));
+        p.setBrush(QColor(60, 200, 60));
+        p.drawEllipse(QPointF(25, 15.5), 1.3, 1.3);
+        break;
+    }
+    }
+    return QIcon(pm);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- header and grouping area
+
+class GridHeader : public QHeaderView {
+public:
+    GridHeader(ListGrid* grid, QWidget* parent)
+        : QHeaderView(Qt::Horizontal, parent)
+        , m_grid(grid)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(false);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        m_pressSection = e->button() == Qt::LeftButton ? logicalIndexAt(e->position().toPoint()) : -1;
+        m_pressPos = e->position().toPoint();
+        QHeaderView::mousePressEvent(e);
+    }
+
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        const QPoint pos = e->position().toPoint();
+        // Dragging a header out of the header row, towards the grouping area, groups by it.
+        if (m_pressSection >= 0 && (e->buttons() & Qt::LeftButton) && (pos.y() < 0 || pos.y() > height())
+            && (pos - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
+            const int section = m_pressSection;
+            m_pressSection = -1;
+            const auto& cols = m_grid->model()->columns();
+            if (section < cols.size()) {
+                auto* mime = new QMimeData;
+                mime->setData(kColumnMime, cols[section].field.toUtf8());
+                auto* drag = new QDrag(this);
+                drag->setMimeData(mime);
+                QPixmap pm(sectionSize(section), height());
+                pm.fill(palette().button().color());
+                QPainter p(&pm);
+                p.setFont(ListModel::normalHeaderFont());
+                p.drawRect(pm.rect().adjusted(0, 0, -1, -1));
+                p.drawText(pm.rect().adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, cols[section].caption);
+                p.end();
+                drag->setPixmap(pm);
+                drag->exec(Qt::CopyAction);
+            }
+            return;
+        }
+        QHeaderView::mouseMoveEvent(e);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        m_pressSection = -1;
+        QHeaderView::mouseReleaseEvent(e);
+    }
+
+private:
+    ListGrid* m_grid;
+    int m_pressSection = -1;
+    QPoint m_pressPos;
+};
+
+class GroupArea : public QFrame {
+public:
+    explicit GroupArea(ListGrid* grid)
+        : QFrame(grid)
+        , m_grid(grid)
+    {
+        setObjectName(QStringLiteral("GroupArea"));
+        setAcceptDrops(true);
+        setFrameShape(QFrame::StyledPanel);
+        setAutoFillBackground(true);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
+        pal.setColor(QPalette::WindowText, Qt::white);
+        setPalette(pal);
+        setMinimumHeight(30);
+        m_layout = new QHBoxLayout(this);
+        m_layout->setContentsMargins(6, 3, 6, 3);
+        m_layout->setSpacing(6);
+        refresh({});
+    }
+
+    void refresh(const QStringList& fields)
+    {
+        while (QLayoutItem* it = m_layout->takeAt(0)) {
+            delete it->widget();
+            delete it;
+        }
+        if (fields.isEmpty()) {
+            auto* prompt = new QLabel(gridText(GridText::GroupByPrompt), this);
+            prompt->setObjectName(QStringLiteral("GroupPrompt"));
+            m_layout->addWidget(prompt);
+        }
+        for (const QString& f : fields) {
+            const int col = m_grid->model()->columnOfField(f);
+            const QString caption = col >= 0 ? m_grid->model()->columns()[col].caption : f;
+            auto* chip = new QToolButton(this);
+            chip->setText(caption + QStringLiteral("  ✕"));
+            chip->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            chip->setAutoRaise(false);
+            connect(chip, &QToolButton::clicked, m_grid, [grid = m_grid, f] { grid->ungroup(f); });
+            m_layout->addWidget(chip);
+        }
+        m_layout->addStretch(1);
+    }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* e) override
+    {
+        if (e->mimeData()->hasFormat(kColumnMime)) e->acceptProposedAction();
+    }
+    void dragMoveEvent(QDragMoveEvent* e) override
+    {
+        if (e->mimeData()->hasFormat(kColumnMime)) e->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent* e) override
+    {
+        if (!e->mimeData()->hasFormat(kColumnMime)) return;
+        m_grid->groupBy(QString::fromUtf8(e->mimeData()->data(kColumnMime)));
+        e->acceptProposedAction();
+    }
+
+private:
+    ListGrid* m_grid;
+    QHBoxLayout* m_layout;
+};
+
+// ---------------------------------------------------------------- view
+
+GridView::GridView(QWidget* parent)
+    : QTreeView(parent)
+{
+    setUniformRowHeights(true);
+    setRootIsDecorated(false);
+    setItemsExpandable(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAlternatingRowColors(false);
+    setAllColumnsShowFocus(true);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+}
+
+bool GridView::searchFor(const QString& text)
+{
+    auto* m = qobject_cast<ListModel*>(model());
+    if (!m || text.isEmpty() || m->leafCount() == 0) return false;
+    const QString wanted = db::TurkishText::upper(text);
+    const int n = m->leafCount();
+    int start = m->leafOrdinal(currentIndex());
+    if (start < 0) start = 0;
+    for (int k = 0; k < n; ++k) {
+        const int ord = (start + k) % n;
+        const int pos = m->posAtOrdinal(ord);
+        if (db::TurkishText::upper(m->cellText(pos, m_searchColumn)).startsWith(wanted)) {
+            const QModelIndex idx = m->indexOfPos(pos, 0);
+            selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            executeDelayedItemsLayout();
+            scrollTo(idx);
+            return true;
+        }
+    }
+    return false;
+}
+
+void GridView::keyboardSearch(const QString& search)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    if (!m_lastTyped.isValid() || m_lastTyped.msecsTo(now) > QApplication::keyboardInputInterval()) m_typed.clear();
+    m_lastTyped = now;
+    m_typed += search;
+    if (!searchFor(m_typed)) m_typed.chop(search.size()); // keep what still matched
+}
+
+void GridView::paintEvent(QPaintEvent* event)
+{
+    QTreeView::paintEvent(event);
+    if (model() && model()->rowCount() == 0) {
+        QPainter p(viewport());
+        p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+        p.drawText(viewport()->rect().adjusted(0, 12, 0, 0), Qt::AlignHCenter | Qt::AlignTop, gridText(GridText::NoData));
+    }
+}
+
+// ---------------------------------------------------------------- grid
+
+ListGrid::ListGrid(QWidget* parent)
+    : QWidget(parent)
+{
+    build();
+}
+
+ListGrid::~ListGrid() { detach(); }
+
+void ListGrid::build()
+{
+    m_model = new ListModel(this);
+    m_view = new GridView(this);
+    m_view->setObjectName(QStringLiteral("GridView"));
+    m_header = new GridHeader(this, m_view);
+    m_view->setHeader(m_header);
+    m_view->setModel(m_model);
+    m_header->setFixedHeight(35);
+    m_header->setStretchLastSection(false);
+    m_header->setDefaultSectionSize(kDefaultColumnWidth);
+    m_header->setFont(ListModel::normalHeaderFont());
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    m_groupArea = new GroupArea(this);
+
+    // Side panel: hidden at first, its tabs filled by the search, filter and statistics panels.
+    m_side = new QWidget(this);
+    m_side->setObjectName(QStringLiteral("FilterPanel"));
+    m_side->setFixedWidth(233);
+    m_side->hide();
+    auto* sideLayout = new QVBoxLayout(m_side);
+    sideLayout->setContentsMargins(4, 0, 4, 0);
+    m_tabs = new QTabWidget(m_side);
+    m_tabs->setObjectName(QStringLiteral("PageControlScrFiltre"));
+    m_tabs->setFixedWidth(225);
+    QFont tabFont(QStringLiteral("Arial"));
+    tabFont.setPointSize(8);
+    m_tabs->setFont(tabFont);
+    m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 4px; }"));
+    m_tabs->addTab(new QWidget, QStringLiteral("Ara    "));
+    m_tabs->addTab(new QWidget, QStringLiteral("Filtreleme"));
+    m_tabs->addTab(new QWidget, QStringLiteral("Grup İstatistik"));
+    m_tabs->setTabVisible(2, false);
+    sideLayout->addWidget(m_tabs);
+
+    // Bottom panel: the status bar and, from right to left, export, search and filter, cross
+    // table, print.
+    auto* bottom = new QWidget(this);
+    bottom->setObjectName(QStringLiteral("PanelBottom"));
+    bottom->setFixedHeight(30);
+    QFont statusFont(QStringLiteral("Arial"));
+    statusFont.setPointSize(8);
+    bottom->setFont(statusFont);
+    auto* bl = new QHBoxLayout(bottom);
+    bl->setContentsMargins(0, 2, 0, 2);
+    bl->setSpacing(2);
+    auto* statusBar = new QWidget(bottom);
+    statusBar->setObjectName(QStringLiteral("BilgiStatus"));
+    auto* sl = new QHBoxLayout(statusBar);
+    sl->setContentsMargins(0, 0, 0, 0);
+    sl->setSpacing(2);
+    const int widths[4] = {150, 350, 150, 300};
+    const QString first[4] = {QStringLiteral("-"), QString(), QStringLiteral(" - "), QStringLiteral(" Filtre Kapalı ")};
+    for (int i = 0; i < 4; ++i) {
+        auto* l = new QLabel(first[i], statusBar);
+        l->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        l->setFixedWidth(widths[i]);
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        l->setTextFormat(Qt::PlainText);
+        sl->addWidget(l);
+        m_status << l;
+    }
+    sl->addStretch(1);
+    bl->addWidget(statusBar, 1);
+
+    struct Btn {
+        Button b;
+        const char* name;
+        int picture;
+        const char* hint;
+    };
+    const Btn btns[] = {
+        {Button::Print, "YaziciButton", 3, "Listedeki bilgileri yazıcıya gönder"},
+        {Button::Cross, "CrossButton", 1, "Çapraz Tablo Hazırlamak için tıklayın."},
+        {Button::Filter, "FilterButton", 2, "Listede arama ve filtreleme yapabilirsiniz."},
+        {Button::Export, "ExportButton", 0, "Tablo üzerindeki bilgileri diğer programlara gönderebilmek için tıklayın"},
+    };
+    for (const Btn& b : btns) {
+        auto* tb = new QToolButton(bottom);
+        tb->setObjectName(QString::fromLatin1(b.name));
+        tb->setFixedSize(35, 26);
+        tb->setIcon(buttonPicture(b.picture));
+        tb->setIconSize(QSize(18, 18));
+        tb->setToolTip(QString::fromUtf8(b.hint));
+        tb->setAutoRaise(true);
+        bl->addWidget(tb);
+        m_buttons[int(b.b)] = tb;
+    }
+    // No grid of the program offers the cross table.
+    m_buttons[int(Button::Cross)]->setEnabled(false);
+
+    connect(m_buttons[int(Button::Export)], &QToolButton::clicked, this, [this] {
+        if (m_ds && m_ds->isOpen() && m_menu) m_menu->popup(QCursor::pos());
+    });
+    connect(m_buttons[int(Button::Filter)], &QToolButton::clicked, this, [this] {
+        if (m_ds && m_ds->isOpen()) m_side->setVisible(!m_side->isVisible());
+    });
+    connect(m_buttons[int(Button::Print)], &QToolButton::clicked, this, [this] {
+        if (m_ds && m_ds->isOpen() && m_ds->recordCount() > 0) Q_EMIT printRequested();
+    });
+
+    auto* middle = new QHBoxLayout;
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->setSpacing(0);
+    auto* gridColumn = new QVBoxLayout;
+    gridColumn->setContentsMargins(0, 0, 0, 0);
+    gridColumn->setSpacing(0);
+    gridColumn->addWidget(m_groupArea);
+    gridColumn->addWidget(m_view, 1);
+    middle->addLayout(gridColumn, 1);
+    middle->addWidget(m_side);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addLayout(middle, 1);
+    outer->addWidget(bottom);
+
+    connect(m_header, &QHeaderView::sectionClicked, this, &ListGrid::clickHeader);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &ListGrid::afterReset);
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, &ListGrid::updateSelection);
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& cur) { onCurrentChanged(cur); });
+    connect(m_view, &QTreeView::doubleClicked, this, [this](const QModelIndex& idx) {
+        const int pos = m_model->datasetPos(idx);
+        if (pos >= 0) Q_EMIT rowDoubleClicked(pos);
+    });
+    connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        if (m_menu) m_menu->popup(m_view->viewport()->mapToGlobal(p));
+    });
+
+    setContextMenu(nullptr);
+}
+
+QWidget* ListGrid::groupArea() const { return m_groupArea; }
+
+QToolButton* ListGrid::button(Button b) const { return m_buttons[int(b)]; }
+
+void ListGrid::setButtonEnabled(Button b, bool on)
+{
+    if (b == Button::Cross) on = false;
+    m_buttons[int(b)]->setEnabled(on);
+}
+
+void ListGrid::setGroupStatisticsEnabled(bool on) { m_tabs->setTabVisible(2, on); }
+
+void ListGrid::setContextMenu(QMenu* menu)
+{
+    if (menu && menu == m_menu) return;
+    if (m_menu && m_ownMenu) delete m_menu;
+    if (menu) {
+        m_menu = menu;
+        m_ownMenu = false;
+        bool hasExports = false;
+        for (QAction* a : menu->actions())
+            if (a->text() == QString::fromUtf8(kExportItems[0].caption)) hasExports = true;
+        if (!menu->actions().isEmpty() && !hasExports) menu->addSeparator();
+    } else {
+        m_menu = new QMenu(this);
+        m_menu->setObjectName(QStringLiteral("ExportPopup"));
+        m_ownMenu = true;
+    }
+    appendExportItems();
+}
+
+void ListGrid::appendExportItems()
+{
+    auto has = [this](const QString& text) {
+        for (QAction* a : m_menu->actions())
+            if (a->text() == text) return true;
+        return false;
+    };
+    for (const ExportItem& item : kExportItems) {
+        const QString text = QString::fromUtf8(item.caption);
+        if (has(text)) continue;
+        QAction* a = m_menu->addAction(text);
+        const ExportFormat f = item.format;
+        connect(a, &QAction::triggered, this, [this, f] { exportWithDialog(f); });
+    }
+    const QString print = QString::fromUtf8(kPrintMenu);
+    if (!has(print)) {
+        // The submenu of registered reports; the program registers none.
+        QMenu* sub = m_menu->addMenu(print);
+        sub->menuAction()->setEnabled(false);
+    }
+}
+
+void ListGrid::setColumns(const QList<ListColumn>& columns)
+{
+    m_model->setColumns(columns);
+    for (int i = 0; i < columns.size(); ++i) m_view->setColumnWidth(i, columns[i].width > 0 ? columns[i].width : kDefaultColumnWidth);
+    QList<GroupSummary> s = m_model->groupSummaries();
+    if (!columns.isEmpty() && (s.isEmpty() || s.first().prefix != defaultGroupCount({}).prefix))
+        s.prepend(defaultGroupCount(columns.first().field));
+    m_model->setGroupSummaries(s);
+}
+
+void ListGrid::setGroupSummaries(const QList<GroupSummary>& summaries)
+{
+    QList<GroupSummary> s;
+    if (!m_model->columns().isEmpty()) s << defaultGroupCount(m_model->columns().first().field);
+    s << summaries;
+    m_model->setGroupSummaries(s);
+}
+
+int ListGrid::columnWidth(int column) const { return m_view->columnWidth(column); }
+
+QString ListGrid::statusText(int panel) const { return panel >= 0 && panel < m_status.size() ? m_status[panel]->text() : QString(); }
+
+void ListGrid::setFilterStatus(const QString& text) { m_status[3]->setText(text); }
+
+// ---------------------------------------------------------------- dataset
+
+void ListGrid::detach()
+{
+    if (m_ds)
+        for (int id : m_hooks) m_ds->off(id);
+    m_hooks.clear();
+    m_ds = nullptr;
+}
+
+void ListGrid::setDataset(db::Dataset* dataset)
+{
+    detach();
+    m_ds = dataset;
+    m_sortText.clear();
+    m_model->sortBy({}, false);
+    m_model->setDataset(dataset);
+    if (!dataset) return;
+    using E = db::Dataset::Event;
+    m_hooks << dataset->on(E::BeforeOpen, [this](db::Dataset&) { beforeOpen(); });
+    m_hooks << dataset->on(E::AfterOpen, [this](db::Dataset&) { afterOpen(); });
+    m_hooks << dataset->on(E::AfterClose, [this](db::Dataset&) { afterClose(); });
+    m_hooks << dataset->on(E::AfterPost, [this](db::Dataset&) { reload(); });
+    m_hooks << dataset->on(E::AfterDelete, [this](db::Dataset&) { reload(); });
+    m_hooks << dataset->on(E::AfterScroll, [this](db::Dataset& ds) {
+        if (m_syncing) return;
+        // The dataset scrolls after a filter is set too: then the rows are read again.
+        if (ds.filter().get() != m_lastFilter || ds.recordCount() != m_model->leafCount())
+            reload();
+        else
+            syncFromDataset();
+    });
+}
+
+void ListGrid::beforeOpen()
+{
+    m_status[2]->setText(QStringLiteral(" Lütfen bekleyiniz..."));
+    m_status[2]->repaint();
+    m_openStart = QDateTime::currentDateTime();
+}
+
+void ListGrid::afterOpen()
+{
+    m_lastFilter = m_ds->filter().get();
+    m_model->reload();
+    if (m_ds->recordCount() > 0) adjustColumns(); // a forbidden column name stops here
+    try {
+        const qint64 secs = m_openStart.isValid() ? m_openStart.secsTo(QDateTime::currentDateTime()) : 0;
+        m_status[2]->setText(QStringLiteral(" Sorgu süresi : %1 sn.").arg(secs + 1));
+    } catch (...) {
+    }
+    if (!m_sideBuilt) {
+        // The side panel's contents are made at the first opening; the search, filter and group
+        // statistics panels fill the tabs.
+        m_sideBuilt = true;
+    }
+}
+
+void ListGrid::afterClose()
+{
+    // The sort lives in the open result only; the header keeps its sorted look.
+    m_sortText.clear();
+    m_model->sortBy({}, false);
+    m_model->reload();
+}
+
+void ListGrid::adjustColumns()
+{
+    const QList<ListColumn> cols = m_model->columns();
+    for (int i = 0; i < cols.size(); ++i) {
+        const QString& field = cols[i].field;
+        if (field.contains(QStringLiteral("DESC ")))
+            throw db::DbError(QStringLiteral("Kolon Adı : ") + field + QStringLiteral(" *** Kolon ismi içinde DESC deyimi geçemez."));
+        try {
+            const db::FieldKind kind = m_model->columnKind(i);
+            const int words = int(cols[i].caption.split(u' ', Qt::SkipEmptyParts).size());
+            const int width = m_view->columnWidth(i);
+            int charWidth = 0;
+            for (const db::Column& c : m_ds->columns())
+                if (c.name.compare(field, Qt::CaseInsensitive) == 0) charWidth = c.width;
+            if (kind == db::FieldKind::Date) {
+                m_model->setColumnAlignment(i, Qt::AlignCenter);
+            } else if (kind == db::FieldKind::Text || kind == db::FieldKind::Unknown) {
+                // Expressions give texts; of the texts, only one-character codes are adjusted.
+                if (kind == db::FieldKind::Text && charWidth == 1) {
+                    m_model->setColumnAlignment(i, Qt::AlignCenter);
+                    if (words >= 2) m_view->setColumnWidth(i, int(0.7 * width));
+                }
+            } else if (words >= 2) {
+                m_view->setColumnWidth(i, int(0.9 * width));
+            }
+        } catch (const std::exception& e) {
+            const QString msg = dynamic_cast<const db::DbError*>(&e) ? static_cast<const db::DbError&>(e).message() : QString::fromUtf8(e.what());
+            gridServices().information(this, msg);
+            gridServices().information(this, field);
+        }
+    }
+}
+
+void ListGrid::reload()
+{
+    if (m_ds) m_lastFilter = m_ds->filter().get();
+    m_model->reload();
+}
+
+void ListGrid::afterReset()
+{
+    const bool grouped = !m_model->groupFields().isEmpty();
+    m_view->setRootIsDecorated(grouped);
+    if (grouped) {
+        std::function<void(const QModelIndex&)> span = [&](const QModelIndex& parent) {
+            const int rows = m_model->rowCount(parent);
+            for (int r = 0; r < rows; ++r) {
+                const QModelIndex idx = m_model->index(r, 0, parent);
+                if (!m_model->isGroup(idx)) return;
+                m_view->setFirstColumnSpanned(r, parent, true);
+                span(idx);
+            }
+        };
+        span({});
+        m_view->expandAll();
+    }
+    updateRecordCount();
+    syncFromDataset();
+    updateSelection();
+}
+
+void ListGrid::updateRecordCount()
+{
+    if (m_ds && m_ds->isOpen()) m_status[0]->setText(QStringLiteral(" Kayıt sayısı : %1").arg(m_ds->recordCount()));
+}
+
+void ListGrid::updateSelection()
+{
+    m_selectedNumbers.clear();
+    QList<int> ords;
+    for (const QModelIndex& idx : m_view->selectionModel()->selectedRows(0)) {
+        const int ord = m_model->leafOrdinal(idx);
+        if (ord >= 0) ords << ord;
+    }
+    std::sort(ords.begin(), ords.end());
+    for (int o : ords) m_selectedNumbers << QString::number(o + 1);
+    if (!ords.isEmpty() || !m_status[1]->text().isEmpty())
+        m_status[1]->setText(QString::number(ords.size()) + u' ' + kSelectionText);
+    Q_EMIT selectionChanged();
+}
+
+int ListGrid::currentPos() const { return m_model->datasetPos(m_view->currentIndex()); }
+
+void ListGrid::setCurrentPos(int pos)
+{
+    const QModelIndex idx = m_model->indexOfPos(pos, 0);
+    if (!idx.isValid()) return;
+    m_view->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_view->layoutNow();
+    m_view->scrollTo(idx);
+}
+
+void ListGrid::onCurrentChanged(const QModelIndex& current)
+{
+    const int pos = m_model->datasetPos(current);
+    if (pos < 0 || !m_ds || !m_ds->isOpen()) return;
+    if (!m_syncing && m_ds->recNo() != pos) {
+        m_syncing = true;
+        try {
+            m_ds->moveTo(pos);
+        } catch (const db::DbError& e) {
+            m_syncing = false;
+            gridServices().engineError(this, e.message());
+            return;
+        }
+        m_syncing = false;
+    }
+    Q_EMIT currentRowChanged(pos);
+}
+
+void ListGrid::syncFromDataset()
+{
+    if (!m_ds || !m_ds->isOpen() || m_ds->recNo() < 0) return;
+    const QModelIndex idx = m_model->indexOfPos(m_ds->recNo(), 0);
+    if (!idx.isValid() || idx == m_view->currentIndex()) return;
+    m_syncing = true;
+    m_view->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_syncing = false;
+}
+
+// ---------------------------------------------------------------- sort and grouping
+
+void ListGrid::clickHeader(int column)
+{
+    if (!m_ds || !m_ds->isOpen() || column < 0 || column >= m_model->columns().size()) return;
+    m_model->setSortedColumn(column);
+    const QString field = m_model->columns()[column].field;
+    const bool ascending = !m_sortText.contains(field) || m_sortText.contains(QStringLiteral("DESC "));
+    m_sortText = u'[' + field + (ascending ? QStringLiteral("] ASC ") : QStringLiteral("] DESC "));
+    const int keep = currentPos();
+    m_model->sortBy(field, !ascending);
+    if (keep >= 0) setCurrentPos(keep);
+    m_view->setSearchColumn(column);
+}
+
+void ListGrid::groupBy(const QString& field)
+{
+    QStringList fields = m_model->groupFields();
+    for (const QString& f : fields)
+        if (f.compare(field, Qt::CaseInsensitive) == 0) return;
+    fields << field;
+    const int keep = currentPos();
+    m_model->setGroupFields(fields);
+    m_groupArea->refresh(fields);
+    if (keep >= 0) setCurrentPos(keep);
+}
+
+void ListGrid::ungroup(const QString& field)
+{
+    QStringList fields = m_model->groupFields();
+    fields.removeIf([&](const QString& f) { return f.compare(field, Qt::CaseInsensitive) == 0; });
+    const int keep = currentPos();
+    m_model->setGroupFields(fields);
+    m_groupArea->refresh(fields);
+    if (keep >= 0) setCurrentPos(keep);
+}
+
+// ---------------------------------------------------------------- export
+
+QString ListGrid::ownerCaption() const
+{
+    for (const QWidget* w = this; w; w = w->parentWidget()) {
+        if (qobject_cast<QMdiSubWindow*>(w->parentWidget()) || w->isWindow()) return w->windowTitle();
+    }
+    return {};
+}
+
+bool ListGrid::exportTo(ExportFormat format, const QString& path, QString* error) const
+{
+    return exportList(*m_model, format, path, ownerCaption(), error);
+}
+
+void ListGrid::exportWithDialog(ExportFormat format)
+{
+    static const QHash<ExportFormat, GridText> captions = {
+        {ExportFormat::Xlsx, GridText::ExportToExcel},
+        {ExportFormat::Text, GridText::ExportToText},
+        {ExportFormat::Html, GridText::ExportToHtml},
+        {ExportFormat::Xml, GridText::ExportToXml},
+    };
+    const QString ext = exportExtension(format);
+    const QString path = gridServices().saveFileName(this, gridText(captions.value(format)), ownerCaption() + ext, u'*' + ext);
+    if (path.isEmpty()) return;
+    QString error;
+    if (!exportTo(format, path, &error)) gridServices().error(this, error);
+}
+
+} // namespace tirsa::listview

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "ListColumn.h"
+#include "ListExport.h"
+
+#include <QDateTime>
+#include <QMenu>
+#include <QPointer>
+#include <QStringList>
+#include <QTreeView>
+#include <QWidget>
+
+class QLabel;
+class QTabWidget;
+class QToolButton;
+
+namespace tirsa::db {
+class Dataset;
+}
+
+namespace tirsa::listview {
+
+class ListModel;
+class GridHeader;
+class GroupArea;
+
+// The table view inside the grid: whole-row multi-selection, incremental search on the grid's
+// search column, the empty-list text.
+class GridView : public QTreeView {
+    Q_OBJECT
+public:
+    explicit GridView(QWidget* parent = nullptr);
+    void keyboardSearch(const QString& search) override;
+    void setSearchColumn(int column) { m_searchColumn = column; }
+    int searchColumn() const { return m_searchColumn; }
+    // Moves to the first data row from the current one on whose search column starts with `text`.
+    bool searchFor(const QString& text);
+    // Lays out the rows now, so that scrolling right after a model reset scrolls correctly.
+    void layoutNow() { executeDelayedItemsLayout(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int m_searchColumn = 0;
+    QString m_typed;
+    QDateTime m_lastTyped;
+};
+
+// The program's list grid: a table over one dataset with a status bar, four tool buttons, a side
+// panel, a context menu with the exports, sort by a header click, grouping by dragging a header
+// into the grouping area, and the automatic column adjustment at each opening that finds rows.
+class ListGrid : public QWidget {
+    Q_OBJECT
+public:
+    enum class Button { Export, Filter, Cross, Print };
+
+    explicit ListGrid(QWidget* parent = nullptr);
+    ~ListGrid() override;
+
+    // The list's dataset; the grid adds its own work before and after each opening and keeps the
+    // dataset's own handlers. Must outlive the grid, or be detached with setDataset(nullptr).
+    void setDataset(db::Dataset* dataset);
+    db::Dataset* dataset() const { return m_ds; }
+    void setColumns(const QList<ListColumn>& columns);
+    // The window's own group statistics, shown beside the count every grid shows.
+    void setGroupSummaries(const QList<GroupSummary>& summaries);
+    // The "Grup İstatistik" tab of the side panel.
+    void setGroupStatisticsEnabled(bool on);
+    void setButtonEnabled(Button button, bool on);
+
+    // A window's own context menu; the export entries are appended below a separator.
+    void setContextMenu(QMenu* menu);
+    QMenu* contextMenu() const { return m_menu; }
+
+    GridView* view() const { return m_view; }
+    ListModel* model() const { return m_model; }
+    QToolButton* button(Button b) const;
+    QWidget* sidePanel() const { return m_side; }
+    QTabWidget* sideTabs() const { return m_tabs; }
+    QWidget* groupArea() const;
+
+    QString statusText(int panel) const;
+    void setFilterStatus(const QString& text); // the fourth panel, written by the filter panel
+    QStringList selectedRowNumbers() const { return m_selectedNumbers; }
+    QString sortText() const { return m_sortText; }
+    int columnWidth(int column) const;
+
+    // The same as a click on the header of `column`.
+    void clickHeader(int column);
+    void groupBy(const QString& field);
+    void ungroup(const QString& field);
+
+    // The caption of the window that holds the grid.
+    QString ownerCaption() const;
+    // The export entries: a save dialog proposing the caption and the extension, then the file.
+    void exportWithDialog(ExportFormat format);
+    bool exportTo(ExportFormat format, const QString& path, QString* error) const;
+
+    // Reads the dataset's rows again (after a filter or a change made elsewhere).
+    void reload();
+
+    // The dataset position of the grid's current row; -1 on a group row or an empty list.
+    int currentPos() const;
+    void setCurrentPos(int pos);
+
+Q_SIGNALS:
+    // A data row double-clicked.
+    void rowDoubleClicked(int pos);
+    // The current data row changed (the dataset is already on it).
+    void currentRowChanged(int pos);
+    void selectionChanged();
+    void printRequested();
+
+private:
+    void build();
+    void beforeOpen();
+    void afterOpen();
+    void afterClose();
+    void adjustColumns();
+    void afterReset();
+    void updateRecordCount();
+    void updateSelection();
+    void onCurrentChanged(const QModelIndex& current);
+    void syncFromDataset();
+    void appendExportItems();
+    void detach();
+
+    db::Dataset* m_ds = nullptr;
+    QList<int> m_hooks;
+    ListModel* m_model = nullptr;
+    GridView* m_view = nullptr;
+    GridHeader* m_header = nullptr;
+    GroupArea* m_groupArea = nullptr;
+    QList<QLabel*> m_status;
+    QToolButton* m_buttons[4] = {};
+    QWidget* m_side = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    QPointer<QMenu> m_menu;
+    bool m_ownMenu = false;
+    QStringList m_selectedNumbers;
+    QString m_sortText;
+    QDateTime m_openStart;
+    bool m_sideBuilt = false;
+    bool m_syncing = false;
+    const void* m_lastFilter = nullptr;
+    int m_lastCount = -1;
+};
+
+} // namespace tirsa::listview

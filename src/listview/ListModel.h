@@ -1,0 +1,107 @@
+#pragma once
+
+#include "ListColumn.h"
+
+#include "db/Dataset.h"
+
+#include <QAbstractItemModel>
+#include <QFont>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tirsa::listview {
+
+// The rows of a Dataset as an item model: flat, or grouped by one or more fields with a group row
+// above each group. The grid's own sort order lives here as a permutation of the dataset's
+// positions, ordered by collation sort keys computed once per sort, so a header click on a large
+// list never compares texts pair by pair and never reads the database again.
+class ListModel : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    explicit ListModel(QObject* parent = nullptr);
+    ~ListModel() override;
+
+    void setDataset(db::Dataset* dataset);
+    db::Dataset* dataset() const { return m_ds; }
+    void setColumns(const QList<ListColumn>& columns);
+    const QList<ListColumn>& columns() const { return m_columns; }
+    void setColumnAlignment(int column, Qt::Alignment alignment);
+    void setGroupSummaries(const QList<GroupSummary>& summaries);
+    const QList<GroupSummary>& groupSummaries() const { return m_summaries; }
+
+    // Reads the dataset's rows again (after it opened, closed, was filtered or changed).
+    void reload();
+
+    // Sort by one field; an empty field is the dataset's own order.
+    void sortBy(const QString& field, bool descending);
+    QString sortField() const { return m_sortField; }
+    bool sortDescending() const { return m_sortDesc; }
+
+    void setGroupFields(const QStringList& fields);
+    const QStringList& groupFields() const { return m_groupFields; }
+
+    // The header of this column shows the sorted look; -1 for none.
+    void setSortedColumn(int column);
+    int sortedColumn() const { return m_sortedColumn; }
+
+    // --- mapping
+    bool isGroup(const QModelIndex& index) const;
+    int datasetPos(const QModelIndex& index) const;  // -1 for a group row
+    QModelIndex indexOfPos(int datasetPos, int column = 0) const;
+    int leafOrdinal(const QModelIndex& index) const; // 0-based position among data rows; -1 for groups
+    int leafCount() const { return int(m_order.size()); }
+    int posAtOrdinal(int ordinal) const;             // data row in display order -> dataset position
+    int columnOfField(const QString& field) const;
+
+    QString cellText(int datasetPos, int column) const;
+    QVariant cellValue(int datasetPos, int column) const;
+    db::FieldKind columnKind(int column) const;
+    QString groupText(const QModelIndex& index) const;
+
+    // Every line in display order, all groups expanded: a group line (level from 0) or a data row.
+    struct Line {
+        bool group = false;
+        int level = 0;
+        QString text;     // group lines
+        int pos = -1;     // data rows: dataset position
+    };
+    void forEachLine(const std::function<void(const Line&)>& fn) const;
+
+    static QFont normalHeaderFont();
+    static QFont sortedHeaderFont();
+
+    // QAbstractItemModel
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    struct Node;
+    void rebuild();          // order + groups from the current rows
+    void applySort();
+    void buildGroups();
+    Node* nodeOf(const QModelIndex& groupIndex) const;
+    bool fieldOk(int column) const;
+
+    db::Dataset* m_ds = nullptr;
+    QList<ListColumn> m_columns;
+    QList<bool> m_fieldOk;
+    QList<GroupSummary> m_summaries;
+    QStringList m_groupFields;
+    QString m_sortField;
+    bool m_sortDesc = false;
+    int m_sortedColumn = -1;
+
+    std::vector<int> m_order; // display order of the dataset's positions
+    std::unique_ptr<Node> m_root;
+    std::vector<Node*> m_leafNode; // dataset position -> its node
+    std::vector<int> m_leafRow;    // dataset position -> its row in that node
+};
+
+} // namespace tirsa::listview

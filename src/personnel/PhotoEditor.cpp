@@ -1,0 +1,177 @@
+#include "PhotoEditor.h"
+
+#include "DlgKamera.h"
+#include "PhotoBox.h"
+#include "PhotoIcons.h"
+
+#include "app/Messages.h"
+#include "app/WindowRegistry.h"
+#include "db/Dataset.h"
+#include "db/DbError.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QMdiArea> // WindowRegistry.h keeps a QPointer<QMdiArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tirsa::personnel {
+
+using app::Messages;
+
+namespace {
+
+QToolButton* pictureButton(PhotoIcon icon, const QString& hint, QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setIcon(photoIcon(icon));
+    b->setIconSize(QSize(24, 24));
+    b->setText(hint);
+    b->setToolTip(hint);
+    b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    b->setAutoRaise(false);
+    return b;
+}
+
+const QString fileFilter = QStringLiteral(
+    "JPEG ve BMP resimleri (*.jpg *.jpeg *.bmp *.JPG *.JPEG *.BMP);;JPEG resimleri (*.jpg *.jpeg *.JPG *.JPEG);;"
+    "BMP resimleri (*.bmp *.BMP);;Tüm dosyalar (*)");
+
+} // namespace
+
+PhotoEditor::PhotoEditor(db::Dataset& dataset, const QString& field, bool withCamera, QWidget* parent)
+    : QWidget(parent)
+    , m_dataset(dataset)
+    , m_field(field)
+{
+    setObjectName(QStringLiteral("PhotoEditor"));
+    m_box = new PhotoBox(this);
+    m_pick = pictureButton(PhotoIcon::OpenFile, pickHint, this);
+    m_remove = pictureButton(PhotoIcon::Remove, removeHint, this);
+    if (withCamera) m_camera = pictureButton(PhotoIcon::Camera, cameraHint, this);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addStretch();
+    buttons->addWidget(m_pick);
+    buttons->addWidget(m_remove);
+    if (m_camera) buttons->addWidget(m_camera);
+    buttons->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_box, 1);
+    layout->addLayout(buttons);
+
+    connect(m_pick, &QToolButton::clicked, this, &PhotoEditor::pickFile);
+    connect(m_remove, &QToolButton::clicked, this, &PhotoEditor::removePhoto);
+    if (m_camera) connect(m_camera, &QToolButton::clicked, this, &PhotoEditor::takePhoto);
+}
+
+void PhotoEditor::showStored()
+{
+    QByteArray bytes;
+    try {
+        if (m_dataset.isOpen() && m_dataset.hasField(m_field)) bytes = m_dataset.value(m_field).toByteArray();
+    } catch (const db::DbError&) {
+        // The box simply stays empty.
+    }
+    m_box->showJpeg(bytes);
+}
+
+void PhotoEditor::pickFile()
+{
+    const QString name = app::Dialogs::openFileName(this, pickHint, {}, fileFilter);
+    if (name.trimmed().isEmpty()) return;
+
+    const QFileInfo info(name);
+    const qint64 size = info.size(); // 0 for a file that cannot be reached; reading it fails below
+    const QString extension = QLatin1Char('.') + info.suffix().toUpper();
+    const bool bitmap = extension == QLatin1String(".BMP");
+    if (!bitmap && extension != QLatin1String(".JPG") && extension != QLatin1String(".JPEG")) {
+        Messages::error(this, wrongKindText);
+        return;
+    }
+
+    QByteArray jpeg;
+    QImage picture;
+    if (bitmap) {
+        // A bitmap that cannot be read or converted leaves the picture as it was, without a word.
+        QFile file(name);
+        if (!file.open(QIODevice::ReadOnly)) return;
+        QImageReader reader(&file, "BMP");
+        reader.setDecideFormatFromContent(false);
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (image.isNull()) return;
+        jpeg = encodeJpeg(image, bitmapJpegQuality);
+        auto decoded = decodeJpeg(jpeg);
+        if (!decoded) return;
+        picture = *decoded;
+    } else {
+        if (size > maxJpegBytes) {
+            Messages::error(this, tooLargeText);
+            return;
+        }
+        // A JPEG that cannot be read keeps the picture as it was and shows the reader's own message.
+        QFile file(name);
+        if (!file.open(QIODevice::ReadOnly)) {
+            Messages::engineError(this, file.errorString());
+            return;
+        }
+        jpeg = file.readAll();
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "JPEG");
+        reader.setDecideFormatFromContent(false);
+        reader.setAutoDetectImageFormat(false);
+        picture = reader.read();
+        if (picture.isNull()) {
+            Messages::engineError(this, reader.errorString());
+            return;
+        }
+    }
+
+    m_box->showImage(picture);
+    try {
+        m_dataset.setValue(m_field, jpeg);
+    } catch (const db::DbError&) {
+        // A row that cannot take the picture just keeps its old one.
+    }
+}
+
+void PhotoEditor::removePhoto()
+{
+    if (!m_box->hasPicture()) return;
+    m_box->clear();
+    try {
+        m_dataset.setValue(m_field, QVariant());
+    } catch (const db::DbError&) {
+    }
+}
+
+void PhotoEditor::takePhoto()
+{
+    app::WindowRegistry::instance().showModal(QStringLiteral("DlgKamera"), [this]() -> QDialog* {
+        auto* dialog = new DlgKamera(window());
+        connect(dialog, &DlgKamera::photoTaken, this, &PhotoEditor::storeCameraPhoto);
+        return dialog;
+    });
+}
+
+void PhotoEditor::storeCameraPhoto(const QByteArray& jpeg)
+{
+    try {
+        m_dataset.setValue(m_field, QVariant());
+        m_dataset.setValue(m_field, jpeg);
+    } catch (const db::DbError& e) {
+        Messages::engineError(this, e);
+        return;
+    }
+    m_box->showJpeg(jpeg);
+}
+
+} // namespace tirsa::personnel

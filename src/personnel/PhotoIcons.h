@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QIcon>
+
+namespace tirsa::personnel {
+
+// The pictures of the photo buttons, drawn in code so they stay sharp at any size.
+enum class PhotoIcon { OpenFile, Remove, Camera, Shoot, Close };
+
+QIcon photoIcon(PhotoIcon kind);
+
+} // namespace tirsa::personnel

@@ -1,0 +1,510 @@
+#include "Layout.h"
+
+#include "Formats.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <map>
+
+namespace tirsa::report {
+
+namespace {
+
+// The resolution text is measured at: high enough that rounding does not matter.
+constexpr double kMeasureDpi = 1200.0;
+
+const QImage& measureDevice()
+{
+    static const QImage img = [] {
+        QImage i(8, 8, QImage::Format_ARGB32);
+        const int dpm = int(std::lround(kMeasureDpi / 0.0254));
+        i.setDotsPerMeterX(dpm);
+        i.setDotsPerMeterY(dpm);
+        return i;
+    }();
+    return img;
+}
+
+double pxToMm(double px) { return px * 25.4 / kMeasureDpi; }
+double mmToPx(double mm) { return mm * kMeasureDpi / 25.4; }
+
+enum class SegKind { Literal, Field, Sum, Count, Line, Page, TotalPages, Date, Time };
+
+struct Segment {
+    SegKind kind = SegKind::Literal;
+    QString text;   // Literal: the text; Field/Sum: the field as written
+    int column = -1;
+};
+
+struct CompiledItem {
+    std::vector<Segment> segments;
+    bool pageTokens = false;
+    int checkColumn = -1;
+    int pictureColumn = -1;
+};
+
+std::vector<Segment> parseText(const Item& item)
+{
+    std::vector<Segment> out;
+    if (item.kind != ItemKind::Text) return out;
+    if (item.literal) {
+        out.push_back({ SegKind::Literal, item.text });
+        return out;
+    }
+    static const QRegularExpression sumRe(QStringLiteral(R"(^SUM\((.+)\)$)"), QRegularExpression::CaseInsensitiveOption);
+    const QString& t = item.text;
+    int i = 0;
+    while (i < t.size()) {
+        const int open = t.indexOf(u'[', i);
+        const int close = open < 0 ? -1 : t.indexOf(u']', open + 1);
+        if (open < 0 || close < 0) {
+            out.push_back({ SegKind::Literal, t.mid(i) });
+            break;
+        }
+        if (open > i) out.push_back({ SegKind::Literal, t.mid(i, open - i) });
+        const QString token = t.mid(open + 1, close - open - 1).trimmed();
+        const QString upper = token.toUpper();
+        if (upper == u"PAGE#") out.push_back({ SegKind::Page, {} });
+        else if (upper == u"TOTALPAGES#") out.push_back({ SegKind::TotalPages, {} });
+        else if (upper == u"DATE") out.push_back({ SegKind::Date, {} });
+        else if (upper == u"TIME") out.push_back({ SegKind::Time, {} });
+        else if (upper == u"LINE#") out.push_back({ SegKind::Line, {} });
+        else if (upper == u"COUNT" || upper == u"COUNT()") out.push_back({ SegKind::Count, {} });
+        else if (const auto m = sumRe.match(token); m.hasMatch()) out.push_back({ SegKind::Sum, m.captured(1).trimmed() });
+        else out.push_back({ SegKind::Field, token });
+        i = close + 1;
+    }
+    return out;
+}
+
+QString stripQuotes(QString s)
+{
+    s = s.trimmed();
+    if (s.size() >= 2 && s.startsWith(u'"') && s.endsWith(u'"')) s = s.mid(1, s.size() - 2);
+    return s;
+}
+
+// Every field a template names, with the text that names it, for validation and binding.
+template <typename F>
+void forEachField(const Template& tpl, F&& f)
+{
+    for (const Band& b : tpl.bands) {
+        if (!b.groupField.isEmpty()) f(b.groupField);
+        for (const Item& it : b.items) {
+            if (it.kind == ItemKind::CheckBox && !it.check.field.isEmpty()) f(it.check.field);
+            if (it.kind == ItemKind::Picture && !it.pictureField.isEmpty()) f(it.pictureField);
+            for (const Segment& s : parseText(it))
+                if (s.kind == SegKind::Field || s.kind == SegKind::Sum) f(s.text);
+        }
+    }
+}
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
+    return a.toString() == b.toString();
+}
+
+bool ruleHolds(const QVariant& v, const QVariant& equals)
+{
+    if (v.isNull() || !v.isValid()) return false;
+    const int t = equals.typeId();
+    if (t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double || t == QMetaType::Bool) {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        return ok && d == equals.toDouble();
+    }
+    return v.toString().trimmed() == equals.toString().trimmed();
+}
+
+class Layouter {
+public:
+    Layouter(const Report& r, const LayoutOptions& o) : m_r(r), m_o(o), m_page(r.tpl.page)
+    {
+        const auto& bands = r.tpl.bands;
+        m_compiled.resize(bands.size());
+        for (size_t b = 0; b < bands.size(); ++b) {
+            const Band& band = bands[b];
+            for (const Item& it : band.items) {
+                CompiledItem c;
+                c.segments = parseText(it);
+                for (Segment& s : c.segments) {
+                    if (s.kind == SegKind::Field || s.kind == SegKind::Sum)
+                        s.column = findColumn(r.data, r.alias, s.text);
+                    if (s.kind == SegKind::Page || s.kind == SegKind::TotalPages) c.pageTokens = true;
+                }
+                if (it.kind == ItemKind::CheckBox) c.checkColumn = findColumn(r.data, r.alias, it.check.field);
+                if (it.kind == ItemKind::Picture && !it.pictureField.isEmpty())
+                    c.pictureColumn = findColumn(r.data, r.alias, it.pictureField);
+                m_compiled[b].push_back(std::move(c));
+            }
+            switch (band.kind) {
+            case BandKind::ReportTitle: m_titles.push_back(b); break;
+            case BandKind::PageHeader: m_pageHeaders.push_back(b); break;
+            case BandKind::MasterData: m_masters.push_back(b); break;
+            case BandKind::PageFooter: m_pageFooters.push_back(b); m_footerHeight += band.height; break;
+            case BandKind::ReportSummary: m_summaries.push_back(b); break;
+            case BandKind::GroupHeader:
+                m_groupHeaders.push_back(b);
+                m_groupColumns.push_back(findColumn(r.data, r.alias, band.groupField));
+                break;
+            case BandKind::GroupFooter: break;
+            }
+        }
+        // Footers belong to the level of the header with the same field; innermost printed first.
+        m_groupFooters.resize(m_groupHeaders.size());
+        for (size_t b = 0; b < bands.size(); ++b) {
+            if (bands[b].kind != BandKind::GroupFooter) continue;
+            for (size_t l = 0; l < m_groupHeaders.size(); ++l)
+                if (bands[m_groupHeaders[l]].groupField.compare(bands[b].groupField, Qt::CaseInsensitive) == 0)
+                    m_groupFooters[l].push_back(b);
+        }
+        m_bodyBottom = m_page.height() - m_page.bottom - m_footerHeight;
+    }
+
+    Document run()
+    {
+        m_doc.title = m_r.tpl.name;
+        m_doc.page = m_page;
+        const int rows = int(m_r.data.rows.size());
+        const int levels = int(m_groupHeaders.size());
+        m_groupStart.assign(size_t(levels), 0);
+        m_inGroup.assign(size_t(levels), false);
+        m_row = rows > 0 ? 0 : -1;
+
+        newPage();
+        for (size_t b : m_titles) emitBand(b, m_row, 0, rows);
+        m_titlesDone = true;
+
+        for (int i = 0; i < rows; ++i) {
+            // The outermost level whose value changed opens new groups from there inwards.
+            int changed = i == 0 ? 0 : levels;
+            if (i > 0)
+                for (int l = 0; l < levels; ++l)
+                    if (!sameValue(value(i, m_groupColumns[size_t(l)]), value(i - 1, m_groupColumns[size_t(l)]))) {
+                        changed = l;
+                        break;
+                    }
+            if (i > 0) closeGroups(changed, i);
+            for (int l = changed; l < levels; ++l) {
+                m_groupStart[size_t(l)] = i;
+                const int end = groupEnd(l, i);
+                const Band& band = m_r.tpl.bands[m_groupHeaders[size_t(l)]];
+                if (band.startNewPage && m_y > m_contentTop + 1e-6) newPage();
+                m_row = i;
+                emitBand(m_groupHeaders[size_t(l)], i, i, end);
+                m_inGroup[size_t(l)] = true;
+            }
+            m_row = i;
+            for (size_t b : m_masters) emitBand(b, i, 0, rows);
+        }
+        if (rows > 0) closeGroups(0, rows);
+        for (size_t b : m_summaries) emitBand(b, m_row, 0, rows);
+        finishPage();
+        fillPageNumbers();
+        return std::move(m_doc);
+    }
+
+private:
+    QVariant value(int row, int column) const
+    {
+        if (row < 0 || column < 0 || row >= m_r.data.rows.size()) return {};
+        const QVariantList& r = m_r.data.rows[row];
+        return column < r.size() ? r[column] : QVariant();
+    }
+
+    int groupEnd(int level, int from) const
+    {
+        const int rows = int(m_r.data.rows.size());
+        for (int j = from + 1; j < rows; ++j)
+            for (int l = 0; l <= level; ++l)
+                if (!sameValue(value(j, m_groupColumns[size_t(l)]), value(from, m_groupColumns[size_t(l)]))) return j;
+        return rows;
+    }
+
+    void closeGroups(int fromLevel, int end)
+    {
+        for (int l = int(m_groupHeaders.size()) - 1; l >= fromLevel; --l) {
+            m_inGroup[size_t(l)] = false;
+            for (size_t b : m_groupFooters[size_t(l)]) emitBand(b, end - 1, m_groupStart[size_t(l)], end);
+        }
+    }
+
+    void newPage()
+    {
+        if (!m_doc.pages.empty()) finishPage();
+        m_doc.pages.emplace_back();
+        m_lastPlaced = -1;
+        m_lastTexts.clear();
+        m_y = m_page.top;
+        for (size_t b : m_pageHeaders) place(b, m_row, 0, int(m_r.data.rows.size()));
+        if (m_titlesDone)
+            for (size_t b : m_titles)
+                if (m_r.tpl.bands[b].repeatOnEveryPage) place(b, m_row, 0, int(m_r.data.rows.size()));
+        for (size_t l = 0; l < m_groupHeaders.size(); ++l)
+            if (m_inGroup[l] && m_r.tpl.bands[m_groupHeaders[l]].repeatOnEveryPage)
+                place(m_groupHeaders[l], m_row, m_groupStart[l], groupEnd(int(l), m_groupStart[l]));
+        m_contentTop = m_y;
+    }
+
+    void finishPage()
+    {
+        double y = m_page.height() - m_page.bottom - m_footerHeight;
+        const double keep = m_y;
+        m_y = y;
+        // The footer shows the last row printed on its page, not the one that moved to the next.
+        for (size_t b : m_pageFooters) place(b, m_lastPlaced >= 0 ? m_lastPlaced : m_row, 0, int(m_r.data.rows.size()));
+        m_y = keep;
+        if (m_page.frame) {
+            PlacedItem p;
+            p.item = rectItem(0, 0, 0, 0);
+            p.item.lineWidth = m_page.frameWidth;
+            p.rect = QRectF(m_page.left, m_page.top, m_page.printableWidth(), m_page.height() - m_page.top - m_page.bottom);
+            m_doc.pages.back().items.push_back(p);
+        }
+    }
+
+    void emitBand(size_t b, int row, int from, int to)
+    {
+        const Band& band = m_r.tpl.bands[b];
+        if (band.startNewPage && m_y > m_contentTop + 1e-6 && band.kind != BandKind::GroupHeader) newPage();
+        std::vector<QString> texts;
+        const double h = measure(b, row, from, to, texts);
+        if (m_y + h > m_bodyBottom + 1e-6 && m_y > m_contentTop + 1e-6) {
+            newPage();
+            texts.clear();
+            measure(b, row, from, to, texts); // repeats are printed again on a new page
+        }
+        placeTexts(b, row, texts);
+    }
+
+    void place(size_t b, int row, int from, int to)
+    {
+        std::vector<QString> texts;
+        measure(b, row, from, to, texts);
+        placeTexts(b, row, texts);
+    }
+
+    QString textOf(size_t b, size_t i, int row, int from, int to)
+    {
+        const Item& it = m_r.tpl.bands[b].items[i];
+        const CompiledItem& c = m_compiled[b][i];
+        QString out;
+        for (const Segment& s : c.segments) {
+            switch (s.kind) {
+            case SegKind::Literal: out += s.text; break;
+            case SegKind::Field: {
+                const db::FieldKind kind = s.column >= 0 ? m_r.data.columns[s.column].kind : db::FieldKind::Unknown;
+                out += formatValue(value(row, s.column), kind, it.format, it.zeroEmpty);
+                break;
+            }
+            case SegKind::Sum: {
+                double sum = 0;
+                for (int r = from; r < to; ++r) sum += value(r, s.column).toDouble();
+                const db::FieldKind kind = s.column >= 0 ? m_r.data.columns[s.column].kind : db::FieldKind::Float;
+                out += formatValue(sum, kind == db::FieldKind::Currency ? kind : db::FieldKind::Float, it.format, it.zeroEmpty);
+                break;
+            }
+            case SegKind::Count: out += formatValue(to - from, db::FieldKind::Long, QStringLiteral("#,##0"), it.zeroEmpty); break;
+            case SegKind::Line: out += row >= 0 ? QString::number(row + 1) : QString(); break;
+            case SegKind::Page: out += QStringLiteral("[PAGE#]"); break;
+            case SegKind::TotalPages: out += QStringLiteral("[TOTALPAGES#]"); break;
+            case SegKind::Date: out += m_o.printTime.date().toString(QStringLiteral("dd.MM.yyyy")); break;
+            case SegKind::Time: out += m_o.printTime.time().toString(QStringLiteral("hh:mm")); break;
+            }
+        }
+        return out;
+    }
+
+    // Works out the texts of the band's items and the band's height with its growing items.
+    double measure(size_t b, int row, int from, int to, std::vector<QString>& texts)
+    {
+        const Band& band = m_r.tpl.bands[b];
+        texts.resize(band.items.size());
+        m_grow.assign(band.items.size(), 0.0);
+        double h = band.height;
+        for (size_t i = 0; i < band.items.size(); ++i) {
+            const Item& it = band.items[i];
+            if (it.kind != ItemKind::Text) continue;
+            QString t = textOf(b, i, row, from, to);
+            if (it.suppressRepeats && band.kind == BandKind::MasterData) {
+                const auto key = std::make_pair(b, i);
+                const auto last = m_lastTexts.find(key);
+                const bool same = last != m_lastTexts.end() && last->second == t;
+                m_lastTexts[key] = t;
+                if (same) t.clear();
+            }
+            if (it.grows && !t.isEmpty()) {
+                const double need = textHeightMm(it.font, t, it.rect.width() - 2 * it.padding) + 2 * growPadding(it);
+                m_grow[i] = std::max(0.0, need - it.rect.height());
+            }
+            texts[i] = std::move(t);
+        }
+        // Items below a growing item move down with it; the band grows by the largest push.
+        m_shift.assign(band.items.size(), 0.0);
+        for (size_t g = 0; g < band.items.size(); ++g) {
+            if (m_grow[g] <= 0) continue;
+            const double bottom = band.items[g].rect.bottom();
+            for (size_t i = 0; i < band.items.size(); ++i)
+                if (i != g && band.items[i].rect.top() >= bottom - 0.01) m_shift[i] = std::max(m_shift[i], m_grow[g]);
+        }
+        double grow = 0;
+        for (size_t i = 0; i < band.items.size(); ++i) grow = std::max(grow, m_grow[i] + m_shift[i]);
+        return h + grow;
+    }
+
+    void placeTexts(size_t b, int row, std::vector<QString>& texts)
+    {
+        const Band& band = m_r.tpl.bands[b];
+        Page& page = m_doc.pages.back();
+        double height = band.height;
+        for (size_t i = 0; i < band.items.size(); ++i) {
+            const Item& it = band.items[i];
+            const CompiledItem& c = m_compiled[b][i];
+            PlacedItem p;
+            p.item = it;
+            p.band = band.kind;
+            QRectF r = it.rect.translated(m_page.left, m_y + m_shift[i]);
+            if (it.kind == ItemKind::Text) {
+                r.setHeight(r.height() + m_grow[i]);
+                p.text = std::move(texts[i]);
+                if (c.pageTokens) m_pageTokenItems.push_back({ m_doc.pages.size() - 1, page.items.size() });
+            } else if (it.kind == ItemKind::CheckBox) {
+                p.checked = ruleHolds(value(row, c.checkColumn), it.check.equals);
+            } else if (it.kind == ItemKind::Picture) {
+                p.picture = pictureOf(it, c, row);
+            }
+            height = std::max(height, it.rect.bottom() + m_grow[i] + m_shift[i]);
+            p.rect = r;
+            page.items.push_back(std::move(p));
+        }
+        double grow = 0;
+        for (size_t i = 0; i < band.items.size(); ++i) grow = std::max(grow, m_grow[i] + m_shift[i]);
+        m_y += band.height + grow;
+        if (band.kind == BandKind::MasterData) m_lastPlaced = row;
+    }
+
+    QImage pictureOf(const Item& it, const CompiledItem& c, int row)
+    {
+        if (c.pictureColumn >= 0) {
+            const QVariant v = value(row, c.pictureColumn);
+            if (v.typeId() != QMetaType::QByteArray) return {};
+            QImage img;
+            img.loadFromData(v.toByteArray()); // bytes that are no picture leave the box empty
+            return img;
+        }
+        if (it.pictureFile.isEmpty()) return {};
+        auto found = m_files.find(it.pictureFile);
+        if (found == m_files.end()) found = m_files.insert(it.pictureFile, QImage(it.pictureFile));
+        return *found;
+    }
+
+    void fillPageNumbers()
+    {
+        const QString total = QString::number(m_doc.pages.size());
+        for (const auto& [pageIndex, itemIndex] : m_pageTokenItems) {
+            QString& t = m_doc.pages[pageIndex].items[itemIndex].text;
+            t.replace(QStringLiteral("[PAGE#]"), QString::number(pageIndex + 1));
+            t.replace(QStringLiteral("[TOTALPAGES#]"), total);
+        }
+    }
+
+    const Report& m_r;
+    const LayoutOptions& m_o;
+    const PageSetup m_page;
+    Document m_doc;
+    std::vector<std::vector<CompiledItem>> m_compiled;
+    std::vector<size_t> m_titles, m_pageHeaders, m_masters, m_pageFooters, m_summaries, m_groupHeaders;
+    std::vector<std::vector<size_t>> m_groupFooters;
+    std::vector<int> m_groupColumns, m_groupStart;
+    std::vector<bool> m_inGroup;
+    std::map<std::pair<size_t, size_t>, QString> m_lastTexts;
+    std::vector<double> m_grow, m_shift;
+    std::vector<std::pair<size_t, size_t>> m_pageTokenItems;
+    QHash<QString, QImage> m_files;
+    double m_footerHeight = 0;
+    double m_bodyBottom = 0;
+    double m_y = 0;
+    double m_contentTop = 0;
+    int m_row = -1;
+    int m_lastPlaced = -1;
+    bool m_titlesDone = false;
+};
+
+} // namespace
+
+int findColumn(const db::ResultSet& data, const QString& alias, const QString& field)
+{
+    QString f = field.trimmed();
+    // Alias."Field": the alias must be the report's own.
+    static const QRegularExpression aliased(QStringLiteral(R"re(^([A-Za-z_][A-Za-z0-9_]*)\s*\.\s*"(.+)"$)re"));
+    if (const auto m = aliased.match(f); m.hasMatch()) {
+        if (!alias.isEmpty() && m.captured(1).compare(alias, Qt::CaseInsensitive) != 0) return -1;
+        f = m.captured(2);
+    }
+    f = stripQuotes(f);
+    if (f.isEmpty()) return -1;
+    const int direct = data.columnIndex(f);
+    if (direct >= 0) return direct;
+    const int dot = f.lastIndexOf(u'.');
+    if (dot <= 0) return -1;
+    const QString table = f.left(dot), column = f.mid(dot + 1);
+    int found = -1;
+    for (int i = 0; i < data.columns.size(); ++i) {
+        const db::Column& c = data.columns[i];
+        if (c.table.compare(table, Qt::CaseInsensitive) == 0 && c.origin.compare(column, Qt::CaseInsensitive) == 0) {
+            if (found >= 0) return -1; // two candidates: the name does not say which
+            found = i;
+        }
+    }
+    return found;
+}
+
+void validate(const Report& report)
+{
+    forEachField(report.tpl, [&](const QString& field) {
+        if (findColumn(report.data, report.alias, field) >= 0) return;
+        QStringList names;
+        for (const db::Column& c : report.data.columns) names << c.name;
+        throw ReportError(QStringLiteral("\"%1\" raporu \"%2\" alanını kullanıyor, ancak raporun sorgusunda bu alan yok "
+                                         "(sorgunun alanları: %3).")
+                              .arg(report.tpl.name, field, names.join(QStringLiteral(", "))));
+    });
+}
+
+Document layout(const Report& report, const LayoutOptions& options)
+{
+    validate(report);
+    return Layouter(report, options).run();
+}
+
+QFont toQFont(const Font& f)
+{
+    QFont q(f.family.isEmpty() ? QString::fromLatin1(kFontFamily) : f.family);
+    q.setPointSizeF(f.size);
+    q.setBold(f.bold);
+    q.setItalic(f.italic);
+    q.setUnderline(f.underline);
+    q.setHintingPreference(QFont::PreferNoHinting);
+    q.setKerning(false);
+    return q;
+}
+
+double growPadding(const Item& it)
+{
+    // A growing text keeps its first line where a one-line text of the same box would sit.
+    const QFontMetricsF fm(toQFont(it.font), &measureDevice());
+    return std::max(0.3, (it.rect.height() - pxToMm(fm.height())) / 2);
+}
+
+double textHeightMm(const Font& f, const QString& text, double widthMm)
+{
+    const QFontMetricsF fm(toQFont(f), &measureDevice());
+    const QRectF r = fm.boundingRect(QRectF(0, 0, mmToPx(widthMm), 1e9), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
+    return pxToMm(r.height());
+}
+
+} // namespace tirsa::report

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Template.h"
+
+#include "db/Database.h"
+
+#include <QDateTime>
+#include <QImage>
+
+namespace tirsa::report {
+
+// A template bound to the rows of its query, published to the template under `alias`.
+struct Report {
+    Template tpl;
+    db::ResultSet data;
+    QString alias = QStringLiteral("TempQFRDataset");
+};
+
+// One item where it lands on a page, with its text worked out.
+struct PlacedItem {
+    Item item;     // the template's item; item.rect is not used here
+    QRectF rect;   // on the page, mm from the paper's top-left corner
+    QString text;  // Text: what prints
+    bool checked = false; // CheckBox
+    QImage picture;       // Picture: null when there is none or the bytes are no image
+    BandKind band = BandKind::MasterData;
+};
+
+struct Page {
+    std::vector<PlacedItem> items;
+};
+
+struct Document {
+    QString title;
+    PageSetup page;
+    std::vector<Page> pages;
+};
+
+struct LayoutOptions {
+    QDateTime printTime = QDateTime::currentDateTime(); // what [DATE] and [TIME] print
+};
+
+// Every field the template names must be a column of the query; otherwise a ReportError naming
+// the report, the field and the query's columns.
+void validate(const Report& report);
+
+// Lays the report out on pages: the first pass places the bands, the second fills in [PAGE#] and
+// [TOTALPAGES#]. Validates first.
+Document layout(const Report& report, const LayoutOptions& options = {});
+
+// The column of `data` a template field names: `Alias."Field"`, `Field`, `Table.Field`
+// (qualified names match the result's qualified column or the base table and column). -1 if none.
+int findColumn(const db::ResultSet& data, const QString& alias, const QString& field);
+
+// Fonts as the engine draws and measures them.
+QFont toQFont(const Font& f);
+// Space above and below the text of a growing item.
+double growPadding(const Item& it);
+// Height in mm of `text` wrapped into `widthMm`.
+double textHeightMm(const Font& f, const QString& text, double widthMm);
+
+} // namespace tirsa::report

@@ -1,0 +1,256 @@
+#include "Preview.h"
+
+#include "Render.h"
+#include "TableExport.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tirsa::report {
+
+PreviewServices defaultPreviewServices()
+{
+    PreviewServices s;
+    s.askSavePath = [](QWidget* parent, const QString& caption, const QString& suggested, const QString& filter) {
+        return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+    };
+    s.showError = [](QWidget* parent, const QString& message) { QMessageBox::critical(parent, QStringLiteral("Hata"), message); };
+    s.askPrint = [](QWidget* parent, QPrinter& printer, int pageCount) {
+        QPrintDialog dlg(&printer, parent);
+        dlg.setMinMax(1, pageCount);
+        return dlg.exec() == QDialog::Accepted;
+    };
+    s.askPageSetup = [](QWidget* parent, QPrinter& printer) {
+        QPageSetupDialog dlg(&printer, parent);
+        return dlg.exec() == QDialog::Accepted;
+    };
+    return s;
+}
+
+ReportPreview::ReportPreview(Report report, PreviewServices services, QWidget* parent, LayoutOptions options)
+    : QDialog(parent)
+    , m_report(std::move(report))
+    , m_services(std::move(services))
+    , m_options(std::move(options))
+    , m_previewPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    m_doc = report::layout(m_report, m_options);
+    setWindowTitle(QStringLiteral("Önizleme - %1").arg(m_report.tpl.name));
+    setModal(true);
+    resize(980, 820);
+
+    m_previewPrinter->setFullPage(true);
+    setupPagedDevice(*m_previewPrinter, m_doc);
+    m_view = new QPrintPreviewWidget(m_previewPrinter.get(), this);
+    connect(m_view, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
+        QPainter painter(printer);
+        for (int i = 0; i < pageCount(); ++i) {
+            if (i > 0) printer->newPage();
+            paintPage(painter, m_doc, i, printer->resolution());
+        }
+    });
+    connect(m_view, &QPrintPreviewWidget::previewChanged, this, &ReportPreview::updatePageInfo);
+
+    auto* bar = new QToolBar(this);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->addAction(QStringLiteral("Yazdır"), this, [this] { print(); });
+    bar->addAction(QStringLiteral("Sayfa Yapısı"), this, [this] { pageSetup(); });
+    auto* exportButton = new QToolButton(bar);
+    exportButton->setText(QStringLiteral("Dışa Aktar"));
+    exportButton->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(exportButton);
+    menu->addAction(QStringLiteral("PDF Dosyası..."), this, [this] { exportPdf(); });
+    menu->addAction(QStringLiteral("PNG Resim Dosyası..."), this, [this] { exportImages("PNG"); });
+    menu->addAction(QStringLiteral("JPEG Resim Dosyası..."), this, [this] { exportImages("JPEG"); });
+    if (isTabular(m_report)) {
+        menu->addSeparator();
+        menu->addAction(QStringLiteral("Excel Dosyası (.xlsx)..."), this, [this] { exportXlsx(); });
+        menu->addAction(QStringLiteral("CSV Dosyası..."), this, [this] { exportCsv(); });
+    }
+    exportButton->setMenu(menu);
+    bar->addWidget(exportButton);
+    bar->addSeparator();
+    bar->addAction(QStringLiteral("Yakınlaştır"), this, [this] { zoomIn(); });
+    bar->addAction(QStringLiteral("Uzaklaştır"), this, [this] { zoomOut(); });
+    bar->addAction(QStringLiteral("Tam Sayfa"), this, [this] { fitInView(); });
+    bar->addAction(QStringLiteral("Sayfa Genişliği"), this, [this] { fitToWidth(); });
+    bar->addSeparator();
+    bar->addAction(QStringLiteral("|<"), this, [this] { setCurrentPage(1); })->setToolTip(QStringLiteral("İlk Sayfa"));
+    bar->addAction(QStringLiteral("<"), this, [this] { setCurrentPage(currentPage() - 1); })->setToolTip(QStringLiteral("Önceki Sayfa"));
+    m_pageBox = new QSpinBox(bar);
+    m_pageBox->setMinimum(1);
+    m_pageBox->setAccelerated(true);
+    bar->addWidget(m_pageBox);
+    m_pageCountLabel = new QLabel(bar);
+    bar->addWidget(m_pageCountLabel);
+    bar->addAction(QStringLiteral(">"), this, [this] { setCurrentPage(currentPage() + 1); })->setToolTip(QStringLiteral("Sonraki Sayfa"));
+    bar->addAction(QStringLiteral(">|"), this, [this] { setCurrentPage(pageCount()); })->setToolTip(QStringLiteral("Son Sayfa"));
+    bar->addSeparator();
+    bar->addAction(QStringLiteral("Kapat"), this, &QDialog::accept);
+    connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int p) {
+        if (p != currentPage()) m_view->setCurrentPage(p);
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(m_view, 1);
+    m_view->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    m_view->updatePreview();
+    updatePageInfo();
+}
+
+ReportPreview::~ReportPreview() = default;
+
+int ReportPreview::currentPage() const { return m_view->currentPage(); }
+
+void ReportPreview::setCurrentPage(int page)
+{
+    m_view->setCurrentPage(std::clamp(page, 1, std::max(1, pageCount())));
+    updatePageInfo();
+}
+
+double ReportPreview::zoomFactor() const { return m_view->zoomFactor(); }
+void ReportPreview::zoomIn() { m_view->zoomIn(); }
+void ReportPreview::zoomOut() { m_view->zoomOut(); }
+void ReportPreview::fitToWidth() { m_view->fitToWidth(); }
+void ReportPreview::fitInView() { m_view->fitInView(); }
+
+void ReportPreview::updatePageInfo()
+{
+    QSignalBlocker block(m_pageBox);
+    m_pageBox->setMaximum(std::max(1, pageCount()));
+    m_pageBox->setValue(std::max(1, m_view->currentPage()));
+    m_pageCountLabel->setText(QStringLiteral(" / %1 ").arg(pageCount()));
+}
+
+void ReportPreview::relayout()
+{
+    m_doc = report::layout(m_report, m_options);
+    setupPagedDevice(*m_previewPrinter, m_doc);
+    m_view->updatePreview();
+    updatePageInfo();
+}
+
+template <typename F>
+bool ReportPreview::guarded(F&& f)
+{
+    try {
+        return f();
+    } catch (const ReportError& e) {
+        if (m_services.showError) m_services.showError(this, e.message());
+    }
+    return false;
+}
+
+QString ReportPreview::askPath(const QString& caption, const QString& suffix, const QString& filter)
+{
+    if (!m_services.askSavePath) return {};
+    QString name = m_report.tpl.name;
+    for (const QChar c : QStringLiteral("/\\:*?\"<>|")) name.replace(c, u'_');
+    QString path = m_services.askSavePath(this, caption, name + u'.' + suffix, filter);
+    if (path.trimmed().isEmpty()) return {};
+    if (QFileInfo(path).suffix().isEmpty()) path += u'.' + suffix;
+    return path;
+}
+
+bool ReportPreview::print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);
+    setupPagedDevice(printer, m_doc);
+    printer.setDocName(m_doc.title);
+    if (!m_services.askPrint || !m_services.askPrint(this, printer, pageCount())) return false;
+    return guarded([&] {
+        printDocument(m_doc, printer);
+        return true;
+    });
+}
+
+bool ReportPreview::pageSetup()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    setupPagedDevice(printer, m_doc);
+    const PageSetup& p = m_report.tpl.page;
+    printer.setPageMargins(QMarginsF(p.left, p.top, p.right, p.bottom), QPageLayout::Millimeter);
+    if (!m_services.askPageSetup || !m_services.askPageSetup(this, printer)) return false;
+    const QPageLayout pl = printer.pageLayout();
+    PageSetup& page = m_report.tpl.page;
+    page.orientation = pl.orientation() == QPageLayout::Landscape ? Orientation::Landscape : Orientation::Portrait;
+    const QMarginsF m = pl.margins(QPageLayout::Millimeter);
+    page.left = m.left();
+    page.top = m.top();
+    page.right = m.right();
+    page.bottom = m.bottom();
+    return guarded([&] {
+        relayout();
+        return true;
+    });
+}
+
+bool ReportPreview::exportPdf()
+{
+    const QString path = askPath(QStringLiteral("PDF Olarak Kaydet"), QStringLiteral("pdf"), QStringLiteral("PDF dosyaları (*.pdf)"));
+    if (path.isEmpty()) return false;
+    return guarded([&] {
+        writePdf(m_doc, path);
+        return true;
+    });
+}
+
+bool ReportPreview::exportImages(const char* format)
+{
+    const bool png = QByteArray(format).compare("PNG", Qt::CaseInsensitive) == 0;
+    const QString path = png ? askPath(QStringLiteral("PNG Resim Olarak Kaydet"), QStringLiteral("png"), QStringLiteral("PNG resimleri (*.png)"))
+                             : askPath(QStringLiteral("JPEG Resim Olarak Kaydet"), QStringLiteral("jpg"),
+                                   QStringLiteral("JPEG resimleri (*.jpg *.jpeg)"));
+    if (path.isEmpty()) return false;
+    return guarded([&] {
+        writeImages(m_doc, path, png ? "PNG" : "JPEG");
+        return true;
+    });
+}
+
+bool ReportPreview::exportXlsx()
+{
+    if (!isTabular(m_report)) return false;
+    const QString path = askPath(QStringLiteral("Excel Olarak Kaydet"), QStringLiteral("xlsx"), QStringLiteral("Excel dosyaları (*.xlsx)"));
+    if (path.isEmpty()) return false;
+    return guarded([&] {
+        writeXlsx(m_report, path);
+        return true;
+    });
+}
+
+bool ReportPreview::exportCsv()
+{
+    if (!isTabular(m_report)) return false;
+    const QString path = askPath(QStringLiteral("CSV Olarak Kaydet"), QStringLiteral("csv"), QStringLiteral("CSV dosyaları (*.csv)"));
+    if (path.isEmpty()) return false;
+    return guarded([&] {
+        writeCsv(m_report, path);
+        return true;
+    });
+}
+
+void showPreview(Report report, const PreviewServices& services, QWidget* parent)
+{
+    ReportPreview preview(std::move(report), services, parent);
+    preview.exec();
+}
+
+} // namespace tirsa::report

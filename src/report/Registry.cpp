@@ -1,0 +1,108 @@
+#include "Registry.h"
+
+
+namespace tirsa::report {
+
+Registry::Registry()
+{
+    registerVehicleListPrintout(*this);
+}
+
+Registry& Registry::instance()
+{
+    static Registry r;
+    return r;
+}
+
+void Registry::add(PrintoutDef def)
+{
+    const QString key = def.kind.toLower();
+    m_defs[key] = std::move(def);
+}
+
+namespace {
+
+// "Araç Listesi", "AracListesi" and "arac-listesi" name the same printout.
+QString looseName(const QString& s)
+{
+    static const QString from = QStringLiteral("çğıiöşüâî"), to = QStringLiteral("cgiiosuai");
+    QString out;
+    for (QChar c : s.toLower()) {
+        if (c == QChar(0x0307)) continue; // the dot of a lowered İ
+        if (const int i = int(from.indexOf(c)); i >= 0) c = to[i];
+        if (c.isLetterOrNumber()) out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+const PrintoutDef* Registry::find(const QString& kindOrTitle) const
+{
+    const auto it = m_defs.find(kindOrTitle.toLower());
+    if (it != m_defs.end()) return &it->second;
+    const QString wanted = looseName(kindOrTitle);
+    for (const auto& [key, def] : m_defs)
+        if (looseName(def.kind) == wanted || looseName(def.title) == wanted) return &def;
+    return nullptr;
+}
+
+QList<const PrintoutDef*> Registry::all() const
+{
+    QList<const PrintoutDef*> out;
+    for (const auto& [key, def] : m_defs) out << &def;
+    return out;
+}
+
+Report ReportModule::open(db::Database& db, const PrintoutDef& def, const db::Params& params)
+{
+    for (const QString& p : def.params) {
+        bool given = false;
+        for (auto it = params.begin(); it != params.end(); ++it)
+            if (it.key().compare(p, Qt::CaseInsensitive) == 0) given = true;
+        if (!given) throw ReportError(QStringLiteral("\"%1\" raporu için \"%2\" değeri verilmedi.").arg(def.title, p));
+    }
+    auto t = m_templates.find(def.kind);
+    if (t == m_templates.end()) t = m_templates.emplace(def.kind, def.makeTemplate()).first;
+    Report r;
+    r.tpl = t->second;
+    r.data = db.queryReadOnly(def.sql, params);
+    validate(r);
+    return r;
+}
+
+ReportModules& ReportModules::instance()
+{
+    static ReportModules m;
+    return m;
+}
+
+ReportModule& ReportModules::acquire(const QString& name)
+{
+    auto& slot = m_modules[name];
+    if (!slot) slot = std::make_unique<ReportModule>(name);
+    return *slot;
+}
+
+bool ReportModules::exists(const QString& name) const
+{
+    return m_modules.count(name) > 0;
+}
+
+void ReportModules::release(const QString& name)
+{
+    m_modules.erase(name);
+}
+
+Report openPrintout(db::Database& db, const QString& kind, const db::Params& params)
+{
+    const PrintoutDef* def = Registry::instance().find(kind);
+    if (!def) throw ReportError(QStringLiteral("Böyle bir rapor yok: %1").arg(kind));
+    struct Release {
+        QString name;
+        ~Release() { ReportModules::instance().release(name); }
+    } release { def->module };
+    return ReportModules::instance().acquire(def->module).open(db, *def, params);
+}
+
+} // namespace tirsa::report

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "Layout.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace tirsa::report {
+
+// One printout the program knows: the module that holds it, its template, its query and the
+// query's parameters.
+struct PrintoutDef {
+    QString kind;       // name used on the command line ("AracListesi")
+    QString title;      // the report's own name ("Araç Listesi")
+    QString module;     // "Report1" ... "Report6"
+    QString sql;
+    QString idParam;    // the parameter `--id` binds; empty when the printout takes no key
+    QStringList params; // every parameter the query needs
+    std::function<Template()> makeTemplate;
+};
+
+// Every printout registered so far, by kind. The report library registers its own on first use;
+// each subsystem registers its printouts through add().
+class Registry {
+public:
+    static Registry& instance();
+    void add(PrintoutDef def); // replaces a kind registered before
+    // By kind or by title, without regard to case, blanks, dashes or Turkish letters; nullptr when unknown.
+    const PrintoutDef* find(const QString& kindOrTitle) const;
+    QList<const PrintoutDef*> all() const; // in kind order
+
+private:
+    Registry();
+    std::map<QString, PrintoutDef> m_defs; // key: kind in lower case
+};
+
+// A report module: a container of templates and their queries, made when one of its printouts is
+// first needed and freed when its user lets it go. Templates are built on first use and kept
+// while the module lives; each open() runs the query afresh.
+class ReportModule {
+public:
+    explicit ReportModule(QString name) : m_name(std::move(name)) {}
+    const QString& name() const { return m_name; }
+
+    // Builds the printout's template (once), runs its query with `params` read-only, binds the
+    // rows and validates the fields. Throws db::DbError (query) or ReportError (template,
+    // missing parameter).
+    Report open(db::Database& db, const PrintoutDef& def, const db::Params& params);
+
+private:
+    QString m_name;
+    std::map<QString, Template> m_templates;
+};
+
+// The program-wide references of the report modules.
+class ReportModules {
+public:
+    static ReportModules& instance();
+    ReportModule& acquire(const QString& name); // creates the module if absent
+    bool exists(const QString& name) const;
+    void release(const QString& name); // frees the module and clears its reference
+
+private:
+    std::map<QString, std::unique_ptr<ReportModule>> m_modules;
+};
+
+// Opens a printout in its module and frees the module afterwards (the print-once path).
+Report openPrintout(db::Database& db, const QString& kind, const db::Params& params);
+
+// The report library's own printouts.
+void registerVehicleListPrintout(Registry& registry);
+
+} // namespace tirsa::report

@@ -1,0 +1,205 @@
+#include "Render.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace tirsa::report {
+
+namespace {
+
+struct Scale {
+    double k; // device dots per mm
+    double operator()(double mm) const { return mm * k; }
+    QRectF operator()(const QRectF& r) const { return QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k); }
+    QPointF operator()(const QPointF& p) const { return QPointF(p.x() * k, p.y() * k); }
+};
+
+QPen pen(const Scale& s, const QColor& c, double widthMm)
+{
+    QPen p(c);
+    p.setWidthF(std::max(s(widthMm), 1.0));
+    p.setCapStyle(Qt::FlatCap);
+    p.setJoinStyle(Qt::MiterJoin);
+    return p;
+}
+
+void drawText(QPainter& p, const Scale& s, const PlacedItem& pi)
+{
+    const Item& it = pi.item;
+    if (pi.text.isEmpty()) return;
+    p.setFont(toQFont(it.font));
+    p.setPen(it.color);
+    const QRectF box = s(pi.rect.adjusted(it.padding, 0, -it.padding, 0));
+    int flags = int(it.align);
+    if (it.grows || it.wordWrap) {
+        flags |= Qt::TextWordWrap;
+        if (it.grows) flags = (flags & ~Qt::AlignVertical_Mask) | Qt::AlignTop;
+        p.save();
+        p.setClipRect(s(pi.rect));
+        p.drawText(it.grows ? box.adjusted(0, s(growPadding(it)), 0, 0) : box, flags, pi.text);
+        p.restore();
+        return;
+    }
+    // One line: a text wider than its box is cut short with an ellipsis, never drawn over its neighbour.
+    const QFontMetricsF fm(p.font(), p.device());
+    QString t = pi.text;
+    t.replace(u'\n', u' ');
+    if (fm.horizontalAdvance(t) > box.width()) t = fm.elidedText(t, Qt::ElideRight, box.width());
+    p.drawText(box, flags | Qt::TextSingleLine, t);
+}
+
+void drawItem(QPainter& p, const Scale& s, const PlacedItem& pi)
+{
+    const Item& it = pi.item;
+    const QRectF r = s(pi.rect);
+    if (it.kind == ItemKind::Line) {
+        p.setPen(pen(s, it.borderColor, it.lineWidth));
+        p.drawLine(s(pi.rect.topLeft()), s(pi.rect.bottomRight()));
+        return;
+    }
+    if (it.fill.isValid()) p.fillRect(r, it.fill);
+    switch (it.kind) {
+    case ItemKind::Text: drawText(p, s, pi); break;
+    case ItemKind::CheckBox:
+        p.setPen(pen(s, it.borderColor, it.lineWidth));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r);
+        if (pi.checked) {
+            const QRectF in = r.adjusted(r.width() * 0.18, r.height() * 0.18, -r.width() * 0.18, -r.height() * 0.18);
+            p.setPen(pen(s, it.color, it.lineWidth * 1.5));
+            p.drawLine(in.topLeft(), in.bottomRight());
+            p.drawLine(in.topRight(), in.bottomLeft());
+        }
+        return;
+    case ItemKind::Picture:
+        if (!pi.picture.isNull()) {
+            QSizeF size = pi.picture.size();
+            size.scale(r.size(), Qt::KeepAspectRatio);
+            const QRectF target(r.center().x() - size.width() / 2, r.center().y() - size.height() / 2, size.width(), size.height());
+            p.drawImage(target, pi.picture);
+        }
+        break;
+    case ItemKind::Rect:
+    case ItemKind::Line: break;
+    }
+    if (it.border) {
+        p.setPen(pen(s, it.borderColor, it.lineWidth));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r);
+    }
+}
+
+QPageLayout pageLayoutOf(const Document& doc)
+{
+    if (doc.page.extraWidth > 0) {
+        // A page wider than A4 is described as it lies: width across, height down.
+        const QSizeF size(doc.page.width(), doc.page.height());
+        const bool across = size.width() > size.height();
+        return QPageLayout(QPageSize(across ? size.transposed() : size, QPageSize::Millimeter),
+            across ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    }
+    return QPageLayout(QPageSize(QPageSize::A4),
+        doc.page.orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+        QPageLayout::Millimeter);
+}
+
+} // namespace
+
+void paintPage(QPainter& painter, const Document& doc, int pageIndex, double dpi)
+{
+    if (pageIndex < 0 || pageIndex >= int(doc.pages.size())) return;
+    const Scale s { dpi / 25.4 };
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const PlacedItem& pi : doc.pages[size_t(pageIndex)].items) drawItem(painter, s, pi);
+    painter.restore();
+}
+
+void setupPagedDevice(QPagedPaintDevice& device, const Document& doc)
+{
+    device.setPageLayout(pageLayoutOf(doc));
+}
+
+void writePdf(const Document& doc, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw ReportError(QStringLiteral("PDF dosyası yazılamadı: %1\n%2").arg(QFileInfo(path).absoluteFilePath(), file.errorString()));
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(1200);
+        writer.setTitle(doc.title);
+        writer.setCreator(QStringLiteral("Tirsa Ravaveda Devur"));
+        setupPagedDevice(writer, doc);
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            file.cancelWriting();
+            throw ReportError(QStringLiteral("PDF dosyası yazılamadı: %1").arg(QFileInfo(path).absoluteFilePath()));
+        }
+        for (int i = 0; i < int(doc.pages.size()); ++i) {
+            if (i > 0) writer.newPage();
+            paintPage(painter, doc, i, writer.resolution());
+        }
+        painter.end();
+    }
+    if (!file.commit())
+        throw ReportError(QStringLiteral("PDF dosyası yazılamadı: %1\n%2").arg(QFileInfo(path).absoluteFilePath(), file.errorString()));
+}
+
+QImage pageImage(const Document& doc, int pageIndex, int dpi)
+{
+    const double k = dpi / 25.4;
+    QImage img(int(std::lround(doc.page.width() * k)), int(std::lround(doc.page.height() * k)), QImage::Format_RGB32);
+    const int dpm = int(std::lround(dpi / 0.0254));
+    img.setDotsPerMeterX(dpm);
+    img.setDotsPerMeterY(dpm);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    paintPage(p, doc, pageIndex, dpi);
+    return img;
+}
+
+QStringList writeImages(const Document& doc, const QString& path, const char* format, int dpi)
+{
+    const QFileInfo fi(path);
+    QStringList written;
+    for (int i = 0; i < int(doc.pages.size()); ++i) {
+        const QString name = doc.pages.size() == 1
+            ? path
+            : fi.dir().filePath(QStringLiteral("%1-%2.%3").arg(fi.completeBaseName()).arg(i + 1).arg(fi.suffix()));
+        QSaveFile file(name);
+        if (!file.open(QIODevice::WriteOnly) || !pageImage(doc, i, dpi).save(&file, format, QByteArray(format).toUpper() == "PNG" ? -1 : 90) || !file.commit())
+            throw ReportError(QStringLiteral("Resim dosyası yazılamadı: %1\n%2").arg(QFileInfo(name).absoluteFilePath(), file.errorString()));
+        written << name;
+    }
+    return written;
+}
+
+void printDocument(const Document& doc, QPrinter& printer)
+{
+    printer.setFullPage(true);
+    setupPagedDevice(printer, doc);
+    printer.setDocName(doc.title);
+    const int count = int(doc.pages.size());
+    int from = printer.fromPage() > 0 ? printer.fromPage() : 1;
+    int to = printer.toPage() > 0 ? std::min(printer.toPage(), count) : count;
+    QPainter painter;
+    if (!painter.begin(&printer)) throw ReportError(QStringLiteral("Yazıcıya yazdırılamadı."));
+    for (int i = from; i <= to; ++i) {
+        if (i > from) printer.newPage();
+        paintPage(painter, doc, i - 1, printer.resolution());
+    }
+    painter.end();
+}
+
+} // namespace tirsa::report

@@ -1,0 +1,275 @@
+#include "AppTestSupport.h"
+
+#include "app/DeleteRecord.h"
+#include "app/ListWindow.h"
+#include "app/Messages.h"
+#include "app/RecordWindow.h"
+#include "app/WheelToArrows.h"
+#include "app/WindowRegistry.h"
+
+#include "db/Dataset.h"
+#include "db/DbError.h"
+#include "listview/ListGrid.h"
+#include "listview/ListModel.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+using namespace tirsa;
+using namespace tirsa::app;
+using tirsa::app::test::flushDeletes;
+
+namespace {
+
+const QString kQuestion = QStringLiteral("Kaydı silmek istediğinize eminmisiniz ?");
+
+// A table of records, a list query over it, the shared dataset a record window edits, and a
+// frame for the list window.
+struct ListFixture {
+    TempDir dir;
+    std::unique_ptr<db::Database> db;
+    std::unique_ptr<db::Dataset> list;
+    std::unique_ptr<db::Dataset> shared;
+    QMdiArea area;
+    int recordWindowsMade = 0;
+    QPointer<RecordWindow> lastRecordWindow;
+
+    explicit ListFixture(int rows = 3)
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        db = std::make_unique<db::Database>(dir.file(QStringLiteral("kayit.db")));
+        db->exec(QStringLiteral("Create Table Kayit (ID COUNTER CONSTRAINT PKEY Primary Key, Ad Text(30) NOT NULL, Not1 Text(30))"));
+        for (int i = 0; i < rows; ++i) db->exec(QStringLiteral("INSERT INTO Kayit (Ad) VALUES (:a)"), {{"a", QStringLiteral("Kayıt %1").arg(i + 1)}});
+        list = std::make_unique<db::Dataset>(*db, QStringLiteral("Liste"), QStringLiteral("SELECT ID, Ad FROM Kayit"));
+        shared = std::make_unique<db::Dataset>(*db, QStringLiteral("Kayit"), QStringLiteral("SELECT * FROM Kayit"));
+        // After a delete the shared dataset's rule reloads the list, as the record rules do.
+        shared->on(db::Dataset::Event::AfterDelete, [this](db::Dataset&) { list->requery(); });
+        area.resize(900, 600);
+        area.show();
+        QApplication::setActiveWindow(&area);
+        WindowRegistry::instance().setMdiArea(&area);
+    }
+
+    ~ListFixture()
+    {
+        for (QMdiSubWindow* s : area.subWindowList()) s->close();
+        flushDeletes();
+    }
+
+    ListWindow* open(const QString& windowClass = QStringLiteral("FrmVizitePer"))
+    {
+        auto* w = qobject_cast<ListWindow*>(WindowRegistry::instance().showChild(windowClass, [this, windowClass] {
+            ListWindowSpec spec;
+            spec.windowClass = windowClass;
+            spec.caption = QStringLiteral("Kayıtlar");
+            spec.title = QStringLiteral("           Kayıtlar");
+            spec.columns = {{QStringLiteral("Ad"), QStringLiteral("Ad"), 150}};
+            auto* lw = new ListWindow(spec, list.get());
+            lw->setWindowDatasets({shared.get()});
+            lw->setSharedDataset(shared.get(), QStringLiteral("FrmKayitTest"), [this](QWidget* parent) {
+                ++recordWindowsMade;
+                auto* rw = new RecordWindow(*shared, QStringLiteral("FrmKayitTest"), parent);
+                lastRecordWindow = rw;
+                // Closed as soon as it is up, the way a user might.
+                QTimer::singleShot(0, rw, [rw] { rw->reject(); });
+                return rw;
+            });
+            return lw;
+        }));
+        return w;
+    }
+
+    int rowsInTable() { return db->scalar(QStringLiteral("SELECT COUNT(*) FROM Kayit")).toInt(); }
+};
+
+void turnWheel(QWidget* target, int delta)
+{
+    const QPointF pos(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent e(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(target, &e);
+}
+
+} // namespace
+
+TEST(DeleteCurrentRecord, AsksDeletesAndReportsARefusal)
+{
+    struct Case {
+        const char* name;
+        int rows;
+        QMessageBox::StandardButton answer;
+        bool refuse;
+        bool deleted;
+        QStringList boxes;
+    };
+    const Case cases[] = {
+        {"empty list asks nothing", 0, QMessageBox::Yes, false, false, {}},
+        {"No keeps the row", 2, QMessageBox::No, false, false, {kQuestion}},
+        {"Yes deletes", 2, QMessageBox::Yes, false, true, {kQuestion}},
+        {"refused delete", 2, QMessageBox::Yes, true, false, {kQuestion, QStringLiteral(" Dikkat bu kaydı silemezsiniz !!! kayıt kilitli")}},
+    };
+    for (const Case& c : cases) {
+        ListFixture f(c.rows);
+        f.shared->open();
+        if (c.refuse) f.shared->on(db::Dataset::Event::BeforeDelete, [](db::Dataset&) { throw db::DbError(QStringLiteral("kayıt kilitli")); });
+        MessageScript script;
+        script.answer(c.answer);
+        EXPECT_EQ(deleteCurrentRecord(*f.shared), c.deleted) << c.name;
+        QStringList texts;
+        for (const ShownBox& b : script.shown()) texts << b.text;
+        EXPECT_EQ(texts, c.boxes) << c.name;
+        if (!script.shown().isEmpty()) {
+            EXPECT_EQ(script.shown().first().kind, BoxKind::Warning);
+            EXPECT_EQ(script.shown().first().buttons, QMessageBox::Yes | QMessageBox::No);
+        }
+        if (c.refuse) EXPECT_EQ(script.shown().last().kind, BoxKind::Error);
+        EXPECT_EQ(f.rowsInTable(), c.rows - (c.deleted ? 1 : 0)) << c.name;
+    }
+}
+
+TEST(ListWindowPattern, KeysOfAStandardListWindow)
+{
+    ListFixture f;
+    ListWindow* w = f.open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(f.list->isOpen());
+    EXPECT_TRUE(f.shared->isOpen());
+
+    // Delete asks even while the focus is in a text box of the window; No leaves the row.
+    auto* edit = new QLineEdit(w);
+    {
+        MessageScript script;
+        script.answerNo();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        ASSERT_EQ(script.shown().size(), 1);
+        EXPECT_EQ(script.shown().first().text, kQuestion);
+    }
+    EXPECT_EQ(f.rowsInTable(), 3);
+
+    // The shared dataset follows the grid's row; Delete on it removes that row.
+    w->grid()->setCurrentPos(1);
+    EXPECT_EQ(f.shared->text(QStringLiteral("Ad")), QStringLiteral("Kayıt 2"));
+    {
+        MessageScript script;
+        script.answerYes();
+        QTest::keyClick(w->grid()->view(), Qt::Key_Delete);
+    }
+    EXPECT_EQ(f.rowsInTable(), 2);
+    EXPECT_EQ(f.db->scalar(QStringLiteral("SELECT COUNT(*) FROM Kayit WHERE Ad = 'Kayıt 2'")).toInt(), 0);
+    EXPECT_EQ(w->grid()->model()->leafCount(), 2);
+
+    // Insert and Enter open the record window, one after the other; each is gone when closed.
+    QTest::keyClick(w->grid()->view(), Qt::Key_Insert);
+    QCoreApplication::processEvents();
+    QTest::keyClick(w->grid()->view(), Qt::Key_Insert);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.recordWindowsMade, 2);
+    EXPECT_EQ(f.shared->state(), db::Dataset::State::Browse); // closing cancelled the insert
+    QTest::keyClick(w->grid()->view(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.recordWindowsMade, 3);
+    flushDeletes();
+    EXPECT_TRUE(f.lastRecordWindow.isNull());
+
+    // Escape closes the window and its datasets.
+    QTest::keyClick(w->grid()->view(), Qt::Key_Escape);
+    flushDeletes();
+    EXPECT_FALSE(WindowRegistry::instance().isOpen(QStringLiteral("FrmVizitePer")));
+    EXPECT_FALSE(f.list->isOpen());
+    EXPECT_FALSE(f.shared->isOpen());
+}
+
+TEST(ListWindowPattern, EditAndDeleteOnAnEmptyListDoNothing)
+{
+    ListFixture f(0);
+    ListWindow* w = f.open();
+    MessageScript script;
+    w->runCommand(ListCommand::Edit);
+    w->runCommand(ListCommand::Delete);
+    QTest::keyClick(w->grid()->view(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.recordWindowsMade, 0);
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_EQ(w->toolButton(ListCommand::New)->text(), QStringLiteral("   &Yeni Kayıt   "));
+    EXPECT_EQ(w->toolButton(ListCommand::Edit)->toolTip(), QStringLiteral("Güncelle"));
+    EXPECT_EQ(w->toolButton(ListCommand::Close)->toolTip(), QStringLiteral("İptal"));
+}
+
+TEST(ListWindowPattern, TheWheelMovesOneRowWhileAHookedWindowExists)
+{
+    ListFixture f(5);
+    ListWindow* w = f.open();
+    QTreeView* view = w->grid()->view();
+    w->grid()->setCurrentPos(0);
+    view->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), view);
+    EXPECT_TRUE(WheelToArrows::active());
+
+    turnWheel(view->viewport(), -120); // towards the user
+    EXPECT_EQ(w->grid()->currentPos(), 1);
+    turnWheel(view->viewport(), -120);
+    turnWheel(view->viewport(), 120); // away from the user
+    EXPECT_EQ(w->grid()->currentPos(), 1);
+
+    // An open drop-down list in another window moves one item too.
+    QComboBox combo;
+    combo.addItems({"bir", "iki", "üç"});
+    combo.show();
+    combo.showPopup();
+    turnWheel(combo.view()->viewport(), -120);
+    EXPECT_EQ(combo.view()->currentIndex().row(), 1);
+    combo.hidePopup();
+
+    QTest::keyClick(view, Qt::Key_Escape);
+    flushDeletes();
+    EXPECT_FALSE(WheelToArrows::active());
+}
+
+TEST(RecordWindowPattern, ADatabaseErrorKeepsTheWindowOpenWithTheValues)
+{
+    ListFixture f;
+    f.shared->open();
+    f.shared->append();
+    f.shared->setValue(QStringLiteral("Not1"), QStringLiteral("yazılan"));
+    RecordWindow rw(*f.shared, QStringLiteral("FrmKayitTest"));
+    rw.show();
+    {
+        MessageScript script;
+        EXPECT_FALSE(rw.save()); // Ad is required
+        ASSERT_EQ(script.shown().size(), 1);
+        EXPECT_EQ(script.shown().first().kind, BoxKind::Error);
+    }
+    EXPECT_TRUE(rw.isVisible());
+    EXPECT_EQ(f.shared->state(), db::Dataset::State::Insert);
+    EXPECT_EQ(f.shared->text(QStringLiteral("Not1")), QStringLiteral("yazılan"));
+
+    f.shared->setValue(QStringLiteral("Ad"), QStringLiteral("Yeni"));
+    EXPECT_TRUE(rw.save());
+    EXPECT_FALSE(rw.isVisible());
+    EXPECT_EQ(f.rowsInTable(), 4);
+}
+
+TEST(RecordWindowPattern, EscapeDiscardsUnsavedChanges)
+{
+    ListFixture f;
+    f.shared->open();
+    f.shared->edit();
+    f.shared->setValue(QStringLiteral("Ad"), QStringLiteral("Değişti"));
+    RecordWindow rw(*f.shared, QStringLiteral("FrmKayitTest"));
+    auto* edit = new QLineEdit(rw.body());
+    rw.show();
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_FALSE(rw.isVisible());
+    EXPECT_EQ(f.shared->state(), db::Dataset::State::Browse);
+    EXPECT_EQ(f.shared->text(QStringLiteral("Ad")), QStringLiteral("Kayıt 1"));
+    EXPECT_EQ(f.db->scalar(QStringLiteral("SELECT Ad FROM Kayit WHERE ID = 1")).toString(), QStringLiteral("Kayıt 1"));
+}

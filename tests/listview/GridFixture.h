@@ -1,0 +1,91 @@
+#pragma once
+
+#include "support/TempDir.h"
+
+#include "db/Database.h"
+#include "db/Dataset.h"
+#include "listview/GridServices.h"
+#include "listview/ListGrid.h"
+#include "listview/ListModel.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <memory>
+
+namespace tirsa::listview::test {
+
+// A small list of persons in a real database file, shown in a grid inside a window.
+struct GridFixture {
+    TempDir dir;
+    std::unique_ptr<db::Database> db;
+    std::unique_ptr<db::Dataset> ds;
+    QWidget window;
+    ListGrid* grid = nullptr;
+    QStringList boxes; // texts of the message boxes the grid showed
+
+    static QList<ListColumn> columns()
+    {
+        return {
+            {QStringLiteral("Ad Soyad"), QStringLiteral("ADSOYAD"), 150},
+            {QStringLiteral("Firma"), QStringLiteral("Firma"), 150},
+            {QStringLiteral("Doğum Tarihi"), QStringLiteral("DogumTarih"), 150},
+            {QStringLiteral("Kota Miktarı (Gün)"), QStringLiteral("Kota"), 100},
+            {QStringLiteral("Cinsiyet Kodu"), QStringLiteral("Kod"), 100},
+            {QStringLiteral("Kod"), QStringLiteral("Kod"), 80},
+            {QStringLiteral("Maaş"), QStringLiteral("Maas"), 100},
+        };
+    }
+
+    explicit GridFixture(bool withRows = true)
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        db = std::make_unique<db::Database>(dir.file(QStringLiteral("liste.db")));
+        db->exec(QStringLiteral("Create Table Kisi (ID COUNTER CONSTRAINT PKEY Primary Key, AdSoyad Text(50), Firma Text(50),"
+                                " DogumTarih Date, Kota Integer, Kod Text(1), Maas Currency)"));
+        if (withRows) {
+            // Database order differs from every sorted order.
+            const char* rows[][4] = {
+                {"Zeki", "Tirsa", "E", "7500"}, {"ismet", "Çelik", "E", "1000"}, {"Cem", "Tirsa", "E", "2000"},
+                {"Irmak", "Ağaç", "K", "3000"}, {"Çetin", "Çelik", "E", "4000"}, {"İsmail", "Tirsa", "E", "500"},
+                {"Deniz", "Ağaç", "K", "250"}, {"ılgaz", "Çelik", "E", "100"},
+            };
+            int day = 30000;
+            for (const auto& r : rows)
+                db->exec(QStringLiteral("INSERT INTO Kisi (AdSoyad, Firma, DogumTarih, Kota, Kod, Maas) VALUES (:a, :f, :d, :k, :c, :m)"),
+                         {{"a", QString::fromUtf8(r[0])}, {"f", QString::fromUtf8(r[1])}, {"d", day++}, {"k", 10}, {"c", QString::fromUtf8(r[2])},
+                          {"m", QString::fromUtf8(r[3]).toDouble()}});
+        }
+        ds = std::make_unique<db::Dataset>(*db, QStringLiteral("Kisi"), QStringLiteral("SELECT * FROM Kisi"));
+        window.setWindowTitle(QStringLiteral("Araç Tanımlamaları"));
+        window.resize(1200, 500);
+        grid = new ListGrid(&window);
+        grid->resize(1200, 500);
+        grid->setColumns(columns());
+        grid->setDataset(ds.get());
+        gridServices().information = [this](QWidget*, const QString& t) { boxes << t; };
+        gridServices().error = [this](QWidget*, const QString& t) { boxes << t; };
+        gridServices().engineError = [this](QWidget*, const QString& t) { boxes << t; };
+    }
+
+    ~GridFixture()
+    {
+        delete grid; // the grid leaves the dataset before the dataset goes
+        gridServices() = {};
+        gridServices().information = [](QWidget*, const QString&) {};
+        gridServices().error = gridServices().information;
+        gridServices().engineError = gridServices().information;
+        gridServices().saveFileName = [](QWidget*, const QString&, const QString&, const QString&) { return QString(); };
+    }
+
+    // The first column's texts in display order.
+    QStringList names() const
+    {
+        QStringList n;
+        ListModel* m = grid->model();
+        for (int i = 0; i < m->leafCount(); ++i) n << m->cellText(m->posAtOrdinal(i), 0);
+        return n;
+    }
+};
+
+} // namespace tirsa::listview::test

@@ -1,0 +1,178 @@
+#include "GridFixture.h"
+
+#include "listview/ListExport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+using namespace tirsa;
+using namespace tirsa::listview;
+using tirsa::listview::test::GridFixture;
+
+namespace {
+
+QString unzipEntry(const QString& zip, const QString& entry)
+{
+    QProcess p;
+    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, entry});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The cells of a worksheet as text, row by row, with shared strings resolved.
+QList<QStringList> readSheet(const QString& xlsx)
+{
+    QStringList shared;
+    QXmlStreamReader ss(unzipEntry(xlsx, QStringLiteral("xl/sharedStrings.xml")));
+    while (!ss.atEnd())
+        if (ss.readNext() == QXmlStreamReader::StartElement && ss.name() == u"t") shared << ss.readElementText();
+
+    QList<QStringList> rows;
+    QXmlStreamReader xml(unzipEntry(xlsx, QStringLiteral("xl/worksheets/sheet1.xml")));
+    QString type;
+    int col = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement()) continue;
+        if (xml.name() == u"row") rows.append(QStringList());
+        if (xml.name() == u"c") {
+            type = xml.attributes().value(QStringLiteral("t")).toString();
+            const QString ref = xml.attributes().value(QStringLiteral("r")).toString();
+            col = 0;
+            for (QChar ch : ref) {
+                if (!ch.isLetter()) break;
+                col = col * 26 + (ch.unicode() - 'A' + 1);
+            }
+            --col;
+        }
+        if (xml.name() == u"v") {
+            const QString v = xml.readElementText();
+            QStringList& r = rows.last();
+            while (r.size() <= col) r << QString();
+            r[col] = type == u"s" ? shared.value(v.toInt()) : v;
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST(ListExport, SpreadsheetHoldsEveryRowWithGroupsExpanded)
+{
+    GridFixture f;
+    f.ds->open();
+    f.grid->groupBy(QStringLiteral("Firma"));
+    f.grid->view()->collapseAll(); // collapsed groups are still written out
+    const QString path = f.dir.file(QStringLiteral("liste.xlsx"));
+    QString error;
+    ASSERT_TRUE(f.grid->exportTo(ExportFormat::Xlsx, path, &error)) << error.toStdString();
+
+    const QList<QStringList> rows = readSheet(path);
+    ASSERT_EQ(rows.size(), 1 + 3 + 8);
+    EXPECT_EQ(rows[0].mid(0, 3), (QStringList{"Ad Soyad", "Firma", "Doğum Tarihi"}));
+    EXPECT_EQ(rows[1].value(0), QStringLiteral("Firma : Ağaç (Kayıt Sayısı : 2)"));
+    EXPECT_EQ(rows[2].value(0), QStringLiteral("Irmak"));
+    EXPECT_EQ(rows[2].value(2), QStringLiteral("30003")); // a date is a spreadsheet date
+    EXPECT_EQ(rows[2].value(6), QStringLiteral("3000"));  // money is a number
+    EXPECT_TRUE(QDir(f.dir.dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".xlsx")).size() == 1);
+}
+
+TEST(ListExport, TextHtmlAndXmlHoldTheSameRows)
+{
+    GridFixture f;
+    f.ds->open();
+    f.grid->clickHeader(0);
+    QString error;
+
+    const QString txt = f.dir.file(QStringLiteral("l.txt"));
+    ASSERT_TRUE(f.grid->exportTo(ExportFormat::Text, txt, &error));
+    QFile t(txt);
+    ASSERT_TRUE(t.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(t.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 9);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Ad Soyad\tFirma\tDoğum Tarihi")));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Çetin\tÇelik\t")));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("\t2.000,00"))); // the grid's display format
+
+    const QString html = f.dir.file(QStringLiteral("l.html"));
+    ASSERT_TRUE(f.grid->exportTo(ExportFormat::Html, html, &error));
+    QFile h(html);
+    ASSERT_TRUE(h.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(h.readAll());
+    EXPECT_EQ(page.count(QStringLiteral("<tr>")), 1 + 8);
+    EXPECT_TRUE(page.contains(QStringLiteral("<th>Kota Miktarı (Gün)</th>")));
+
+    const QString xmlPath = f.dir.file(QStringLiteral("l.xml"));
+    ASSERT_TRUE(f.grid->exportTo(ExportFormat::Xml, xmlPath, &error));
+    QFile x(xmlPath);
+    ASSERT_TRUE(x.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&x);
+    QStringList names;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"cell" && xml.attributes().value(QStringLiteral("field")) == u"ADSOYAD")
+            names << xml.readElementText();
+    EXPECT_FALSE(xml.hasError());
+    EXPECT_EQ(names, f.names());
+}
+
+TEST(ListExport, AnUnwritablePathGivesAClearMessageAndNoFile)
+{
+    GridFixture f;
+    f.ds->open();
+    const QString missingFolder = f.dir.file(QStringLiteral("yok/liste"));
+    QDir().mkpath(f.dir.file(QStringLiteral("klasor.xlsx")));
+    for (ExportFormat fmt : {ExportFormat::Xlsx, ExportFormat::Text, ExportFormat::Html, ExportFormat::Xml}) {
+        for (const QString& path : {missingFolder + exportExtension(fmt), f.dir.file(QStringLiteral("klasor.xlsx"))}) {
+            QString error;
+            EXPECT_FALSE(f.grid->exportTo(fmt, path, &error)) << path.toStdString();
+            EXPECT_TRUE(error.startsWith(QStringLiteral("İhraç çıkış dosyası oluşturulamıyor"))) << error.toStdString();
+        }
+    }
+    EXPECT_FALSE(QFile::exists(missingFolder + QStringLiteral(".xlsx")));
+    // Nothing half-written is left beside the targets.
+    const QStringList left = QDir(f.dir.dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_TRUE(left.filter(QRegularExpression(QStringLiteral("\\.(xlsx|txt|html|xml)"))).isEmpty()) << left.join(u' ').toStdString();
+}
+
+TEST(ListExport, TheSaveDialogProposesTheWindowCaptionAndTheExtension)
+{
+    GridFixture f;
+    f.ds->open();
+    struct Case {
+        ExportFormat format;
+        const char* name;
+        const char* filter;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {ExportFormat::Xlsx, "Araç Tanımlamaları.xlsx", "*.xlsx", "Excel e ihraç et (*.xlsx)"},
+        {ExportFormat::Text, "Araç Tanımlamaları.txt", "*.txt", "Text olarak ihraç et (*.txt)"},
+        {ExportFormat::Html, "Araç Tanımlamaları.html", "*.html", "Web sayfası olarak ihraç et (*.html)"},
+        {ExportFormat::Xml, "Araç Tanımlamaları.xml", "*.xml", "XML olarak ihraç et (*.xml)"},
+    };
+    for (const Case& c : cases) {
+        QString proposed, filter, caption;
+        gridServices().saveFileName = [&](QWidget*, const QString& cap, const QString& p, const QString& fl) {
+            proposed = p;
+            filter = fl;
+            caption = cap;
+            return QString(); // cancelled: nothing written
+        };
+        f.grid->exportWithDialog(c.format);
+        EXPECT_EQ(proposed, QString::fromUtf8(c.name));
+        EXPECT_EQ(filter, QString::fromUtf8(c.filter));
+        EXPECT_EQ(caption, QString::fromUtf8(c.caption));
+    }
+    EXPECT_TRUE(f.boxes.isEmpty());
+
+    // Confirmed: the file is written where the dialog says.
+    const QString target = f.dir.file(QStringLiteral("secilen.txt"));
+    gridServices().saveFileName = [&](QWidget*, const QString&, const QString&, const QString&) { return target; };
+    f.grid->exportWithDialog(ExportFormat::Text);
+    EXPECT_TRUE(QFile::exists(target));
+}

@@ -1,0 +1,236 @@
+#include "GridFixture.h"
+
+#include "db/DbError.h"
+#include "db/FilterExpr.h"
+#include "listview/GridTexts.h"
+
+#include <QHeaderView>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace tirsa;
+using namespace tirsa::listview;
+using tirsa::listview::test::GridFixture;
+
+TEST(ListGrid, StatusPanelsFollowOpeningFilterAndSelection)
+{
+    GridFixture f(false);
+    // 1,234 rows, of which 10 pass the filter below.
+    {
+        db::Database::Transaction tx(*f.db);
+        for (int i = 0; i < 1234; ++i)
+            f.db->exec(QStringLiteral("INSERT INTO Kisi (AdSoyad, Kota) VALUES (:a, :k)"), {{"a", QStringLiteral("Kişi %1").arg(i)}, {"k", i}});
+        tx.commit();
+    }
+    EXPECT_EQ(f.grid->statusText(0), QStringLiteral("-"));
+    EXPECT_EQ(f.grid->statusText(1), QString());
+    EXPECT_EQ(f.grid->statusText(2), QStringLiteral(" - "));
+    EXPECT_EQ(f.grid->statusText(3), QStringLiteral(" Filtre Kapalı "));
+
+    f.ds->open();
+    EXPECT_EQ(f.grid->statusText(0), QStringLiteral(" Kayıt sayısı : 1234"));
+    EXPECT_EQ(f.grid->statusText(2), QStringLiteral(" Sorgu süresi : 1 sn."));
+
+    f.ds->setFilter(db::FilterExpr::leaf(db::FilterExpr::Op::Less, QStringLiteral("Kota"), 10));
+    EXPECT_EQ(f.grid->statusText(0), QStringLiteral(" Kayıt sayısı : 10"));
+    EXPECT_EQ(f.grid->model()->leafCount(), 10);
+
+    // Three rows picked with Ctrl.
+    f.window.show();
+    GridView* v = f.grid->view();
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(f.grid->model()->index(0, 0)).center());
+    for (int row : {2, 4})
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ControlModifier, v->visualRect(f.grid->model()->index(row, 0)).center());
+    EXPECT_EQ(f.grid->statusText(1), QStringLiteral("3 kayıt seçili (Kayıt seçmek için CTRL yada SHIFT tuşunu kullanın)"));
+    EXPECT_EQ(f.grid->selectedRowNumbers(), (QStringList{"1", "3", "5"}));
+}
+
+TEST(ListGrid, HeaderClicksSortAscendingDescendingInTurkishOrder)
+{
+    GridFixture f;
+    f.ds->open();
+    const QStringList ascending{"Cem", "Çetin", "Deniz", "ılgaz", "Irmak", "İsmail", "ismet", "Zeki"};
+    QStringList descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+
+    struct Step {
+        int column;
+        const char* sortText;
+        QStringList names;
+    };
+    const Step steps[] = {
+        {0, "[ADSOYAD] ASC ", ascending},
+        {0, "[ADSOYAD] DESC ", descending},
+        {0, "[ADSOYAD] ASC ", ascending},
+        {1, "[Firma] ASC ", {"Irmak", "Deniz", "ismet", "Çetin", "ılgaz", "Zeki", "Cem", "İsmail"}},
+    };
+    for (const Step& s : steps) {
+        f.grid->clickHeader(s.column);
+        EXPECT_EQ(f.grid->sortText(), QString::fromUtf8(s.sortText));
+        EXPECT_EQ(f.names(), s.names) << s.sortText;
+        // The clicked header has the sorted look, the others the normal one.
+        const QFont clicked = f.grid->model()->headerData(s.column, Qt::Horizontal, Qt::FontRole).value<QFont>();
+        const QFont other = f.grid->model()->headerData(s.column == 0 ? 1 : 0, Qt::Horizontal, Qt::FontRole).value<QFont>();
+        EXPECT_TRUE(clicked.bold());
+        EXPECT_EQ(clicked.family(), QStringLiteral("Tahoma"));
+        EXPECT_FALSE(other.bold());
+    }
+
+    // The sort lives in the open result: reopening shows the database order again, and the next
+    // click on the column still shows the sorted look and sorts ascending.
+    f.ds->close();
+    f.ds->open();
+    EXPECT_EQ(f.names().first(), QStringLiteral("Zeki"));
+    EXPECT_TRUE(f.grid->model()->headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+    f.grid->clickHeader(1);
+    EXPECT_EQ(f.grid->sortText(), QStringLiteral("[Firma] ASC "));
+}
+
+TEST(ListGrid, ColumnsAreAlignedAndNarrowedAtAnOpeningThatFindsRows)
+{
+    struct Case {
+        int column;
+        int width;
+        bool centred;
+    };
+    const Case cases[] = {
+        {0, 150, false}, // text, two words: stays
+        {2, 150, true},  // date: centred, keeps its width
+        {3, 90, false},  // integer with a three-word caption: 0.9
+        {4, 70, true},   // one-character text with two words: centred, 0.7
+        {5, 80, true},   // one-character text, one word: centred
+        {6, 100, false}, // money, one word: stays
+    };
+    GridFixture empty(false);
+    empty.ds->open();
+    EXPECT_EQ(empty.grid->model()->rowCount(), 0);
+    EXPECT_EQ(empty.grid->columnWidth(3), 100); // an empty list adjusts nothing
+    EXPECT_EQ(gridText(GridText::NoData), QStringLiteral("<Gösterecek data yok>"));
+
+    GridFixture f;
+    f.ds->open();
+    for (const Case& c : cases) {
+        EXPECT_EQ(f.grid->columnWidth(c.column), c.width) << c.column;
+        const auto a = f.grid->model()->data(f.grid->model()->index(0, c.column), Qt::TextAlignmentRole).value<Qt::Alignment>();
+        EXPECT_EQ(bool(a & Qt::AlignHCenter), c.centred) << c.column;
+    }
+}
+
+TEST(ListGrid, AColumnNamedWithDescStopsTheOpeningWalk)
+{
+    GridFixture f;
+    f.ds->setSql(QStringLiteral("SELECT AdSoyad, Kota AS \"SIRA DESC NO\" FROM Kisi"));
+    f.grid->setColumns({{QStringLiteral("Ad Soyad"), QStringLiteral("AdSoyad"), 150}, {QStringLiteral("Sıra No"), QStringLiteral("SIRA DESC NO"), 100}});
+    try {
+        f.ds->open();
+        FAIL() << "no error";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Kolon Adı : SIRA DESC NO *** Kolon ismi içinde DESC deyimi geçemez."));
+    }
+    EXPECT_TRUE(f.ds->isOpen());
+    EXPECT_EQ(f.grid->statusText(2), QStringLiteral(" Lütfen bekleyiniz..."));
+    EXPECT_EQ(f.grid->columnWidth(1), 100);
+}
+
+TEST(ListGrid, GroupingShowsGroupRowsWithCountAndTheWindowsStatistics)
+{
+    GridFixture f;
+    f.grid->setGroupSummaries({{QStringLiteral("Maas"), SummaryKind::Sum, QStringLiteral("Toplam : "), QStringLiteral("#,###0.00")}});
+    f.ds->open();
+    f.grid->groupBy(QStringLiteral("Firma"));
+    ListModel* m = f.grid->model();
+    ASSERT_EQ(m->rowCount(), 3);
+    EXPECT_EQ(m->data(m->index(0, 0)).toString(), QStringLiteral("Firma : Ağaç (Kayıt Sayısı : 2; Toplam : 3.250,00)"));
+    EXPECT_EQ(m->data(m->index(1, 0)).toString(), QStringLiteral("Firma : Çelik (Kayıt Sayısı : 3; Toplam : 5.100,00)"));
+    EXPECT_EQ(m->data(m->index(2, 0)).toString(), QStringLiteral("Firma : Tirsa (Kayıt Sayısı : 3; Toplam : 10.000,00)"));
+    EXPECT_EQ(m->rowCount(m->index(2, 0)), 3);
+    EXPECT_TRUE(f.grid->view()->isFirstColumnSpanned(0, {}));
+    EXPECT_TRUE(f.grid->view()->isExpanded(m->index(1, 0)));
+    EXPECT_EQ(f.grid->statusText(0), QStringLiteral(" Kayıt sayısı : 8"));
+
+    // Inside a group the rows keep the list's sort.
+    f.grid->clickHeader(0);
+    EXPECT_EQ(m->data(m->index(0, 0, m->index(1, 0))).toString(), QStringLiteral("Çetin"));
+    EXPECT_EQ(m->data(m->index(2, 0, m->index(1, 0))).toString(), QStringLiteral("ismet"));
+
+    f.grid->ungroup(QStringLiteral("Firma"));
+    EXPECT_EQ(m->rowCount(), 8);
+}
+
+TEST(ListGrid, IncrementalSearchFollowsTheSortedColumnInTurkish)
+{
+    GridFixture f;
+    f.ds->open();
+    f.window.show();
+    f.grid->clickHeader(0);
+    struct Case {
+        const char* typed;
+        const char* found;
+    };
+    const Case cases[] = {{"ç", "Çetin"}, {"ı", "ılgaz"}, {"is", "İsmail"}, {"ism", "İsmail"}, {"z", "Zeki"}};
+    for (const Case& c : cases) {
+        f.grid->setCurrentPos(f.grid->model()->posAtOrdinal(0));
+        ASSERT_TRUE(f.grid->view()->searchFor(QString::fromUtf8(c.typed))) << c.typed;
+        EXPECT_EQ(f.ds->text(QStringLiteral("AdSoyad")), QString::fromUtf8(c.found)) << c.typed;
+    }
+}
+
+TEST(ListGrid, ContextMenuHasTheExportsAndADisabledPrintEntry)
+{
+    GridFixture f;
+    auto texts = [](QMenu* m) {
+        QStringList t;
+        for (QAction* a : m->actions()) t << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return t;
+    };
+    const QStringList exports{"Excel e çevir", "Text e çevir", "HTML ye çevir", "XML e çevir", "Yazdır"};
+    EXPECT_EQ(texts(f.grid->contextMenu()), exports);
+    EXPECT_FALSE(f.grid->contextMenu()->actions().last()->isEnabled());
+
+    QMenu own;
+    own.addAction(QStringLiteral("&Yeni Kayıt"));
+    f.grid->setContextMenu(&own);
+    f.grid->setContextMenu(&own); // appended once only
+    const QStringList expected = QStringList{"&Yeni Kayıt", "-"} + exports;
+    EXPECT_EQ(texts(&own), expected);
+}
+
+TEST(ListGrid, ButtonsSidePanelAndHints)
+{
+    GridFixture f;
+    using B = ListGrid::Button;
+    EXPECT_EQ(f.grid->button(B::Export)->toolTip(), QStringLiteral("Tablo üzerindeki bilgileri diğer programlara gönderebilmek için tıklayın"));
+    EXPECT_EQ(f.grid->button(B::Filter)->toolTip(), QStringLiteral("Listede arama ve filtreleme yapabilirsiniz."));
+    EXPECT_EQ(f.grid->button(B::Cross)->toolTip(), QStringLiteral("Çapraz Tablo Hazırlamak için tıklayın."));
+    EXPECT_EQ(f.grid->button(B::Print)->toolTip(), QStringLiteral("Listedeki bilgileri yazıcıya gönder"));
+    EXPECT_FALSE(f.grid->button(B::Cross)->isEnabled());
+
+    f.window.show();
+    EXPECT_FALSE(f.grid->sidePanel()->isVisible());
+    f.grid->button(B::Filter)->click(); // nothing while the dataset is closed
+    EXPECT_FALSE(f.grid->sidePanel()->isVisible());
+    f.ds->open();
+    f.grid->button(B::Filter)->click();
+    EXPECT_TRUE(f.grid->sidePanel()->isVisible());
+    EXPECT_EQ(f.grid->sideTabs()->tabText(0), QStringLiteral("Ara    "));
+    EXPECT_EQ(f.grid->sideTabs()->tabText(1), QStringLiteral("Filtreleme"));
+    EXPECT_FALSE(f.grid->sideTabs()->isTabVisible(2));
+    f.grid->setGroupStatisticsEnabled(true);
+    EXPECT_EQ(f.grid->sideTabs()->tabText(2), QStringLiteral("Grup İstatistik"));
+    EXPECT_TRUE(f.grid->sideTabs()->isTabVisible(2));
+}
+
+TEST(ListGrid, CurrentRowFollowsTheDatasetBothWays)
+{
+    GridFixture f;
+    f.ds->open();
+    f.grid->clickHeader(0); // Cem first
+    f.grid->setCurrentPos(f.grid->model()->posAtOrdinal(1));
+    EXPECT_EQ(f.ds->text(QStringLiteral("AdSoyad")), QStringLiteral("Çetin"));
+    f.ds->locate(QStringLiteral("AdSoyad"), QStringLiteral("ZEKİ"));
+    EXPECT_EQ(f.grid->model()->leafOrdinal(f.grid->view()->currentIndex()), 7);
+}

@@ -1,0 +1,133 @@
+#include "ReportFixtures.h"
+
+#include "report/ListFrame.h"
+#include "report/Registry.h"
+#include "report/Render.h"
+#include "report/TableExport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace tirsa;
+using namespace tirsa::report;
+using reporttest::outDir;
+using reporttest::VehicleDb;
+
+namespace {
+
+TEST(ReportPdf, VehicleListReadsBackWithItsTextsAndPageNumbers)
+{
+    if (!reporttest::havePdftotext()) GTEST_SKIP() << "pdftotext missing";
+    VehicleDb v(100);
+    const Report r = openPrintout(v.db, QStringLiteral("AracListesi"), {});
+    EXPECT_FALSE(ReportModules::instance().exists(QStringLiteral("Report4"))); // freed after use
+    const Document doc = layout(r, { QDateTime(QDate(2026, 3, 9), QTime(9, 0)) });
+    const QString pdf = outDir() + QStringLiteral("/arac-listesi.pdf");
+    writePdf(doc, pdf);
+    writeImages(doc, outDir() + QStringLiteral("/arac-listesi.png"), "PNG", 110);
+
+    const QString text = reporttest::pdftotext(pdf);
+    EXPECT_EQ(text.count(u'\f'), 3) << "three pages";
+    const QString flat = text.simplified(); // text extraction folds runs of blanks
+    for (const char* s : { "Araç Listesi", "Marka", "Model", "Model Yılı", "Plaka", "Trafik Sig.", "Kasko", "Muayene", "Çevre Pulu",
+             "Marka 1 ", "34 AB 001", "34 AB 100", "15.01.2026", "28.02.2026", "01.03.2027", "31.12.2025", "2001", "Sayfa :  1-3",
+             "Sayfa :  2-3", "Sayfa :  3-3", "09.03.2026", "Tirsa Ravaveda Devur" })
+        EXPECT_TRUE(flat.contains(QString::fromUtf8(s).simplified())) << s;
+    const QStringList pages = text.split(u'\f');
+    EXPECT_EQ(pages[0].count(QStringLiteral("Araç Listesi")), 1);
+    EXPECT_EQ(pages[1].count(QStringLiteral("Araç Listesi")), 0);
+    EXPECT_EQ(pages[2].count(QStringLiteral("Tirsa Ravaveda Devur")), 1);
+}
+
+TEST(ReportPdf, UnwritablePathGivesAMessageAndLeavesNoFile)
+{
+    TempDir tmp;
+    Template t;
+    t.name = QStringLiteral("Boş");
+    const Document doc = layout(Report { t, {} });
+    // Paths that cannot take a file whatever the user's rights: a folder under a plain file, a
+    // missing folder, and a name that is already a folder.
+    QFile plain(tmp.file("dosya"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    QDir().mkpath(tmp.file("klasor.pdf"));
+    const QString targets[] = { tmp.file("dosya/rapor.pdf"), tmp.file("yok/olmayan/rapor.pdf"), tmp.file("klasor.pdf") };
+    for (const QString& target : targets) {
+        try {
+            writePdf(doc, target);
+            ADD_FAILURE() << "no error for " << target.toStdString();
+        } catch (const ReportError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("PDF dosyası yazılamadı"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(target)) << e.message().toStdString();
+        }
+    }
+    // Nothing is left behind: no partial file, no temporary file.
+    EXPECT_EQ(QDir(tmp.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        (QStringList { QStringLiteral("dosya"), QStringLiteral("klasor.pdf") }));
+    EXPECT_TRUE(QDir(tmp.file("klasor.pdf")).isEmpty());
+}
+
+TEST(ReportPdf, TabularReportsExportToSpreadsheetAndCsv)
+{
+    VehicleDb v(3);
+    const Report r = openPrintout(v.db, QStringLiteral("Araç Listesi"), {});
+    ASSERT_TRUE(isTabular(r));
+    const QString csv = v.tmp.file("araclar.csv");
+    writeCsv(r, csv);
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).remove(QChar(0xFEFF)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], QStringLiteral("Marka;Model;Model Yılı;Plaka;Trafik Sig.;Kasko;Muayene;Çevre Pulu"));
+    EXPECT_EQ(lines[2], QStringLiteral("Marka 2;Model 2;2002;34 AB 002;15.01.2026;28.02.2026;01.03.2027;31.12.2025"));
+
+    const QString xlsx = v.tmp.file("araclar.xlsx");
+    writeXlsx(r, xlsx);
+    QFile x(xlsx);
+    ASSERT_TRUE(x.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(x.read(2) == "PK"); // an Office Open XML package
+    EXPECT_GT(x.size(), 2000);
+    EXPECT_EQ(QDir(v.tmp.dir.path()).entryList({ QStringLiteral(".araclar*") }, QDir::Files | QDir::Hidden).size(), 0);
+}
+
+TEST(ReportPdf, FormLikeTemplateWithFrameFitsOnOnePage)
+{
+    if (!reporttest::havePdftotext()) GTEST_SKIP() << "pdftotext missing";
+    Template t;
+    t.name = QStringLiteral("Form");
+    t.page.frame = true;
+    Band title { BandKind::ReportTitle, 250 };
+    title.items.push_back(textItem(0, 0, 190, 8, QStringLiteral("SOSYAL SİGORTALAR KURUMU"), 12, true, Qt::AlignCenter));
+    title.items.push_back(textItem(0, 10, 60, 6, QStringLiteral("Adı ve Soyadı")));
+    Item name = textItem(60, 10, 80, 6, QStringLiteral("[TempQFRDataset.\"AdSoyad\"]"), 9, true);
+    name.border = true;
+    title.items.push_back(name);
+    title.items.push_back(checkItem(60, 20, 4, QStringLiteral("Cinsiyet"), QStringLiteral("Erkek")));
+    title.items.push_back(textItem(66, 19, 20, 6, QStringLiteral("Erkek")));
+    Item when = textItem(0, 30, 100, 6, QStringLiteral("Saat : [Saat]"));
+    when.format = QStringLiteral("hh:mm");
+    when.zeroEmpty = true;
+    title.items.push_back(when);
+    Item money = textItem(0, 40, 100, 6, QStringLiteral("[Ucret]"));
+    money.format = QStringLiteral("%2.2m");
+    title.items.push_back(money);
+    Band footer { BandKind::PageFooter, 8 };
+    footer.items.push_back(textItem(0, 0, 60, 6, QStringLiteral("07.0500.075.01"), 7));
+    t.bands = { title, footer };
+    const Report r { t,
+        reporttest::resultSet({ { "AdSoyad", db::FieldKind::Text }, { "Cinsiyet", db::FieldKind::Text }, { "Saat", db::FieldKind::Date },
+                                  { "Ucret", db::FieldKind::Currency } },
+            { { QStringLiteral("Ayşe Yılmaz"), QStringLiteral("Erkek"), 0.0, 12500.5 } }) };
+    TempDir tmp;
+    const Document doc = layout(r);
+    writePdf(doc, tmp.file("form.pdf"));
+    writeImages(doc, outDir() + QStringLiteral("/form.png"), "PNG", 110);
+    const QString text = reporttest::pdftotext(tmp.file("form.pdf"));
+    EXPECT_EQ(text.count(u'\f'), 1);
+    for (const char* s : { "SOSYAL SİGORTALAR KURUMU", "Ayşe Yılmaz", "12.500,50 TL", "07.0500.075.01" })
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
+    EXPECT_FALSE(text.contains(QStringLiteral("00:00")));
+}
+
+} // namespace
