@@ -153,7 +153,12 @@ bool writeXlsx(const ListModel& model, const QString& path, const QString& capti
     temp.close();
 
     const QByteArray tempName = QFile::encodeName(tempPath);
-    lxw_workbook* wb = workbook_new(tempName.constData());
+    // Rows are written in order, so the workbook need not hold them all in memory.
+    lxw_workbook_options options = {};
+    options.constant_memory = LXW_TRUE;
+    const QByteArray tmpDir = QFile::encodeName(QDir::tempPath());
+    options.tmpdir = const_cast<char*>(tmpDir.constData());
+    lxw_workbook* wb = workbook_new_opt(tempName.constData(), &options);
     if (!wb) {
         if (error) *error = cannotCreate(path);
         return false;

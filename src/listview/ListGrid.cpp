@@ -718,6 +718,7 @@ void ListGrid::clickHeader(int column)
     m_model->sortBy(field, !ascending);
     if (keep >= 0) setCurrentPos(keep);
     m_view->setSearchColumn(column);
+    Q_EMIT sortColumnClicked(column);
 }
 
 void ListGrid::groupBy(const QString& field)

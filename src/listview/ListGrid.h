@@ -111,6 +111,8 @@ Q_SIGNALS:
     void currentRowChanged(int pos);
     void selectionChanged();
     void printRequested();
+    // A header was clicked and the list sorted by it (the search panel follows the column).
+    void sortColumnClicked(int column);
 
 private:
     void build();

@@ -62,7 +62,7 @@ TEST(ExportCommand, WritesTheNavigatorListInEachFormat)
         QString text;
         if (QString::fromUtf8(c.format) == u"xlsx") {
             QProcess unzip;
-            unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), out, QStringLiteral("xl/sharedStrings.xml")});
+            unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), out, QStringLiteral("xl/worksheets/sheet1.xml")});
             unzip.waitForFinished(30000);
             text = QString::fromUtf8(unzip.readAllStandardOutput());
         } else {

@@ -50,7 +50,7 @@ QList<QStringList> readSheet(const QString& xlsx)
             }
             --col;
         }
-        if (xml.name() == u"v") {
+        if (xml.name() == u"v" || (xml.name() == u"t" && type == u"inlineStr")) {
             const QString v = xml.readElementText();
             QStringList& r = rows.last();
             while (r.size() <= col) r << QString();
