@@ -2,7 +2,6 @@
 
 #include "TurkishText.h"
 
-#include <QRegularExpression>
 
 namespace tirsa::db {
 
@@ -39,21 +38,23 @@ int compareValues(const QVariant& a, const QVariant& b)
     return TurkishText::compare(a.toString(), b.toString());
 }
 
-bool likeMatch(const QString& text, const QString& pattern)
-{
-    QString re;
-    for (QChar ch : pattern) {
-        if (ch == u'%' || ch == u'*') re += QStringLiteral(".*");
-        else if (ch == u'_' || ch == u'?') re += u'.';
-        else re += QRegularExpression::escape(QString(ch));
-    }
-    const QRegularExpression rx(QRegularExpression::anchoredPattern(re),
-                                QRegularExpression::DotMatchesEverythingOption);
-    // Both sides upper-cased by Turkish rules: the match ignores case as the text comparison does.
-    return rx.match(TurkishText::upper(text)).hasMatch();
-}
-
 } // namespace
+
+const QRegularExpression& FilterExpr::likePattern() const
+{
+    if (!m_likeReady) {
+        QString re;
+        for (QChar ch : TurkishText::upper(value.toString())) {
+            if (ch == u'%' || ch == u'*') re += QStringLiteral(".*");
+            else if (ch == u'_' || ch == u'?') re += u'.';
+            else re += QRegularExpression::escape(QString(ch));
+        }
+        m_like = QRegularExpression(QRegularExpression::anchoredPattern(re), QRegularExpression::DotMatchesEverythingOption);
+        m_like.optimize();
+        m_likeReady = true;
+    }
+    return m_like;
+}
 
 FilterExpr::Ptr FilterExpr::leaf(Op op, const QString& field, const QVariant& value, const QVariant& value2)
 {
@@ -121,8 +122,9 @@ bool FilterExpr::matches(const std::function<QVariant(const QString&)>& valueOf)
     case Op::Greater: return compareValues(v, value) > 0;
     case Op::GreaterOrEqual: return compareValues(v, value) >= 0;
     case Op::Between: return compareValues(v, value) >= 0 && compareValues(v, value2) <= 0;
-    case Op::Like: return likeMatch(v.toString(), TurkishText::upper(value.toString()));
-    case Op::NotLike: return !likeMatch(v.toString(), TurkishText::upper(value.toString()));
+    // Both sides upper-cased by Turkish rules: the match ignores case as the text comparison does.
+    case Op::Like: return likePattern().match(TurkishText::upper(v.toString())).hasMatch();
+    case Op::NotLike: return !likePattern().match(TurkishText::upper(v.toString())).hasMatch();
     default: return false;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QRegularExpression>
 #include <QString>
 #include <QVariant>
 
@@ -29,6 +30,12 @@ struct FilterExpr {
     // `valueOf` gives the row's value of a field. Text compares in Turkish without regard to
     // case; Like takes % and _ (and * and ?) as wildcards.
     bool matches(const std::function<QVariant(const QString&)>& valueOf) const;
+
+private:
+    // The Like pattern compiled once, not once per row.
+    mutable QRegularExpression m_like;
+    mutable bool m_likeReady = false;
+    const QRegularExpression& likePattern() const;
 };
 
 } // namespace tirsa::db
