@@ -8,6 +8,8 @@
 #include "data/Demo.h"
 #include "db/Database.h"
 #include "db/DisplayFormat.h"
+#include "forms/FormWindows.h"
+#include "personnel/PersonnelWindows.h"
 
 #include <QApplication>
 #include <QDate>
@@ -154,6 +156,18 @@ int runDemo(const Options& o, QTextStream& out, QTextStream&)
 
 } // namespace
 
+QString commandWord(const QStringList& args)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == u"--database") {
+            ++i;
+            continue;
+        }
+        if (!args[i].startsWith(u"-")) return args[i];
+    }
+    return {};
+}
+
 QVariant parseParamValue(const QString& text)
 {
     static const QRegularExpression whole(QStringLiteral(R"(^[+-]?\d{1,18}$)"));
@@ -168,9 +182,10 @@ QVariant parseParamValue(const QString& text)
 
 int runCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 {
-    // These two take options of their own; only --database is shared.
-    if (!args.isEmpty() && (args.first() == u"print" || args.first() == u"export")) {
-        QStringList rest = args.mid(1);
+    // print and export take options of their own; --database may stand anywhere.
+    const QString command = commandWord(args);
+    if (command == u"print" || command == u"export") {
+        QStringList rest = args;
         QString database;
         for (int i = 0; i < rest.size(); ++i) {
             if (rest[i] == u"--database" && i + 1 < rest.size()) {
@@ -179,9 +194,10 @@ int runCommand(const QStringList& args, QTextStream& out, QTextStream& err)
                 break;
             }
         }
+        rest.removeOne(command);
         try {
             const QString path = data::resolveDatabasePath(database);
-            return args.first() == u"print" ? runPrint(rest, path, out, err) : runExport(rest, path, out, err);
+            return command == u"print" ? runPrint(rest, path, out, err) : runExport(rest, path, out, err);
         } catch (const db::DbError& e) {
             err << e.message() << '\n';
             return 1;
@@ -215,11 +231,14 @@ int run(int argc, char** argv)
     const Options o = parse(args);
     if (o.command.isEmpty() && o.error.isEmpty()) {
         QApplication app(argc, argv);
+        // The subsystems' windows; their menu entries are enabled by these registrations.
+        personnel::registerPersonnelWindows();
+        forms::registerFormWindows();
         return app::runDesktop(app, data::resolveDatabasePath(o.database));
     }
     // Rendering a printout needs fonts, so a GUI application; headless it draws offscreen.
     std::unique_ptr<QCoreApplication> core;
-    if (!args.isEmpty() && args.first() == u"print") {
+    if (commandWord(args) == u"print") {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
             && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             qputenv("QT_QPA_PLATFORM", "offscreen");

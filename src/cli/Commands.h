@@ -12,6 +12,10 @@ int run(int argc, char** argv);
 // the streams. Returns the exit code.
 int runCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 
+// The command of a command line ("sql", "print"...), skipping --database and its value; empty
+// for the desktop program.
+QString commandWord(const QStringList& args);
+
 // A --param value: a whole number is bound as one, dd.MM.yyyy as a date, anything else as text.
 QVariant parseParamValue(const QString& text);
 

@@ -3,6 +3,7 @@
 #include "Commands.h"
 
 #include "db/Database.h"
+#include "forms/FormPrintouts.h"
 #include "report/Registry.h"
 #include "report/Render.h"
 
@@ -63,6 +64,7 @@ int runPrint(const QStringList& args, const QString& databasePath, QTextStream& 
         }
     }
 
+    forms::registerFormPrintouts(report::Registry::instance());
     if (list) {
         for (const report::PrintoutDef* d : report::Registry::instance().all()) {
             QString line = d->kind + u'\t' + d->title + u'\t' + d->module;

@@ -874,7 +874,8 @@ void fillDemo(db::Database& db, const DemoOptions& options)
                 accident ? day(visit) : QVariant(), accident ? timeOfDay(10, 45) : QVariant(),
                 accident ? timeOfDay(8, 0) : QVariant(),
                 accident ? QVariant(r.pick(kMaleNames) + u' ' + r.pick(kSurnames)) : QVariant(),
-                QStringLiteral("Sona Ermedi"), day(visit), day(visit) });
+                // A premium state that has not ended has no end date.
+                i % 2 ? QStringLiteral("Sona Erdi") : QStringLiteral("Sona Ermedi"), i % 2 ? day(visit) : QVariant(), day(visit) });
         }
         if (i % 7 == 1 || i % 7 == 2) {
             const bool spouse = r.chance(50);
@@ -890,7 +891,7 @@ void fillDemo(db::Database& db, const DemoOptions& options)
                 QString::number(r.between(10000, 81999)),
                 QStringLiteral("0%1 %2 %3 %4").arg(r.between(212, 488)).arg(r.digits(3), r.digits(2), r.digits(2)),
                 QStringLiteral("05%1 %2 %3 %4").arg(r.between(30, 59)).arg(r.digits(3), r.digits(2), r.digits(2)),
-                QStringLiteral("Sona Ermedi"), day(doc) };
+                i % 2 ? QStringLiteral("Sona Erdi") : QStringLiteral("Sona Ermedi"), i % 2 ? day(doc) : QVariant() };
             if (i % 7 == 1)
                 viziteYakin.insert(v);
             else

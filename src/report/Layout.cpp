@@ -43,6 +43,7 @@ struct CompiledItem {
     std::vector<Segment> segments;
     bool pageTokens = false;
     int checkColumn = -1;
+    int blankColumn = -1;
     int pictureColumn = -1;
 };
 
@@ -95,6 +96,7 @@ void forEachField(const Template& tpl, F&& f)
         if (!b.groupField.isEmpty()) f(b.groupField);
         for (const Item& it : b.items) {
             if (it.kind == ItemKind::CheckBox && !it.check.field.isEmpty()) f(it.check.field);
+            if (it.kind == ItemKind::Text && !it.blankWhen.field.isEmpty()) f(it.blankWhen.field);
             if (it.kind == ItemKind::Picture && !it.pictureField.isEmpty()) f(it.pictureField);
             for (const Segment& s : parseText(it))
                 if (s.kind == SegKind::Field || s.kind == SegKind::Sum) f(s.text);
@@ -137,6 +139,8 @@ public:
                     if (s.kind == SegKind::Page || s.kind == SegKind::TotalPages) c.pageTokens = true;
                 }
                 if (it.kind == ItemKind::CheckBox) c.checkColumn = findColumn(r.data, r.alias, it.check.field);
+                if (it.kind == ItemKind::Text && !it.blankWhen.field.isEmpty())
+                    c.blankColumn = findColumn(r.data, r.alias, it.blankWhen.field);
                 if (it.kind == ItemKind::Picture && !it.pictureField.isEmpty())
                     c.pictureColumn = findColumn(r.data, r.alias, it.pictureField);
                 m_compiled[b].push_back(std::move(c));
@@ -330,6 +334,8 @@ private:
             const Item& it = band.items[i];
             if (it.kind != ItemKind::Text) continue;
             QString t = textOf(b, i, row, from, to);
+            if (m_compiled[b][i].blankColumn >= 0 && ruleHolds(value(row, m_compiled[b][i].blankColumn), it.blankWhen.equals))
+                t.clear();
             if (it.suppressRepeats && band.kind == BandKind::MasterData) {
                 const auto key = std::make_pair(b, i);
                 const auto last = m_lastTexts.find(key);
@@ -396,6 +402,7 @@ private:
             img.loadFromData(v.toByteArray()); // bytes that are no picture leave the box empty
             return img;
         }
+        if (!it.image.isNull()) return it.image;
         if (it.pictureFile.isEmpty()) return {};
         auto found = m_files.find(it.pictureFile);
         if (found == m_files.end()) found = m_files.insert(it.pictureFile, QImage(it.pictureFile));

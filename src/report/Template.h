@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QRectF>
 #include <QString>
 #include <QVariant>
@@ -78,8 +79,10 @@ struct Item {
     double padding = 0.8;        // mm between a text and its box's sides
 
     CheckRule check;             // CheckBox
+    CheckRule blankWhen;         // Text: prints nothing while this rule holds (an end date beside "not ended")
     QString pictureField;        // Picture from a column's JPEG bytes...
     QString pictureFile;         // ...or from a file
+    QImage image;                // ...or a bitmap kept in the template itself (a form's emblem)
 
     // Lines run from rect's top-left to its bottom-right corner.
 };

@@ -99,4 +99,7 @@ TEST(CommandLine, PrintWritesAPdfOfARegisteredPrintout)
     EXPECT_TRUE(f.read(5).startsWith("%PDF"));
 
     EXPECT_NE(run({"print", "YokBoyleBirCikti", "--database", db, "--pdf", pdf}).rc, 0);
+    // --database may also stand before the command.
+    const CommandResult before = run({"--database", db, "print", "AracListesi", "--pdf", tmp.file("iki.pdf")});
+    EXPECT_EQ(before.rc, 0) << before.err.toStdString();
 }

@@ -1,0 +1,516 @@
+#include "FieldForm.h"
+
+#include "ListWindow.h"
+#include "Messages.h"
+
+#include "db/Dataset.h"
+#include "db/DbError.h"
+#include "db/DisplayFormat.h"
+#include "db/JetDate.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace tirsa::app {
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
+const QString kMoneyFormat = QStringLiteral("#,###0.00");
+
+// A date box that may also be empty: its lowest date stands for "no date" and shows blank.
+class DateBox : public QDateEdit {
+public:
+    explicit DateBox(QWidget* parent)
+        : QDateEdit(parent)
+    {
+        setDisplayFormat(kDateFormat);
+        setCalendarPopup(true);
+        setMinimumDate(emptyDate());
+        setSpecialValueText(QStringLiteral(" "));
+        setDate(emptyDate());
+    }
+    static QDate emptyDate() { return QDate(1800, 1, 1); }
+    bool isEmpty() const { return date() == emptyDate(); }
+    void clearDate() { setDate(emptyDate()); }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        // Deleting the whole text empties the date.
+        if ((e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace) && lineEdit()->selectedText() == lineEdit()->text()) {
+            clearDate();
+            return;
+        }
+        // Typing into an empty box starts from today, with the day under the cursor.
+        if (isEmpty() && !e->text().isEmpty() && e->text().at(0).isDigit()) {
+            setDate(QDate::currentDate());
+            setCurrentSection(QDateTimeEdit::DaySection);
+            setSelectedSection(QDateTimeEdit::DaySection);
+        }
+        QDateEdit::keyPressEvent(e);
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        // An empty box opens its calendar on today rather than on the placeholder date.
+        if (isEmpty() && calendarWidget()) calendarWidget()->setSelectedDate(QDate::currentDate());
+        QDateEdit::mousePressEvent(e);
+    }
+};
+
+QPalette::ColorRole backgroundRole(InputKind kind)
+{
+    switch (kind) {
+    case InputKind::Check:
+    case InputKind::Radio: return QPalette::Window;
+    case InputKind::FixedList:
+    case InputKind::Lookup: return QPalette::Button;
+    default: return QPalette::Base;
+    }
+}
+
+void paintStates(QWidget* w, InputKind kind, bool redText)
+{
+    QPalette pal = w->palette();
+    const QColor yellow = FieldForm::editableColour();
+    const QColor silver = FieldForm::disabledColour();
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Button, QPalette::Window}) {
+        if (role == QPalette::Window && kind != InputKind::Check && kind != InputKind::Radio) continue;
+        pal.setColor(QPalette::Active, role, yellow);
+        pal.setColor(QPalette::Inactive, role, yellow);
+        pal.setColor(QPalette::Disabled, role, silver);
+    }
+    if (redText) {
+        pal.setColor(QPalette::Active, QPalette::Text, Qt::red);
+        pal.setColor(QPalette::Inactive, QPalette::Text, Qt::red);
+    }
+    w->setPalette(pal);
+    if (kind == InputKind::Check || kind == InputKind::Radio) w->setAutoFillBackground(true);
+}
+
+bool sameCode(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull()) return false;
+    bool okA = false, okB = false;
+    const double x = a.toDouble(&okA), y = b.toDouble(&okB);
+    if (okA && okB) return x == y;
+    return a.toString() == b.toString();
+}
+
+} // namespace
+
+struct FieldForm::Binding {
+    FieldSpec spec;
+    QWidget* input = nullptr;
+    QLabel* label = nullptr;
+    QLineEdit* line = nullptr;
+    QPlainTextEdit* memo = nullptr;
+    DateBox* date = nullptr;
+    QComboBox* combo = nullptr;
+    QButtonGroup* radios = nullptr;
+    QCheckBox* check = nullptr;
+    bool dirty = false; // a number typed but not written yet
+};
+
+QColor FieldForm::editableColour() { return QToolTip::palette().color(QPalette::ToolTipBase); }
+
+FieldForm::FieldForm(db::Dataset& row, LookupResolver resolver, QObject* parent)
+    : QObject(parent)
+    , m_row(row)
+    , m_resolver(std::move(resolver))
+{
+}
+
+FieldForm::~FieldForm() { qDeleteAll(m_bindings); }
+
+QWidget* FieldForm::buildPage(const QList<FieldSection>& sections, QWidget* parent)
+{
+    auto* page = new QWidget(parent);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(4, 4, 4, 4);
+    for (const FieldSection& s : sections) layout->addWidget(buildSection(s, page));
+    layout->addStretch(1);
+    return page;
+}
+
+QWidget* FieldForm::buildSection(const FieldSection& section, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* outer = new QVBoxLayout(box);
+    outer->setContentsMargins(0, 0, 0, 4);
+    outer->setSpacing(4);
+    if (!section.title.isNull()) outer->addWidget(makeTitleStrip(section.title, QIcon(), box));
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(6, 2, 6, 2);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(3);
+    outer->addLayout(grid);
+
+    const int columns = qMax(1, section.columns);
+    const int perColumn = int((section.fields.size() + columns - 1) / columns);
+    int row = 0, slot = 0, index = 0;
+    for (const FieldSpec& spec : section.fields) {
+        int span = qBound(1, spec.span, columns);
+        if (section.byColumn) {
+            span = 1;
+            row = index % qMax(1, perColumn);
+            slot = index / qMax(1, perColumn);
+        } else if (slot + span > columns || (spec.newRow && slot > 0)) {
+            ++row;
+            slot = 0;
+        }
+        ++index;
+        QWidget* in = makeInput(spec, box);
+        Binding* b = m_bindings.value(spec.field.toUpper());
+        if (spec.kind != InputKind::Check) {
+            b->label = new QLabel(spec.caption, box);
+            b->label->setBuddy(in);
+            grid->addWidget(b->label, row, slot * 2, spec.kind == InputKind::Memo ? Qt::AlignTop | Qt::AlignLeft : Qt::AlignVCenter | Qt::AlignLeft);
+        }
+        // Inputs of a fixed width, and check boxes, keep to the left of their cell.
+        const bool left = spec.width > 0 || spec.kind == InputKind::Check || spec.kind == InputKind::Radio;
+        if (left)
+            grid->addWidget(in, row, slot * 2 + 1, 1, span * 2 - 1, Qt::AlignLeft | Qt::AlignVCenter);
+        else
+            grid->addWidget(in, row, slot * 2 + 1, 1, span * 2 - 1);
+        if (!section.byColumn) {
+            slot += span;
+            if (slot >= columns) {
+                ++row;
+                slot = 0;
+            }
+        }
+    }
+    for (int c = 0; c < columns; ++c) grid->setColumnStretch(c * 2 + 1, 1);
+    return box;
+}
+
+QWidget* FieldForm::makeInput(const FieldSpec& spec, QWidget* parent)
+{
+    auto* b = new Binding;
+    b->spec = spec;
+    m_bindings.insert(spec.field.toUpper(), b);
+    m_order << spec.field;
+
+    switch (spec.kind) {
+    case InputKind::Text:
+    case InputKind::Integer:
+    case InputKind::Money: {
+        b->line = new QLineEdit(parent);
+        b->input = b->line;
+        if (spec.kind == InputKind::Text) {
+            connect(b->line, &QLineEdit::textEdited, this, [this, b] { write(*b, b->line->text()); });
+        } else {
+            b->line->setAlignment(spec.kind == InputKind::Money ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+            connect(b->line, &QLineEdit::textEdited, this, [b] { b->dirty = true; });
+            connect(b->line, &QLineEdit::editingFinished, this, [this, b] { commitOne(*b); });
+        }
+        break;
+    }
+    case InputKind::Memo:
+        b->memo = new QPlainTextEdit(parent);
+        b->memo->setTabChangesFocus(true);
+        b->input = b->memo;
+        if (spec.height > 0) b->memo->setFixedHeight(spec.height);
+        connect(b->memo, &QPlainTextEdit::textChanged, this, [this, b] {
+            if (!m_loading) write(*b, b->memo->toPlainText());
+        });
+        break;
+    case InputKind::Date:
+        b->date = new DateBox(parent);
+        b->input = b->date;
+        connect(b->date, &QDateEdit::dateChanged, this, [this, b] {
+            if (!m_loading) write(*b, b->date->isEmpty() ? QVariant() : QVariant(db::JetDate::fromDate(b->date->date())));
+        });
+        break;
+    case InputKind::FixedList:
+    case InputKind::Lookup:
+        b->combo = new QComboBox(parent);
+        b->combo->setMaxVisibleItems(spec.dropDownRows > 0 ? spec.dropDownRows : 10);
+        b->input = b->combo;
+        if (spec.kind == InputKind::FixedList) b->combo->addItems(spec.items);
+        connect(b->combo, &QComboBox::activated, this, [this, b](int index) {
+            if (b->spec.kind == InputKind::Lookup)
+                write(*b, index >= 0 ? b->combo->itemData(index) : QVariant());
+            else
+                write(*b, index >= 0 ? QVariant(b->combo->itemText(index)) : QVariant());
+        });
+        break;
+    case InputKind::Radio: {
+        auto* frame = new QWidget(parent);
+        auto* grid = new QGridLayout(frame);
+        grid->setContentsMargins(4, 1, 4, 1);
+        b->radios = new QButtonGroup(frame);
+        const int perRow = spec.radioColumns > 0 ? spec.radioColumns : int(spec.items.size());
+        for (int i = 0; i < spec.items.size(); ++i) {
+            auto* r = new QRadioButton(spec.items[i], frame);
+            b->radios->addButton(r, i);
+            grid->addWidget(r, i / qMax(1, perRow), i % qMax(1, perRow));
+        }
+        b->input = frame;
+        connect(b->radios, &QButtonGroup::idClicked, this, [this, b](int id) { write(*b, b->spec.codes.value(id)); });
+        break;
+    }
+    case InputKind::Check:
+        b->check = new QCheckBox(spec.caption, parent);
+        b->input = b->check;
+        connect(b->check, &QCheckBox::clicked, this, [this, b](bool on) { write(*b, on ? 1 : 0); });
+        break;
+    }
+    b->input->setObjectName(QStringLiteral("in") + spec.field);
+    if (spec.width > 0) b->input->setFixedWidth(spec.width);
+    paintStates(b->input, spec.kind, spec.redText);
+    return b->input;
+}
+
+QWidget* FieldForm::input(const QString& field) const
+{
+    const Binding* b = m_bindings.value(field.toUpper());
+    return b ? b->input : nullptr;
+}
+
+QLabel* FieldForm::label(const QString& field) const
+{
+    const Binding* b = m_bindings.value(field.toUpper());
+    return b ? b->label : nullptr;
+}
+
+const FieldSpec* FieldForm::spec(const QString& field) const
+{
+    const Binding* b = m_bindings.value(field.toUpper());
+    return b ? &b->spec : nullptr;
+}
+
+void FieldForm::fillLookup(Binding& b)
+{
+    b.combo->clear();
+    db::Dataset* source = m_resolver ? m_resolver(b.spec.lookup) : nullptr;
+    if (!source || !source->isOpen()) return;
+    for (int i = 0; i < source->recordCount(); ++i)
+        b.combo->addItem(source->displayTextAt(i, b.spec.lookupField), source->valueAt(i, QStringLiteral("ID")));
+}
+
+void FieldForm::load()
+{
+    m_loading = true;
+    for (const QString& f : std::as_const(m_order)) {
+        Binding& b = *m_bindings.value(f.toUpper());
+        if (b.spec.kind == InputKind::Lookup) fillLookup(b);
+        // A text box takes no more characters than its column holds.
+        if (b.spec.kind == InputKind::Text && m_row.isOpen()) {
+            for (const db::Column& c : m_row.columns())
+                if (c.name.compare(b.spec.field, Qt::CaseInsensitive) == 0 && c.width > 0) b.line->setMaxLength(c.width);
+        }
+        show(b);
+    }
+    m_loading = false;
+}
+
+void FieldForm::refresh(const QString& field)
+{
+    Binding* b = m_bindings.value(field.toUpper());
+    if (!b) return;
+    const bool was = m_loading;
+    m_loading = true;
+    show(*b);
+    m_loading = was;
+}
+
+void FieldForm::show(Binding& b)
+{
+    const bool was = m_loading;
+    m_loading = true;
+    QVariant v;
+    if (m_row.isOpen() && m_row.hasField(b.spec.field)) v = m_row.value(b.spec.field);
+    const bool empty = v.isNull() || !v.isValid();
+    b.dirty = false;
+    switch (b.spec.kind) {
+    case InputKind::Text:
+    case InputKind::Integer:
+        b.line->setText(empty ? QString() : v.toString());
+        b.line->setCursorPosition(0);
+        break;
+    case InputKind::Money:
+        b.line->setText(empty ? QString() : db::DisplayFormat::number(v.toDouble(), kMoneyFormat));
+        break;
+    case InputKind::Memo:
+        b.memo->setPlainText(empty ? QString() : v.toString());
+        break;
+    case InputKind::Date:
+        if (empty) b.date->clearDate();
+        else b.date->setDate(db::JetDate::toDate(v.toDouble()));
+        break;
+    case InputKind::FixedList: {
+        int index = -1;
+        if (!empty) {
+            for (int i = 0; i < b.combo->count() && index < 0; ++i)
+                if (b.combo->itemText(i) == v.toString() || sameCode(b.combo->itemText(i), v)) index = i;
+        } else {
+            index = b.combo->findText(QString());
+        }
+        b.combo->setCurrentIndex(index);
+        break;
+    }
+    case InputKind::Lookup: {
+        int index = -1;
+        for (int i = 0; i < b.combo->count() && index < 0 && !empty; ++i)
+            if (sameCode(b.combo->itemData(i), v)) index = i;
+        b.combo->setCurrentIndex(index);
+        break;
+    }
+    case InputKind::Radio: {
+        QAbstractButton* on = nullptr;
+        for (int i = 0; i < b.spec.codes.size() && !empty; ++i)
+            if (sameCode(b.spec.codes[i], v)) on = b.radios->button(i);
+        b.radios->setExclusive(false);
+        for (QAbstractButton* r : b.radios->buttons()) r->setChecked(r == on);
+        b.radios->setExclusive(true);
+        break;
+    }
+    case InputKind::Check:
+        b.check->setChecked(!empty && v.toDouble() != 0);
+        break;
+    }
+    m_loading = was;
+}
+
+bool FieldForm::write(Binding& b, const QVariant& value)
+{
+    try {
+        m_row.setValue(b.spec.field, value);
+    } catch (const db::DbError& e) {
+        // The input refuses what the field cannot hold and shows the stored value again.
+        const bool number = b.spec.kind == InputKind::Integer || b.spec.kind == InputKind::Money;
+        Messages::error(b.input->window(),
+                        number ? QStringLiteral("\"%1\" için girilen \"%2\" geçerli bir sayı değil.").arg(b.spec.caption, value.toString())
+                               : e.message());
+        show(b);
+        return false;
+    }
+    b.dirty = false;
+    Q_EMIT edited(b.spec.field);
+    return true;
+}
+
+bool FieldForm::commitOne(Binding& b)
+{
+    if (!b.dirty || !b.line) return true;
+    b.dirty = false;
+    if (!write(b, b.line->text())) return false;
+    show(b);
+    return true;
+}
+
+bool FieldForm::commit()
+{
+    bool ok = true;
+    for (const QString& f : std::as_const(m_order))
+        if (!commitOne(*m_bindings.value(f.toUpper()))) ok = false;
+    return ok;
+}
+
+void FieldForm::setValue(const QString& field, const QVariant& value)
+{
+    m_row.setValue(field, value);
+    refresh(field);
+}
+
+void FieldForm::setInputEnabled(const QString& field, bool enabled)
+{
+    if (QWidget* w = input(field)) w->setEnabled(enabled);
+}
+
+bool FieldForm::isInputEnabled(const QString& field) const
+{
+    const QWidget* w = input(field);
+    return w && w->isEnabled();
+}
+
+QColor FieldForm::background(const QString& field) const
+{
+    const Binding* b = m_bindings.value(field.toUpper());
+    if (!b) return {};
+    return b->input->palette().color(b->input->isEnabled() ? QPalette::Active : QPalette::Disabled, backgroundRole(b->spec.kind));
+}
+
+QString FieldForm::shownText(const QString& field) const
+{
+    const Binding* b = m_bindings.value(field.toUpper());
+    if (!b) return {};
+    switch (b->spec.kind) {
+    case InputKind::Text:
+    case InputKind::Integer:
+    case InputKind::Money: return b->line->text();
+    case InputKind::Memo: return b->memo->toPlainText();
+    case InputKind::Date: return b->date->isEmpty() ? QString() : b->date->date().toString(kDateFormat);
+    case InputKind::FixedList:
+    case InputKind::Lookup: return b->combo->currentIndex() >= 0 ? b->combo->currentText() : QString();
+    case InputKind::Radio: return b->radios->checkedButton() ? b->radios->checkedButton()->text() : QString();
+    case InputKind::Check: return b->check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    }
+    return {};
+}
+
+bool FieldForm::enter(const QString& field, const QString& text)
+{
+    Binding* b = m_bindings.value(field.toUpper());
+    if (!b || !b->input->isEnabled()) return false;
+    switch (b->spec.kind) {
+    case InputKind::Text:
+        b->line->setText(text);
+        return write(*b, text);
+    case InputKind::Integer:
+    case InputKind::Money:
+        b->line->setText(text);
+        b->dirty = true;
+        return commitOne(*b);
+    case InputKind::Memo:
+        b->memo->setPlainText(text); // written by its change signal
+        return m_row.text(field) == text;
+    case InputKind::Date: {
+        if (text.trimmed().isEmpty()) {
+            b->date->clearDate();
+            return true;
+        }
+        const QDate d = QDate::fromString(text.trimmed(), kDateFormat);
+        if (!d.isValid()) return false;
+        b->date->setDate(d);
+        return true;
+    }
+    case InputKind::FixedList:
+    case InputKind::Lookup: {
+        const int index = b->combo->findText(text, Qt::MatchExactly);
+        if (index < 0) return false;
+        b->combo->setCurrentIndex(index);
+        Q_EMIT b->combo->activated(index);
+        return true;
+    }
+    case InputKind::Radio:
+        for (QAbstractButton* r : b->radios->buttons())
+            if (r->text() == text) {
+                r->click();
+                return true;
+            }
+        return false;
+    case InputKind::Check:
+        b->check->setChecked(text == QLatin1String("1"));
+        return write(*b, b->check->isChecked() ? 1 : 0);
+    }
+    return false;
+}
+
+} // namespace tirsa::app

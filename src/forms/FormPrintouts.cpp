@@ -1,0 +1,78 @@
+#include "FormPrintouts.h"
+
+#include "FormTemplates.h"
+
+#include "report/Registry.h"
+
+namespace tirsa::forms {
+
+namespace {
+
+// The queries join the form row with the person, company, cities and countries and repeat them on
+// every premium-day line of the person; an inner join with the person leaves a form whose person
+// is gone without rows, so it prints its fixed texts only.
+const char16_t* const kCalisanViziteSql =
+    u"SELECT VizitePer.*, Personel.*, Firma.Firma, Firma.SicilNO, Firma.Adres, Firma.Unvan, Firma.Ilce, Firma.Semt, "
+    u"Firma.PostaKod, Sehir.Sehir, Sehir_Firma.Sehir, Ulke.Ulke, VizitePuantaj.Yil, VizitePuantaj.Ay, "
+    u"VizitePuantaj.PrimGunSayi, VizitePuantaj.UcretRakam, VizitePuantaj.UcretYazi, VizitePuantaj.EkOdeme, "
+    u"VizitePuantaj.MahkemeEkOdeme FROM VizitePuantaj RIGHT JOIN (Ulke RIGHT JOIN (Sehir AS Sehir_Firma RIGHT JOIN "
+    u"(Sehir RIGHT JOIN (Firma RIGHT JOIN (Personel INNER JOIN VizitePer ON Personel.ID = VizitePer.PersonelID) ON "
+    u"Firma.ID = Personel.FirmaID) ON Sehir.ID = Personel.DogumYeri) ON Sehir_Firma.ID = Firma.SehirID) ON Ulke.ID = "
+    u"Personel.UlkeID) ON VizitePuantaj.PersonelID = Personel.ID Where VizitePer.ID=:VPID";
+
+const char16_t* const kYakinViziteSql =
+    u"SELECT ViziteYakin.BelgeTarih, Personel.SSKSicilNo, Personel.Mernis, Personel.AdSoyad, Personel.BabaAdi, "
+    u"Personel.Cinsiyet, Personel.Uyruk, Personel.UlkeID, Personel.DogumTarih, Personel.DogumYeri, Personel.GirisTarih, "
+    u"Personel.Adres, Personel.EvTel, Personel.CepTel, Personel.PostaKod, ViziteYakin.Yakin_Derece, "
+    u"ViziteYakin.Yakin_TCKimlik, ViziteYakin.Yakin_AdSoyad, ViziteYakin.Yakin_Cinsiyet, ViziteYakin.Yakin_Uyruk, "
+    u"ViziteYakin.Yakin_UyrukUlke, ViziteYakin.Yakin_DogumYer, ViziteYakin.Yakin_DogumTarih, ViziteYakin.Yakin_Adres, "
+    u"ViziteYakin.Yakin_PostaKod, ViziteYakin.Yakin_EvTel, ViziteYakin.Yakin_CepTel, ViziteYakin.Yakin_PrimDurum, "
+    u"ViziteYakin.Yakin_PrimTarih, VizitePuantaj.Yil, VizitePuantaj.Ay, VizitePuantaj.PrimGunSayi, Personel_Sehir.Sehir, "
+    u"Yakin_Ulke.Ulke, Firma.Firma, Firma.SicilNO, Firma.Adres, Firma.Unvan, Firma.Ilce, Firma.Semt, Firma.PostaKod, "
+    u"Personel_Ulke.Ulke, Sehir.Sehir AS Firma_Sehir FROM Sehir RIGHT JOIN (Ulke AS Personel_Ulke RIGHT JOIN (Firma "
+    u"RIGHT JOIN (Ulke AS Yakin_Ulke RIGHT JOIN (Sehir AS Personel_Sehir RIGHT JOIN (VizitePuantaj RIGHT JOIN (Personel "
+    u"INNER JOIN ViziteYakin ON Personel.ID = ViziteYakin.PersonelID) ON VizitePuantaj.PersonelID = "
+    u"ViziteYakin.PersonelID) ON Personel_Sehir.ID = Personel.DogumYeri) ON Yakin_Ulke.ID = ViziteYakin.Yakin_UyrukUlke) "
+    u"ON Firma.ID = Personel.FirmaID) ON Personel_Ulke.ID = Personel.UlkeID) ON Sehir.ID = Firma.SehirID Where "
+    u"ViziteYakin.ID=:VYID;";
+
+const char16_t* const kYakinSaglikSql =
+    u"SELECT YakinSaglik.ID, YakinSaglik.BelgeTarih, YakinSaglik.BelgeSonTarih, YakinSaglik.Yakin_Derece, "
+    u"YakinSaglik.Yakin_TCKimlik, YakinSaglik.Yakin_AdSoyad, YakinSaglik.Yakin_Cinsiyet, YakinSaglik.Yakin_Uyruk, "
+    u"YakinSaglik.Yakin_DogumYer, YakinSaglik.Yakin_DogumTarih, YakinSaglik.Yakin_Adres, YakinSaglik.Yakin_PostaKod, "
+    u"YakinSaglik.Yakin_EvTel, YakinSaglik.Yakin_CepTel, YakinSaglik.Yakin_PrimDurum, YakinSaglik.Yakin_PrimTarih, "
+    u"Personel.AdSoyad, Personel.SSKSicilNo, Personel.Mernis, Personel.Cinsiyet, Personel.BabaAdi, Personel.Uyruk, "
+    u"Personel.UlkeID, Personel.DogumTarih, Personel_Sehir.Sehir, Personel.Adres, Personel.EvTel, Personel.CepTel, "
+    u"Personel.PostaKod, Personel.GirisTarih, Personel_Ulke.Ulke, VizitePuantaj.Yil, VizitePuantaj.Ay, "
+    u"VizitePuantaj.PrimGunSayi, Firma.Firma, Firma.SicilNO, Firma.Adres, Firma.Unvan, Firma.Ilce, Firma.Semt, "
+    u"Firma.PostaKod, Firma_Sehir.Sehir, Yakin_Ulke.Ulke FROM Ulke AS Yakin_Ulke RIGHT JOIN (Sehir AS Firma_Sehir RIGHT "
+    u"JOIN (Firma RIGHT JOIN (Ulke AS Personel_Ulke RIGHT JOIN (VizitePuantaj RIGHT JOIN (Sehir AS Personel_Sehir RIGHT "
+    u"JOIN (Personel INNER JOIN YakinSaglik ON Personel.ID = YakinSaglik.PersonelID) ON Personel_Sehir.ID = "
+    u"Personel.DogumYeri) ON VizitePuantaj.PersonelID = YakinSaglik.PersonelID) ON Personel_Ulke.ID = Personel.UlkeID) "
+    u"ON Firma.ID = Personel.FirmaID) ON Firma_Sehir.ID = Firma.SehirID) ON Yakin_Ulke.ID = YakinSaglik.Yakin_UyrukUlke "
+    u"Where YakinSaglik.ID=:YSID;";
+
+void add(report::Registry& registry, const char* kind, const char16_t* title, const char16_t* sql, const char* param,
+    report::Template (*make)())
+{
+    report::PrintoutDef d;
+    d.kind = QString::fromLatin1(kind);
+    d.title = QString::fromUtf16(title);
+    d.module = QStringLiteral("Report1");
+    d.sql = QString::fromUtf16(sql);
+    d.idParam = QString::fromLatin1(param);
+    d.params = QStringList { d.idParam };
+    d.makeTemplate = make;
+    registry.add(std::move(d));
+}
+
+} // namespace
+
+void registerFormPrintouts(report::Registry& registry)
+{
+    add(registry, "ek4", u"SSK Vizite Kağıdı [Personel İçin] EK-4", kCalisanViziteSql, "VPID", makeCalisanVizite);
+    add(registry, "ek5", u"SSK Vizite Kağıdı [Personel Yakını İçin] EK-5", kYakinViziteSql, "VYID", makeYakinVizite);
+    add(registry, "ek6", u"SSK Sağlık Belgesi [Personel Yakınları İçin] EK-6", kYakinSaglikSql, "YSID", makeYakinSaglik);
+}
+
+} // namespace tirsa::forms

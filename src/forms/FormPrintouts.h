@@ -1,0 +1,13 @@
+#pragma once
+
+namespace tirsa::report {
+class Registry;
+}
+
+namespace tirsa::forms {
+
+// Registers the printed SSK forms of module Report1 by kind: "ek4" (Calisan_Vizite), "ek5"
+// (Yakin_Vizite) and "ek6" (YakinSaglik), each with its print query and the form row's ID as key.
+void registerFormPrintouts(report::Registry& registry);
+
+} // namespace tirsa::forms

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "report/Template.h"
+
+// The printed SSK forms, each reproducing its official layout on one A4 sheet: the form above its
+// premium-day table in the title band, one table line per query row, section D at every page's foot.
+namespace tirsa::forms {
+
+report::Template makeCalisanVizite(); // EK-4, medical-visit form of the insured employee
+report::Template makeYakinVizite();   // EK-5, medical-visit form of a relative
+report::Template makeYakinSaglik();   // EK-6, health certificate of a relative
+
+} // namespace tirsa::forms

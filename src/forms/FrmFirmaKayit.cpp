@@ -1,0 +1,105 @@
+#include "FrmFirmaKayit.h"
+
+#include "app/FieldForm.h"
+#include "app/Messages.h"
+#include "data/Dm1.h"
+#include "db/DbError.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace tirsa::forms {
+
+namespace {
+
+app::FieldSection companyFields()
+{
+    using app::InputKind;
+    auto f = [](const char* caption, const char* field, InputKind kind = InputKind::Text, int width = 200) {
+        app::FieldSpec s;
+        s.caption = QString::fromUtf8(caption);
+        s.field = QString::fromLatin1(field);
+        s.kind = kind;
+        s.width = width;
+        return s;
+    };
+    app::FieldSpec title = f("Firma Ünvanı", "Unvan", InputKind::Memo, 200);
+    title.height = 44;
+    app::FieldSpec address = f("Firma Adresi", "Adres", InputKind::Memo, 200);
+    address.height = 44;
+    app::FieldSpec city = f("Şehir", "SehirID", InputKind::Lookup);
+    city.lookup = QStringLiteral("Sehir");
+    city.lookupField = QStringLiteral("Sehir");
+    app::FieldSpec scope = f("Kapsam", "Kapsam", InputKind::Radio, 0);
+    scope.items = {QStringLiteral("Kamu"), QStringLiteral("Özel")};
+    scope.codes = {1, 2};
+    return {QString(), 2,
+            {f("Firma Adı", "Firma"), f("Kuruluş Tarihi", "KurTarih", InputKind::Date, 120), title, f("Tel. No", "TelNo", InputKind::Text, 120),
+             address, f("Faks No", "FaxNo", InputKind::Text, 120), city, f("İlçe", "Ilce", InputKind::Text, 120),
+             f("Ana Çalışma Alanı", "CalismaAlan"), f("Firma Sicil No", "SicilNO", InputKind::Text, 120),
+             f("Ticaret Sicil No", "TicSicilNo"), scope}};
+}
+
+} // namespace
+
+FrmFirmaKayit::FrmFirmaKayit(data::Dm1& dm1, QWidget* parent)
+    : RecordWindow(dm1.Firma, QStringLiteral("FrmFirmaKayit"), parent)
+    , m_dm1(dm1)
+{
+    setWindowTitle(QStringLiteral("Firma Kayıt Formu"));
+    auto* header = new QLabel(QStringLiteral("          Firma Bilgileri"), this);
+    header->setObjectName(QStringLiteral("Header"));
+    header->setAutoFillBackground(true);
+    QPalette hp = header->palette();
+    hp.setColor(QPalette::Window, Qt::white);
+    header->setPalette(hp);
+    header->setFixedHeight(40);
+    QFont hf = header->font();
+    hf.setBold(true);
+    hf.setPointSize(hf.pointSize() + 2);
+    header->setFont(hf);
+    qobject_cast<QVBoxLayout*>(layout())->insertWidget(0, header);
+
+    m_fields = new app::FieldForm(dm1.Firma, [&dm1](const QString& name) { return dm1.dataset(name); }, this);
+    auto* bl = new QVBoxLayout(body());
+    bl->setContentsMargins(4, 4, 4, 4);
+    bl->addWidget(m_fields->buildSection(companyFields(), body()));
+    disconnect(saveButton(), &QPushButton::clicked, nullptr, nullptr);
+    connect(saveButton(), &QPushButton::clicked, this, [this] { saveCompany(); });
+    setFixedSize(sizeHint().expandedTo(QSize(640, 300)));
+}
+
+bool FrmFirmaKayit::saveCompany()
+{
+    if (!m_fields->commit()) return false;
+    return save();
+}
+
+void FrmFirmaKayit::showEvent(QShowEvent* event)
+{
+    RecordWindow::showEvent(event);
+    if (m_opened) return;
+    m_opened = true;
+    if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+    try {
+        if (!m_dm1.Sehir.isOpen()) {
+            m_dm1.Sehir.open();
+            m_openedSehir = true;
+        }
+    } catch (const db::DbError& e) {
+        app::Messages::engineError(this, e);
+    }
+    m_fields->load();
+}
+
+void FrmFirmaKayit::done(int result)
+{
+    RecordWindow::done(result);
+    if (m_openedSehir) m_dm1.Sehir.close();
+    m_openedSehir = false;
+}
+
+} // namespace tirsa::forms

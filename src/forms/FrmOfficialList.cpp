@@ -1,0 +1,215 @@
+#include "FrmOfficialList.h"
+
+#include "FormPrint.h"
+#include "FrmOfficialRecord.h"
+
+#include "app/Messages.h"
+#include "app/WindowRegistry.h"
+#include "data/Dm1.h"
+#include "data/Dm2.h"
+#include "db/Dataset.h"
+#include "db/DbError.h"
+#include "listview/ListGrid.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tirsa::forms {
+
+namespace {
+
+const QString kId = QStringLiteral("ID");
+
+db::Dataset* resolveList(data::Dm1& dm1, data::Dm2& dm2, const QString& name)
+{
+    if (name.startsWith(QLatin1String("Dm2."))) return dm2.dataset(name.mid(4));
+    if (name.startsWith(QLatin1String("Dm1."))) return dm1.dataset(name.mid(4));
+    return dm1.dataset(name);
+}
+
+} // namespace
+
+struct FrmOfficialList::QueryHolder : QObject {
+    std::unique_ptr<db::Dataset> query;
+};
+
+FrmOfficialList::FrmOfficialList(const OfficialForm& form, data::Dm1& dm1, data::Dm2& dm2, QWidget* parent)
+    : FrmOfficialList(form, dm1, dm2,
+                      [&] {
+                          auto* h = new QueryHolder;
+                          h->query = std::make_unique<db::Dataset>(dm1.database(), form.list.windowClass + QStringLiteral("Q"),
+                                                                   form.listSql);
+                          for (const auto& [field, format] : form.listFormats) h->query->setDisplayFormat(field, format);
+                          return h;
+                      }(),
+                      parent)
+{
+}
+
+FrmOfficialList::FrmOfficialList(const OfficialForm& form, data::Dm1& dm1, data::Dm2& dm2, QueryHolder* holder,
+                                 QWidget* parent)
+    : ListWindow(form.list, holder->query.get(), parent)
+    , m_form(form)
+    , m_dm1(dm1)
+    , m_dm2(dm2)
+    , m_shared(*dm1.dataset(form.sharedDataset))
+    , m_query(holder->query.get())
+{
+    setObjectName(form.list.windowClass);
+    // Children are freed in the order they were added: the query outlives the grid.
+    holder->setParent(this);
+
+    QList<db::Dataset*> opened{&m_shared};
+    for (const QString& name : form.windowLists)
+        if (db::Dataset* ds = resolveList(dm1, dm2, name)) opened << ds;
+    setWindowDatasets(opened);
+    setSharedDataset(&m_shared, form.recordClass,
+                     [this](QWidget* p) -> QDialog* { return new FrmOfficialRecord(m_form, m_dm1, m_dm2, p); });
+
+    buildSide();
+    buildReports();
+
+    connect(grid(), &listview::ListGrid::currentRowChanged, this, [this] { updateSide(); });
+    for (auto e : {db::Dataset::Event::AfterOpen, db::Dataset::Event::AfterScroll, db::Dataset::Event::AfterPost,
+                   db::Dataset::Event::AfterClose})
+        m_hooks << m_shared.on(e, [this](db::Dataset&) { updateSide(); });
+
+    if (m_form.listSlot)
+        m_slot = std::make_unique<data::TargetSlot<data::ListWindowHook>>(m_dm1.targets().*(m_form.listSlot),
+                                                                          static_cast<data::ListWindowHook*>(this));
+}
+
+FrmOfficialList::~FrmOfficialList()
+{
+    m_slot.reset();
+    for (int h : std::as_const(m_hooks)) m_shared.off(h);
+    // The grid goes after this object's members: it must not reach them on its way out.
+    disconnect(grid(), nullptr, this, nullptr);
+    // The grid outlives the list query (it sits in the splitter, made after the query's holder).
+    grid()->setDataset(nullptr);
+}
+
+void FrmOfficialList::buildSide()
+{
+    auto* side = new QWidget(this);
+    side->setObjectName(QStringLiteral("SeciliKayit"));
+    auto* sl = new QVBoxLayout(side);
+    sl->setContentsMargins(4, 4, 4, 4);
+    auto* head = new QLabel(m_form.sideTitle, side);
+    QFont hf = head->font();
+    hf.setBold(true);
+    head->setFont(hf);
+    head->setAutoFillBackground(true);
+    QPalette hp = head->palette();
+    hp.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
+    hp.setColor(QPalette::WindowText, Qt::white);
+    head->setPalette(hp);
+    head->setFixedHeight(22);
+    sl->addWidget(head);
+    for (const SideValue& v : m_form.side) {
+        sl->addWidget(new QLabel(v.caption, side));
+        auto* value = new QLabel(side);
+        value->setObjectName(QStringLiteral("SideValue%1").arg(m_values.size()));
+        QFont f = value->font();
+        f.setBold(true);
+        value->setFont(f);
+        value->setTextFormat(Qt::PlainText);
+        value->setFrameShape(QFrame::StyledPanel);
+        value->setMinimumHeight(20);
+        sl->addWidget(value);
+        m_values << value;
+    }
+    sl->addStretch(1);
+    auto* hints = new QLabel(QStringLiteral(" [ Insert ] - Yeni Kayıt\n [ Delete ] - Kayıt Silme"), side);
+    hints->setFrameShape(QFrame::StyledPanel);
+    sl->addWidget(hints);
+    side->setMinimumWidth(270);
+
+    auto* layout = qobject_cast<QVBoxLayout*>(this->layout());
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    layout->removeWidget(grid());
+    split->addWidget(side);
+    split->addWidget(grid());
+    split->setStretchFactor(1, 1);
+    split->setSizes({280, 1000});
+    layout->addWidget(split, 1);
+}
+
+void FrmOfficialList::buildReports()
+{
+    // The toolbar's drop-down: print, then the date-range summary (its dialog comes later).
+    QMenu* drop = reportMenu();
+    m_printAction = drop->addAction(m_form.printEntry);
+    connect(m_printAction, &QAction::triggered, this, [this] { printCurrent(true); });
+    m_summaryAction = drop->addAction(QStringLiteral("Genel Rapor"));
+    m_summaryAction->setEnabled(false);
+
+    // The context menu has its own entries after the commands; its print keeps the module
+    // (EK-4) or frees it like the drop-down (EK-5, EK-6).
+    if (QMenu* context = grid()->contextMenu()) {
+        QAction* before = nullptr;
+        const QList<QAction*> acts = context->actions();
+        for (int i = 0; i < acts.size(); ++i)
+            if (acts[i]->isSeparator()) {
+                before = i + 1 < acts.size() ? acts[i + 1] : nullptr;
+                break;
+            }
+        m_contextPrint = new QAction(QStringLiteral("&") + m_form.printEntry, context);
+        connect(m_contextPrint, &QAction::triggered, this, [this] { printCurrent(m_form.contextPrintFrees); });
+        auto* summary = new QAction(QStringLiteral("Genel Rapor"), context);
+        summary->setEnabled(false);
+        context->insertAction(before, m_contextPrint);
+        context->insertAction(before, summary);
+        if (before) context->insertSeparator(before);
+    }
+
+    if (m_form.reportButtonPrints) {
+        if (QToolButton* b = toolButton(app::ListCommand::Report)) {
+            b->setPopupMode(QToolButton::MenuButtonPopup);
+            connect(b, &QToolButton::clicked, this, [this] { printCurrent(false); });
+        }
+    }
+}
+
+void FrmOfficialList::updateSide()
+{
+    const bool row = m_shared.isOpen() && !m_shared.isEmpty();
+    for (int i = 0; i < m_values.size(); ++i) m_values[i]->setText(row ? m_shared.displayText(m_form.side[i].field) : QString());
+}
+
+QString FrmOfficialList::sideText(int index) const { return index >= 0 && index < m_values.size() ? m_values[index]->text() : QString(); }
+
+void FrmOfficialList::printCurrent(bool freeModule)
+{
+    // An empty list prints the form with its fixed texts only.
+    const qint64 id = m_shared.isOpen() && !m_shared.isEmpty() ? m_shared.asInt(kId) : 0;
+    printOfficialForm(m_dm1.database(), m_form.key, m_form.printParam, id, freeModule, this);
+}
+
+void FrmOfficialList::requeryList()
+{
+    try {
+        // Closed and opened again: the list starts on its first row.
+        m_query->close();
+        m_query->open();
+    } catch (const db::DbError& e) {
+        app::Messages::engineError(this, e);
+    }
+}
+
+void FrmOfficialList::editRecord()
+{
+    if (m_form.editEmptyStartsRow && m_shared.isOpen() && m_shared.isEmpty()) {
+        // Editing an empty list starts a new row.
+        runCommand(app::ListCommand::New);
+        return;
+    }
+    ListWindow::editRecord();
+}
+
+} // namespace tirsa::forms

@@ -1,0 +1,377 @@
+#include "FrmOfficialRecord.h"
+
+#include "FormPrint.h"
+
+#include "app/FieldForm.h"
+#include "app/Messages.h"
+#include "app/WindowRegistry.h"
+#include "data/Dm1.h"
+#include "data/Dm2.h"
+#include "db/Dataset.h"
+#include "db/DbError.h"
+#include "db/JetDate.h"
+#include "listview/ListGrid.h"
+#include "personnel/DlgPerBul.h"
+
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tirsa::forms {
+
+namespace {
+
+const QString kId = QStringLiteral("ID");
+const QString kPersonId = QStringLiteral("PersonelID");
+const QString kNotEnded = QStringLiteral("Sona Ermedi");
+const QString kEnded = QStringLiteral("Sona Erdi");
+
+void colourButton(QPushButton* b, const QColor& c)
+{
+    QPalette p = b->palette();
+    p.setColor(QPalette::Button, c);
+    p.setColor(QPalette::ButtonText, Qt::white);
+    b->setPalette(p);
+    b->setAutoFillBackground(true);
+}
+
+} // namespace
+
+// A time of day typed through the mask "99:99": shown "hh:nn", stored as the day fraction.
+struct FrmOfficialRecord::TimeBinding {
+    QString field;
+    QLineEdit* edit = nullptr;
+};
+
+FrmOfficialRecord::FrmOfficialRecord(const OfficialForm& form, data::Dm1& dm1, data::Dm2& dm2, QWidget* parent)
+    : RecordWindow(*dm1.dataset(form.sharedDataset), form.recordClass, parent)
+    , m_form(form)
+    , m_dm1(dm1)
+    , m_dm2(dm2)
+    , m_row(shared())
+{
+    setWindowTitle(form.recordCaption);
+    m_premium = std::make_unique<db::Dataset>(dm1.database(), QStringLiteral("VizitePuantaj"),
+                                              QStringLiteral("Select * from VizitePuantaj Where PersonelID=:PerID"));
+    m_premium->setDisplayFormat(QStringLiteral("UcretRakam"), QStringLiteral("#,###0.00"));
+
+    // White header band above the body.
+    auto* header = new QLabel(form.recordHeader, this);
+    header->setObjectName(QStringLiteral("Header"));
+    header->setAutoFillBackground(true);
+    QPalette hp = header->palette();
+    hp.setColor(QPalette::Window, Qt::white);
+    header->setPalette(hp);
+    header->setFixedHeight(40);
+    QFont hf = header->font();
+    hf.setBold(true);
+    hf.setPointSize(hf.pointSize() + 2);
+    header->setFont(hf);
+    auto* outer = qobject_cast<QVBoxLayout*>(layout());
+    outer->insertWidget(0, header);
+
+    // The view button goes to the left of "Kapat" and "Kaydet"; "Kaydet" comes last.
+    m_view = new QPushButton(form.viewButton, this);
+    m_view->setObjectName(QStringLiteral("btnGoruntule"));
+    m_view->setAutoDefault(false);
+    m_view->setEnabled(false);
+    for (int i = 0; i < outer->count(); ++i) {
+        if (auto* row = qobject_cast<QHBoxLayout*>(outer->itemAt(i)->layout())) {
+            row->insertWidget(0, m_view);
+            row->removeWidget(saveButton());
+            row->addWidget(saveButton());
+            break;
+        }
+    }
+    colourButton(closeButton(), QColor(200, 40, 40));
+    colourButton(saveButton(), QColor(40, 140, 60));
+    disconnect(saveButton(), &QPushButton::clicked, nullptr, nullptr);
+    connect(saveButton(), &QPushButton::clicked, this, [this] { saveForm(); });
+    connect(m_view, &QPushButton::clicked, this, [this] { viewForm(); });
+
+    m_fields = new app::FieldForm(m_row, [this](const QString& name) { return resolve(name); }, this);
+    buildTabs();
+    placeFinder();
+    bindTimes();
+    connect(m_fields, &app::FieldForm::edited, this, [this](const QString& field) {
+        if (field.compare(m_form.statusField, Qt::CaseInsensitive) == 0) statusRule();
+        if (field.compare(m_form.nationalityField, Qt::CaseInsensitive) == 0) nationalityRule();
+    });
+    // A person written by the finder shows in the drop-down at once.
+    m_hooks << m_row.onFieldChange(kPersonId, [this](db::Dataset&, const QString&) { m_fields->refresh(kPersonId); });
+
+    // Keep what identifies the row being saved: after the post the list refresh moves the
+    // shared dataset to the list's first row.
+    m_hooks << m_row.on(db::Dataset::Event::BeforePost, [this](db::Dataset& ds) {
+        m_wasInsert = ds.state() == db::Dataset::State::Insert;
+        m_savingId = ds.asInt(kId);
+    });
+
+    setAfterSave([this] {
+        const qint64 id = m_wasInsert ? m_dm1.database().lastInsertId() : m_savingId;
+        if (!app::Messages::confirm(this, m_form.saveQuestion)) return;
+        m_view->setEnabled(true);
+        printOfficialForm(m_dm1.database(), m_form.key, m_form.printParam, id, false, this);
+    });
+
+    if (m_form.recordSlot)
+        m_slot = std::make_unique<data::TargetSlot<data::PremiumDaysHook>>(m_dm1.targets().*(m_form.recordSlot),
+                                                                           static_cast<data::PremiumDaysHook*>(this));
+    setFixedSize(sizeHint().expandedTo(QSize(640, 520)));
+}
+
+FrmOfficialRecord::~FrmOfficialRecord()
+{
+    m_slot.reset();
+    for (int h : std::as_const(m_hooks)) m_row.off(h);
+    // The grid lets go of the premium-day query before the query goes.
+    delete m_tabs;
+    m_tabs = nullptr;
+    qDeleteAll(m_times);
+}
+
+db::Dataset* FrmOfficialRecord::resolve(const QString& name) const
+{
+    if (name.startsWith(QLatin1String("Dm2."))) return m_dm2.dataset(name.mid(4));
+    if (name.startsWith(QLatin1String("Dm1."))) return m_dm1.dataset(name.mid(4));
+    return m_dm1.dataset(name);
+}
+
+void FrmOfficialRecord::buildTabs()
+{
+    m_tabs = new QTabWidget(body());
+    m_tabs->setObjectName(QStringLiteral("Tabs"));
+    auto* bl = new QVBoxLayout(body());
+    bl->setContentsMargins(0, 0, 0, 0);
+    bl->addWidget(m_tabs);
+    for (const RecordTab& tab : m_form.tabs) {
+        if (!tab.sections.isEmpty()) {
+            m_tabs->addTab(m_fields->buildPage(tab.sections, m_tabs), tab.caption);
+            continue;
+        }
+        auto* page = new QWidget(m_tabs);
+        auto* pl = new QVBoxLayout(page);
+        auto* title = new QLabel(tab.gridTitle, page);
+        QFont f = title->font();
+        f.setBold(true);
+        title->setFont(f);
+        pl->addWidget(title);
+        m_premiumGrid = new listview::ListGrid(page);
+        m_premiumGrid->setObjectName(QStringLiteral("PremiumGrid"));
+        m_premiumGrid->setColumns(tab.gridColumns);
+        m_premiumGrid->setGroupStatisticsEnabled(false);
+        m_premiumGrid->setDataset(m_premium.get());
+        pl->addWidget(m_premiumGrid, 1);
+        m_tabs->addTab(page, tab.caption);
+    }
+}
+
+void FrmOfficialRecord::placeFinder()
+{
+    QWidget* combo = m_fields->input(kPersonId);
+    if (!combo || m_form.personTarget < 0) return;
+    QLayout* holder = combo->parentWidget() ? combo->parentWidget()->layout() : nullptr;
+    if (!holder) return;
+    auto* box = new QWidget(combo->parentWidget());
+    auto* hl = new QHBoxLayout(box);
+    hl->setContentsMargins(0, 0, 0, 0);
+    hl->setSpacing(2);
+    delete holder->replaceWidget(combo, box);
+    hl->addWidget(combo);
+    m_personFinder = new QToolButton(box);
+    m_personFinder->setObjectName(QStringLiteral("btnPersonelBul"));
+    m_personFinder->setText(QStringLiteral("..."));
+    m_personFinder->setToolTip(QStringLiteral("Personel Bul"));
+    hl->addWidget(m_personFinder);
+    hl->addStretch(1);
+    connect(m_personFinder, &QToolButton::clicked, this, [this] { findPerson(); });
+}
+
+void FrmOfficialRecord::bindTimes()
+{
+    for (const QString& field : m_form.timeFields) {
+        auto* typed = qobject_cast<QLineEdit*>(m_fields->input(field));
+        if (!typed) continue;
+        // The form's own text box is replaced by a masked one that writes a time of day.
+        QLayout* holder = typed->parentWidget()->layout();
+        auto* t = new TimeBinding{field, new QLineEdit(typed->parentWidget())};
+        t->edit->setObjectName(QStringLiteral("in") + field);
+        t->edit->setInputMask(QStringLiteral("99:99;_"));
+        t->edit->setFixedWidth(60);
+        QPalette pal = t->edit->palette();
+        pal.setColor(QPalette::Active, QPalette::Base, app::FieldForm::editableColour());
+        pal.setColor(QPalette::Inactive, QPalette::Base, app::FieldForm::editableColour());
+        pal.setColor(QPalette::Disabled, QPalette::Base, app::FieldForm::disabledColour());
+        t->edit->setPalette(pal);
+        delete holder->replaceWidget(typed, t->edit);
+        typed->hide();
+        typed->setObjectName(QString());
+        connect(t->edit, &QLineEdit::editingFinished, this, [this, t] {
+            if (t->edit->isModified()) commitTime(*t);
+        });
+        m_times << t;
+    }
+}
+
+QLineEdit* FrmOfficialRecord::timeInput(const QString& field) const
+{
+    for (TimeBinding* t : m_times)
+        if (t->field.compare(field, Qt::CaseInsensitive) == 0) return t->edit;
+    return nullptr;
+}
+
+void FrmOfficialRecord::showTime(TimeBinding& t)
+{
+    const QVariant v = m_row.isOpen() ? m_row.value(t.field) : QVariant();
+    t.edit->setText(v.isNull() || !v.isValid() ? QString() : db::JetDate::toTime(v.toDouble()).toString(QStringLiteral("HH:mm")));
+    t.edit->setCursorPosition(0);
+    t.edit->setModified(false);
+}
+
+bool FrmOfficialRecord::commitTime(TimeBinding& t)
+{
+    QString text = t.edit->text();
+    t.edit->setModified(false);
+    const bool empty = QString(text).remove(QLatin1Char(':')).trimmed().isEmpty();
+    try {
+        // A time the day does not have ("25:99") is refused by the field's conversion.
+        m_row.setValue(t.field, empty ? QVariant() : QVariant(text.replace(QLatin1Char(' '), QLatin1Char('0'))));
+    } catch (const db::DbError& e) {
+        app::Messages::error(this, e.message());
+        showTime(t);
+        return false;
+    }
+    showTime(t);
+    return true;
+}
+
+bool FrmOfficialRecord::commitAll()
+{
+    bool ok = m_fields->commit();
+    for (TimeBinding* t : std::as_const(m_times))
+        if (t->edit->isModified() && !commitTime(*t)) ok = false;
+    return ok;
+}
+
+bool FrmOfficialRecord::editing() const
+{
+    return m_row.state() == db::Dataset::State::Edit || m_row.state() == db::Dataset::State::Insert;
+}
+
+void FrmOfficialRecord::showEvent(QShowEvent* event)
+{
+    RecordWindow::showEvent(event);
+    if (m_opened) return;
+    m_opened = true;
+    if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+    opening();
+}
+
+void FrmOfficialRecord::opening()
+{
+    try {
+        // The lists of the drop-downs, when the list window has not opened them.
+        for (const RecordTab& tab : m_form.tabs)
+            for (const app::FieldSection& s : tab.sections)
+                for (const app::FieldSpec& f : s.fields) {
+                    if (f.kind != app::InputKind::Lookup) continue;
+                    db::Dataset* ds = resolve(f.lookup);
+                    if (ds && !ds->isOpen()) {
+                        ds->open();
+                        m_openedHere << ds;
+                    }
+                }
+        m_tabs->setCurrentIndex(0);
+        m_fields->load();
+        for (TimeBinding* t : std::as_const(m_times)) showTime(*t);
+        if (m_row.isOpen() && m_row.asInt(kPersonId) > 0) m_dm1.runPersonRule(m_row);
+        m_view->setEnabled(m_row.isOpen() && m_row.asInt(kId) > 0);
+        if (!m_form.countryField.isEmpty()) m_fields->setInputEnabled(m_form.countryField, false);
+        nationalityRule();
+        statusRule();
+    } catch (const db::DbError& e) {
+        app::Messages::engineError(this, e);
+    }
+}
+
+void FrmOfficialRecord::statusRule()
+{
+    if (m_form.statusField.isEmpty()) return;
+    const QString chosen = m_fields->shownText(m_form.statusField);
+    if (chosen == kNotEnded) {
+        if (editing() && !m_row.isNull(m_form.statusDateField)) m_fields->setValue(m_form.statusDateField, QVariant());
+        m_fields->refresh(m_form.statusDateField);
+        m_fields->setInputEnabled(m_form.statusDateField, false);
+    } else if (chosen == kEnded || m_form.statusRule == StatusRule::EndedUnlessNotEnded) {
+        m_fields->setInputEnabled(m_form.statusDateField, true);
+    }
+}
+
+void FrmOfficialRecord::nationalityRule()
+{
+    if (m_form.nationalityField.isEmpty() || !editing()) return;
+    const qint64 code = m_row.asInt(m_form.nationalityField);
+    if (code == 1) {
+        if (!m_row.isNull(m_form.countryField)) m_fields->setValue(m_form.countryField, QVariant());
+        m_fields->setInputEnabled(m_form.countryField, false);
+    } else if (code == 2) {
+        m_fields->setInputEnabled(m_form.countryField, true);
+    }
+}
+
+void FrmOfficialRecord::findPerson()
+{
+    if (!commitAll()) return;
+    app::WindowRegistry::instance().showModal(QStringLiteral("DlgPerBul"), [this]() -> QDialog* {
+        auto* d = new personnel::DlgPerBul(m_dm1, this);
+        d->setTarget(m_form.personTarget);
+        return d;
+    });
+    m_fields->refresh(kPersonId);
+}
+
+bool FrmOfficialRecord::saveForm()
+{
+    if (!commitAll()) return false;
+    return save();
+}
+
+void FrmOfficialRecord::viewForm()
+{
+    if (!commitAll()) return;
+    qint64 id = m_row.asInt(kId);
+    if (editing()) {
+        try {
+            m_row.post();
+        } catch (const db::DbError& e) {
+            app::Messages::engineError(this, e);
+            return;
+        }
+        id = m_wasInsert ? m_dm1.database().lastInsertId() : m_savingId;
+        // Back on the printed row, still open for changes.
+        try {
+            m_row.locate(kId, id);
+            m_row.edit();
+        } catch (const db::DbError& e) {
+            app::Messages::engineError(this, e);
+        }
+    }
+    printOfficialForm(m_dm1.database(), m_form.key, m_form.printParam, id, false, this);
+}
+
+void FrmOfficialRecord::done(int result)
+{
+    RecordWindow::done(result);
+    m_premium->close();
+    for (db::Dataset* ds : std::as_const(m_openedHere)) ds->close();
+    m_openedHere.clear();
+}
+
+} // namespace tirsa::forms

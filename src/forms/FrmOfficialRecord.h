@@ -1,0 +1,97 @@
+#pragma once
+
+#include "OfficialForm.h"
+
+#include "app/RecordWindow.h"
+#include "data/RuleTargets.h"
+
+#include <QHash>
+
+#include <memory>
+
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
+namespace tirsa::app {
+class FieldForm;
+}
+namespace tirsa::data {
+class Dm1;
+class Dm2;
+} // namespace tirsa::data
+namespace tirsa::listview {
+class ListGrid;
+}
+
+namespace tirsa::forms {
+
+// The record window of an official form, built from its description: a white header band, the
+// tabs of inputs bound to the shared dataset's current row (which the list window has put into
+// insert or edit state), the employee's premium-day lines, and the buttons view, "Kapat",
+// "Kaydet". "Kaydet" posts, asks whether to show the form and prints the row just saved.
+class FrmOfficialRecord : public app::RecordWindow, public data::PremiumDaysHook {
+    Q_OBJECT
+public:
+    FrmOfficialRecord(const OfficialForm& form, data::Dm1& dm1, data::Dm2& dm2, QWidget* parent = nullptr);
+    ~FrmOfficialRecord() override;
+
+    const OfficialForm& form() const { return m_form; }
+    app::FieldForm& fields() const { return *m_fields; }
+    QTabWidget* tabs() const { return m_tabs; }
+    QPushButton* viewButton() const { return m_view; }
+    QToolButton* personFinderButton() const { return m_personFinder; }
+    listview::ListGrid* premiumGrid() const { return m_premiumGrid; }
+    // A time-of-day input (masked "99:99").
+    QLineEdit* timeInput(const QString& field) const;
+
+    // "Kaydet": writes what is still being typed, posts, asks, prints. Returns whether saved.
+    bool saveForm();
+    // The view button: posts a pending change, then prints the row.
+    void viewForm();
+    // Opens the person finder with the form's target code.
+    void findPerson();
+
+    // data::PremiumDaysHook
+    db::Dataset* premiumDays() override { return m_premium.get(); }
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    struct TimeBinding;
+    void buildTabs();
+    void placeFinder();
+    void bindTimes();
+    void showTime(TimeBinding& t);
+    bool commitTime(TimeBinding& t);
+    bool commitAll();
+    void opening();
+    void statusRule();
+    void nationalityRule();
+    bool editing() const;
+    db::Dataset* resolve(const QString& name) const;
+
+    const OfficialForm& m_form;
+    data::Dm1& m_dm1;
+    data::Dm2& m_dm2;
+    db::Dataset& m_row;
+    app::FieldForm* m_fields = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    QPushButton* m_view = nullptr;
+    QToolButton* m_personFinder = nullptr;
+    listview::ListGrid* m_premiumGrid = nullptr;
+    std::unique_ptr<db::Dataset> m_premium;
+    QList<TimeBinding*> m_times;
+    QList<db::Dataset*> m_openedHere;
+    QList<int> m_hooks;
+    std::unique_ptr<data::TargetSlot<data::PremiumDaysHook>> m_slot;
+    bool m_opened = false;
+    bool m_wasInsert = false;
+    qint64 m_savingId = 0;
+};
+
+} // namespace tirsa::forms

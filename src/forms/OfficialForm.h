@@ -1,0 +1,85 @@
+#pragma once
+
+#include "app/FieldForm.h"
+#include "app/ListWindow.h"
+#include "data/RuleTargets.h"
+#include "listview/ListColumn.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+namespace tirsa::forms {
+
+// One captioned value of the list window's side panel, read from the shared dataset's row.
+struct SideValue {
+    QString caption;
+    QString field;
+};
+
+// One tab of a record window: sections of inputs, or (no sections) the read-only grid of the
+// employee's premium-day lines.
+struct RecordTab {
+    QString caption;
+    QList<app::FieldSection> sections;
+    QString gridTitle;
+    QList<listview::ListColumn> gridColumns;
+};
+
+// How the premium-status list drives its end-date box.
+enum class StatusRule {
+    EndedUnlessNotEnded, // "Sona Ermedi" empties and disables the date; anything else enables it
+    ByChoice,            // "Sona Erdi" enables, "Sona Ermedi" empties and disables, nothing keeps it
+};
+
+// An official form as data: its list window, its record window with tabs and rules, its print.
+// One generic list window and one generic record window read this.
+struct OfficialForm {
+    QString key;          // "ek4"; also the printout kind
+    QString menuCaption;  // the entry under "Matbu Formlar"
+    int summaryCode = 0;  // handed to the general report dialog
+
+    // --- list window
+    app::ListWindowSpec list;                      // class, caption, title, toolbar, columns
+    QString listSql;                               // the window's own read-only query
+    QList<QPair<QString, QString>> listFormats;    // field, display format
+    QString sharedDataset;                         // Dm1's dataset the record window edits
+    QStringList windowLists;                       // "Dm2.X" lists opened and closed with the list window
+    QString sideTitle;
+    QList<SideValue> side;
+    QString printEntry;                            // "Vizite Kağıdını Görüntüle"
+    bool reportButtonPrints = false;               // clicking "&Rapor" itself prints (and keeps the module)
+    bool contextPrintFrees = false;                // the context-menu print frees the module too
+    bool editEmptyStartsRow = false;               // "Düzenle" on an empty list starts a new row
+
+    // --- record window
+    QString recordClass;
+    QString recordCaption;
+    QString recordHeader;
+    QString viewButton;
+    QString saveQuestion;
+    QList<RecordTab> tabs;
+    QStringList timeFields;                        // typed through the "!99:99;1;_" mask
+    int personTarget = -1;                         // person-finder target code
+    int companyTarget = -1;                        // company-finder target code
+    QString statusField;                           // premium status ("Sona Erdi"/"Sona Ermedi")
+    QString statusDateField;
+    StatusRule statusRule = StatusRule::EndedUnlessNotEnded;
+    QString nationalityField;                      // 1 "TC", 2 "Yabancı"
+    QString countryField;
+
+    // --- print
+    QString printParam;                            // the print query's parameter ("VPID")
+
+    // --- the slots the record rules reach
+    data::ListWindowHook* data::RuleTargets::*listSlot = nullptr;
+    data::PremiumDaysHook* data::RuleTargets::*recordSlot = nullptr;
+};
+
+// EK-4, EK-5, EK-6.
+const QList<OfficialForm>& officialForms();
+// By key ("ek4"), list window class or record window class; null when unknown.
+const OfficialForm* officialForm(const QString& name);
+
+} // namespace tirsa::forms

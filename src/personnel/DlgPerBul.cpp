@@ -1,0 +1,212 @@
+#include "DlgPerBul.h"
+
+#include "app/Messages.h"
+#include "app/WheelToArrows.h"
+#include "data/Dm1.h"
+#include "db/Database.h"
+#include "db/Dataset.h"
+#include "db/DbError.h"
+#include "db/TurkishText.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace tirsa::personnel {
+
+namespace {
+
+QLabel* band(const QString& text, const QColor& back, const QColor& fore, int height, bool bold, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setAutoFillBackground(true);
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, back);
+    p.setColor(QPalette::WindowText, fore);
+    l->setPalette(p);
+    l->setFixedHeight(height);
+    l->setTextFormat(Qt::PlainText);
+    QFont f = l->font();
+    f.setBold(bold);
+    l->setFont(f);
+    return l;
+}
+
+} // namespace
+
+NameFinder::NameFinder(const FinderSpec& spec, db::Database& db, std::function<db::Dataset*(int)> target, QWidget* parent)
+    : QDialog(parent)
+    , m_spec(spec)
+    , m_db(db)
+    , m_targets(std::move(target))
+{
+    setObjectName(spec.windowClass);
+    setWindowTitle(spec.caption);
+    setModal(true);
+    setFixedSize(360, 420);
+
+    auto* header = band(spec.header, Qt::white, Qt::black, 36, true, this);
+    header->setObjectName(QStringLiteral("Header"));
+    auto* title = band(spec.title, QColor(0x80, 0x80, 0x80), Qt::white, 20, true, this);
+
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("edAra"));
+    m_list = new QTableWidget(0, 1, this);
+    m_list->setObjectName(QStringLiteral("List"));
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->verticalHeader()->hide();
+    m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
+    m_list->horizontalHeader()->setStretchLastSection(true);
+    m_list->setHorizontalHeaderLabels({spec.listCaption});
+    if (spec.listCaption.isEmpty()) m_list->horizontalHeader()->hide();
+    m_list->installEventFilter(this);
+
+    auto* ok = new QPushButton(QStringLiteral("Ok"), this);
+    ok->setObjectName(QStringLiteral("btnOk"));
+    ok->setDefault(true);
+
+    auto* panel = new QVBoxLayout;
+    panel->setContentsMargins(6, 6, 6, 6);
+    panel->addWidget(title);
+    panel->addWidget(m_search);
+    panel->addWidget(m_list, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    panel->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(header);
+    layout->addLayout(panel, 1);
+
+    connect(m_search, &QLineEdit::textChanged, this, &NameFinder::search);
+    connect(m_list, &QTableWidget::cellClicked, this, [this] { pick(currentRow()); });
+    connect(m_list, &QTableWidget::cellDoubleClicked, this, [this] { accept(); });
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    m_wheel = std::make_unique<app::WheelToArrows>();
+}
+
+NameFinder::~NameFinder() = default;
+
+int NameFinder::rowCount() const { return m_list->rowCount(); }
+int NameFinder::currentRow() const { return m_list->currentRow(); }
+
+QString NameFinder::nameAt(int row) const
+{
+    const QTableWidgetItem* it = m_list->item(row, 0);
+    return it ? it->text() : QString();
+}
+
+qint64 NameFinder::idAt(int row) const
+{
+    const QTableWidgetItem* it = m_list->item(row, 0);
+    return it ? it->data(Qt::UserRole).toLongLong() : 0;
+}
+
+void NameFinder::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_opened) return;
+    m_opened = true;
+    if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+    openList();
+    m_search->setFocus();
+}
+
+void NameFinder::openList()
+{
+    // The list is read afresh each time the finder shows and dropped when it closes.
+    m_list->setRowCount(0);
+    try {
+        const db::ResultSet rs = m_db.query(m_spec.sql);
+        m_list->setRowCount(int(rs.rows.size()));
+        for (int r = 0; r < rs.rows.size(); ++r) {
+            auto* it = new QTableWidgetItem(rs.value(r, m_spec.nameField).toString());
+            it->setData(Qt::UserRole, rs.value(r, QStringLiteral("ID")));
+            m_list->setItem(r, 0, it);
+        }
+    } catch (const db::DbError& e) {
+        app::Messages::engineError(this, e);
+    }
+    if (m_list->rowCount() > 0) m_list->setCurrentCell(0, 0);
+}
+
+void NameFinder::done(int result)
+{
+    m_list->setRowCount(0);
+    QDialog::done(result);
+}
+
+void NameFinder::search(const QString& text)
+{
+    if (text.isEmpty()) return;
+    const QString wanted = db::TurkishText::upper(text);
+    for (int r = 0; r < m_list->rowCount(); ++r) {
+        if (!db::TurkishText::upper(nameAt(r)).startsWith(wanted)) continue;
+        m_list->setCurrentCell(r, 0);
+        m_list->scrollToItem(m_list->item(r, 0));
+        pick(r);
+        return;
+    }
+}
+
+void NameFinder::pick(int row)
+{
+    if (row < 0) return;
+    const qint64 id = idAt(row);
+    if (id <= 0) return;
+    db::Dataset* ds = m_targets ? m_targets(m_target) : nullptr;
+    // Only a row the record window beneath is inserting or editing takes the choice.
+    if (!ds || !ds->isOpen() || ds->state() == db::Dataset::State::Browse) return;
+    try {
+        ds->setValue(m_spec.targetField, id);
+    } catch (const db::DbError& e) {
+        app::Messages::engineError(this, e);
+    }
+}
+
+bool NameFinder::eventFilter(QObject* watched, QEvent* event)
+{
+    // The row current before the key moves the selection is the one written.
+    if (watched == m_list && event->type() == QEvent::KeyPress && m_spec.keyPicks) pick(currentRow());
+    return QDialog::eventFilter(watched, event);
+}
+
+DlgPerBul::DlgPerBul(data::Dm1& dm1, QWidget* parent)
+    : NameFinder(
+          FinderSpec{QStringLiteral("DlgPerBul"), QStringLiteral("Personel Bul"), QStringLiteral("           Personel Bul"),
+                     QStringLiteral("  Personel İsmi"), QStringLiteral("Personel İsmi"),
+                     QStringLiteral("Select ID, AdSoyad From Personel Order By AdSoyad"), QStringLiteral("AdSoyad"),
+                     QStringLiteral("PersonelID"), true},
+          dm1.database(), [&dm1](int code) { return targetDataset(dm1, code); }, parent)
+{
+}
+
+db::Dataset* DlgPerBul::targetDataset(data::Dm1& dm1, int code)
+{
+    switch (code) {
+    case 0: return &dm1.VizitePer;
+    case 1: return &dm1.ViziteYakin;
+    case 2: return &dm1.YakinSaglik;
+    case 3: return &dm1.IseGiris;
+    case 4: return &dm1.IAB;
+    case 5: return &dm1.IABDil;
+    case 6: return &dm1.IsAkit;
+    case 7: return &dm1.SSKEk7;
+    default: return nullptr;
+    }
+}
+
+} // namespace tirsa::personnel

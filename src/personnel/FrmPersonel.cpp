@@ -1,0 +1,308 @@
+#include "FrmPersonel.h"
+
+#include "FrmPersonelKayit.h"
+#include "PhotoBox.h"
+
+#include "app/DeleteRecord.h"
+#include "app/Messages.h"
+#include "app/WindowRegistry.h"
+#include "data/Dm1.h"
+#include "db/Dataset.h"
+#include "db/DbError.h"
+#include "listview/ListGrid.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QSplitter>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tirsa::personnel {
+
+using app::ListCommand;
+
+struct FrmPersonel::QueryHolder : QObject {
+    std::unique_ptr<db::Dataset> query;
+};
+
+namespace {
+
+const QString kId = QStringLiteral("ID");
+
+// Columns that must be zero in a new row: every check box of the record window starts unticked.
+const char* const kZeroOnNew[] = {
+    "Sabika", "Mahkumiyet", "HizmetAkti", "CalismaDurum", "Evrak_Resim", "Evrak_Temiz_Kagidi", "Evrak_Sigorta_Karti",
+    "Evrak_Kan_Grubu", "Evrak_Odyo", "Evrak_Periyodik_Muayene", "Evrak_Ikametgah_Belge", "Evrak_Saglik_Raporu",
+    "Evrak_Per_Bilgi_Formu", "Evrak_Portor_Muayene", "Evrak_Tetanoz", "Evrak_Nufus_Sureti", "Evrak_Agir_Is_Rapor",
+    "Evrak_HepatitB_Anti", "Evrak_HepatitB", "Evrak_Nufus_Fotokopi", "Evrak_Diploma_Fotokopi",
+};
+
+QList<listview::ListColumn> personelColumns()
+{
+    auto c = [](const char* caption, const char* field, int width = listview::kDefaultColumnWidth) {
+        return listview::ListColumn{QString::fromUtf8(caption), QString::fromLatin1(field), width};
+    };
+    // A column without a caption of its own is headed by its field name. Barkod is not shown.
+    return {
+        c("Personel Kodu", "PersonelKod", 90),  c("Adı", "Adi", 110),
+        c("Soyadı", "Soyadi", 110),             c("Firma Adı", "FIRMAADI", 150),
+        c("Departman Adı", "DEPARTMANADI", 130), c("Görevi", "GOREVADI", 130),
+        c("Medeni Hali", "MedeniHal"),          c("Doğum Tarihi", "DogumTarih"),
+        c("Doğum Yeri", "DOGUMSEHIR"),          c("İşe Giriş Tarihi", "GirisTarih"),
+        c("Tahsil Durumu", "TahsilDurum", 120), c("SSK Sicil No", "SSKSicilNo"),
+        c("Kan Grubu", "KanGrubu"),             c("Çalısma Durumu", "CALISMADURUMX"),
+        c("Cinsiyeti", "Cinsiyet"),             c("Askerlik Durumu", "AskerlikDurum"),
+        c("Tecil Tarihi", "TecilTarih"),        c("Ehliyet", "Ehliyet"),
+        c("Ev Tel", "EvTel"),                   c("Cep Tel", "CepTel"),
+        c("TC Kimlik No", "Mernis"),            c("EMail", "EMail", 150),
+        c("Uyruğu", "Uyruk"),                   c("Vergi No", "VergiNo"),
+        c("Ikamet Tezkeresi Tarihi", "IkametTarih", 140), c("Maas", "Maas"),
+        c("İstihdam Durumu", "Istihdam_Durum"),
+    };
+}
+
+QToolButton* makeMoveButton(QStyle::StandardPixmap pixmap, const QString& name, QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setIcon(parent->style()->standardIcon(pixmap));
+    b->setIconSize(QSize(24, 24));
+    b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    b->setAutoRaise(true);
+    return b;
+}
+
+} // namespace
+
+int nextPersonnelCode(db::Database& db)
+{
+    try {
+        const QVariant max = db.scalar(QStringLiteral(" Select Max(CINT(PersonelKod)) as Maximus From Personel "));
+        return int(max.toLongLong()) + 1; // an empty table's NULL reads as 0
+    } catch (...) {
+        return 0;
+    }
+}
+
+QString personelQSql()
+{
+    return QStringLiteral(
+        "SELECT Personel.*, Firma.Firma as FIRMAADI, Departman.Departman as DEPARTMANADI, Gorev.Gorev as GOREVADI, "
+        "Sehir.Sehir as DOGUMSEHIR, IIF(Personel.CalismaDurum=1,'Çalışıyor','Çalışmıyor') as CALISMADURUMX FROM Sehir "
+        "RIGHT JOIN (Gorev RIGHT JOIN (Departman RIGHT JOIN (Firma RIGHT JOIN Personel ON Firma.ID = Personel.FirmaID) ON "
+        "Departman.ID = Personel.DepartmanID) ON Gorev.ID = Personel.GorevID) ON Sehir.ID = Personel.DogumYeri;");
+}
+
+app::ListWindowSpec personelSpec()
+{
+    app::ListWindowSpec s;
+    s.windowClass = QStringLiteral("FrmPersonel");
+    s.caption = QStringLiteral("Personel Tanımlamaları");
+    s.title = QStringLiteral("             Personel Tanımlamaları");
+    s.icon = app::IconKind::Person;
+    s.toolbar = {
+        {ListCommand::New, QStringLiteral("   &Yeni Kayıt   "), QStringLiteral("Yeni Kayıt")},
+        {ListCommand::Edit, QStringLiteral("&Düzenle"), QStringLiteral("Güncelle")},
+        {ListCommand::Delete, QStringLiteral("&Sil"), QStringLiteral("Sil")},
+        {ListCommand::Report, QStringLiteral("Ya&zdır"), QString()},
+        {ListCommand::Close, QStringLiteral("Kapat"), QStringLiteral("İptal")},
+    };
+    s.wheelToArrows = true;
+    s.groupStatistics = true;
+    s.doubleClickEdits = true;
+    s.columns = personelColumns();
+    // Group rows carry the grid's own count, "Kayıt Sayısı : #,###".
+    return s;
+}
+
+FrmPersonel::FrmPersonel(data::Dm1& dm1, QWidget* parent)
+    : FrmPersonel(dm1,
+                  [&dm1] {
+                      auto* h = new QueryHolder;
+                      h->query = std::make_unique<db::Dataset>(dm1.database(), QStringLiteral("PersonelQ"), personelQSql());
+                      return h;
+                  }(),
+                  parent)
+{
+}
+
+FrmPersonel::FrmPersonel(data::Dm1& dm1, QueryHolder* holder, QWidget* parent)
+    : ListWindow(personelSpec(), holder->query.get(), parent)
+    , m_dm1(dm1)
+    , m_query(holder->query.get())
+{
+    m_query->setDisplayFormat(QStringLiteral("Maas"), QStringLiteral("#,###0.00"));
+    for (const char* f : {"DogumTarih", "GirisTarih", "TecilTarih", "IkametTarih"})
+        m_query->setDisplayFormat(QString::fromLatin1(f), QStringLiteral("dd.mm.yyyy"));
+
+    setWindowDatasets({&dm1.Sehir, &dm1.Ulke, &dm1.Firma, &dm1.Departman, &dm1.Gorev, &dm1.Personel});
+    setSharedDataset(
+        &dm1.Personel, QStringLiteral("FrmPersonelKayit"),
+        [&dm1](QWidget* p) -> QDialog* { return new FrmPersonelKayit(dm1, p); },
+        [this](db::Dataset& per) {
+            per.setValue(QStringLiteral("PersonelKod"), QString::number(nextPersonnelCode(m_dm1.database())));
+            for (const char* f : kZeroOnNew) per.setValue(QString::fromLatin1(f), 0);
+        });
+
+    // The printouts come later; their entries are there already.
+    QMenu* print = reportMenu();
+    print->addAction(QStringLiteral("Personel sicil kartı"))->setEnabled(false);
+    print->addSeparator();
+    print->addAction(QStringLiteral("Fotoğraflı liste"))->setEnabled(false);
+
+    // First, previous, next, last: they move Dm1.Personel only.
+    QAction* closeAction = toolbar()->actions().isEmpty() ? nullptr : toolbar()->actions().last();
+    const QStyle::StandardPixmap pics[4] = {QStyle::SP_MediaSkipBackward, QStyle::SP_MediaSeekBackward,
+                                            QStyle::SP_MediaSeekForward, QStyle::SP_MediaSkipForward};
+    const char* names[4] = {"btnIlk", "btnOnceki", "btnSonraki", "btnSon"};
+    for (int i = 0; i < 4; ++i) {
+        m_move[i] = makeMoveButton(pics[i], QString::fromLatin1(names[i]), toolbar());
+        toolbar()->insertWidget(closeAction, m_move[i]);
+        connect(m_move[i], &QToolButton::clicked, this, [this, i] {
+            db::Dataset& per = m_dm1.Personel;
+            if (!per.isOpen() || per.state() != db::Dataset::State::Browse) return;
+            try {
+                switch (i) {
+                case 0: per.first(); break;
+                case 1: per.prior(); break;
+                case 2: per.next(); break;
+                default: per.last(); break;
+                }
+            } catch (const db::DbError& e) {
+                app::Messages::engineError(this, e);
+            }
+        });
+    }
+
+    // Side panel beside the grid.
+    auto* side = new QWidget(this);
+    side->setObjectName(QStringLiteral("SeciliPersonel"));
+    auto* sl = new QVBoxLayout(side);
+    sl->setContentsMargins(4, 4, 4, 4);
+    auto* head = new QLabel(QStringLiteral("  Seçili Personel"), side);
+    QFont hf = head->font();
+    hf.setBold(true);
+    head->setFont(hf);
+    head->setAutoFillBackground(true);
+    QPalette hp = head->palette();
+    hp.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
+    hp.setColor(QPalette::WindowText, Qt::white);
+    head->setPalette(hp);
+    head->setFixedHeight(22);
+    sl->addWidget(head);
+    m_photo = new PhotoBox(side);
+    m_photo->setFixedSize(180, 210);
+    sl->addWidget(m_photo, 0, Qt::AlignHCenter);
+    const char* captions[3] = {" Adı Soyadı", " Çalıştığı Departman", " Görevi"};
+    for (int i = 0; i < 3; ++i) {
+        sl->addWidget(new QLabel(QString::fromUtf8(captions[i]), side));
+        m_values[i] = new QLabel(side);
+        m_values[i]->setObjectName(QStringLiteral("SideValue%1").arg(i));
+        QFont f = m_values[i]->font();
+        f.setBold(true);
+        m_values[i]->setFont(f);
+        m_values[i]->setTextFormat(Qt::PlainText);
+        sl->addWidget(m_values[i]);
+    }
+    sl->addStretch(1);
+    auto* hints = new QLabel(QStringLiteral(" [ Insert ] - Yeni Kayıt\n [ Delete ] - Kayıt Silme"), side);
+    hints->setFrameShape(QFrame::StyledPanel);
+    sl->addWidget(hints);
+    side->setMinimumWidth(200);
+
+    auto* layout = qobject_cast<QVBoxLayout*>(this->layout());
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    layout->removeWidget(grid());
+    split->addWidget(side);
+    split->addWidget(grid());
+    split->setStretchFactor(1, 1);
+    split->setSizes({210, 1000});
+    layout->addWidget(split, 1);
+
+    connect(grid(), &listview::ListGrid::currentRowChanged, this, [this] { updateSideTexts(); });
+    m_query->on(db::Dataset::Event::AfterOpen, [this](db::Dataset&) { updateSideTexts(); });
+
+    // Children are freed in the order they were added: the query, added last, outlives the grid.
+    holder->setParent(this);
+
+    m_slot = std::make_unique<data::TargetSlot<data::PersonnelListHook>>(dm1.targets().personnelList,
+                                                                         static_cast<data::PersonnelListHook*>(this));
+}
+
+FrmPersonel::~FrmPersonel() { m_slot.reset(); }
+
+QString FrmPersonel::sideText(int index) const { return index >= 0 && index < 3 ? m_values[index]->text() : QString(); }
+
+void FrmPersonel::updateSideTexts()
+{
+    const bool row = m_query->isOpen() && !m_query->isEmpty() && m_query->recNo() >= 0;
+    const char* fields[3] = {"AdSoyad", "DEPARTMANADI", "GOREVADI"};
+    for (int i = 0; i < 3; ++i) m_values[i]->setText(row ? m_query->text(QString::fromLatin1(fields[i])) : QString());
+}
+
+bool FrmPersonel::locateListRow()
+{
+    db::Dataset& per = m_dm1.Personel;
+    if (!per.isOpen() || !m_query->isOpen() || m_query->isEmpty() || per.state() != db::Dataset::State::Browse) return false;
+    try {
+        return per.locate(kId, m_query->value(kId));
+    } catch (const db::DbError& e) {
+        app::Messages::engineError(this, e);
+        return false;
+    }
+}
+
+void FrmPersonel::editRecord()
+{
+    if (locateListRow()) ListWindow::editRecord();
+}
+
+void FrmPersonel::deleteRecord()
+{
+    if (locateListRow()) app::deleteCurrentRecord(m_dm1.Personel, this);
+}
+
+void FrmPersonel::showPhoto(const QImage& image) { m_photo->showImage(image); }
+
+void FrmPersonel::clearPhoto() { m_photo->clear(); }
+
+void FrmPersonel::showCurrentPhoto()
+{
+    const db::Dataset& per = m_dm1.Personel;
+    QByteArray bytes;
+    if (per.isOpen() && !per.isEmpty()) bytes = per.value(QStringLiteral("Resim")).toByteArray();
+    if (bytes.isEmpty()) {
+        m_photo->clear();
+        return;
+    }
+    // A picture that cannot be read leaves the previous one.
+    if (auto image = decodeJpeg(bytes)) m_photo->showImage(*image);
+}
+
+void FrmPersonel::requeryList()
+{
+    try {
+        m_query->requery();
+    } catch (const db::DbError& e) {
+        app::Messages::engineError(this, e);
+    }
+}
+
+void FrmPersonel::personSaved(bool wasNew)
+{
+    const int pos = grid()->currentPos();
+    try {
+        m_query->requery();
+    } catch (const db::DbError& e) {
+        app::Messages::engineError(this, e);
+        return;
+    }
+    if (!m_query->isEmpty()) grid()->setCurrentPos(wasNew ? m_query->recordCount() - 1 : qBound(0, pos, m_query->recordCount() - 1));
+    showCurrentPhoto();
+}
+
+} // namespace tirsa::personnel

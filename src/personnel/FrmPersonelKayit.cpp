@@ -1,0 +1,272 @@
+#include "FrmPersonelKayit.h"
+
+#include "FrmPersonel.h"
+#include "PersonnelFields.h"
+#include "PhotoBox.h"
+#include "PhotoEditor.h"
+
+#include "app/FieldForm.h"
+#include "app/ListWindow.h"
+#include "app/Messages.h"
+#include "data/Dm1.h"
+#include "db/Dataset.h"
+#include "db/DbError.h"
+#include "db/JetDate.h"
+
+#include <QDate>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace tirsa::personnel {
+
+namespace {
+
+const QString kPersonel = QStringLiteral("Personel");
+
+QList<db::Dataset*> lookupLists(data::Dm1& d) { return {&d.Sehir, &d.Ulke, &d.Firma, &d.Departman, &d.Gorev}; }
+
+// A page of a list tab: its section titles; the lists come with their own tabs' work.
+QWidget* listPage(const QStringList& titles, QWidget* parent)
+{
+    auto* page = new QWidget(parent);
+    auto* l = new QVBoxLayout(page);
+    l->setContentsMargins(4, 4, 4, 4);
+    for (const QString& t : titles) {
+        l->addWidget(app::makeTitleStrip(t, QIcon(), page));
+        auto* area = new QFrame(page);
+        area->setFrameShape(QFrame::StyledPanel);
+        area->setObjectName(QStringLiteral("ListArea"));
+        l->addWidget(area, 1);
+    }
+    return page;
+}
+
+} // namespace
+
+QStringList FrmPersonelKayit::personListDatasets()
+{
+    return {QStringLiteral("VizitePuan"), QStringLiteral("Vize"),    QStringLiteral("OncekiIS"),
+            QStringLiteral("PerIzinKota"), QStringLiteral("PerIzin"), QStringLiteral("PerMaas"),
+            QStringLiteral("PerMaasKesinti"), QStringLiteral("PerHarcirah"), QStringLiteral("PerHarcama")};
+}
+
+FrmPersonelKayit::FrmPersonelKayit(data::Dm1& dm1, QWidget* parent)
+    : RecordWindow(dm1.Personel, QStringLiteral("FrmPersonelKayit"), parent)
+    , m_dm1(dm1)
+{
+    setWindowTitle(QStringLiteral("Personel Kayıt"));
+    saveButton()->setText(QStringLiteral("&Kaydet"));
+    closeButton()->setText(QStringLiteral("Kapa&t"));
+    // The person's save sets the name first; the pattern's save follows.
+    disconnect(saveButton(), &QPushButton::clicked, this, nullptr);
+    connect(saveButton(), &QPushButton::clicked, this, [this] { savePerson(); });
+
+    m_form = new app::FieldForm(dm1.Personel, [&dm1](const QString& name) { return dm1.dataset(name); }, this);
+
+    m_tabs = new QTabWidget(body());
+    m_tabs->setObjectName(QStringLiteral("PageControl"));
+    const QStringList captions = recordTabCaptions();
+
+    // "Standart Bilgiler": the fields, and the photograph beside them.
+    auto* standard = new QWidget(m_tabs);
+    {
+        auto* l = new QHBoxLayout(standard);
+        l->setContentsMargins(4, 4, 4, 4);
+        auto* fieldsColumn = new QVBoxLayout;
+        fieldsColumn->addWidget(m_form->buildSection(standardFields(), standard));
+        fieldsColumn->addStretch(1);
+        l->addLayout(fieldsColumn, 1);
+        auto* photoGroup = new QGroupBox(QStringLiteral("Fotoğraf"), standard);
+        auto* pl = new QVBoxLayout(photoGroup);
+        m_photo = new PhotoEditor(dm1.Personel, QStringLiteral("Resim"), true, photoGroup);
+        m_photo->box()->setMinimumSize(170, 200);
+        pl->addWidget(m_photo);
+        pl->addStretch(1);
+        photoGroup->setFixedWidth(210);
+        l->addWidget(photoGroup, 0, Qt::AlignTop);
+    }
+    m_tabs->addTab(standard, captions[0]);
+    m_tabs->addTab(m_form->buildPage({personalFields()}, m_tabs), captions[1]);
+
+    // "Kayıt Evr.": one title strip over the personal documents and the bank account.
+    auto* documents = new QWidget(m_tabs);
+    {
+        auto* l = new QVBoxLayout(documents);
+        l->setContentsMargins(4, 4, 4, 4);
+        l->addWidget(app::makeTitleStrip(
+            QStringLiteral("           Kayıt Evrakı [Kişisel Evraklar]                                               Banka Hesap Bilgileri"),
+            QIcon(), documents));
+        auto* row = new QHBoxLayout;
+        row->addWidget(m_form->buildSection(personalDocumentFields(), documents), 3);
+        row->addWidget(m_form->buildSection(bankFields(), documents), 2);
+        l->addLayout(row);
+        l->addWidget(m_form->buildSection(healthDocumentFields(), documents));
+        l->addStretch(1);
+    }
+    m_tabs->addTab(documents, captions[2]);
+
+    m_tabs->addTab(listPage({QStringLiteral("           Aylık Prim Ödeme Bilgileri")}, m_tabs), captions[3]);
+    m_tabs->addTab(listPage({QStringLiteral("          Daha Önceki İşyeri Bilgileri")}, m_tabs), captions[4]);
+    auto* passport = new QWidget(m_tabs);
+    {
+        auto* l = new QVBoxLayout(passport);
+        l->setContentsMargins(0, 0, 0, 0);
+        auto* upper = m_form->buildPage({passportFields()}, passport);
+        l->addWidget(upper);
+        l->addWidget(listPage({QStringLiteral("          Vize Bilgileri")}, passport), 1);
+    }
+    m_tabs->addTab(passport, captions[5]);
+    m_tabs->addTab(listPage({QStringLiteral("          Personel Senelik İzin Kotaları"),
+                             QStringLiteral("          Personelin Kullanmış Olduğu İzinler")},
+                            m_tabs),
+                   captions[6]);
+    m_tabs->addTab(listPage({QStringLiteral("          Personel Aylık Hakediş Bilgileri [Maaş, prim, ikramiye, fazla mesai vs..]"),
+                             QStringLiteral("          Aysonu Öncesi Yapılan Ödeme ve Kesintiler [Avans, ceza vs..]")},
+                            m_tabs),
+                   captions[7]);
+    m_tabs->addTab(listPage({QStringLiteral("          Verilen Avanslar"), QStringLiteral("          Yapılan Harcamalar")}, m_tabs),
+                   captions[8]);
+
+    auto* bl = new QVBoxLayout(body());
+    bl->setContentsMargins(0, 0, 0, 0);
+    bl->addWidget(m_tabs);
+
+    connect(m_form, &app::FieldForm::edited, this, [this](const QString& field) {
+        if (field.compare(QLatin1String("Cinsiyet"), Qt::CaseInsensitive) == 0) sexRule();
+        else if (field.compare(QLatin1String("AskerlikDurum"), Qt::CaseInsensitive) == 0) militaryRule();
+        else if (field.compare(QLatin1String("Uyruk"), Qt::CaseInsensitive) == 0) nationalityRule();
+    });
+
+    setFixedSize(1060, 680);
+}
+
+FrmPersonelKayit::~FrmPersonelKayit() = default;
+
+bool FrmPersonelKayit::listWindowExists() const { return m_dm1.targets().personnelList != nullptr; }
+
+void FrmPersonelKayit::showEvent(QShowEvent* event)
+{
+    RecordWindow::showEvent(event);
+    if (m_opened) return;
+    m_opened = true;
+    opening();
+}
+
+void FrmPersonelKayit::opening()
+{
+    try {
+        if (!listWindowExists())
+            for (db::Dataset* ds : lookupLists(m_dm1))
+                if (!ds->isOpen()) ds->open();
+        m_tabs->setCurrentIndex(0);
+
+        const qint64 id = m_dm1.Personel.isOpen() ? m_dm1.Personel.asInt(QStringLiteral("ID")) : 0;
+        const QDate today = QDate::currentDate();
+        for (db::Dataset* ds : {&m_dm1.VizitePuan, &m_dm1.Vize, &m_dm1.OncekiIS, &m_dm1.PerIzinKota, &m_dm1.PerIzin}) {
+            ds->close();
+            ds->setParam(QStringLiteral("PerID"), id);
+            ds->open();
+        }
+        for (db::Dataset* ds : {&m_dm1.PerMaas, &m_dm1.PerMaasKesinti}) {
+            ds->close();
+            ds->setParam(QStringLiteral("PerID"), id);
+            ds->setParam(QStringLiteral("MDY"), today.year());
+            ds->setParam(QStringLiteral("MDA"), today.month());
+            ds->open();
+        }
+        for (db::Dataset* ds : {&m_dm1.PerHarcirah, &m_dm1.PerHarcama}) {
+            ds->close();
+            ds->setParam(QStringLiteral("PERID"), id);
+            ds->setParam(QStringLiteral("TRH"), db::JetDate::fromDate(today));
+            ds->open();
+        }
+    } catch (const db::DbError& e) {
+        app::Messages::engineError(this, e);
+    }
+
+    m_form->load();
+    m_photo->showStored();
+    sexRule();
+    militaryRule();
+    nationalityRule();
+    if (QWidget* code = m_form->input(QStringLiteral("PersonelKod"))) code->setFocus();
+}
+
+void FrmPersonelKayit::setEmpty(const QString& field)
+{
+    try {
+        if (!m_dm1.Personel.isNull(field)) m_form->setValue(field, QVariant());
+    } catch (const db::DbError&) {
+        // A row that is not being edited keeps its value.
+    }
+    m_form->refresh(field);
+}
+
+void FrmPersonelKayit::sexRule()
+{
+    const bool male = m_dm1.Personel.text(QStringLiteral("Cinsiyet")) == QLatin1String("Erkek");
+    if (!male) {
+        setEmpty(QStringLiteral("AskerlikDurum"));
+        setEmpty(QStringLiteral("TecilTarih"));
+    }
+    m_form->setInputEnabled(QStringLiteral("AskerlikDurum"), male);
+    m_form->setInputEnabled(QStringLiteral("TecilTarih"), male);
+}
+
+void FrmPersonelKayit::militaryRule()
+{
+    const bool deferred = m_dm1.Personel.text(QStringLiteral("AskerlikDurum")) == QLatin1String("Tecilli");
+    if (!deferred) setEmpty(QStringLiteral("TecilTarih"));
+    m_form->setInputEnabled(QStringLiteral("TecilTarih"), deferred);
+}
+
+void FrmPersonelKayit::nationalityRule()
+{
+    const bool foreign = m_dm1.Personel.text(QStringLiteral("Uyruk")) == QStringLiteral("Yabancı");
+    if (!foreign) setEmpty(QStringLiteral("UlkeID"));
+    m_form->setInputEnabled(QStringLiteral("UlkeID"), foreign);
+}
+
+bool FrmPersonelKayit::savePerson()
+{
+    db::Dataset& per = m_dm1.Personel;
+    if (!m_form->commit()) return false;
+    const bool wasNew = per.state() == db::Dataset::State::Insert;
+    if (per.state() == db::Dataset::State::Insert || per.state() == db::Dataset::State::Edit) {
+        try {
+            // The result itself is not trimmed: without a first name it begins with the blank.
+            per.setValue(QStringLiteral("AdSoyad"),
+                         per.text(QStringLiteral("Adi")).trimmed() + u' ' + per.text(QStringLiteral("Soyadi")).trimmed());
+        } catch (const db::DbError& e) {
+            app::Messages::engineError(this, e);
+            return false;
+        }
+    }
+    setAfterSave([this, wasNew] {
+        if (auto* list = dynamic_cast<FrmPersonel*>(m_dm1.targets().personnelList)) list->personSaved(wasNew);
+    });
+    return save();
+}
+
+void FrmPersonelKayit::done(int result)
+{
+    if (!m_closing) {
+        m_closing = true;
+        if (!listWindowExists())
+            for (db::Dataset* ds : lookupLists(m_dm1)) ds->close();
+        for (db::Dataset* ds : {&m_dm1.VizitePuan, &m_dm1.Vize, &m_dm1.OncekiIS, &m_dm1.PerIzin, &m_dm1.PerIzinKota,
+                                &m_dm1.PerMaas, &m_dm1.PerMaasKesinti}) {
+            ds->cancel();
+            ds->close();
+        }
+    }
+    RecordWindow::done(result);
+}
+
+} // namespace tirsa::personnel

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "app/RecordWindow.h"
+
+#include <QStringList>
+
+class QTabWidget;
+
+namespace tirsa::app {
+class FieldForm;
+}
+namespace tirsa::data {
+class Dm1;
+}
+
+namespace tirsa::personnel {
+
+class PhotoEditor;
+
+// The personnel record window: the person's own fields on the first three tabs and the passport
+// part of the sixth, the photograph, and the pages of the person's lists. Edits the current row
+// of Dm1.Personel, which its caller has put into insert or edit state.
+class FrmPersonelKayit : public app::RecordWindow {
+    Q_OBJECT
+public:
+    FrmPersonelKayit(data::Dm1& dm1, QWidget* parent = nullptr);
+    ~FrmPersonelKayit() override;
+
+    app::FieldForm& form() const { return *m_form; }
+    QTabWidget* tabs() const { return m_tabs; }
+    PhotoEditor* photo() const { return m_photo; }
+
+    // "&Kaydet": AdSoyad from the trimmed names, post, refresh the list, close. Returns whether
+    // the person was saved.
+    bool savePerson();
+
+    void done(int result) override;
+
+    // The datasets of the list tabs, opened with the person's ID when the window opens.
+    static QStringList personListDatasets();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void opening();
+    void sexRule();
+    void militaryRule();
+    void nationalityRule();
+    bool listWindowExists() const;
+    void setEmpty(const QString& field);
+
+    data::Dm1& m_dm1;
+    app::FieldForm* m_form = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    PhotoEditor* m_photo = nullptr;
+    bool m_opened = false;
+    bool m_closing = false;
+};
+
+} // namespace tirsa::personnel

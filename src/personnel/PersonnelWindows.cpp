@@ -1,0 +1,21 @@
+#include "PersonnelWindows.h"
+
+#include "FrmPersonel.h"
+
+#include "app/Session.h"
+#include "app/WindowRegistry.h"
+#include "data/Dm1.h"
+
+#include <QMdiArea>
+
+namespace tirsa::personnel {
+
+void registerPersonnelWindows()
+{
+    app::WindowRegistry::instance().registerFactory(QStringLiteral("FrmPersonel"), [](QWidget* parent) -> QWidget* {
+        data::Dm1* dm1 = app::context().dm1;
+        return dm1 ? new FrmPersonel(*dm1, parent) : nullptr;
+    });
+}
+
+} // namespace tirsa::personnel

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "app/AppTestSupport.h"
+
+#include "forms/FormPrint.h"
+#include "forms/FormWindows.h"
+#include "forms/FrmOfficialList.h"
+#include "forms/FrmOfficialRecord.h"
+#include "forms/OfficialForm.h"
+
+#include "app/FrmMain.h"
+#include "app/Messages.h"
+#include "app/Session.h"
+#include "app/WindowRegistry.h"
+#include "data/Demo.h"
+#include "data/Dm1.h"
+#include "data/Dm2.h"
+#include "report/Registry.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tirsa::forms::test {
+
+// What the print procedure handed to the viewer.
+struct Printed {
+    std::vector<report::Report> reports;
+    FormViewer previous;
+
+    Printed()
+    {
+        previous = setFormViewer([this](report::Report& r, QWidget*) { reports.push_back(r); });
+    }
+    ~Printed() { setFormViewer(previous); }
+
+    // The value of `column` in the first row of the last form shown; invalid when it had no row.
+    QVariant last(const QString& column) const
+    {
+        if (reports.empty() || reports.back().data.rows.isEmpty()) return {};
+        const int c = report::findColumn(reports.back().data, reports.back().alias, column);
+        return c < 0 ? QVariant() : reports.back().data.rows.first().value(c);
+    }
+    int lastRowCount() const { return reports.empty() ? -1 : int(reports.back().data.rows.size()); }
+};
+
+// The program over a real database file, its data modules and main window.
+struct Program {
+    app::test::ProgramDatabase store;
+    std::unique_ptr<data::Dm1> dm1;
+    std::unique_ptr<data::Dm2> dm2;
+    std::unique_ptr<app::FrmMain> main;
+
+    explicit Program(int persons = 0)
+    {
+        if (persons > 0) data::fillDemo(*store.db, {persons, 1, 11});
+        dm1 = std::make_unique<data::Dm1>(*store.db);
+        dm2 = std::make_unique<data::Dm2>(*store.db, *dm1);
+        app::context() = {store.db.get(), dm1.get(), dm2.get()};
+        registerFormWindows(); // with the forms' printouts
+        main = std::make_unique<app::FrmMain>();
+        main->resize(1300, 820);
+        main->show();
+    }
+
+    ~Program()
+    {
+        for (QMdiSubWindow* s : main->mdiArea()->subWindowList()) s->close();
+        app::test::flushDeletes();
+        main.reset();
+        app::context() = {};
+    }
+
+    db::Database& db() const { return *store.db; }
+    QVariant scalar(const QString& sql, const db::Params& p = {}) const { return store.db->scalar(sql, p); }
+    qint64 addPerson(const QString& name) const
+    {
+        store.db->exec(QStringLiteral("Insert Into Personel (PersonelKod, AdSoyad) Values (:K, :N)"),
+                       {{QStringLiteral("K"), QString::number(qHash(name) % 100000)}, {QStringLiteral("N"), name}});
+        return store.db->lastInsertId();
+    }
+
+    FrmOfficialList* openList(const QString& windowClass)
+    {
+        main->action(windowClass)->trigger();
+        return app::WindowRegistry::instance().window<FrmOfficialList>(windowClass);
+    }
+};
+
+// Runs `inside` once the record window of `recordClass` is up (the call that opens it returns
+// only when it closes); the window is closed with "Kapat" afterwards if `inside` left it open.
+inline std::shared_ptr<bool> whenRecordOpens(const QString& recordClass, std::function<void(FrmOfficialRecord*)> inside)
+{
+    auto seen = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [recordClass, inside, seen] {
+        auto* w = app::WindowRegistry::instance().window<FrmOfficialRecord>(recordClass);
+        if (!w) return;
+        *seen = true;
+        QPointer<FrmOfficialRecord> guard(w);
+        inside(w);
+        if (guard && guard->isVisible()) guard->reject();
+    });
+    return seen;
+}
+
+} // namespace tirsa::forms::test

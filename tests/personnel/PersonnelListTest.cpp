@@ -1,0 +1,291 @@
+#include "PersonnelTestSupport.h"
+
+#include "personnel/PhotoBox.h"
+
+#include "app/FieldForm.h"
+#include "app/Messages.h"
+#include "db/Dataset.h"
+#include "listview/ListGrid.h"
+#include "listview/ListModel.h"
+
+#include <QMenu>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace tirsa;
+using namespace tirsa::personnel;
+using namespace tirsa::personnel::test;
+using app::MessageScript;
+
+namespace {
+
+void insertCodes(Program& p, const QStringList& codes)
+{
+    for (const QString& c : codes)
+        p.db().exec(QStringLiteral("INSERT INTO Personel (PersonelKod, Adi, Soyadi, AdSoyad) VALUES (:k, 'Ad', 'Soyad', 'Ad Soyad')"),
+                    {{QStringLiteral("k"), c}});
+}
+
+QImage storedPicture(Program& p, qint64 id)
+{
+    const QByteArray bytes = p.scalar(QStringLiteral("SELECT Resim FROM Personel WHERE ID=:id"), {{QStringLiteral("id"), id}}).toByteArray();
+    auto image = decodeJpeg(bytes);
+    return image ? *image : QImage();
+}
+
+} // namespace
+
+TEST(PersonnelList, MenuEntryOpensOneMaximisedWindowWithItsToolbar)
+{
+    Program p(3);
+    ASSERT_TRUE(p.main->action(QStringLiteral("FrmPersonel"))->isEnabled());
+    FrmPersonel* w = p.openList();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(p.openList(), w);
+    EXPECT_EQ(p.main->mdiArea()->subWindowList().size(), 1);
+    for (db::Dataset* ds : {&p.dm1->Sehir, &p.dm1->Ulke, &p.dm1->Firma, &p.dm1->Departman, &p.dm1->Gorev, &p.dm1->Personel})
+        EXPECT_TRUE(ds->isOpen()) << ds->name().toStdString();
+    EXPECT_EQ(w->personelQ().recordCount(), 3);
+
+    QStringList texts;
+    for (QAction* a : w->toolbar()->actions())
+        if (auto* b = qobject_cast<QToolButton*>(w->toolbar()->widgetForAction(a))) texts << b->text();
+    EXPECT_EQ(texts.mid(0, 4), (QStringList{"   &Yeni Kayıt   ", "&Düzenle", "&Sil", "Ya&zdır"}));
+    EXPECT_EQ(texts.last(), QStringLiteral("Kapat"));
+    EXPECT_EQ(texts.size(), 9); // four picture buttons between "Ya&zdır" and "Kapat"
+
+    QStringList printEntries;
+    for (QAction* a : w->printMenu()->actions()) printEntries << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(printEntries, (QStringList{"Personel sicil kartı", "-", "Fotoğraflı liste"}));
+
+    QStringList context;
+    for (QAction* a : w->grid()->contextMenu()->actions())
+        if (!a->isSeparator()) context << a->text();
+    EXPECT_EQ(context.mid(0, 3), (QStringList{"&Yeni Kayıt", "&Düzenle", "&Sil"}));
+
+    // Escape closes the window and the datasets it opened.
+    QTest::keyClick(w->grid()->view(), Qt::Key_Escape);
+    app::test::flushDeletes();
+    EXPECT_FALSE(app::WindowRegistry::instance().isOpen(QStringLiteral("FrmPersonel")));
+    EXPECT_EQ(p.dm1->targets().personnelList, nullptr);
+    for (db::Dataset* ds : {&p.dm1->Sehir, &p.dm1->Ulke, &p.dm1->Firma, &p.dm1->Departman, &p.dm1->Gorev, &p.dm1->Personel})
+        EXPECT_FALSE(ds->isOpen()) << ds->name().toStdString();
+}
+
+TEST(PersonnelList, NewPersonProposesTheNextCode)
+{
+    struct Case {
+        const char* name;
+        QStringList codes;
+        QString proposed;
+    };
+    const Case cases[] = {
+        {"empty table", {}, "1"},
+        {"7, 12 and 003", {"7", "12", "003"}, "13"},
+        {"one code A5 among numbers", {"7", "A5", "12"}, "0"},
+        {"beyond 16 bits", {"7", "40000"}, "0"},
+    };
+    for (const Case& c : cases) {
+        Program p;
+        insertCodes(p, c.codes);
+        EXPECT_EQ(QString::number(nextPersonnelCode(p.db())), c.proposed) << c.name;
+        FrmPersonel* w = p.openList();
+        QString shown;
+        QVariant sabika, hepatitResult, photoCount;
+        auto seen = whenRecordWindowOpens([&](FrmPersonelKayit* rw) {
+            shown = rw->form().shownText(QStringLiteral("PersonelKod"));
+            sabika = p.dm1->Personel.value(QStringLiteral("Sabika"));
+            hepatitResult = p.dm1->Personel.value(QStringLiteral("Evrak_HepatitB_Sonuc"));
+            photoCount = p.dm1->Personel.value(QStringLiteral("Evrak_Resim_Sayi"));
+        });
+        w->runCommand(app::ListCommand::New);
+        EXPECT_TRUE(*seen) << c.name;
+        EXPECT_EQ(shown, c.proposed) << c.name;
+        EXPECT_EQ(sabika.toInt(), 0) << c.name;
+        EXPECT_FALSE(sabika.isNull()) << c.name;
+        EXPECT_TRUE(hepatitResult.isNull()) << c.name;
+        EXPECT_TRUE(photoCount.isNull()) << c.name;
+        // "Kapa&t" dropped the new row.
+        EXPECT_EQ(p.scalar(QStringLiteral("SELECT COUNT(*) FROM Personel")).toInt(), c.codes.size()) << c.name;
+        EXPECT_EQ(p.dm1->Personel.state(), db::Dataset::State::Browse) << c.name;
+    }
+}
+
+TEST(PersonnelList, EmptyTableEditAndDeleteDoNothing)
+{
+    Program p;
+    FrmPersonel* w = p.openList();
+    MessageScript boxes;
+    auto seen = whenRecordWindowOpens([](FrmPersonelKayit*) {});
+    w->runCommand(app::ListCommand::Edit);
+    w->runCommand(app::ListCommand::Delete);
+    QTest::keyClick(w->grid()->view(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    Q_EMIT w->grid()->rowDoubleClicked(0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(*seen);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST(PersonnelList, ListsEveryPersonWithNamesOrBlanks)
+{
+    Program p(6);
+    // Person 2 loses the company; person 3's working state is empty; person 4 works.
+    const qint64 firm = p.scalar(QStringLiteral("SELECT FirmaID FROM Personel WHERE ID=2")).toLongLong();
+    p.db().exec(QStringLiteral("UPDATE Personel SET FirmaID=NULL WHERE ID<>2 AND FirmaID=:f"), {{QStringLiteral("f"), firm}});
+    p.db().exec(QStringLiteral("DELETE FROM Firma WHERE ID=:f"), {{QStringLiteral("f"), firm}});
+    p.db().exec(QStringLiteral("UPDATE Personel SET CalismaDurum=NULL WHERE ID=3"));
+    p.db().exec(QStringLiteral("UPDATE Personel SET CalismaDurum=1 WHERE ID=4"));
+
+    FrmPersonel* w = p.openList();
+    db::Dataset& q = w->personelQ();
+    ASSERT_EQ(q.recordCount(), 6);
+    struct Expect {
+        qint64 id;
+        const char* field;
+        QString value;
+    };
+    const Expect expects[] = {
+        {2, "FIRMAADI", QString()},
+        {3, "CALISMADURUMX", QStringLiteral("Çalışmıyor")},
+        {4, "CALISMADURUMX", QStringLiteral("Çalışıyor")},
+    };
+    for (const Expect& e : expects) {
+        ASSERT_TRUE(q.locate(QStringLiteral("ID"), e.id));
+        EXPECT_EQ(q.text(QString::fromLatin1(e.field)), e.value) << e.id;
+    }
+    ASSERT_TRUE(q.locate(QStringLiteral("ID"), 1));
+    EXPECT_FALSE(q.text(QStringLiteral("GOREVADI")).isEmpty());
+
+    // The grid shows the captions given, in order.
+    listview::ListModel* m = w->grid()->model();
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Personel Kodu"));
+    EXPECT_EQ(m->headerData(13, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Çalısma Durumu"));
+}
+
+TEST(PersonnelList, RowFollowingSideTextsAndThePictureButtons)
+{
+    Program p(6); // the demo gives the first five persons a photograph
+    // A distinct picture for the person with the highest ID.
+    QImage red(60, 80, QImage::Format_RGB32);
+    red.fill(QColor(220, 30, 30));
+    p.db().exec(QStringLiteral("UPDATE Personel SET Resim=:r WHERE ID=6"), {{QStringLiteral("r"), encodeJpeg(red, 90)}});
+
+    FrmPersonel* w = p.openList();
+    w->grid()->setCurrentPos(0);
+    const qint64 firstId = w->personelQ().asInt(QStringLiteral("ID"));
+    EXPECT_EQ(p.dm1->Personel.asInt(QStringLiteral("ID")), firstId);
+    EXPECT_EQ(w->sideText(0), w->personelQ().text(QStringLiteral("AdSoyad")));
+    EXPECT_EQ(w->sideText(1), w->personelQ().text(QStringLiteral("DEPARTMANADI")));
+    EXPECT_EQ(w->sideText(2), w->personelQ().text(QStringLiteral("GOREVADI")));
+    EXPECT_EQ(w->photoBox()->image(), storedPicture(p, firstId));
+
+    // Last: the photograph of the highest ID; the grid and the side texts stay.
+    const QString name = w->sideText(0);
+    w->moveButton(3)->click();
+    EXPECT_EQ(p.dm1->Personel.asInt(QStringLiteral("ID")), 6);
+    EXPECT_EQ(w->photoBox()->image(), storedPicture(p, 6));
+    EXPECT_EQ(w->grid()->currentPos(), 0);
+    EXPECT_EQ(w->sideText(0), name);
+    // Previous and first move on from there.
+    w->moveButton(1)->click();
+    EXPECT_EQ(p.dm1->Personel.asInt(QStringLiteral("ID")), 5);
+    w->moveButton(0)->click();
+    EXPECT_EQ(p.dm1->Personel.asInt(QStringLiteral("ID")), 1);
+    w->moveButton(2)->click();
+    EXPECT_EQ(p.dm1->Personel.asInt(QStringLiteral("ID")), 2);
+
+    // Another row of the grid brings the photograph back in step.
+    const int pos = w->grid()->model()->posAtOrdinal(2);
+    w->grid()->setCurrentPos(pos);
+    const qint64 id = w->personelQ().asInt(QStringLiteral("ID"));
+    EXPECT_EQ(p.dm1->Personel.asInt(QStringLiteral("ID")), id);
+    EXPECT_EQ(w->photoBox()->image(), storedPicture(p, id));
+    EXPECT_EQ(w->sideText(0), w->personelQ().text(QStringLiteral("AdSoyad")));
+}
+
+TEST(PersonnelList, DeleteRemovesThePersonWithEverythingKeptForThem)
+{
+    Program p(4);
+    FrmPersonel* w = p.openList();
+    const int pos = w->grid()->model()->posAtOrdinal(1);
+    w->grid()->setCurrentPos(pos);
+    const qint64 id = w->personelQ().asInt(QStringLiteral("ID"));
+    const db::Params byId{{QStringLiteral("id"), id}};
+    p.db().exec(QStringLiteral("INSERT INTO PerIzin (PersonelID, BasTarih, BitTarih, GunSayi) VALUES (:id, 46000, 46002, 3)"), byId);
+    const QString dependent = QStringLiteral("SELECT (SELECT COUNT(*) FROM PerIzin WHERE PersonelID=:id) + (SELECT COUNT(*) FROM Vize WHERE PersonelID=:id)");
+    ASSERT_GT(p.scalar(dependent, byId).toInt(), 0);
+    // The navigation buttons moved Dm1.Personel elsewhere: the list's row is what counts.
+    w->moveButton(3)->click();
+
+    {
+        MessageScript boxes;
+        boxes.answerNo();
+        w->runCommand(app::ListCommand::Delete);
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown().first().text, QStringLiteral("Kaydı silmek istediğinize eminmisiniz ?"));
+    }
+    EXPECT_EQ(p.scalar(QStringLiteral("SELECT COUNT(*) FROM Personel")).toInt(), 4);
+    {
+        MessageScript boxes;
+        boxes.answerYes();
+        w->runCommand(app::ListCommand::Delete);
+    }
+    EXPECT_EQ(p.scalar(QStringLiteral("SELECT COUNT(*) FROM Personel WHERE ID=:id"), byId).toInt(), 0);
+    EXPECT_EQ(p.scalar(dependent, byId).toInt(), 0);
+    EXPECT_EQ(w->personelQ().recordCount(), 3);
+    EXPECT_EQ(p.scalar(QStringLiteral("SELECT COUNT(*) FROM Personel")).toInt(), 3);
+}
+
+TEST(PersonnelList, GroupRowsCountTheirPersons)
+{
+    Program p(8);
+    FrmPersonel* w = p.openList();
+    w->grid()->groupBy(QStringLiteral("DEPARTMANADI"));
+    listview::ListModel* m = w->grid()->model();
+    ASSERT_GT(m->rowCount(), 0);
+    const QString groupRow = m->index(0, 0).data().toString();
+    EXPECT_TRUE(groupRow.startsWith(QStringLiteral("Departman Adı : "))) << groupRow.toStdString();
+    EXPECT_TRUE(groupRow.contains(QStringLiteral("Kayıt Sayısı : "))) << groupRow.toStdString();
+}
+
+TEST(PersonnelList, KeysEditAndStartANewPerson)
+{
+    Program p(3);
+    FrmPersonel* w = p.openList();
+    w->grid()->setCurrentPos(w->grid()->model()->posAtOrdinal(1));
+    const qint64 id = w->personelQ().asInt(QStringLiteral("ID"));
+
+    db::Dataset::State stateSeen = db::Dataset::State::Inactive;
+    qint64 idSeen = -1;
+    auto seen = whenRecordWindowOpens([&](FrmPersonelKayit*) {
+        stateSeen = p.dm1->Personel.state();
+        idSeen = p.dm1->Personel.asInt(QStringLiteral("ID"));
+    });
+    QTest::keyClick(w->grid()->view(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(*seen);
+    EXPECT_EQ(stateSeen, db::Dataset::State::Edit);
+    EXPECT_EQ(idSeen, id);
+
+    // Insert starts a new person; Escape in the record window drops it.
+    bool closedByEscape = false;
+    seen = whenRecordWindowOpens([&](FrmPersonelKayit* rw) {
+        stateSeen = p.dm1->Personel.state();
+        rw->form().enter(QStringLiteral("Adi"), QStringLiteral("Kaçak"));
+        QTest::keyClick(rw->form().input(QStringLiteral("Adi")), Qt::Key_Escape);
+        closedByEscape = !rw->isVisible();
+    });
+    QTest::keyClick(w->grid()->view(), Qt::Key_Insert);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(*seen);
+    EXPECT_EQ(stateSeen, db::Dataset::State::Insert);
+    EXPECT_TRUE(closedByEscape);
+    EXPECT_EQ(p.dm1->Personel.state(), db::Dataset::State::Browse);
+    EXPECT_EQ(p.scalar(QStringLiteral("SELECT COUNT(*) FROM Personel")).toInt(), 3);
+    app::test::flushDeletes();
+    EXPECT_FALSE(app::WindowRegistry::instance().isOpen(QStringLiteral("FrmPersonelKayit")));
+}

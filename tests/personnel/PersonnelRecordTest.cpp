@@ -1,0 +1,373 @@
+#include "PersonnelTestSupport.h"
+
+#include "personnel/PhotoBox.h"
+#include "personnel/PhotoEditor.h"
+
+#include "app/FieldForm.h"
+#include "app/Messages.h"
+#include "db/Dataset.h"
+#include "db/JetDate.h"
+#include "listview/ListGrid.h"
+#include "listview/ListModel.h"
+
+#include <QDate>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace tirsa;
+using namespace tirsa::personnel;
+using namespace tirsa::personnel::test;
+using app::FieldForm;
+using app::MessageScript;
+
+namespace {
+
+// The record window on one person, opened the way the navigator opens it (no list window).
+struct Record {
+    Program& p;
+    FrmPersonelKayit* w = nullptr;
+
+    Record(Program& program, qint64 id)
+        : p(program)
+    {
+        db::Dataset& per = p.dm1->Personel;
+        per.open();
+        if (id > 0) {
+            per.locate(QStringLiteral("ID"), id);
+            per.edit();
+        } else {
+            per.append();
+        }
+        w = new FrmPersonelKayit(*p.dm1);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+    }
+    ~Record()
+    {
+        if (w) w->reject();
+        app::test::flushDeletes();
+    }
+    FieldForm& form() const { return w->form(); }
+    QString stored(const char* column, qint64 id) const
+    {
+        return p.scalar(QStringLiteral("SELECT %1 FROM Personel WHERE ID=:id").arg(QString::fromLatin1(column)),
+                        {{QStringLiteral("id"), id}})
+            .toString();
+    }
+};
+
+void setPerson(Program& p, qint64 id, const QString& sex, const QVariant& military, const QVariant& deferment,
+               const QString& nationality, const QVariant& country)
+{
+    p.db().exec(QStringLiteral("UPDATE Personel SET Cinsiyet=:s, AskerlikDurum=:m, TecilTarih=:t, Uyruk=:u, UlkeID=:c WHERE ID=:id"),
+                {{QStringLiteral("s"), sex},
+                 {QStringLiteral("m"), military},
+                 {QStringLiteral("t"), deferment},
+                 {QStringLiteral("u"), nationality},
+                 {QStringLiteral("c"), country},
+                 {QStringLiteral("id"), id}});
+}
+
+const QColor kYellow = FieldForm::editableColour();
+const QColor kSilver(192, 192, 192);
+
+} // namespace
+
+TEST(PersonnelRecord, TabsInOrderAndTheFirstSelected)
+{
+    Program p(2);
+    Record r(p, 1);
+    const QStringList expected{"Standart Bilgiler", "Kişisel Bilg.", "Kayıt Evr.", "Prim Öde. Bilg.", "Önceki İşy.",
+                               "Pasaport ve Vize", "İzin Bilg.", "Maaş ve Avans Bilg.", "Harcırah Hrk."};
+    QStringList tabs;
+    for (int i = 0; i < r.w->tabs()->count(); ++i) tabs << r.w->tabs()->tabText(i);
+    EXPECT_EQ(tabs, expected);
+    EXPECT_EQ(r.w->tabs()->currentIndex(), 0);
+    EXPECT_EQ(r.w->windowTitle(), QStringLiteral("Personel Kayıt"));
+    EXPECT_EQ(r.w->saveButton()->text(), QStringLiteral("&Kaydet"));
+    EXPECT_EQ(r.w->closeButton()->text(), QStringLiteral("Kapa&t"));
+    EXPECT_EQ(QApplication::focusWidget() == nullptr || QApplication::focusWidget() == r.form().input(QStringLiteral("PersonelKod")), true);
+}
+
+TEST(PersonnelRecord, InputsShowTheStoredValuesTheTurkishWay)
+{
+    Program p(2);
+    p.db().exec(QStringLiteral("UPDATE Personel SET Maas=7500, DogumTarih=:d, MaasGun=15, Sak_Dilim=2, HizmetAkti=1, "
+                               "Evrak_HepatitB_Sonuc=0 WHERE ID=1"),
+                {{QStringLiteral("d"), db::JetDate::fromDate(QDate(1980, 3, 7))}});
+    Record r(p, 1);
+    struct Case {
+        const char* field;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"Maas", QStringLiteral("7.500,00")},     {"DogumTarih", QStringLiteral("07.03.1980")},
+        {"MaasGun", QStringLiteral("15")},        {"Sak_Dilim", QStringLiteral("2")},
+        {"HizmetAkti", QStringLiteral("1")},      {"Evrak_HepatitB_Sonuc", QStringLiteral("Negatif")},
+        {"Adi", r.stored("Adi", 1)},
+        {"DogumYeri", p.scalar(QStringLiteral("SELECT Sehir FROM Sehir WHERE ID=(SELECT DogumYeri FROM Personel WHERE ID=1)")).toString()},
+    };
+    for (const Case& c : cases) EXPECT_EQ(r.form().shownText(QString::fromLatin1(c.field)), c.shown) << c.field;
+    EXPECT_EQ(r.form().label("UlkeID")->text(), QStringLiteral("Ülke"));
+    EXPECT_EQ(r.form().label("IlkSoyad")->text(), QStringLiteral("İIlk Soyadı"));
+    EXPECT_EQ(r.form().label("Sak_Dilim")->text(), QStringLiteral("Sakatlık Vergi Dilimi"));
+}
+
+TEST(PersonnelRecord, RulesAtShow)
+{
+    struct Case {
+        const char* name;
+        QString sex;
+        QVariant military;
+        QString nationality;
+        bool militaryOn, deferOn, countryOn;
+        bool militaryKept, deferKept, countryKept;
+    };
+    const QVariant none;
+    const Case cases[] = {
+        {"man, deferred, foreign", "Erkek", "Tecilli", "Yabancı", true, true, true, true, true, true},
+        {"man, done, Turkish", "Erkek", "Bitirdi", "TC", true, false, false, true, false, false},
+        {"woman", "Kadın", "Tecilli", "TC", false, false, false, false, false, false},
+        {"sex empty", "", none, "", false, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        Program p(1);
+        const QVariant deferment = db::JetDate::fromDate(QDate(2030, 1, 1));
+        const QVariant country = p.scalar(QStringLiteral("SELECT MIN(ID) FROM Ulke"));
+        setPerson(p, 1, c.sex, c.military, deferment, c.nationality, country);
+        Record r(p, 1);
+        FieldForm& f = r.form();
+        EXPECT_EQ(f.isInputEnabled("AskerlikDurum"), c.militaryOn) << c.name;
+        EXPECT_EQ(f.isInputEnabled("TecilTarih"), c.deferOn) << c.name;
+        EXPECT_EQ(f.isInputEnabled("UlkeID"), c.countryOn) << c.name;
+        EXPECT_EQ(f.background("AskerlikDurum"), c.militaryOn ? kYellow : kSilver) << c.name;
+        EXPECT_EQ(f.background("UlkeID"), c.countryOn ? kYellow : kSilver) << c.name;
+        EXPECT_EQ(!p.dm1->Personel.isNull("AskerlikDurum"), c.militaryKept) << c.name;
+        EXPECT_EQ(!p.dm1->Personel.isNull("TecilTarih"), c.deferKept) << c.name;
+        EXPECT_EQ(!p.dm1->Personel.isNull("UlkeID"), c.countryKept) << c.name;
+    }
+}
+
+TEST(PersonnelRecord, RulesWhileEditingAndCloseRestores)
+{
+    Program p(1);
+    const QVariant country = p.scalar(QStringLiteral("SELECT MIN(ID) FROM Ulke"));
+    setPerson(p, 1, "Erkek", "Tecilli", db::JetDate::fromDate(QDate(2030, 1, 1)), "Yabancı", country);
+    {
+        Record r(p, 1);
+        FieldForm& f = r.form();
+        // Man to woman: military state and deferment emptied at once, both silver.
+        ASSERT_TRUE(f.enter("Cinsiyet", "Kadın"));
+        EXPECT_TRUE(p.dm1->Personel.isNull("AskerlikDurum"));
+        EXPECT_TRUE(p.dm1->Personel.isNull("TecilTarih"));
+        EXPECT_EQ(f.shownText("AskerlikDurum"), QString());
+        EXPECT_EQ(f.background("AskerlikDurum"), kSilver);
+        EXPECT_EQ(f.background("TecilTarih"), kSilver);
+        // Back to a man: deferred enables the date, exempt empties it again.
+        ASSERT_TRUE(f.enter("Cinsiyet", "Erkek"));
+        EXPECT_TRUE(f.isInputEnabled("AskerlikDurum"));
+        ASSERT_TRUE(f.enter("AskerlikDurum", "Tecilli"));
+        EXPECT_TRUE(f.isInputEnabled("TecilTarih"));
+        ASSERT_TRUE(f.enter("TecilTarih", "05.06.2031"));
+        EXPECT_EQ(p.dm1->Personel.asDate("TecilTarih"), QDate(2031, 6, 5));
+        ASSERT_TRUE(f.enter("AskerlikDurum", "Muaf"));
+        EXPECT_TRUE(p.dm1->Personel.isNull("TecilTarih"));
+        EXPECT_FALSE(f.isInputEnabled("TecilTarih"));
+        // Turkish after foreign empties the country.
+        ASSERT_TRUE(f.enter("Uyruk", "TC"));
+        EXPECT_TRUE(p.dm1->Personel.isNull("UlkeID"));
+        EXPECT_EQ(f.background("UlkeID"), kSilver);
+        r.w->closeButton()->click();
+        r.w = nullptr;
+    }
+    // "Kapa&t" cancelled the whole edit.
+    EXPECT_EQ(p.scalar("SELECT AskerlikDurum FROM Personel WHERE ID=1").toString(), QStringLiteral("Tecilli"));
+    EXPECT_FALSE(p.scalar("SELECT TecilTarih FROM Personel WHERE ID=1").isNull());
+    EXPECT_EQ(p.scalar("SELECT UlkeID FROM Personel WHERE ID=1"), country);
+    EXPECT_EQ(p.dm1->Personel.text("AskerlikDurum"), QStringLiteral("Tecilli"));
+    EXPECT_EQ(p.dm1->Personel.state(), db::Dataset::State::Browse);
+}
+
+TEST(PersonnelRecord, SaveJoinsTheTrimmedNames)
+{
+    struct Case {
+        QString first, last, joined;
+    };
+    const Case cases[] = {
+        {"  Ali  ", "Veli  ", "Ali Veli"},
+        {"", "Kaya", " Kaya"},
+        {"Ayşe", "", "Ayşe "},
+    };
+    for (const Case& c : cases) {
+        Program p(1);
+        Record r(p, 1);
+        ASSERT_TRUE(r.form().enter("Adi", c.first));
+        ASSERT_TRUE(r.form().enter("Soyadi", c.last));
+        ASSERT_TRUE(r.w->savePerson());
+        r.w = nullptr;
+        EXPECT_EQ(r.stored("AdSoyad", 1), c.joined) << c.first.toStdString();
+        EXPECT_EQ(r.stored("Adi", 1), c.first) << c.first.toStdString();
+    }
+}
+
+TEST(PersonnelRecord, LettersInANumberAreRefusedAndNothingIsPosted)
+{
+    Program p(1);
+    const QString before = p.scalar("SELECT CocukSayi FROM Personel WHERE ID=1").toString();
+    Record r(p, 1);
+    MessageScript boxes;
+    EXPECT_FALSE(r.form().enter("CocukSayi", "iki"));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().first().kind, app::BoxKind::Error);
+    EXPECT_TRUE(boxes.shown().first().text.contains(QStringLiteral("iki"))) << boxes.shown().first().text.toStdString();
+    EXPECT_EQ(r.form().shownText("CocukSayi"), before);
+    // A typed number that is not written yet is checked again by "&Kaydet", which then stops.
+    auto* box = qobject_cast<QLineEdit*>(r.form().input("CocukSayi"));
+    box->setText("3a");
+    Q_EMIT box->textEdited(box->text());
+    EXPECT_FALSE(r.w->savePerson());
+    EXPECT_EQ(boxes.shown().size(), 2);
+    EXPECT_TRUE(r.w->isVisible());
+    EXPECT_EQ(p.scalar("SELECT CocukSayi FROM Personel WHERE ID=1").toString(), before);
+    // A proper number goes through.
+    EXPECT_TRUE(r.form().enter("CocukSayi", "3"));
+    EXPECT_TRUE(r.form().enter("Maas", "12.345,50"));
+    ASSERT_TRUE(r.w->savePerson());
+    r.w = nullptr;
+    EXPECT_EQ(p.scalar("SELECT CocukSayi FROM Personel WHERE ID=1").toInt(), 3);
+    EXPECT_DOUBLE_EQ(p.scalar("SELECT Maas FROM Personel WHERE ID=1").toDouble(), 12345.5);
+}
+
+TEST(PersonnelRecord, ValueTheDatabaseRefusesKeepsTheWindowOpen)
+{
+    Program p(1);
+    Record r(p, 1);
+    MessageScript boxes;
+    // Names of 25 and 50 letters make an AdSoyad longer than its 50 characters.
+    ASSERT_TRUE(r.form().enter("Adi", QString(25, u'A')));
+    ASSERT_TRUE(r.form().enter("Soyadi", QString(50, u'B')));
+    EXPECT_FALSE(r.w->savePerson());
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().first().kind, app::BoxKind::Error);
+    EXPECT_TRUE(r.w->isVisible());
+    EXPECT_EQ(p.dm1->Personel.state(), db::Dataset::State::Edit);
+    EXPECT_EQ(r.form().shownText("Soyadi"), QString(50, u'B'));
+    EXPECT_NE(r.stored("Soyadi", 1), QString(50, u'B'));
+}
+
+TEST(PersonnelRecord, OpeningAndClosingTheListDatasets)
+{
+    Program p(2);
+    const QStringList perPerson = FrmPersonelKayit::personListDatasets();
+    {
+        Record r(p, 2);
+        for (const QString& name : perPerson) {
+            db::Dataset* ds = p.dm1->dataset(name);
+            EXPECT_TRUE(ds->isOpen()) << name.toStdString();
+            for (int i = 0; i < ds->recordCount(); ++i) EXPECT_EQ(ds->valueAt(i, "PersonelID").toInt(), 2) << name.toStdString();
+        }
+        EXPECT_GT(p.dm1->OncekiIS.recordCount() + p.dm1->PerIzin.recordCount() + p.dm1->Vize.recordCount(), 0);
+        for (db::Dataset* ds : {&p.dm1->Sehir, &p.dm1->Ulke, &p.dm1->Firma, &p.dm1->Departman, &p.dm1->Gorev}) EXPECT_TRUE(ds->isOpen());
+    }
+    // Without the list window the lookups close; the travel lists stay open.
+    for (db::Dataset* ds : {&p.dm1->Sehir, &p.dm1->Ulke, &p.dm1->Firma, &p.dm1->Departman, &p.dm1->Gorev}) EXPECT_FALSE(ds->isOpen());
+    for (const QString& name : perPerson) {
+        const bool travel = name == "PerHarcirah" || name == "PerHarcama";
+        EXPECT_EQ(p.dm1->dataset(name)->isOpen(), travel) << name.toStdString();
+    }
+    p.dm1->Personel.close();
+    {
+        Record r(p, 0); // a new person has empty lists
+        for (const QString& name : perPerson) EXPECT_EQ(p.dm1->dataset(name)->recordCount(), 0) << name.toStdString();
+        EXPECT_FALSE(r.form().isInputEnabled("AskerlikDurum"));
+        EXPECT_FALSE(r.form().isInputEnabled("TecilTarih"));
+        EXPECT_FALSE(r.form().isInputEnabled("UlkeID"));
+        EXPECT_EQ(r.form().background("TecilTarih"), kSilver);
+    }
+}
+
+TEST(PersonnelRecord, NewPersonSavedFromTheListIsTheLastRow)
+{
+    Program p(4);
+    FrmPersonel* w = p.openList();
+    w->grid()->setCurrentPos(w->grid()->model()->posAtOrdinal(1));
+    auto seen = whenRecordWindowOpens([&](FrmPersonelKayit* rw) {
+        rw->form().enter("Adi", " Zeynep ");
+        rw->form().enter("Soyadi", "Yıldız");
+        rw->form().enter("Cinsiyet", "Kadın");
+        rw->saveButton()->click();
+    });
+    w->runCommand(app::ListCommand::New);
+    ASSERT_TRUE(*seen);
+    EXPECT_EQ(p.scalar("SELECT COUNT(*) FROM Personel").toInt(), 5);
+    EXPECT_EQ(w->personelQ().recordCount(), 5);
+    EXPECT_EQ(w->personelQ().text("AdSoyad"), QStringLiteral("Zeynep Yıldız"));
+    EXPECT_EQ(w->sideText(0), QStringLiteral("Zeynep Yıldız"));
+    EXPECT_EQ(p.dm1->Personel.text("AdSoyad"), QStringLiteral("Zeynep Yıldız"));
+    EXPECT_EQ(w->personelQ().text("PersonelKod"), p.scalar("SELECT PersonelKod FROM Personel ORDER BY ID DESC LIMIT 1").toString());
+    // The lookups stay open while the list window exists.
+    EXPECT_TRUE(p.dm1->Sehir.isOpen());
+
+    // Editing keeps the row.
+    w->grid()->setCurrentPos(w->grid()->model()->posAtOrdinal(2));
+    const qint64 id = w->personelQ().asInt("ID");
+    seen = whenRecordWindowOpens([&](FrmPersonelKayit* rw) {
+        rw->form().enter("Soyadi", "Değişti");
+        rw->saveButton()->click();
+    });
+    w->runCommand(app::ListCommand::Edit);
+    ASSERT_TRUE(*seen);
+    EXPECT_EQ(w->personelQ().asInt("ID"), id);
+    EXPECT_TRUE(w->personelQ().text("AdSoyad").endsWith(QStringLiteral(" Değişti")));
+}
+
+TEST(PersonnelRecord, RemovedPhotoStaysUntilSaved)
+{
+    for (bool save : {false, true}) {
+        Program p(2); // the demo's first persons have a photograph
+        const QByteArray before = p.scalar("SELECT Resim FROM Personel WHERE ID=1").toByteArray();
+        ASSERT_FALSE(before.isEmpty());
+        FrmPersonel* w = p.openList();
+        w->grid()->setCurrentPos(w->grid()->model()->posAtOrdinal(0));
+        ASSERT_EQ(w->personelQ().asInt("ID"), 1);
+        bool shown = false;
+        auto seen = whenRecordWindowOpens([&](FrmPersonelKayit* rw) {
+            shown = rw->photo()->box()->hasPicture();
+            rw->photo()->removeButton()->click();
+            EXPECT_FALSE(rw->photo()->box()->hasPicture());
+            (save ? rw->saveButton() : rw->closeButton())->click();
+        });
+        w->runCommand(app::ListCommand::Edit);
+        ASSERT_TRUE(*seen);
+        EXPECT_TRUE(shown);
+        const QByteArray after = p.scalar("SELECT Resim FROM Personel WHERE ID=1").toByteArray();
+        EXPECT_EQ(after.isEmpty(), save) << save;
+        EXPECT_EQ(w->photoBox()->hasPicture(), !save) << save;
+    }
+}
+
+TEST(PersonnelRecord, UnreadablePictureFileLeavesThePhoto)
+{
+    Program p(1);
+    Record r(p, 1);
+    ASSERT_TRUE(r.w->photo()->box()->hasPicture());
+    const QImage before = r.w->photo()->box()->image();
+    const QString path = p.store.dir.file("bozuk.jpg");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("bu bir resim değil");
+    }
+    MessageScript boxes;
+    app::DialogScript files;
+    files.answerFile(path);
+    r.w->photo()->pickButton()->click();
+    EXPECT_EQ(r.w->photo()->box()->image(), before);
+    EXPECT_EQ(p.dm1->Personel.value("Resim").toByteArray(), p.scalar("SELECT Resim FROM Personel WHERE ID=1").toByteArray());
+}
