@@ -114,7 +114,7 @@ bool sameCode(const QVariant& a, const QVariant& b)
 } // namespace
 
 struct FieldForm::Binding {
-    FieldSpec spec;
+    FieldSpec def;
     QWidget* input = nullptr;
     QLabel* label = nullptr;
     QLineEdit* line = nullptr;
@@ -163,26 +163,26 @@ QWidget* FieldForm::buildSection(const FieldSection& section, QWidget* parent)
     const int columns = qMax(1, section.columns);
     const int perColumn = int((section.fields.size() + columns - 1) / columns);
     int row = 0, slot = 0, index = 0;
-    for (const FieldSpec& spec : section.fields) {
-        int span = qBound(1, spec.span, columns);
+    for (const FieldSpec& def : section.fields) {
+        int span = qBound(1, def.span, columns);
         if (section.byColumn) {
             span = 1;
             row = index % qMax(1, perColumn);
             slot = index / qMax(1, perColumn);
-        } else if (slot + span > columns || (spec.newRow && slot > 0)) {
+        } else if (slot + span > columns || (def.newRow && slot > 0)) {
             ++row;
             slot = 0;
         }
         ++index;
-        QWidget* in = makeInput(spec, box);
-        Binding* b = m_bindings.value(spec.field.toUpper());
-        if (spec.kind != InputKind::Check) {
-            b->label = new QLabel(spec.caption, box);
+        QWidget* in = makeInput(def, box);
+        Binding* b = m_bindings.value(def.field.toUpper());
+        if (def.kind != InputKind::Check) {
+            b->label = new QLabel(def.caption, box);
             b->label->setBuddy(in);
-            grid->addWidget(b->label, row, slot * 2, spec.kind == InputKind::Memo ? Qt::AlignTop | Qt::AlignLeft : Qt::AlignVCenter | Qt::AlignLeft);
+            grid->addWidget(b->label, row, slot * 2, def.kind == InputKind::Memo ? Qt::AlignTop | Qt::AlignLeft : Qt::AlignVCenter | Qt::AlignLeft);
         }
         // Inputs of a fixed width, and check boxes, keep to the left of their cell.
-        const bool left = spec.width > 0 || spec.kind == InputKind::Check || spec.kind == InputKind::Radio;
+        const bool left = def.width > 0 || def.kind == InputKind::Check || def.kind == InputKind::Radio;
         if (left)
             grid->addWidget(in, row, slot * 2 + 1, 1, span * 2 - 1, Qt::AlignLeft | Qt::AlignVCenter);
         else
@@ -199,23 +199,23 @@ QWidget* FieldForm::buildSection(const FieldSection& section, QWidget* parent)
     return box;
 }
 
-QWidget* FieldForm::makeInput(const FieldSpec& spec, QWidget* parent)
+QWidget* FieldForm::makeInput(const FieldSpec& def, QWidget* parent)
 {
     auto* b = new Binding;
-    b->spec = spec;
-    m_bindings.insert(spec.field.toUpper(), b);
-    m_order << spec.field;
+    b->def = def;
+    m_bindings.insert(def.field.toUpper(), b);
+    m_order << def.field;
 
-    switch (spec.kind) {
+    switch (def.kind) {
     case InputKind::Text:
     case InputKind::Integer:
     case InputKind::Money: {
         b->line = new QLineEdit(parent);
         b->input = b->line;
-        if (spec.kind == InputKind::Text) {
+        if (def.kind == InputKind::Text) {
             connect(b->line, &QLineEdit::textEdited, this, [this, b] { write(*b, b->line->text()); });
         } else {
-            b->line->setAlignment(spec.kind == InputKind::Money ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+            b->line->setAlignment(def.kind == InputKind::Money ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
             connect(b->line, &QLineEdit::textEdited, this, [b] { b->dirty = true; });
             connect(b->line, &QLineEdit::editingFinished, this, [this, b] { commitOne(*b); });
         }
@@ -225,7 +225,7 @@ QWidget* FieldForm::makeInput(const FieldSpec& spec, QWidget* parent)
         b->memo = new QPlainTextEdit(parent);
         b->memo->setTabChangesFocus(true);
         b->input = b->memo;
-        if (spec.height > 0) b->memo->setFixedHeight(spec.height);
+        if (def.height > 0) b->memo->setFixedHeight(def.height);
         connect(b->memo, &QPlainTextEdit::textChanged, this, [this, b] {
             if (!m_loading) write(*b, b->memo->toPlainText());
         });
@@ -240,11 +240,11 @@ QWidget* FieldForm::makeInput(const FieldSpec& spec, QWidget* parent)
     case InputKind::FixedList:
     case InputKind::Lookup:
         b->combo = new QComboBox(parent);
-        b->combo->setMaxVisibleItems(spec.dropDownRows > 0 ? spec.dropDownRows : 10);
+        b->combo->setMaxVisibleItems(def.dropDownRows > 0 ? def.dropDownRows : 10);
         b->input = b->combo;
-        if (spec.kind == InputKind::FixedList) b->combo->addItems(spec.items);
+        if (def.kind == InputKind::FixedList) b->combo->addItems(def.items);
         connect(b->combo, &QComboBox::activated, this, [this, b](int index) {
-            if (b->spec.kind == InputKind::Lookup)
+            if (b->def.kind == InputKind::Lookup)
                 write(*b, index >= 0 ? b->combo->itemData(index) : QVariant());
             else
                 write(*b, index >= 0 ? QVariant(b->combo->itemText(index)) : QVariant());
@@ -255,25 +255,25 @@ QWidget* FieldForm::makeInput(const FieldSpec& spec, QWidget* parent)
         auto* grid = new QGridLayout(frame);
         grid->setContentsMargins(4, 1, 4, 1);
         b->radios = new QButtonGroup(frame);
-        const int perRow = spec.radioColumns > 0 ? spec.radioColumns : int(spec.items.size());
-        for (int i = 0; i < spec.items.size(); ++i) {
-            auto* r = new QRadioButton(spec.items[i], frame);
+        const int perRow = def.radioColumns > 0 ? def.radioColumns : int(def.items.size());
+        for (int i = 0; i < def.items.size(); ++i) {
+            auto* r = new QRadioButton(def.items[i], frame);
             b->radios->addButton(r, i);
             grid->addWidget(r, i / qMax(1, perRow), i % qMax(1, perRow));
         }
         b->input = frame;
-        connect(b->radios, &QButtonGroup::idClicked, this, [this, b](int id) { write(*b, b->spec.codes.value(id)); });
+        connect(b->radios, &QButtonGroup::idClicked, this, [this, b](int id) { write(*b, b->def.codes.value(id)); });
         break;
     }
     case InputKind::Check:
-        b->check = new QCheckBox(spec.caption, parent);
+        b->check = new QCheckBox(def.caption, parent);
         b->input = b->check;
         connect(b->check, &QCheckBox::clicked, this, [this, b](bool on) { write(*b, on ? 1 : 0); });
         break;
     }
-    b->input->setObjectName(QStringLiteral("in") + spec.field);
-    if (spec.width > 0) b->input->setFixedWidth(spec.width);
-    paintStates(b->input, spec.kind, spec.redText);
+    b->input->setObjectName(QStringLiteral("in") + def.field);
+    if (def.width > 0) b->input->setFixedWidth(def.width);
+    paintStates(b->input, def.kind, def.redText);
     return b->input;
 }
 
@@ -289,19 +289,19 @@ QLabel* FieldForm::label(const QString& field) const
     return b ? b->label : nullptr;
 }
 
-const FieldSpec* FieldForm::spec(const QString& field) const
+const FieldSpec* FieldForm::def(const QString& field) const
 {
     const Binding* b = m_bindings.value(field.toUpper());
-    return b ? &b->spec : nullptr;
+    return b ? &b->def : nullptr;
 }
 
 void FieldForm::fillLookup(Binding& b)
 {
     b.combo->clear();
-    db::Dataset* source = m_resolver ? m_resolver(b.spec.lookup) : nullptr;
+    db::Dataset* source = m_resolver ? m_resolver(b.def.lookup) : nullptr;
     if (!source || !source->isOpen()) return;
     for (int i = 0; i < source->recordCount(); ++i)
-        b.combo->addItem(source->displayTextAt(i, b.spec.lookupField), source->valueAt(i, QStringLiteral("ID")));
+        b.combo->addItem(source->displayTextAt(i, b.def.lookupField), source->valueAt(i, QStringLiteral("ID")));
 }
 
 void FieldForm::load()
@@ -309,11 +309,11 @@ void FieldForm::load()
     m_loading = true;
     for (const QString& f : std::as_const(m_order)) {
         Binding& b = *m_bindings.value(f.toUpper());
-        if (b.spec.kind == InputKind::Lookup) fillLookup(b);
+        if (b.def.kind == InputKind::Lookup) fillLookup(b);
         // A text box takes no more characters than its column holds.
-        if (b.spec.kind == InputKind::Text && m_row.isOpen()) {
+        if (b.def.kind == InputKind::Text && m_row.isOpen()) {
             for (const db::Column& c : m_row.columns())
-                if (c.name.compare(b.spec.field, Qt::CaseInsensitive) == 0 && c.width > 0) b.line->setMaxLength(c.width);
+                if (c.name.compare(b.def.field, Qt::CaseInsensitive) == 0 && c.width > 0) b.line->setMaxLength(c.width);
         }
         show(b);
     }
@@ -335,10 +335,10 @@ void FieldForm::show(Binding& b)
     const bool was = m_loading;
     m_loading = true;
     QVariant v;
-    if (m_row.isOpen() && m_row.hasField(b.spec.field)) v = m_row.value(b.spec.field);
+    if (m_row.isOpen() && m_row.hasField(b.def.field)) v = m_row.value(b.def.field);
     const bool empty = v.isNull() || !v.isValid();
     b.dirty = false;
-    switch (b.spec.kind) {
+    switch (b.def.kind) {
     case InputKind::Text:
     case InputKind::Integer:
         b.line->setText(empty ? QString() : v.toString());
@@ -374,8 +374,8 @@ void FieldForm::show(Binding& b)
     }
     case InputKind::Radio: {
         QAbstractButton* on = nullptr;
-        for (int i = 0; i < b.spec.codes.size() && !empty; ++i)
-            if (sameCode(b.spec.codes[i], v)) on = b.radios->button(i);
+        for (int i = 0; i < b.def.codes.size() && !empty; ++i)
+            if (sameCode(b.def.codes[i], v)) on = b.radios->button(i);
         b.radios->setExclusive(false);
         for (QAbstractButton* r : b.radios->buttons()) r->setChecked(r == on);
         b.radios->setExclusive(true);
@@ -391,18 +391,18 @@ void FieldForm::show(Binding& b)
 bool FieldForm::write(Binding& b, const QVariant& value)
 {
     try {
-        m_row.setValue(b.spec.field, value);
+        m_row.setValue(b.def.field, value);
     } catch (const db::DbError& e) {
         // The input refuses what the field cannot hold and shows the stored value again.
-        const bool number = b.spec.kind == InputKind::Integer || b.spec.kind == InputKind::Money;
+        const bool number = b.def.kind == InputKind::Integer || b.def.kind == InputKind::Money;
         Messages::error(b.input->window(),
-                        number ? QStringLiteral("\"%1\" için girilen \"%2\" geçerli bir sayı değil.").arg(b.spec.caption, value.toString())
+                        number ? QStringLiteral("\"%1\" için girilen \"%2\" geçerli bir sayı değil.").arg(b.def.caption, value.toString())
                                : e.message());
         show(b);
         return false;
     }
     b.dirty = false;
-    Q_EMIT edited(b.spec.field);
+    Q_EMIT edited(b.def.field);
     return true;
 }
 
@@ -444,14 +444,14 @@ QColor FieldForm::background(const QString& field) const
 {
     const Binding* b = m_bindings.value(field.toUpper());
     if (!b) return {};
-    return b->input->palette().color(b->input->isEnabled() ? QPalette::Active : QPalette::Disabled, backgroundRole(b->spec.kind));
+    return b->input->palette().color(b->input->isEnabled() ? QPalette::Active : QPalette::Disabled, backgroundRole(b->def.kind));
 }
 
 QString FieldForm::shownText(const QString& field) const
 {
     const Binding* b = m_bindings.value(field.toUpper());
     if (!b) return {};
-    switch (b->spec.kind) {
+    switch (b->def.kind) {
     case InputKind::Text:
     case InputKind::Integer:
     case InputKind::Money: return b->line->text();
@@ -469,7 +469,7 @@ bool FieldForm::enter(const QString& field, const QString& text)
 {
     Binding* b = m_bindings.value(field.toUpper());
     if (!b || !b->input->isEnabled()) return false;
-    switch (b->spec.kind) {
+    switch (b->def.kind) {
     case InputKind::Text:
         b->line->setText(text);
         return write(*b, text);

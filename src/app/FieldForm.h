@@ -83,7 +83,7 @@ public:
 
     QWidget* input(const QString& field) const;
     QLabel* label(const QString& field) const;
-    const FieldSpec* spec(const QString& field) const;
+    const FieldSpec* def(const QString& field) const;
     QStringList fields() const { return m_order; }
 
     // Every input from the current row (lookup lists are read again from their datasets).
@@ -116,7 +116,7 @@ Q_SIGNALS:
 
 private:
     struct Binding;
-    QWidget* makeInput(const FieldSpec& spec, QWidget* parent);
+    QWidget* makeInput(const FieldSpec& def, QWidget* parent);
     void show(Binding& b);
     bool write(Binding& b, const QVariant& value);
     bool commitOne(Binding& b);

@@ -108,20 +108,20 @@ QWidget* makeTitleStrip(const QString& title, const QIcon& icon, QWidget* parent
     return strip;
 }
 
-ListWindow::ListWindow(const ListWindowSpec& spec, db::Dataset* list, QWidget* parent)
+ListWindow::ListWindow(const ListWindowSpec& def, db::Dataset* list, QWidget* parent)
     : QWidget(parent)
-    , m_spec(spec)
+    , m_spec(def)
     , m_list(list)
 {
-    setWindowTitle(spec.caption);
-    setWindowIcon(programIcon(spec.icon));
+    setWindowTitle(def.caption);
+    setWindowIcon(programIcon(def.icon));
 
     m_toolbar = new QToolBar(this);
     m_toolbar->setObjectName(QStringLiteral("ToolBar"));
     m_toolbar->setIconSize(QSize(24, 24));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_reportMenu = new QMenu(this);
-    for (const ToolbarButton& b : spec.toolbar) {
+    for (const ToolbarButton& b : def.toolbar) {
         auto* btn = new QToolButton(m_toolbar);
         btn->setText(b.caption);
         btn->setToolTip(b.hint);
@@ -140,15 +140,15 @@ ListWindow::ListWindow(const ListWindowSpec& spec, db::Dataset* list, QWidget* p
     }
 
     m_grid = new listview::ListGrid(this);
-    m_grid->setColumns(spec.columns);
-    m_grid->setGroupSummaries(spec.summaries);
-    m_grid->setGroupStatisticsEnabled(spec.groupStatistics);
+    m_grid->setColumns(def.columns);
+    m_grid->setGroupSummaries(def.summaries);
+    m_grid->setGroupStatisticsEnabled(def.groupStatistics);
     m_grid->setDataset(list);
 
     // The context menu repeats the commands of the toolbar; the grid appends its exports.
     m_contextMenu = new QMenu(this);
     bool any = false;
-    for (const ToolbarButton& b : spec.toolbar) {
+    for (const ToolbarButton& b : def.toolbar) {
         if (b.command == ListCommand::New || b.command == ListCommand::Edit || b.command == ListCommand::Delete) {
             QString text = b.caption.trimmed();
             const ListCommand c = b.command;
@@ -156,8 +156,8 @@ ListWindow::ListWindow(const ListWindowSpec& spec, db::Dataset* list, QWidget* p
             any = true;
         }
     }
-    if (any && spec.toolbar.size() > 0) {
-        for (const ToolbarButton& b : spec.toolbar)
+    if (any && def.toolbar.size() > 0) {
+        for (const ToolbarButton& b : def.toolbar)
             if (b.command == ListCommand::Report) {
                 m_reportSeparator = m_contextMenu->addSeparator();
             }
@@ -171,7 +171,7 @@ ListWindow::ListWindow(const ListWindowSpec& spec, db::Dataset* list, QWidget* p
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_toolbar);
-    layout->addWidget(makeTitleStrip(spec.title, programIcon(spec.icon), this));
+    layout->addWidget(makeTitleStrip(def.title, programIcon(def.icon), this));
     layout->addWidget(m_grid, 1);
 
     connect(m_grid, &listview::ListGrid::rowDoubleClicked, this, [this] {
@@ -179,7 +179,7 @@ ListWindow::ListWindow(const ListWindowSpec& spec, db::Dataset* list, QWidget* p
     });
     connect(m_grid, &listview::ListGrid::currentRowChanged, this, [this] { syncShared(); });
 
-    new WindowKeys(this, keyBindings(spec.windowClass), [this](WindowKey k) {
+    new WindowKeys(this, keyBindings(def.windowClass), [this](WindowKey k) {
         switch (k) {
         case WindowKey::Enter: runCommand(ListCommand::Edit); break;
         case WindowKey::Escape: runCommand(ListCommand::Close); break;
@@ -187,7 +187,7 @@ ListWindow::ListWindow(const ListWindowSpec& spec, db::Dataset* list, QWidget* p
         case WindowKey::Delete: runCommand(ListCommand::Delete); break;
         }
     });
-    if (spec.wheelToArrows) m_wheel = std::make_unique<WheelToArrows>();
+    if (def.wheelToArrows) m_wheel = std::make_unique<WheelToArrows>();
 }
 
 ListWindow::~ListWindow()

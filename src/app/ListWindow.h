@@ -59,10 +59,10 @@ struct ListWindowSpec {
 class ListWindow : public QWidget {
     Q_OBJECT
 public:
-    ListWindow(const ListWindowSpec& spec, db::Dataset* list, QWidget* parent = nullptr);
+    ListWindow(const ListWindowSpec& def, db::Dataset* list, QWidget* parent = nullptr);
     ~ListWindow() override;
 
-    const ListWindowSpec& spec() const { return m_spec; }
+    const ListWindowSpec& def() const { return m_spec; }
     listview::ListGrid* grid() const { return m_grid; }
     db::Dataset* listDataset() const { return m_list; }
     QToolBar* toolbar() const { return m_toolbar; }

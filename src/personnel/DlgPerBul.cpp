@@ -42,20 +42,20 @@ QLabel* band(const QString& text, const QColor& back, const QColor& fore, int he
 
 } // namespace
 
-NameFinder::NameFinder(const FinderSpec& spec, db::Database& db, std::function<db::Dataset*(int)> target, QWidget* parent)
+NameFinder::NameFinder(const FinderSpec& def, db::Database& db, std::function<db::Dataset*(int)> target, QWidget* parent)
     : QDialog(parent)
-    , m_spec(spec)
+    , m_spec(def)
     , m_db(db)
     , m_targets(std::move(target))
 {
-    setObjectName(spec.windowClass);
-    setWindowTitle(spec.caption);
+    setObjectName(def.windowClass);
+    setWindowTitle(def.caption);
     setModal(true);
     setFixedSize(360, 420);
 
-    auto* header = band(spec.header, Qt::white, Qt::black, 36, true, this);
+    auto* header = band(def.header, Qt::white, Qt::black, 36, true, this);
     header->setObjectName(QStringLiteral("Header"));
-    auto* title = band(spec.title, QColor(0x80, 0x80, 0x80), Qt::white, 20, true, this);
+    auto* title = band(def.title, QColor(0x80, 0x80, 0x80), Qt::white, 20, true, this);
 
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("edAra"));
@@ -67,8 +67,8 @@ NameFinder::NameFinder(const FinderSpec& spec, db::Database& db, std::function<d
     m_list->verticalHeader()->hide();
     m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
     m_list->horizontalHeader()->setStretchLastSection(true);
-    m_list->setHorizontalHeaderLabels({spec.listCaption});
-    if (spec.listCaption.isEmpty()) m_list->horizontalHeader()->hide();
+    m_list->setHorizontalHeaderLabels({def.listCaption});
+    if (def.listCaption.isEmpty()) m_list->horizontalHeader()->hide();
     m_list->installEventFilter(this);
 
     auto* ok = new QPushButton(QStringLiteral("Ok"), this);

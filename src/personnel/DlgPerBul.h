@@ -43,7 +43,7 @@ class NameFinder : public QDialog {
     Q_OBJECT
 public:
     // `target(code)` gives the dataset whose current row receives the ID; null for an unknown code.
-    NameFinder(const FinderSpec& spec, db::Database& db, std::function<db::Dataset*(int)> target,
+    NameFinder(const FinderSpec& def, db::Database& db, std::function<db::Dataset*(int)> target,
                QWidget* parent = nullptr);
     ~NameFinder() override;
 

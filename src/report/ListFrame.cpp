@@ -11,26 +11,26 @@ constexpr double kFooterHeight = 12;
 const char* const kPageText = "Sayfa :  [PAGE#]-[TOTALPAGES#]";
 const char* const kProductLine = "Tirsa Ravaveda Devur";
 
-Item captionItem(const ListFrameSpec& spec, double x, double y, double w, const ListColumn& c)
+Item captionItem(const ListFrameSpec& def, double x, double y, double w, const ListColumn& c)
 {
-    Item it = textItem(x, y, w, kStripHeight, c.caption, spec.fontSize + 0.5, true, c.align | Qt::AlignVCenter);
+    Item it = textItem(x, y, w, kStripHeight, c.caption, def.fontSize + 0.5, true, c.align | Qt::AlignVCenter);
     it.literal = true;
-    it.color = spec.style == FrameStyle::Coloured ? QColor(Qt::white) : QColor(Qt::black);
+    it.color = def.style == FrameStyle::Coloured ? QColor(Qt::white) : QColor(Qt::black);
     return it;
 }
 
 } // namespace
 
-std::vector<std::pair<double, double>> columnPositions(const ListFrameSpec& spec)
+std::vector<std::pair<double, double>> columnPositions(const ListFrameSpec& def)
 {
     PageSetup page;
-    page.orientation = spec.orientation;
+    page.orientation = def.orientation;
     const double total = page.printableWidth();
     double sum = 0;
-    for (const ListColumn& c : spec.columns) sum += c.width;
+    for (const ListColumn& c : def.columns) sum += c.width;
     std::vector<std::pair<double, double>> out;
     double x = 0;
-    for (const ListColumn& c : spec.columns) {
+    for (const ListColumn& c : def.columns) {
         const double w = sum > 0 ? total * c.width / sum : 0;
         out.emplace_back(x, w);
         x += w;
@@ -38,33 +38,33 @@ std::vector<std::pair<double, double>> columnPositions(const ListFrameSpec& spec
     return out;
 }
 
-Template makeListFrame(const ListFrameSpec& spec)
+Template makeListFrame(const ListFrameSpec& def)
 {
     Template t;
-    t.name = spec.name.isEmpty() ? spec.title : spec.name;
-    t.page.orientation = spec.orientation;
+    t.name = def.name.isEmpty() ? def.title : def.name;
+    t.page.orientation = def.orientation;
     const double W = t.page.printableWidth();
-    const auto pos = columnPositions(spec);
-    const bool coloured = spec.style == FrameStyle::Coloured;
+    const auto pos = columnPositions(def);
+    const bool coloured = def.style == FrameStyle::Coloured;
 
     Band title { BandKind::ReportTitle, kTitleHeight + 2 };
-    Item heading = textItem(0, 0, W, kTitleHeight, spec.title, 16, true, Qt::AlignLeft | Qt::AlignVCenter);
+    Item heading = textItem(0, 0, W, kTitleHeight, def.title, 16, true, Qt::AlignLeft | Qt::AlignVCenter);
     heading.literal = true;
     title.items.push_back(heading);
 
     Band captions { BandKind::ReportTitle, kStripHeight + 0.5 };
-    captions.repeatOnEveryPage = spec.repeatCaptions;
-    captions.items.push_back(rectItem(0, 0, W, kStripHeight, coloured ? spec.colour : QColor(), !coloured));
-    for (size_t i = 0; i < spec.columns.size(); ++i)
-        captions.items.push_back(captionItem(spec, pos[i].first, 0, pos[i].second, spec.columns[i]));
+    captions.repeatOnEveryPage = def.repeatCaptions;
+    captions.items.push_back(rectItem(0, 0, W, kStripHeight, coloured ? def.colour : QColor(), !coloured));
+    for (size_t i = 0; i < def.columns.size(); ++i)
+        captions.items.push_back(captionItem(def, pos[i].first, 0, pos[i].second, def.columns[i]));
 
     t.bands.push_back(std::move(title));
     t.bands.push_back(std::move(captions));
 
     Band rows { BandKind::MasterData, kRowHeight };
-    for (size_t i = 0; i < spec.columns.size(); ++i) {
-        const ListColumn& c = spec.columns[i];
-        Item it = textItem(pos[i].first, 0, pos[i].second, kRowHeight, QStringLiteral("[%1]").arg(c.field), spec.fontSize,
+    for (size_t i = 0; i < def.columns.size(); ++i) {
+        const ListColumn& c = def.columns[i];
+        Item it = textItem(pos[i].first, 0, pos[i].second, kRowHeight, QStringLiteral("[%1]").arg(c.field), def.fontSize,
             !coloured, c.align | Qt::AlignVCenter);
         it.format = c.format;
         it.grows = c.grows;
@@ -76,26 +76,26 @@ Template makeListFrame(const ListFrameSpec& spec)
     t.bands.push_back(std::move(rows));
 
     bool anySum = false;
-    for (const ListColumn& c : spec.columns) anySum = anySum || c.sum;
-    if (anySum || !spec.summaryLabel.isEmpty()) {
+    for (const ListColumn& c : def.columns) anySum = anySum || c.sum;
+    if (anySum || !def.summaryLabel.isEmpty()) {
         Band summary { BandKind::ReportSummary, kRowHeight + 1.5 };
-        summary.items.push_back(lineItem(0, 0.5, W, 0.5, 0.3, coloured ? spec.colour : QColor(Qt::black)));
+        summary.items.push_back(lineItem(0, 0.5, W, 0.5, 0.3, coloured ? def.colour : QColor(Qt::black)));
         // The label takes the columns up to the first sum.
         double labelWidth = W;
-        for (size_t i = 0; i < spec.columns.size(); ++i)
-            if (spec.columns[i].sum) {
+        for (size_t i = 0; i < def.columns.size(); ++i)
+            if (def.columns[i].sum) {
                 labelWidth = pos[i].first;
                 break;
             }
-        if (!spec.summaryLabel.isEmpty() && labelWidth > 0) {
-            Item label = textItem(0, 1, labelWidth, kRowHeight, spec.summaryLabel, spec.fontSize, true);
+        if (!def.summaryLabel.isEmpty() && labelWidth > 0) {
+            Item label = textItem(0, 1, labelWidth, kRowHeight, def.summaryLabel, def.fontSize, true);
             label.literal = true;
             summary.items.push_back(label);
         }
-        for (size_t i = 0; i < spec.columns.size(); ++i) {
-            const ListColumn& c = spec.columns[i];
+        for (size_t i = 0; i < def.columns.size(); ++i) {
+            const ListColumn& c = def.columns[i];
             if (!c.sum) continue;
-            Item s = textItem(pos[i].first, 1, pos[i].second, kRowHeight, QStringLiteral("[SUM(%1)]").arg(c.field), spec.fontSize,
+            Item s = textItem(pos[i].first, 1, pos[i].second, kRowHeight, QStringLiteral("[SUM(%1)]").arg(c.field), def.fontSize,
                 true, c.align | Qt::AlignVCenter);
             s.format = c.format;
             summary.items.push_back(s);
@@ -104,7 +104,7 @@ Template makeListFrame(const ListFrameSpec& spec)
     }
 
     Band footer { BandKind::PageFooter, kFooterHeight };
-    footer.items.push_back(rectItem(0, 1, W, kStripHeight - 1, coloured ? spec.colour : QColor(), !coloured));
+    footer.items.push_back(rectItem(0, 1, W, kStripHeight - 1, coloured ? def.colour : QColor(), !coloured));
     const QColor stripText = coloured ? QColor(Qt::white) : QColor(Qt::black);
     Item date = textItem(0, 1, W / 2, kStripHeight - 1, QStringLiteral("[DATE]"), 8, true);
     date.color = stripText;
@@ -112,7 +112,7 @@ Template makeListFrame(const ListFrameSpec& spec)
     page.color = stripText;
     Item product = textItem(0, kStripHeight + 0.3, W / 2, 4.5, QString::fromUtf8(kProductLine), 7.5, true);
     product.literal = true;
-    product.color = coloured ? spec.colour : QColor(Qt::black);
+    product.color = coloured ? def.colour : QColor(Qt::black);
     footer.items.push_back(date);
     footer.items.push_back(page);
     footer.items.push_back(product);
@@ -122,12 +122,12 @@ Template makeListFrame(const ListFrameSpec& spec)
 
 Template makeSummaryList(const QString& name, const QString& title, const std::vector<ListColumn>& columns)
 {
-    ListFrameSpec spec;
-    spec.name = name;
-    spec.title = title;
-    spec.columns = columns;
-    spec.style = FrameStyle::Framed;
-    return makeListFrame(spec);
+    ListFrameSpec def;
+    def.name = name;
+    def.title = title;
+    def.columns = columns;
+    def.style = FrameStyle::Framed;
+    return makeListFrame(def);
 }
 
 } // namespace tirsa::report

@@ -35,12 +35,12 @@ struct ListFrameSpec {
     QColor colour = QColor(0x1F, 0x4E, 0x79);
 };
 
-Template makeListFrame(const ListFrameSpec& spec);
+Template makeListFrame(const ListFrameSpec& def);
 
 // The one-line-per-form summary lists: A4 portrait, the framed style, no sums.
 Template makeSummaryList(const QString& name, const QString& title, const std::vector<ListColumn>& columns);
 
 // Where each column lands (x, width in mm from the printable area's left edge).
-std::vector<std::pair<double, double>> columnPositions(const ListFrameSpec& spec);
+std::vector<std::pair<double, double>> columnPositions(const ListFrameSpec& def);
 
 } // namespace tirsa::report

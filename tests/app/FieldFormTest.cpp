@@ -31,7 +31,7 @@ struct FormFixture {
     std::unique_ptr<FieldForm> form;
     QWidget window;
 
-    static QList<FieldSpec> specs()
+    static QList<FieldSpec> defs()
     {
         FieldSpec day{QStringLiteral("Gün"), QStringLiteral("Gun"), InputKind::FixedList};
         day.items = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
@@ -73,7 +73,7 @@ struct FormFixture {
         form = std::make_unique<FieldForm>(*row, [this](const QString& name) {
             return name == QLatin1String("Sehir") ? cities.get() : nullptr;
         });
-        form->buildSection({QStringLiteral("  Bilgiler"), 2, specs()}, &window);
+        form->buildSection({QStringLiteral("  Bilgiler"), 2, defs()}, &window);
         form->load();
     }
 
@@ -95,7 +95,7 @@ TEST(FieldForm, EveryInputShowsTheStoredValue)
     };
     for (const auto& [field, text] : shown) EXPECT_EQ(f.form->shownText(field), text) << field.toStdString();
     EXPECT_EQ(f.form->label(QStringLiteral("Ad"))->text(), QStringLiteral("Adı"));
-    EXPECT_EQ(f.form->fields().size(), FormFixture::specs().size());
+    EXPECT_EQ(f.form->fields().size(), FormFixture::defs().size());
     // A text box takes no more than its column holds.
     EXPECT_EQ(qobject_cast<QLineEdit*>(f.form->input(QStringLiteral("Ad")))->maxLength(), 10);
 }

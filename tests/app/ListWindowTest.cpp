@@ -69,12 +69,12 @@ struct ListFixture {
     ListWindow* open(const QString& windowClass = QStringLiteral("FrmVizitePer"))
     {
         auto* w = qobject_cast<ListWindow*>(WindowRegistry::instance().showChild(windowClass, [this, windowClass] {
-            ListWindowSpec spec;
-            spec.windowClass = windowClass;
-            spec.caption = QStringLiteral("Kayıtlar");
-            spec.title = QStringLiteral("           Kayıtlar");
-            spec.columns = {{QStringLiteral("Ad"), QStringLiteral("Ad"), 150}};
-            auto* lw = new ListWindow(spec, list.get());
+            ListWindowSpec def;
+            def.windowClass = windowClass;
+            def.caption = QStringLiteral("Kayıtlar");
+            def.title = QStringLiteral("           Kayıtlar");
+            def.columns = {{QStringLiteral("Ad"), QStringLiteral("Ad"), 150}};
+            auto* lw = new ListWindow(def, list.get());
             lw->setWindowDatasets({shared.get()});
             lw->setSharedDataset(shared.get(), QStringLiteral("FrmKayitTest"), [this](QWidget* parent) {
                 ++recordWindowsMade;

@@ -12,12 +12,12 @@ namespace {
 
 report::Report smallReport()
 {
-    report::ListFrameSpec spec;
-    spec.name = QStringLiteral("Deneme");
-    spec.title = QStringLiteral("Deneme Listesi");
-    spec.columns = {{QStringLiteral("Ad"), QStringLiteral("Ad")}};
+    report::ListFrameSpec def;
+    def.name = QStringLiteral("Deneme");
+    def.title = QStringLiteral("Deneme Listesi");
+    def.columns = {{QStringLiteral("Ad"), QStringLiteral("Ad")}};
     report::Report r;
-    r.tpl = report::makeListFrame(spec);
+    r.tpl = report::makeListFrame(def);
     r.data.columns = {db::Column{QStringLiteral("Ad"), {}, {}, {}, db::FieldKind::Text}};
     r.data.rows = {{QStringLiteral("Ayşe")}, {QStringLiteral("Ömer")}};
     return r;

@@ -17,14 +17,14 @@ const LayoutOptions kFixedDate { QDateTime(QDate(2026, 3, 9), QTime(14, 5)) };
 
 Report listReport(int rows, const std::vector<ListColumn>& extra = {})
 {
-    ListFrameSpec spec;
-    spec.title = QStringLiteral("Deneme Listesi");
-    spec.columns = { { QStringLiteral("Ad"), QStringLiteral("Ad"), 60 }, { QStringLiteral("Tutar"), QStringLiteral("Tutar"), 30, QStringLiteral("%2.2n"), Qt::AlignRight, false, false, true } };
-    for (const ListColumn& c : extra) spec.columns.push_back(c);
-    spec.summaryLabel = QStringLiteral("Toplam");
+    ListFrameSpec def;
+    def.title = QStringLiteral("Deneme Listesi");
+    def.columns = { { QStringLiteral("Ad"), QStringLiteral("Ad"), 60 }, { QStringLiteral("Tutar"), QStringLiteral("Tutar"), 30, QStringLiteral("%2.2n"), Qt::AlignRight, false, false, true } };
+    for (const ListColumn& c : extra) def.columns.push_back(c);
+    def.summaryLabel = QStringLiteral("Toplam");
     QList<QVariantList> data;
     for (int i = 1; i <= rows; ++i) data << QVariantList { QStringLiteral("Satır %1").arg(i), 1000.5 * i };
-    return Report { makeListFrame(spec), resultSet({ { "Ad", db::FieldKind::Text }, { "Tutar", db::FieldKind::Currency } }, data) };
+    return Report { makeListFrame(def), resultSet({ { "Ad", db::FieldKind::Text }, { "Tutar", db::FieldKind::Currency } }, data) };
 }
 
 // Every item lies on the paper, and no two texts of a page cover each other.
@@ -250,13 +250,13 @@ namespace {
 TEST(ReportLayout, CaptionsRepeatOnEveryPageOnlyWhenAsked)
 {
     for (const bool repeat : { false, true }) {
-        ListFrameSpec spec;
-        spec.title = QStringLiteral("Başlık");
-        spec.columns = { { QStringLiteral("Sütun"), QStringLiteral("Ad"), 1 } };
-        spec.repeatCaptions = repeat;
+        ListFrameSpec def;
+        def.title = QStringLiteral("Başlık");
+        def.columns = { { QStringLiteral("Sütun"), QStringLiteral("Ad"), 1 } };
+        def.repeatCaptions = repeat;
         QList<QVariantList> rows;
         for (int i = 0; i < 90; ++i) rows << QVariantList { QStringLiteral("x%1").arg(i) };
-        const Document doc = layout(Report { makeListFrame(spec), resultSet({ { "Ad", db::FieldKind::Text } }, rows) }, kFixedDate);
+        const Document doc = layout(Report { makeListFrame(def), resultSet({ { "Ad", db::FieldKind::Text } }, rows) }, kFixedDate);
         ASSERT_EQ(doc.pages.size(), 3u);
         for (int p = 0; p < 3; ++p) {
             EXPECT_EQ(pageTexts(doc, p).contains(QStringLiteral("Sütun")), p == 0 || repeat) << p;
