@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -331,6 +332,59 @@ void ListWindow::deleteRecord()
 {
     if (!m_shared) return;
     deleteCurrentRecord(*m_shared, this);
+}
+
+QList<QLabel*> ListWindow::addSidePanel(const QString& objectName, const QString& title, const QStringList& captions,
+                                        QWidget* top, int width)
+{
+    auto* side = new QWidget(this);
+    side->setObjectName(objectName);
+    auto* sl = new QVBoxLayout(side);
+    sl->setContentsMargins(4, 4, 4, 4);
+    auto* head = new QLabel(title, side);
+    QFont hf = head->font();
+    hf.setBold(true);
+    head->setFont(hf);
+    head->setAutoFillBackground(true);
+    QPalette hp = head->palette();
+    hp.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
+    hp.setColor(QPalette::WindowText, Qt::white);
+    head->setPalette(hp);
+    head->setFixedHeight(22);
+    sl->addWidget(head);
+    if (top) {
+        top->setParent(side);
+        sl->addWidget(top, 0, Qt::AlignHCenter);
+    }
+    QList<QLabel*> values;
+    for (const QString& caption : captions) {
+        sl->addWidget(new QLabel(caption, side));
+        auto* value = new QLabel(side);
+        value->setObjectName(QStringLiteral("SideValue%1").arg(values.size()));
+        QFont f = value->font();
+        f.setBold(true);
+        value->setFont(f);
+        value->setTextFormat(Qt::PlainText);
+        value->setFrameShape(QFrame::StyledPanel);
+        value->setMinimumHeight(20);
+        sl->addWidget(value);
+        values << value;
+    }
+    sl->addStretch(1);
+    auto* hints = new QLabel(QStringLiteral(" [ Insert ] - Yeni Kayıt\n [ Delete ] - Kayıt Silme"), side);
+    hints->setFrameShape(QFrame::StyledPanel);
+    sl->addWidget(hints);
+    side->setMinimumWidth(width);
+
+    auto* layout = qobject_cast<QVBoxLayout*>(this->layout());
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    layout->removeWidget(grid());
+    split->addWidget(side);
+    split->addWidget(grid());
+    split->setStretchFactor(1, 1);
+    split->setSizes({width + 10, 1000});
+    layout->addWidget(split, 1);
+    return values;
 }
 
 } // namespace tirsa::app

@@ -19,6 +19,8 @@ class QMenu;
 class QToolBar;
 class QToolButton;
 
+class QLabel;
+
 namespace tirsa::db {
 class Dataset;
 }
@@ -91,6 +93,11 @@ protected:
     // Opens what the window shows; a failing query leaves an empty grid after its message.
     virtual void openDatasets();
     virtual void closeDatasets();
+
+    // A panel left of the grid showing the current row: a grey title strip, an optional widget
+    // on top (a photograph), caption/value pairs and the Insert/Delete hint. Returns the value labels.
+    QList<QLabel*> addSidePanel(const QString& objectName, const QString& title, const QStringList& captions,
+                                QWidget* top = nullptr, int width = 270);
 
 private:
     void syncShared();

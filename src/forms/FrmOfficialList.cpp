@@ -96,48 +96,9 @@ FrmOfficialList::~FrmOfficialList()
 
 void FrmOfficialList::buildSide()
 {
-    auto* side = new QWidget(this);
-    side->setObjectName(QStringLiteral("SeciliKayit"));
-    auto* sl = new QVBoxLayout(side);
-    sl->setContentsMargins(4, 4, 4, 4);
-    auto* head = new QLabel(m_form.sideTitle, side);
-    QFont hf = head->font();
-    hf.setBold(true);
-    head->setFont(hf);
-    head->setAutoFillBackground(true);
-    QPalette hp = head->palette();
-    hp.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
-    hp.setColor(QPalette::WindowText, Qt::white);
-    head->setPalette(hp);
-    head->setFixedHeight(22);
-    sl->addWidget(head);
-    for (const SideValue& v : m_form.side) {
-        sl->addWidget(new QLabel(v.caption, side));
-        auto* value = new QLabel(side);
-        value->setObjectName(QStringLiteral("SideValue%1").arg(m_values.size()));
-        QFont f = value->font();
-        f.setBold(true);
-        value->setFont(f);
-        value->setTextFormat(Qt::PlainText);
-        value->setFrameShape(QFrame::StyledPanel);
-        value->setMinimumHeight(20);
-        sl->addWidget(value);
-        m_values << value;
-    }
-    sl->addStretch(1);
-    auto* hints = new QLabel(QStringLiteral(" [ Insert ] - Yeni Kayıt\n [ Delete ] - Kayıt Silme"), side);
-    hints->setFrameShape(QFrame::StyledPanel);
-    sl->addWidget(hints);
-    side->setMinimumWidth(270);
-
-    auto* layout = qobject_cast<QVBoxLayout*>(this->layout());
-    auto* split = new QSplitter(Qt::Horizontal, this);
-    layout->removeWidget(grid());
-    split->addWidget(side);
-    split->addWidget(grid());
-    split->setStretchFactor(1, 1);
-    split->setSizes({280, 1000});
-    layout->addWidget(split, 1);
+    QStringList captions;
+    for (const SideValue& v : m_form.side) captions << v.caption;
+    m_values = addSidePanel(QStringLiteral("SeciliKayit"), m_form.sideTitle, captions);
 }
 
 void FrmOfficialList::buildReports()

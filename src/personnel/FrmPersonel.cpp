@@ -178,50 +178,13 @@ FrmPersonel::FrmPersonel(data::Dm1& dm1, QueryHolder* holder, QWidget* parent)
         });
     }
 
-    // Side panel beside the grid.
-    auto* side = new QWidget(this);
-    side->setObjectName(QStringLiteral("SeciliPersonel"));
-    auto* sl = new QVBoxLayout(side);
-    sl->setContentsMargins(4, 4, 4, 4);
-    auto* head = new QLabel(QStringLiteral("  Seçili Personel"), side);
-    QFont hf = head->font();
-    hf.setBold(true);
-    head->setFont(hf);
-    head->setAutoFillBackground(true);
-    QPalette hp = head->palette();
-    hp.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
-    hp.setColor(QPalette::WindowText, Qt::white);
-    head->setPalette(hp);
-    head->setFixedHeight(22);
-    sl->addWidget(head);
-    m_photo = new PhotoBox(side);
+    // Side panel beside the grid: the photograph and three values of the current person.
+    m_photo = new PhotoBox(this);
     m_photo->setFixedSize(180, 210);
-    sl->addWidget(m_photo, 0, Qt::AlignHCenter);
-    const char* captions[3] = {" Adı Soyadı", " Çalıştığı Departman", " Görevi"};
-    for (int i = 0; i < 3; ++i) {
-        sl->addWidget(new QLabel(QString::fromUtf8(captions[i]), side));
-        m_values[i] = new QLabel(side);
-        m_values[i]->setObjectName(QStringLiteral("SideValue%1").arg(i));
-        QFont f = m_values[i]->font();
-        f.setBold(true);
-        m_values[i]->setFont(f);
-        m_values[i]->setTextFormat(Qt::PlainText);
-        sl->addWidget(m_values[i]);
-    }
-    sl->addStretch(1);
-    auto* hints = new QLabel(QStringLiteral(" [ Insert ] - Yeni Kayıt\n [ Delete ] - Kayıt Silme"), side);
-    hints->setFrameShape(QFrame::StyledPanel);
-    sl->addWidget(hints);
-    side->setMinimumWidth(200);
-
-    auto* layout = qobject_cast<QVBoxLayout*>(this->layout());
-    auto* split = new QSplitter(Qt::Horizontal, this);
-    layout->removeWidget(grid());
-    split->addWidget(side);
-    split->addWidget(grid());
-    split->setStretchFactor(1, 1);
-    split->setSizes({210, 1000});
-    layout->addWidget(split, 1);
+    const QList<QLabel*> values = addSidePanel(QStringLiteral("SeciliPersonel"), QStringLiteral("  Seçili Personel"),
+                                               {QStringLiteral(" Adı Soyadı"), QStringLiteral(" Çalıştığı Departman"), QStringLiteral(" Görevi")},
+                                               m_photo, 200);
+    for (int i = 0; i < 3; ++i) m_values[i] = values[i];
 
     connect(grid(), &listview::ListGrid::currentRowChanged, this, [this] { updateSideTexts(); });
     m_query->on(db::Dataset::Event::AfterOpen, [this](db::Dataset&) { updateSideTexts(); });

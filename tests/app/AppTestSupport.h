@@ -2,13 +2,22 @@
 
 #include "support/TempDir.h"
 
+#include "app/FrmMain.h"
+#include "app/Session.h"
 #include "data/DatabaseFile.h"
+#include "data/Demo.h"
+#include "data/Dm1.h"
+#include "data/Dm2.h"
 #include "db/Database.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <functional>
 #include <memory>
 
 namespace tirsa::app::test {
@@ -32,5 +41,37 @@ inline void flushDeletes()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }
+
+// The program over a real database file (with demo data when asked), its data modules and its
+// main window, as the running program has them; `registerWindows` registers the windows under test.
+struct ProgramFixture {
+    ProgramDatabase store;
+    std::unique_ptr<data::Dm1> dm1;
+    std::unique_ptr<data::Dm2> dm2;
+    std::unique_ptr<FrmMain> main;
+
+    ProgramFixture(const data::DemoOptions& demo, const std::function<void()>& registerWindows, QSize size)
+    {
+        if (demo.persons > 0) data::fillDemo(*store.db, demo);
+        dm1 = std::make_unique<data::Dm1>(*store.db);
+        dm2 = std::make_unique<data::Dm2>(*store.db, *dm1);
+        context() = {store.db.get(), dm1.get(), dm2.get()};
+        if (registerWindows) registerWindows();
+        main = std::make_unique<FrmMain>();
+        main->resize(size);
+        main->show();
+    }
+
+    ~ProgramFixture()
+    {
+        for (QMdiSubWindow* s : main->mdiArea()->subWindowList()) s->close();
+        flushDeletes();
+        main.reset();
+        context() = {};
+    }
+
+    db::Database& db() const { return *store.db; }
+    QVariant scalar(const QString& sql, const db::Params& p = {}) const { return store.db->scalar(sql, p); }
+};
 
 } // namespace tirsa::app::test

@@ -51,34 +51,11 @@ struct Printed {
 };
 
 // The program over a real database file, its data modules and main window.
-struct Program {
-    app::test::ProgramDatabase store;
-    std::unique_ptr<data::Dm1> dm1;
-    std::unique_ptr<data::Dm2> dm2;
-    std::unique_ptr<app::FrmMain> main;
-
+struct Program : app::test::ProgramFixture {
     explicit Program(int persons = 0)
+        : ProgramFixture({persons, 1, 11}, [] { registerFormWindows(); }, QSize(1300, 820)) // with the forms' printouts
     {
-        if (persons > 0) data::fillDemo(*store.db, {persons, 1, 11});
-        dm1 = std::make_unique<data::Dm1>(*store.db);
-        dm2 = std::make_unique<data::Dm2>(*store.db, *dm1);
-        app::context() = {store.db.get(), dm1.get(), dm2.get()};
-        registerFormWindows(); // with the forms' printouts
-        main = std::make_unique<app::FrmMain>();
-        main->resize(1300, 820);
-        main->show();
     }
-
-    ~Program()
-    {
-        for (QMdiSubWindow* s : main->mdiArea()->subWindowList()) s->close();
-        app::test::flushDeletes();
-        main.reset();
-        app::context() = {};
-    }
-
-    db::Database& db() const { return *store.db; }
-    QVariant scalar(const QString& sql, const db::Params& p = {}) const { return store.db->scalar(sql, p); }
     qint64 addPerson(const QString& name) const
     {
         store.db->exec(QStringLiteral("Insert Into Personel (PersonelKod, AdSoyad) Values (:K, :N)"),

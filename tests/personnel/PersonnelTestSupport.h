@@ -27,34 +27,11 @@ namespace tirsa::personnel::test {
 
 // The program over a real database file (with demo persons when asked), its data modules and
 // its main window, as the running program has them.
-struct Program {
-    app::test::ProgramDatabase store;
-    std::unique_ptr<data::Dm1> dm1;
-    std::unique_ptr<data::Dm2> dm2;
-    std::unique_ptr<app::FrmMain> main;
-
+struct Program : app::test::ProgramFixture {
     explicit Program(int persons = 0)
+        : ProgramFixture({persons, 2, 7}, [] { registerPersonnelWindows(); }, QSize(1400, 860))
     {
-        if (persons > 0) data::fillDemo(*store.db, {persons, 2, 7});
-        dm1 = std::make_unique<data::Dm1>(*store.db);
-        dm2 = std::make_unique<data::Dm2>(*store.db, *dm1);
-        app::context() = {store.db.get(), dm1.get(), dm2.get()};
-        registerPersonnelWindows();
-        main = std::make_unique<app::FrmMain>();
-        main->resize(1400, 860);
-        main->show();
     }
-
-    ~Program()
-    {
-        for (QMdiSubWindow* s : main->mdiArea()->subWindowList()) s->close();
-        app::test::flushDeletes();
-        main.reset();
-        app::context() = {};
-    }
-
-    db::Database& db() const { return *store.db; }
-    QVariant scalar(const QString& sql, const db::Params& p = {}) const { return store.db->scalar(sql, p); }
 
     FrmPersonel* openList()
     {
