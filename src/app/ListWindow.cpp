@@ -1,5 +1,6 @@
 #include "ListWindow.h"
 
+#include "Band.h"
 #include "DeleteRecord.h"
 #include "Messages.h"
 #include <QMdiArea>
@@ -341,17 +342,7 @@ QList<QLabel*> ListWindow::addSidePanel(const QString& objectName, const QString
     side->setObjectName(objectName);
     auto* sl = new QVBoxLayout(side);
     sl->setContentsMargins(4, 4, 4, 4);
-    auto* head = new QLabel(title, side);
-    QFont hf = head->font();
-    hf.setBold(true);
-    head->setFont(hf);
-    head->setAutoFillBackground(true);
-    QPalette hp = head->palette();
-    hp.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
-    hp.setColor(QPalette::WindowText, Qt::white);
-    head->setPalette(hp);
-    head->setFixedHeight(22);
-    sl->addWidget(head);
+    sl->addWidget(makeBand(title, QColor(0x80, 0x80, 0x80), Qt::white, 22, side));
     if (top) {
         top->setParent(side);
         sl->addWidget(top, 0, Qt::AlignHCenter);

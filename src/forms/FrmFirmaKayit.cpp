@@ -1,5 +1,7 @@
 #include "FrmFirmaKayit.h"
 
+#include "app/Band.h"
+
 #include "app/FieldForm.h"
 #include "app/Messages.h"
 #include "data/Dm1.h"
@@ -50,17 +52,8 @@ FrmFirmaKayit::FrmFirmaKayit(data::Dm1& dm1, QWidget* parent)
     , m_dm1(dm1)
 {
     setWindowTitle(QStringLiteral("Firma Kayıt Formu"));
-    auto* header = new QLabel(QStringLiteral("          Firma Bilgileri"), this);
+    auto* header = app::makeBand(QStringLiteral("          Firma Bilgileri"), Qt::white, Qt::black, 40, this, 2);
     header->setObjectName(QStringLiteral("Header"));
-    header->setAutoFillBackground(true);
-    QPalette hp = header->palette();
-    hp.setColor(QPalette::Window, Qt::white);
-    header->setPalette(hp);
-    header->setFixedHeight(40);
-    QFont hf = header->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 2);
-    header->setFont(hf);
     qobject_cast<QVBoxLayout*>(layout())->insertWidget(0, header);
 
     m_fields = new app::FieldForm(dm1.Firma, [&dm1](const QString& name) { return dm1.dataset(name); }, this);

@@ -1,5 +1,7 @@
 #include "FrmOfficialRecord.h"
 
+#include "app/Band.h"
+
 #include "FormPrint.h"
 
 #include "app/FieldForm.h"
@@ -63,17 +65,8 @@ FrmOfficialRecord::FrmOfficialRecord(const OfficialForm& form, data::Dm1& dm1, d
     m_premium->setDisplayFormat(QStringLiteral("UcretRakam"), QStringLiteral("#,###0.00"));
 
     // White header band above the body.
-    auto* header = new QLabel(form.recordHeader, this);
+    auto* header = app::makeBand(form.recordHeader, Qt::white, Qt::black, 40, this, 2);
     header->setObjectName(QStringLiteral("Header"));
-    header->setAutoFillBackground(true);
-    QPalette hp = header->palette();
-    hp.setColor(QPalette::Window, Qt::white);
-    header->setPalette(hp);
-    header->setFixedHeight(40);
-    QFont hf = header->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 2);
-    header->setFont(hf);
     auto* outer = qobject_cast<QVBoxLayout*>(layout());
     outer->insertWidget(0, header);
 

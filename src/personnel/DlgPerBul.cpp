@@ -1,5 +1,7 @@
 #include "DlgPerBul.h"
 
+#include "app/Band.h"
+
 #include "app/Messages.h"
 #include "app/WheelToArrows.h"
 #include "data/Dm1.h"
@@ -24,22 +26,6 @@ namespace tirsa::personnel {
 
 namespace {
 
-QLabel* band(const QString& text, const QColor& back, const QColor& fore, int height, bool bold, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setAutoFillBackground(true);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, back);
-    p.setColor(QPalette::WindowText, fore);
-    l->setPalette(p);
-    l->setFixedHeight(height);
-    l->setTextFormat(Qt::PlainText);
-    QFont f = l->font();
-    f.setBold(bold);
-    l->setFont(f);
-    return l;
-}
-
 } // namespace
 
 NameFinder::NameFinder(const FinderSpec& def, db::Database& db, std::function<db::Dataset*(int)> target, QWidget* parent)
@@ -53,9 +39,9 @@ NameFinder::NameFinder(const FinderSpec& def, db::Database& db, std::function<db
     setModal(true);
     setFixedSize(360, 420);
 
-    auto* header = band(def.header, Qt::white, Qt::black, 36, true, this);
+    auto* header = app::makeBand(def.header, Qt::white, Qt::black, 36, this);
     header->setObjectName(QStringLiteral("Header"));
-    auto* title = band(def.title, QColor(0x80, 0x80, 0x80), Qt::white, 20, true, this);
+    auto* title = app::makeBand(def.title, QColor(0x80, 0x80, 0x80), Qt::white, 20, this);
 
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("edAra"));
