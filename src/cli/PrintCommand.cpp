@@ -4,6 +4,7 @@
 
 #include "db/Database.h"
 #include "forms/FormPrintouts.h"
+#include "personnel/PersonnelPrintouts.h"
 #include "report/Registry.h"
 #include "report/Render.h"
 
@@ -65,6 +66,7 @@ int runPrint(const QStringList& args, const QString& databasePath, QTextStream& 
     }
 
     forms::registerFormPrintouts(report::Registry::instance());
+    personnel::registerPersonnelPrintouts(report::Registry::instance());
     if (list) {
         for (const report::PrintoutDef* d : report::Registry::instance().all()) {
             QString line = d->kind + u'\t' + d->title + u'\t' + d->module;

@@ -1,6 +1,7 @@
 #include "FrmPersonelKayit.h"
 
 #include "FrmPersonel.h"
+#include "PerListTabs.h"
 #include "PersonnelFields.h"
 #include "PhotoBox.h"
 #include "PhotoEditor.h"
@@ -30,22 +31,6 @@ namespace {
 const QString kPersonel = QStringLiteral("Personel");
 
 QList<db::Dataset*> lookupLists(data::Dm1& d) { return {&d.Sehir, &d.Ulke, &d.Firma, &d.Departman, &d.Gorev}; }
-
-// A page of a list tab: its section titles; the lists come with their own tabs' work.
-QWidget* listPage(const QStringList& titles, QWidget* parent)
-{
-    auto* page = new QWidget(parent);
-    auto* l = new QVBoxLayout(page);
-    l->setContentsMargins(4, 4, 4, 4);
-    for (const QString& t : titles) {
-        l->addWidget(app::makeTitleStrip(t, QIcon(), page));
-        auto* area = new QFrame(page);
-        area->setFrameShape(QFrame::StyledPanel);
-        area->setObjectName(QStringLiteral("ListArea"));
-        l->addWidget(area, 1);
-    }
-    return page;
-}
 
 } // namespace
 
@@ -111,27 +96,25 @@ FrmPersonelKayit::FrmPersonelKayit(data::Dm1& dm1, QWidget* parent)
     }
     m_tabs->addTab(documents, captions[2]);
 
-    m_tabs->addTab(listPage({QStringLiteral("           Aylık Prim Ödeme Bilgileri")}, m_tabs), captions[3]);
-    m_tabs->addTab(listPage({QStringLiteral("          Daha Önceki İşyeri Bilgileri")}, m_tabs), captions[4]);
+    m_lists = new PerListTabs(
+        dm1, [&dm1] { return dm1.Personel.isOpen() ? dm1.Personel.asInt(QStringLiteral("ID")) : qint64(0); }, this);
+    m_recordSlot = std::make_unique<data::TargetSlot<data::PersonnelRecordHook>>(dm1.targets().personnelRecord, m_lists);
+    m_tabs->addTab(m_lists->premiumPage(m_tabs), captions[3]);
+    m_tabs->addTab(m_lists->previousJobsPage(m_tabs), captions[4]);
     auto* passport = new QWidget(m_tabs);
     {
         auto* l = new QVBoxLayout(passport);
         l->setContentsMargins(0, 0, 0, 0);
         auto* upper = m_form->buildPage({passportFields()}, passport);
         l->addWidget(upper);
-        l->addWidget(listPage({QStringLiteral("          Vize Bilgileri")}, passport), 1);
+        auto* visas = m_lists->visaSection(passport);
+        visas->setContentsMargins(4, 0, 4, 4);
+        l->addWidget(visas, 1);
     }
     m_tabs->addTab(passport, captions[5]);
-    m_tabs->addTab(listPage({QStringLiteral("          Personel Senelik İzin Kotaları"),
-                             QStringLiteral("          Personelin Kullanmış Olduğu İzinler")},
-                            m_tabs),
-                   captions[6]);
-    m_tabs->addTab(listPage({QStringLiteral("          Personel Aylık Hakediş Bilgileri [Maaş, prim, ikramiye, fazla mesai vs..]"),
-                             QStringLiteral("          Aysonu Öncesi Yapılan Ödeme ve Kesintiler [Avans, ceza vs..]")},
-                            m_tabs),
-                   captions[7]);
-    m_tabs->addTab(listPage({QStringLiteral("          Verilen Avanslar"), QStringLiteral("          Yapılan Harcamalar")}, m_tabs),
-                   captions[8]);
+    m_tabs->addTab(m_lists->leavePage(m_tabs), captions[6]);
+    m_tabs->addTab(m_lists->salaryPage(m_tabs), captions[7]);
+    m_tabs->addTab(m_lists->travelPage(m_tabs), captions[8]);
 
     auto* bl = new QVBoxLayout(body());
     bl->setContentsMargins(0, 0, 0, 0);
@@ -167,25 +150,7 @@ void FrmPersonelKayit::opening()
         m_tabs->setCurrentIndex(0);
 
         const qint64 id = m_dm1.Personel.isOpen() ? m_dm1.Personel.asInt(QStringLiteral("ID")) : 0;
-        const QDate today = QDate::currentDate();
-        for (db::Dataset* ds : {&m_dm1.VizitePuan, &m_dm1.Vize, &m_dm1.OncekiIS, &m_dm1.PerIzinKota, &m_dm1.PerIzin}) {
-            ds->close();
-            ds->setParam(QStringLiteral("PerID"), id);
-            ds->open();
-        }
-        for (db::Dataset* ds : {&m_dm1.PerMaas, &m_dm1.PerMaasKesinti}) {
-            ds->close();
-            ds->setParam(QStringLiteral("PerID"), id);
-            ds->setParam(QStringLiteral("MDY"), today.year());
-            ds->setParam(QStringLiteral("MDA"), today.month());
-            ds->open();
-        }
-        for (db::Dataset* ds : {&m_dm1.PerHarcirah, &m_dm1.PerHarcama}) {
-            ds->close();
-            ds->setParam(QStringLiteral("PERID"), id);
-            ds->setParam(QStringLiteral("TRH"), db::JetDate::fromDate(today));
-            ds->open();
-        }
+        m_lists->open(id);
     } catch (const db::DbError& e) {
         app::Messages::engineError(this, e);
     }
@@ -260,11 +225,7 @@ void FrmPersonelKayit::done(int result)
         m_closing = true;
         if (!listWindowExists())
             for (db::Dataset* ds : lookupLists(m_dm1)) ds->close();
-        for (db::Dataset* ds : {&m_dm1.VizitePuan, &m_dm1.Vize, &m_dm1.OncekiIS, &m_dm1.PerIzin, &m_dm1.PerIzinKota,
-                                &m_dm1.PerMaas, &m_dm1.PerMaasKesinti}) {
-            ds->cancel();
-            ds->close();
-        }
+        m_lists->close();
     }
     RecordWindow::done(result);
 }

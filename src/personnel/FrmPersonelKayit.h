@@ -1,8 +1,11 @@
 #pragma once
 
 #include "app/RecordWindow.h"
+#include "data/RuleTargets.h"
 
 #include <QStringList>
+
+#include <memory>
 
 class QTabWidget;
 
@@ -15,6 +18,7 @@ class Dm1;
 
 namespace tirsa::personnel {
 
+class PerListTabs;
 class PhotoEditor;
 
 // The personnel record window: the person's own fields on the first three tabs and the passport
@@ -29,6 +33,8 @@ public:
     app::FieldForm& form() const { return *m_form; }
     QTabWidget* tabs() const { return m_tabs; }
     PhotoEditor* photo() const { return m_photo; }
+    // The list tabs (premium days, previous jobs, visas, leave, salary, travel).
+    PerListTabs* lists() const { return m_lists; }
 
     // "&Kaydet": AdSoyad from the trimmed names, post, refresh the list, close. Returns whether
     // the person was saved.
@@ -54,6 +60,8 @@ private:
     app::FieldForm* m_form = nullptr;
     QTabWidget* m_tabs = nullptr;
     PhotoEditor* m_photo = nullptr;
+    PerListTabs* m_lists = nullptr;
+    std::unique_ptr<data::TargetSlot<data::PersonnelRecordHook>> m_recordSlot;
     bool m_opened = false;
     bool m_closing = false;
 };

@@ -54,8 +54,10 @@ QList<const PrintoutDef*> Registry::all() const
     return out;
 }
 
-Report ReportModule::open(db::Database& db, const PrintoutDef& def, const db::Params& params)
+Report ReportModule::open(db::Database& db, const PrintoutDef& def, const db::Params& given)
 {
+    db::Params params = given;
+    if (def.defaults) def.defaults(params);
     for (const QString& p : def.params) {
         bool given = false;
         for (auto it = params.begin(); it != params.end(); ++it)

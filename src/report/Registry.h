@@ -20,6 +20,8 @@ struct PrintoutDef {
     QString idParam;    // the parameter `--id` binds; empty when the printout takes no key
     QStringList params; // every parameter the query needs
     std::function<Template()> makeTemplate;
+    // Fills the parameters the caller left out (a period defaults to the current month); may be empty.
+    std::function<void(db::Params&)> defaults;
 };
 
 // Every printout registered so far, by kind. The report library registers its own on first use;

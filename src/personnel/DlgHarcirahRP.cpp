@@ -1,0 +1,74 @@
+#include "DlgHarcirahRP.h"
+
+#include "PersonnelPrintouts.h"
+
+#include "db/JetDate.h"
+
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tirsa::personnel {
+
+DlgHarcirahRP::DlgHarcirahRP(db::Database& db, qint64 personId, QWidget* parent)
+    : QDialog(parent), m_db(db), m_person(personId)
+{
+    setObjectName(QStringLiteral("DlgHarcirahRP"));
+    setWindowTitle(QStringLiteral("Harcırah Raporu"));
+    setAttribute(Qt::WA_DeleteOnClose); // closing frees the dialog
+    auto* header = new QLabel(QStringLiteral("          Harcırah Raporu"), this);
+    QFont f = header->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() + 2);
+    header->setFont(f);
+
+    auto makeDate = [this] {
+        auto* e = new QDateEdit(this);
+        e->setCalendarPopup(true);
+        e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        return e;
+    };
+    m_start = makeDate();
+    m_end = makeDate();
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Başlangıç Tarihi"), m_start);
+    form->addRow(QStringLiteral("Bitiş Tarihi"), m_end);
+
+    m_ok = new QPushButton(QStringLiteral("Ok"), this);
+    m_close = new QPushButton(QStringLiteral("Kapat"), this);
+    m_ok->setDefault(true);
+    connect(m_ok, &QPushButton::clicked, this, &DlgHarcirahRP::print);
+    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_close);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(header);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+}
+
+void DlgHarcirahRP::showEvent(QShowEvent* event)
+{
+    m_start->setDate(QDate::currentDate());
+    m_end->setDate(QDate::currentDate());
+    QDialog::showEvent(event);
+}
+
+void DlgHarcirahRP::print()
+{
+    // Days go in as day numbers, the way the lines store them.
+    const double from = db::JetDate::fromDate(m_start->date());
+    const double to = db::JetDate::fromDate(m_end->date());
+    printPersonnelReport(m_db, QString::fromLatin1(kHarcirahKind),
+        { { QStringLiteral("PerID1"), m_person }, { QStringLiteral("PerID2"), m_person }, { QStringLiteral("T1"), from },
+            { QStringLiteral("T3"), from }, { QStringLiteral("T2"), to }, { QStringLiteral("T4"), to } },
+        this);
+}
+
+} // namespace tirsa::personnel

@@ -1,0 +1,180 @@
+#include "DlgKesTaksit.h"
+
+#include "app/ListWindow.h"
+#include "app/Messages.h"
+#include "data/Dm1.h"
+#include "db/Database.h"
+#include "db/Dataset.h"
+#include "db/DbError.h"
+#include "db/JetDate.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tirsa::personnel {
+
+namespace {
+// The date box shows nothing while it stands on this day.
+const QDate kNoDate(1900, 1, 1);
+constexpr int kKindWidth = 20; // KesTur holds 20 characters; a longer description is cut
+} // namespace
+
+DlgKesTaksit::DlgKesTaksit(data::Dm1& dm1, qint64 personId, QWidget* parent)
+    : QDialog(parent)
+    , m_dm1(dm1)
+    , m_personId(personId)
+{
+    setObjectName(QStringLiteral("DlgKesTaksit"));
+    setWindowTitle(QStringLiteral("Taksitli kesinti"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    m_month = new QComboBox(this);
+    for (int m = 1; m <= 12; ++m) m_month->addItem(QString::number(m));
+    m_year = new QSpinBox(this);
+    m_year->setRange(1990, 2500);
+    m_kind = new QComboBox(this);
+    m_kind->setEditable(true);
+    m_kind->setInsertPolicy(QComboBox::NoInsert);
+    m_kind->addItems({QStringLiteral("Avans"), QStringLiteral("Ceza"), QStringLiteral("Diğer")});
+    m_kind->setCurrentIndex(-1);
+    m_date = new QDateEdit(this);
+    m_date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    m_date->setCalendarPopup(true);
+    m_date->setMinimumDate(kNoDate);
+    m_date->setSpecialValueText(QStringLiteral(" "));
+    m_date->setDate(kNoDate);
+    m_total = new QLineEdit(this);
+    // Digits only: any other key is dropped by the validator.
+    m_total->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_total));
+    m_count = new QSpinBox(this);
+    m_count->setRange(1, 100);
+    m_count->setValue(1);
+    m_amount = new QLineEdit(this);
+    m_amount->setReadOnly(true);
+    m_amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_note = new QPlainTextEdit(this);
+    m_note->setTabChangesFocus(true);
+    m_note->setFixedHeight(60);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Başlangıç dönemi [Ay]"), m_month);
+    form->addRow(QStringLiteral("Başlangıç dönemi [Yıl]"), m_year);
+    form->addRow(QStringLiteral("Kesinti türü"), m_kind);
+    form->addRow(QStringLiteral("İşlem Tarih"), m_date);
+    form->addRow(QStringLiteral("Toplam kesinti tutarı"), m_total);
+    form->addRow(QStringLiteral("Taksit Sayısı"), m_count);
+    form->addRow(QStringLiteral("Taksit Kesinti Tutarı"), m_amount);
+    form->addRow(QStringLiteral("Açıklama"), m_note);
+
+    m_save = new QPushButton(QStringLiteral("Kaydet"), this);
+    m_save->setAutoDefault(false);
+    auto* close = new QPushButton(QStringLiteral("Kapat"), this);
+    close->setAutoDefault(false);
+    connect(m_save, &QPushButton::clicked, this, [this] { split(); });
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_save);
+    buttons->addWidget(close);
+
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(app::makeTitleStrip(QStringLiteral("          Taksitli Kesinti"), QIcon(), this));
+    l->addLayout(form);
+    l->addWidget(new QLabel(QStringLiteral("(Taksitler kaydedilmeye seçili ay dahil edilerek başlanır.)"), this));
+    l->addLayout(buttons);
+
+    connect(m_total, &QLineEdit::textChanged, this, [this] { recompute(); });
+    connect(m_count, &QSpinBox::valueChanged, this, [this] { recompute(); });
+    setMinimumWidth(420);
+}
+
+void DlgKesTaksit::setStart(int month, int year)
+{
+    m_month->setCurrentIndex(month - 1);
+    m_year->setValue(year);
+}
+
+void DlgKesTaksit::recompute()
+{
+    const QString text = m_total->text().trimmed();
+    if (text.isEmpty()) return;
+    bool ok = false;
+    const double total = text.toDouble(&ok);
+    if (!ok || !(total > 0) || m_count->value() < 1) return;
+    const double each = std::round(total / m_count->value());
+    m_amount->setText(each == 0 ? QString() : QString::number(qint64(each)));
+}
+
+bool DlgKesTaksit::split()
+{
+    if (!app::Messages::confirm(
+            this, QStringLiteral("Dikkat bu işlem sonunda seçtiğiniz taksit sayısı kadar, taksit kesinti tutarında kesinti kaydı "
+                                 "yapılacak ve Personelin Avans ve Ödemeler tablosunda gözükecektir. İşlemi Onaylıyormusunuz ? ")))
+        return false;
+    bool ok = false;
+    const double amount = m_amount->text().trimmed().toDouble(&ok);
+    if (!ok || amount == 0) {
+        app::Messages::warning(this, QStringLiteral("Taksit tutarı 0 dan büyük olmalıdır."));
+        return false;
+    }
+
+    db::Dataset& ds = m_dm1.PerMaasKesinti;
+    const QString kind = m_kind->currentText();
+    const QVariant date = m_date->date() == kNoDate ? QVariant() : QVariant(db::JetDate::fromDate(m_date->date()));
+    int m = m_month->currentIndex() + 1, y = m_year->value();
+    try {
+        // All instalments or none: an error part-way leaves no half-written set behind.
+        db::Database::Transaction tx(m_dm1.database());
+        for (int k = 1; k <= m_count->value(); ++k) {
+            ds.append();
+            ds.setValue(QStringLiteral("PersonelID"), m_personId);
+            ds.setValue(QStringLiteral("KesDonemAy"), m);
+            ds.setValue(QStringLiteral("KesDonemYil"), y);
+            ds.setValue(QStringLiteral("KesTur"), (kind + QStringLiteral(" / ") + QString::number(k) + QStringLiteral(". Taksit")).left(kKindWidth));
+            ds.setValue(QStringLiteral("KesAciklama"), m_note->toPlainText());
+            ds.setValue(QStringLiteral("Tarih"), date);
+            ds.setValue(QStringLiteral("Kesinti"), amount);
+            ds.setValue(QStringLiteral("AUTOTarih"), db::JetDate::fromDate(QDate(y, m, 1)));
+            ds.post();
+            if (++m > 12) {
+                m = 1;
+                ++y;
+            }
+        }
+        tx.commit();
+    } catch (const db::DbError& e) {
+        ds.cancel();
+        try {
+            ds.close();
+            ds.open();
+        } catch (const db::DbError&) {
+        }
+        // The totals shown during the loop counted lines that are now rolled back.
+        if (data::PersonnelRecordHook* w = m_dm1.targets().personnelRecord) w->runPeriodTotals(m_personId, w->selectedPeriod());
+        app::Messages::engineError(this, e);
+        return false;
+    }
+    try {
+        // Only the instalment of the tab's own period shows in its list.
+        ds.close();
+        ds.open();
+    } catch (const db::DbError& e) {
+        app::Messages::engineError(this, e);
+    }
+    app::Messages::information(this, QStringLiteral("İşlem tamamlandı."));
+    accept();
+    return true;
+}
+
+} // namespace tirsa::personnel

@@ -1,0 +1,228 @@
+#include "ListTab.h"
+
+#include "app/DeleteRecord.h"
+#include "app/ListWindow.h"
+#include "app/Messages.h"
+#include "data/Dm1.h"
+#include "db/Dataset.h"
+#include "db/DbError.h"
+#include "listview/ListGrid.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tirsa::personnel {
+
+ListEditor::ListEditor(data::Dm1& dm1, db::Dataset& row, const ListEditorSpec& spec, QWidget* parent)
+    : RecordWindow(row, spec.windowClass, parent)
+    , m_spec(spec)
+{
+    setWindowTitle(spec.caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    disconnect(saveButton(), &QPushButton::clicked, this, nullptr);
+    connect(saveButton(), &QPushButton::clicked, this, [this] { saveLine(); });
+    if (spec.saveIsDefault) {
+        saveButton()->setAutoDefault(true);
+        saveButton()->setDefault(true);
+    }
+
+    m_form = new app::FieldForm(row, [&dm1](const QString& name) { return dm1.dataset(name); }, this);
+    app::FieldSection section;
+    for (const EditorField& f : spec.fields) section.fields << f.spec;
+    QWidget* box = m_form->buildSection(section, body());
+
+    for (const EditorField& f : spec.fields) {
+        QWidget* in = m_form->input(f.spec.field);
+        auto* line = qobject_cast<QLineEdit*>(in);
+        if (f.readOnly) {
+            if (line) line->setReadOnly(true);
+            if (auto* spin = qobject_cast<QAbstractSpinBox*>(in)) spin->setReadOnly(true);
+            // Shown like a disabled input, so the pale yellow keeps meaning "type here".
+            QPalette pal = in->palette();
+            for (auto group : {QPalette::Active, QPalette::Inactive})
+                pal.setColor(group, QPalette::Base, app::FieldForm::disabledColour());
+            in->setPalette(pal);
+        }
+        if (!f.editableItems.isEmpty() && line) {
+            // The form keeps writing what is typed into its text box; the drop-down only offers
+            // texts to put there.
+            auto* combo = new QComboBox(box);
+            combo->setObjectName(line->objectName());
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            if (auto* grid = box->findChild<QGridLayout*>()) grid->replaceWidget(line, combo);
+            combo->setLineEdit(line);
+            combo->addItems(f.editableItems);
+            combo->setCurrentIndex(-1);
+            const QString field = f.spec.field;
+            connect(combo, &QComboBox::activated, this, [this, combo, field](int index) {
+                if (index >= 0) m_form->setValue(field, combo->itemText(index));
+            });
+        }
+        if (QLabel* label = m_form->label(f.spec.field); label && spec.labelWidth > 0) label->setFixedWidth(spec.labelWidth);
+    }
+
+    auto* l = new QVBoxLayout(body());
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(app::makeTitleStrip(spec.header, QIcon(), body()));
+    l->addWidget(box);
+    l->addStretch(1);
+
+    m_form->load();
+    // A list's own text keeps what the row holds, even when it is not one of the offered texts.
+    for (const EditorField& f : spec.fields)
+        if (!f.editableItems.isEmpty())
+            if (auto* line = qobject_cast<QLineEdit*>(m_form->input(f.spec.field))) line->setText(row.text(f.spec.field));
+    setMinimumWidth(460);
+}
+
+bool ListEditor::saveLine()
+{
+    if (!m_form->commit()) return false;
+    db::Dataset& row = shared();
+    try {
+        if (row.state() == db::Dataset::State::Browse) row.edit();
+        if (m_spec.beforePost) m_spec.beforePost(row);
+    } catch (const db::DbError& e) {
+        app::Messages::engineError(this, e);
+        return false;
+    }
+    return save();
+}
+
+ListSection::ListSection(data::Dm1& dm1, ListTabSpec spec, std::function<qint64()> personId, QWidget* parent)
+    : QWidget(parent)
+    , m_dm1(dm1)
+    , m_spec(std::move(spec))
+    , m_personId(std::move(personId))
+{
+    setObjectName(QStringLiteral("List") + m_spec.dataset);
+    m_ds = dm1.dataset(m_spec.dataset);
+    Q_ASSERT(m_ds);
+
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(2);
+    l->addWidget(app::makeTitleStrip(m_spec.title, QIcon(), this));
+
+    auto* bar = new QHBoxLayout;
+    bar->setSpacing(2);
+    QStringList captions{QStringLiteral("   Yeni Kayıt   "), QStringLiteral("Düzenle"), QStringLiteral("Sil")};
+    captions << m_spec.extraButtons;
+    for (const QString& c : captions) {
+        auto* b = new QPushButton(c, this);
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        if (c.trimmed() == QLatin1String("Yeni Kayıt")) b->setToolTip(QStringLiteral("Yeni Kayıt"));
+        bar->addWidget(b);
+        m_buttons << b;
+    }
+    bar->addStretch(1);
+    l->addLayout(bar);
+
+    connect(m_buttons[0], &QPushButton::clicked, this, [this] { newLine(); });
+    connect(m_buttons[1], &QPushButton::clicked, this, [this] { editLine(); });
+    connect(m_buttons[2], &QPushButton::clicked, this, [this] { deleteLine(); });
+    for (int i = 3; i < m_buttons.size(); ++i) {
+        const QString c = m_buttons[i]->text();
+        connect(m_buttons[i], &QPushButton::clicked, this, [this, c] { Q_EMIT extraClicked(c); });
+    }
+
+    m_grid = new listview::ListGrid(this);
+    m_grid->setColumns(m_spec.columns);
+    m_grid->setGroupStatisticsEnabled(false);
+    m_grid->setButtonEnabled(listview::ListGrid::Button::Cross, false);
+    m_grid->setDataset(m_ds);
+    m_grid->view()->installEventFilter(this);
+    l->addWidget(m_grid, 1);
+
+    connect(m_grid, &listview::ListGrid::rowDoubleClicked, this, [this] { editLine(); });
+    connect(m_grid, &listview::ListGrid::currentRowChanged, this, [this] { Q_EMIT lineChanged(); });
+    using E = db::Dataset::Event;
+    for (E e : {E::AfterOpen, E::AfterClose, E::AfterScroll, E::AfterPost, E::AfterDelete})
+        m_hooks << m_ds->on(e, [this](db::Dataset&) { Q_EMIT lineChanged(); });
+}
+
+ListSection::~ListSection()
+{
+    if (m_editor) delete m_editor.data();
+    for (int h : std::as_const(m_hooks)) m_ds->off(h);
+    m_grid->setDataset(nullptr);
+}
+
+QPushButton* ListSection::button(const QString& caption) const
+{
+    for (QPushButton* b : m_buttons)
+        if (b->text().trimmed() == caption.trimmed()) return b;
+    return nullptr;
+}
+
+ListEditor* ListSection::openEditor()
+{
+    auto* ed = new ListEditor(m_dm1, *m_ds, m_spec.editor, window());
+    ed->setWindowModality(Qt::ApplicationModal);
+    m_editor = ed;
+    connect(ed, &QDialog::finished, this, [this] { Q_EMIT lineChanged(); });
+    ed->show();
+    return ed;
+}
+
+ListEditor* ListSection::newLine()
+{
+    const qint64 id = m_personId();
+    if (id <= 0) {
+        app::Messages::information(window(), m_spec.guardMessage);
+        return nullptr;
+    }
+    try {
+        if (!m_ds->isOpen()) m_ds->open();
+        m_ds->append();
+        m_ds->setValue(QStringLiteral("PersonelID"), id);
+        if (m_spec.startValues) m_spec.startValues(*m_ds);
+    } catch (const db::DbError& e) {
+        m_ds->cancel();
+        app::Messages::engineError(window(), e);
+        return nullptr;
+    }
+    return openEditor();
+}
+
+ListEditor* ListSection::editLine()
+{
+    if (m_personId() <= 0 || !m_ds->isOpen() || m_ds->isEmpty() || m_ds->asInt(m_spec.keyField) <= 0) return nullptr;
+    try {
+        m_ds->edit();
+        if (m_spec.personAgainOnEdit) m_ds->setValue(QStringLiteral("PersonelID"), m_personId());
+    } catch (const db::DbError& e) {
+        app::Messages::engineError(window(), e);
+        return nullptr;
+    }
+    return openEditor();
+}
+
+bool ListSection::deleteLine()
+{
+    if (!m_ds->isOpen()) return false;
+    return app::deleteCurrentRecord(*m_ds, window());
+}
+
+bool ListSection::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_grid->view() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            editLine();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace tirsa::personnel

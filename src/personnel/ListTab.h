@@ -1,0 +1,120 @@
+#pragma once
+
+#include "app/FieldForm.h"
+#include "app/RecordWindow.h"
+#include "listview/ListColumn.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class QPushButton;
+
+namespace tirsa::data {
+class Dm1;
+}
+namespace tirsa::db {
+class Dataset;
+}
+namespace tirsa::listview {
+class ListGrid;
+}
+
+namespace tirsa::personnel {
+
+// One input of a list editor: a field-form input, optionally read-only or a list that also takes
+// any typed text.
+struct EditorField {
+    app::FieldSpec spec;
+    bool readOnly = false;
+    QStringList editableItems = {}; // non-empty: a drop-down of these texts over a free text box
+};
+
+// A small editor of one line of a person's list, as data.
+struct ListEditorSpec {
+    QString windowClass; // object name, e.g. "DlgIzinKota"
+    QString caption;
+    QString header;      // the grey strip above the inputs
+    QList<EditorField> fields;
+    bool saveIsDefault = false; // Enter in the dialog saves
+    int labelWidth = 0;
+    // Runs on "Kaydet" just before the post (the row is in insert or edit state).
+    std::function<void(db::Dataset&)> beforePost = {};
+};
+
+// One list of a list tab, as data: its dataset, columns, guard message and editor.
+struct ListTabSpec {
+    QString title;   // section title strip
+    QString dataset; // a Dm1 dataset name
+    QString keyField = QStringLiteral("ID");
+    QList<listview::ListColumn> columns;
+    QString guardMessage;           // shown by "Yeni Kayıt" while the person has no ID
+    QStringList extraButtons = {};  // after "Sil": e.g. "Yazdır", "Taksit. Kesinti"
+    ListEditorSpec editor;
+    bool personAgainOnEdit = false; // "Düzenle" writes the person's ID into the line again
+    // Start values of a new line, after PersonelID is set.
+    std::function<void(db::Dataset&)> startValues = {};
+};
+
+// The editor dialog of one line: the field form over the list's dataset. "Kaydet" writes what is
+// still being typed, runs the spec's beforePost, posts, refreshes the list and closes.
+class ListEditor : public app::RecordWindow {
+    Q_OBJECT
+public:
+    ListEditor(data::Dm1& dm1, db::Dataset& row, const ListEditorSpec& spec, QWidget* parent = nullptr);
+
+    app::FieldForm& form() const { return *m_form; }
+    const ListEditorSpec& spec() const { return m_spec; }
+    bool saveLine();
+
+private:
+    ListEditorSpec m_spec;
+    app::FieldForm* m_form = nullptr;
+};
+
+// One list of a list tab: title strip, toolbar "   Yeni Kayıt   ", "Düzenle", "Sil" (and the
+// spec's extra buttons), and the read-only list grid on the shared dataset. The editors are
+// application-modal and free themselves when they close.
+class ListSection : public QWidget {
+    Q_OBJECT
+public:
+    ListSection(data::Dm1& dm1, ListTabSpec spec, std::function<qint64()> personId, QWidget* parent = nullptr);
+    ~ListSection() override;
+
+    const ListTabSpec& spec() const { return m_spec; }
+    db::Dataset& dataset() const { return *m_ds; }
+    listview::ListGrid* grid() const { return m_grid; }
+    QPushButton* button(const QString& caption) const; // by its text, blanks trimmed
+    ListEditor* editor() const { return m_editor; }     // the open editor, or null
+
+    // The toolbar's commands. Each returns the editor it opened (null when it opened none).
+    ListEditor* newLine();
+    ListEditor* editLine();
+    bool deleteLine();
+
+Q_SIGNALS:
+    void extraClicked(const QString& caption);
+    // The current line changed, the list opened or a line was saved or deleted.
+    void lineChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    ListEditor* openEditor();
+
+    data::Dm1& m_dm1;
+    ListTabSpec m_spec;
+    std::function<qint64()> m_personId;
+    db::Dataset* m_ds = nullptr;
+    listview::ListGrid* m_grid = nullptr;
+    QList<QPushButton*> m_buttons;
+    QList<int> m_hooks;
+    QPointer<ListEditor> m_editor;
+};
+
+} // namespace tirsa::personnel

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "ListTab.h"
+
+#include "data/RuleTargets.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QSpinBox;
+class QWidget;
+
+namespace tirsa::data {
+class Dm1;
+}
+
+namespace tirsa::personnel {
+
+class DlgKesTaksit;
+
+// The list tabs of the personnel record window, each described by data (ListTabSpec) and built by
+// ListSection, with what sits around the lists: the line details, the period and day choices and
+// the totals. Answers the record rules' totals through the personnel-record hook; the record
+// window puts this object into its slot.
+class PerListTabs : public QObject, public data::PersonnelRecordHook {
+    Q_OBJECT
+public:
+    PerListTabs(data::Dm1& dm1, std::function<qint64()> personId, QWidget* owner);
+    ~PerListTabs() override;
+
+    // The tab pages, built once each.
+    QWidget* premiumPage(QWidget* parent);
+    QWidget* previousJobsPage(QWidget* parent);
+    QWidget* visaSection(QWidget* parent); // the lower part of "Pasaport ve Vize"
+    QWidget* leavePage(QWidget* parent);
+    QWidget* salaryPage(QWidget* parent);
+    QWidget* travelPage(QWidget* parent);
+
+    // Opens every list for the person: the period becomes this month, the day today.
+    void open(qint64 personId, const QDate& today = QDate::currentDate());
+    // Cancels pending edits and closes the lists the window closes (the travel lists stay open).
+    void close();
+
+    // By dataset name ("PerIzin", "PerMaasKesinti", ...), null before its page is built.
+    ListSection* section(const QString& dataset) const;
+
+    QComboBox* monthBox() const { return m_month; }
+    QSpinBox* yearBox() const { return m_year; }
+    QDateEdit* dayBox() const { return m_day; }
+    void setPeriod(int month, int year);
+    void setTravelDay(const QDate& day);
+
+    // The shown values of the totals blocks, top to bottom.
+    QStringList leaveTotalsText() const;
+    QStringList periodTotalsText() const;
+    QStringList travelTotalsText() const;
+    // The details above the premium-day and previous-job lists, in order.
+    QStringList detailsText(const QString& dataset) const;
+
+    // "Taksit. Kesinti": the instalment dialog (application-modal), or null when the guard refused.
+    DlgKesTaksit* openInstalments();
+
+    // PersonnelRecordHook
+    void setLeaveTotals(int quota, int used, int left) override;
+    QDate selectedPeriod() const override;
+    void runPeriodTotals(qint64 personId, const QDate& periodStart) override;
+    QDate selectedTravelDay() const override;
+    void runTravelTotals(qint64 personId, const QDate& day) override;
+
+Q_SIGNALS:
+    // A printout the other tabs' printouts answer: "PerIzin" (leave list), "PerMaas:<menu entry>",
+    // "PerHarcirah" (travel report dialog).
+    void printRequested(const QString& which);
+
+private:
+    struct Details;
+    ListSection* addSection(const ListTabSpec& spec, QWidget* parent);
+    QWidget* detailsPanel(const QString& dataset, const QList<QPair<QString, QString>>& items, int columns, QWidget* parent);
+    void periodChanged();
+    void dayChanged();
+
+    data::Dm1& m_dm1;
+    std::function<qint64()> m_personId;
+    QWidget* m_owner;
+    QHash<QString, ListSection*> m_sections;
+    QHash<QString, QList<QLabel*>> m_details;
+    QList<QLabel*> m_leave, m_period, m_travel;
+    QComboBox* m_month = nullptr;
+    QSpinBox* m_year = nullptr;
+    QDateEdit* m_day = nullptr;
+    QPointer<DlgKesTaksit> m_instalments;
+    bool m_settingPeriod = false;
+};
+
+} // namespace tirsa::personnel

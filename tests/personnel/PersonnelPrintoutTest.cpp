@@ -1,0 +1,357 @@
+#include "personnel/DlgHarcirahRP.h"
+#include "personnel/PersonnelPrintouts.h"
+
+#include "support/TempDir.h"
+
+#include "data/DatabaseFile.h"
+#include "data/Demo.h"
+#include "db/JetDate.h"
+#include "report/Registry.h"
+#include "report/Render.h"
+
+#include <QDate>
+#include <QDateEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+using namespace tirsa;
+
+namespace {
+
+bool havePdftotext() { return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(); }
+
+QString pdftotext(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The printed line that holds `label`, blanks squeezed ("" when none).
+QString lineWith(const QString& text, const QString& label)
+{
+    for (const QString& l : text.split(u'\n'))
+        if (l.contains(label)) return l.simplified();
+    return {};
+}
+
+// A fresh program database with persons and their money lines made in code.
+struct Db {
+    TempDir tmp;
+    std::unique_ptr<db::Database> db;
+
+    Db() { db = data::openProgramDatabase(tmp.file(QStringLiteral("p.db"))).db; }
+
+    qint64 person(const QString& name)
+    {
+        db->exec(QStringLiteral("Insert Into Personel (Adi, Soyadi, AdSoyad) Values (:A, :S, :N)"),
+            { { QStringLiteral("A"), name.section(u' ', 0, 0) }, { QStringLiteral("S"), name.section(u' ', 1) },
+                { QStringLiteral("N"), name } });
+        return db->scalar(QStringLiteral("Select Max(ID) From Personel")).toLongLong();
+    }
+
+    void earning(qint64 id, int month, int year, double amount, const QString& kind = QStringLiteral("Maaş"))
+    {
+        db->exec(QStringLiteral("Insert Into PerMaas (PersonelID, MaasDonemAy, MaasDonemYil, MaasTur, Maas, Tarih, "
+                                "AUTOTarih) Values (:P, :M, :Y, :T, :A, :D, :D)"),
+            { { QStringLiteral("P"), id }, { QStringLiteral("M"), month }, { QStringLiteral("Y"), year },
+                { QStringLiteral("T"), kind }, { QStringLiteral("A"), amount },
+                { QStringLiteral("D"), db::JetDate::fromDate(QDate(year, month, 1)) } });
+    }
+
+    void deduction(qint64 id, int month, int year, double amount)
+    {
+        db->exec(QStringLiteral("Insert Into PerMaasKesinti (PersonelID, KesDonemAy, KesDonemYil, KesTur, Kesinti, "
+                                "Tarih, AUTOTarih) Values (:P, :M, :Y, 'Avans', :A, :D, :D)"),
+            { { QStringLiteral("P"), id }, { QStringLiteral("M"), month }, { QStringLiteral("Y"), year },
+                { QStringLiteral("A"), amount }, { QStringLiteral("D"), db::JetDate::fromDate(QDate(year, month, 1)) } });
+    }
+
+    void travel(const char* table, const char* amountColumn, qint64 id, const QDate& day, double amount)
+    {
+        db->exec(QStringLiteral("Insert Into %1 (PersonelID, Tarih, Gorev, Aciklama, %2) Values (:P, :D, 'Ankara', "
+                                "'Yol', :A)")
+                     .arg(QString::fromLatin1(table), QString::fromLatin1(amountColumn)),
+            { { QStringLiteral("P"), id }, { QStringLiteral("D"), db::JetDate::fromDate(day) },
+                { QStringLiteral("A"), amount } });
+    }
+
+    // Prints the kind to PDF and reads it back as text.
+    QString print(const char* kind, const db::Params& params, int* pages = nullptr)
+    {
+        personnel::registerPersonnelPrintouts(report::Registry::instance());
+        const report::Report r = report::openPrintout(*db, QString::fromLatin1(kind), params);
+        const report::Document doc = report::layout(r);
+        if (pages) *pages = int(doc.pages.size());
+        const QString pdf = tmp.file(QString::fromLatin1(kind) + QStringLiteral(".pdf"));
+        report::writePdf(doc, pdf);
+        return pdftotext(pdf);
+    }
+};
+
+db::Params params(std::initializer_list<std::pair<const char*, QVariant>> list)
+{
+    db::Params p;
+    for (const auto& [k, v] : list) p.insert(QString::fromLatin1(k), v);
+    return p;
+}
+
+} // namespace
+
+// Every personnel printout is registered under its kind in its module and prints demo data.
+TEST(PersonnelPrintouts, EveryKindPrintsDemoData)
+{
+    if (!havePdftotext()) GTEST_SKIP() << "pdftotext missing";
+    Db f;
+    data::fillDemo(*f.db, { 3, 0, 5 });
+    const qint64 id = f.db->scalar(QStringLiteral("Select Min(ID) From Personel")).toLongLong();
+    const QString name = f.db->scalar(QStringLiteral("Select Adi From Personel Where ID=:I"), { { QStringLiteral("I"), id } }).toString();
+    const struct {
+        const char* kind;
+        const char* module;
+        const char16_t* title;
+        bool showsName;
+    } cases[] = {
+        { personnel::kSicilKind, "Report4", u"Personel Sicil Kartı", true },
+        { personnel::kFotoListeKind, "Report4", u"Personel Liste", true },
+        { personnel::kIzinKind, "Report4", u"Personel İzin Raporu", false },
+        { personnel::kMaasKind, "Report4", u"Personel Tahakkuk", false },
+        { personnel::kMaasDonemKind, "Report5", u"Maaş/Tahakkuk Kontrol Formu Raporu", true },
+        { personnel::kYillikKind, "Report5", u"Personel Yıllık Hakediş Raporu", false },
+        { personnel::kHarcirahKind, "Report6", u"Personel Harcırah Hareketleri", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        personnel::registerPersonnelPrintouts(report::Registry::instance());
+        const report::PrintoutDef* def = report::Registry::instance().find(QString::fromLatin1(c.kind));
+        ASSERT_NE(def, nullptr);
+        EXPECT_EQ(def->module, QString::fromLatin1(c.module));
+        int pages = 0;
+        const QString text = f.print(c.kind, def->idParam.isEmpty() ? db::Params {} : db::Params { { def->idParam, id } }, &pages);
+        EXPECT_GE(pages, 1);
+        EXPECT_TRUE(text.contains(QString::fromUtf16(c.title))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Tirsa Ravaveda Devur")));
+        if (c.showsName) EXPECT_TRUE(text.contains(name)) << text.toStdString();
+    }
+}
+
+// Earlier earnings 10.000 and deductions 2.500; in the period earnings 5.000 (two lines) and
+// deductions 1.000: carried 7.500, accrual 11.500.
+TEST(PersonnelPrintouts, PeriodStatementTotals)
+{
+    if (!havePdftotext()) GTEST_SKIP() << "pdftotext missing";
+    const struct {
+        double earlierEarnings, earlierDeductions;
+        const char *earnings, *deductions, *carried, *accrual;
+    } cases[] = {
+        { 10000, 2500, "5.000,00", "1.000,00", "7.500,00", "11.500,00" },
+        { 2000, 0, "5.000,00", "1.000,00", "2.000,00", "6.000,00" },
+        { 0, 0, "5.000,00", "1.000,00", "0,00", "4.000,00" },
+    };
+    for (const auto& c : cases) {
+        Db f;
+        const qint64 id = f.person(QStringLiteral("Ayşe Kılıç"));
+        const qint64 other = f.person(QStringLiteral("Veli Can"));
+        if (c.earlierEarnings) f.earning(id, 3, 2024, c.earlierEarnings);
+        if (c.earlierDeductions) f.deduction(id, 4, 2024, c.earlierDeductions);
+        f.earning(id, 5, 2024, 3000);
+        f.earning(id, 5, 2024, 2000, QStringLiteral("Prim"));
+        f.deduction(id, 5, 2024, 1000);
+        f.earning(id, 6, 2024, 9999); // a later period counts nowhere
+        f.earning(other, 5, 2024, 7777);
+        const QString text = f.print(personnel::kMaasKind, params({ { "PerID", id }, { "MDA", 5 }, { "MDY", 2024 } }));
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_TRUE(lineWith(text, QStringLiteral("Ayşe Kılıç")).contains(QStringLiteral("5.2024")));
+        EXPECT_TRUE(lineWith(text, QStringLiteral("Hakediş Toplamı")).endsWith(QString::fromLatin1(c.earnings)));
+        EXPECT_TRUE(lineWith(text, QStringLiteral("Kesinti Toplamı")).endsWith(QString::fromLatin1(c.deductions)));
+        EXPECT_TRUE(lineWith(text, QStringLiteral("Önceki Dönemden Bakiye")).endsWith(QString::fromLatin1(c.carried)));
+        EXPECT_TRUE(lineWith(text, QStringLiteral("Tahakkuk Tutarı")).endsWith(QString::fromLatin1(c.accrual)));
+        EXPECT_TRUE(lineWith(text, QStringLiteral("Prim")).endsWith(QStringLiteral("2.000,00")));
+        EXPECT_FALSE(text.contains(QStringLiteral("9.999")));
+        EXPECT_FALSE(text.contains(QStringLiteral("7.777")));
+    }
+}
+
+// A period without any line prints zeros, no name and no period, and still both sections.
+TEST(PersonnelPrintouts, EmptyPeriodPrintsZeros)
+{
+    if (!havePdftotext()) GTEST_SKIP() << "pdftotext missing";
+    Db f;
+    const qint64 id = f.person(QStringLiteral("Ayşe Kılıç"));
+    const QString text = f.print(personnel::kMaasKind, params({ { "PerID", id }, { "MDA", 2 }, { "MDY", 2023 } }));
+    SCOPED_TRACE(text.toStdString());
+    EXPECT_FALSE(text.contains(QStringLiteral("Ayşe")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Dönem Hakedişleri")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Dönem Kesintileri")));
+    for (const char16_t* label : { u"Hakediş Toplamı", u"Kesinti Toplamı", u"Önceki Dönemden Bakiye", u"Tahakkuk Tutarı" })
+        EXPECT_TRUE(lineWith(text, QString::fromUtf16(label)).endsWith(QStringLiteral("0,00"))) << QString::fromUtf16(label).toStdString();
+
+    // Deductions only: no name in the title, the deductions and a negative accrual.
+    f.deduction(id, 2, 2023, 300);
+    const QString deductions = f.print(personnel::kMaasKind, params({ { "PerID", id }, { "MDA", 2 }, { "MDY", 2023 } }));
+    EXPECT_FALSE(deductions.contains(QStringLiteral("Ayşe")));
+    EXPECT_TRUE(lineWith(deductions, QStringLiteral("Kesinti Toplamı")).endsWith(QStringLiteral("300,00")));
+    EXPECT_TRUE(lineWith(deductions, QStringLiteral("Tahakkuk Tutarı")).endsWith(QStringLiteral("-300,00")));
+}
+
+// Without a period the statement takes the current month and year.
+TEST(PersonnelPrintouts, PeriodDefaultsToTheCurrentMonth)
+{
+    if (!havePdftotext()) GTEST_SKIP() << "pdftotext missing";
+    Db f;
+    const QDate today = QDate::currentDate();
+    const qint64 id = f.person(QStringLiteral("Ayşe Kılıç"));
+    f.earning(id, today.month(), today.year(), 1234.5);
+    const QString statement = f.print(personnel::kMaasKind, params({ { "PerID", id } }));
+    EXPECT_TRUE(lineWith(statement, QStringLiteral("Hakediş Toplamı")).endsWith(QStringLiteral("1.234,50"))) << statement.toStdString();
+    EXPECT_TRUE(statement.contains(QStringLiteral("%1.%2").arg(today.month()).arg(today.year())));
+    const QString period = f.print(personnel::kMaasDonemKind, {});
+    EXPECT_TRUE(lineWith(period, QStringLiteral("Ayşe Kılıç")).endsWith(QStringLiteral("1.234,50"))) << period.toStdString();
+    const QString yearly = f.print(personnel::kYillikKind, params({ { "P1", id } }));
+    EXPECT_TRUE(lineWith(yearly, QStringLiteral("Genel Toplam")).contains(QStringLiteral("1.234,50"))) << yearly.toStdString();
+}
+
+// Every person is listed, those without lines with a 0,00 accrual; the summary adds the columns.
+TEST(PersonnelPrintouts, PeriodReportOfAllPersons)
+{
+    if (!havePdftotext()) GTEST_SKIP() << "pdftotext missing";
+    Db f;
+    const qint64 a = f.person(QStringLiteral("Ayşe Kılıç"));
+    f.person(QStringLiteral("Zeki Boş"));
+    f.earning(a, 5, 2024, 5000);
+    f.deduction(a, 5, 2024, 1200);
+    f.earning(a, 4, 2024, 800);
+    const QString text = f.print(personnel::kMaasDonemKind, params({ { "Ay", 5 }, { "Yil", 2024 } }));
+    SCOPED_TRACE(text.toStdString());
+    EXPECT_TRUE(lineWith(text, QStringLiteral("Ayşe Kılıç")).endsWith(QStringLiteral("5.000,00 1.200,00 3.800,00")));
+    EXPECT_TRUE(lineWith(text, QStringLiteral("Zeki Boş")).endsWith(QStringLiteral("0,00")));
+    EXPECT_TRUE(lineWith(text, QStringLiteral("Toplam :")).endsWith(QStringLiteral("5.000,00 1.200,00 3.800,00")));
+}
+
+// One row per month with earnings; deductions of a month without earnings have no row.
+TEST(PersonnelPrintouts, YearlyReport)
+{
+    if (!havePdftotext()) GTEST_SKIP() << "pdftotext missing";
+    Db f;
+    const qint64 id = f.person(QStringLiteral("Ayşe Kılıç"));
+    f.earning(id, 1, 2024, 1000);
+    f.earning(id, 1, 2024, 500);
+    f.deduction(id, 1, 2024, 200);
+    f.earning(id, 3, 2024, 2000);
+    f.deduction(id, 7, 2024, 50);
+    f.earning(id, 1, 2025, 4444);
+    const QString text = f.print(personnel::kYillikKind, params({ { "P1", id }, { "P2", 2024 } }));
+    SCOPED_TRACE(text.toStdString());
+    EXPECT_EQ(lineWith(text, QStringLiteral("2024 / 1")), QStringLiteral("2024 / 1 1.500,00 200,00 1.300,00"));
+    EXPECT_EQ(lineWith(text, QStringLiteral("2024 / 3")), QStringLiteral("2024 / 3 2.000,00 0,00 2.000,00"));
+    EXPECT_TRUE(lineWith(text, QStringLiteral("2024 / 7")).isEmpty());
+    EXPECT_EQ(lineWith(text, QStringLiteral("Genel Toplam")), QStringLiteral("Genel Toplam : 3.500,00 200,00 3.300,00"));
+
+    const QString empty = f.print(personnel::kYillikKind, params({ { "P1", id }, { "P2", 2019 } }));
+    EXPECT_EQ(lineWith(empty, QStringLiteral("Genel Toplam")), QStringLiteral("Genel Toplam : 0,00 0,00 0,00"));
+}
+
+// Advance 1.000 and expense 400 before the day, expense 250 on it: carried 600,00, day 350,00.
+TEST(PersonnelPrintouts, TravelReportDailyBalances)
+{
+    if (!havePdftotext()) GTEST_SKIP() << "pdftotext missing";
+    Db f;
+    const qint64 id = f.person(QStringLiteral("Ayşe Kılıç"));
+    const qint64 other = f.person(QStringLiteral("Veli Can"));
+    const QDate d(2024, 5, 10);
+    f.travel("PERHARCIRAH", "Avans_Tutar", id, d.addDays(-3), 1000);
+    f.travel("PERHARCAMA", "Harcama_Tutar", id, d.addDays(-1), 400);
+    f.travel("PERHARCAMA", "Harcama_Tutar", id, d, 250);
+    f.travel("PERHARCIRAH", "Avans_Tutar", other, d, 9000);
+    f.travel("PERHARCIRAH", "Avans_Tutar", id, d.addDays(1), 70);
+
+    const QString day = f.print(personnel::kHarcirahKind,
+        params({ { "PerID1", id }, { "T1", QStringLiteral("10.05.2024") }, { "T2", QStringLiteral("10.05.2024") } }));
+    SCOPED_TRACE(day.toStdString());
+    EXPECT_TRUE(lineWith(day, QStringLiteral("Devreden Bakiye")).endsWith(QStringLiteral("600,00")));
+    EXPECT_TRUE(lineWith(day, QStringLiteral("MASRAF")).endsWith(QStringLiteral("250,00")));
+    EXPECT_TRUE(lineWith(day, QStringLiteral("Günün Bakiyesi")).endsWith(QStringLiteral("350,00")));
+    EXPECT_FALSE(day.contains(QStringLiteral("9.000")));
+    EXPECT_FALSE(day.contains(QStringLiteral("AVANS")));
+
+    // The whole range, dates bound as day numbers: days in order, advances before expenses.
+    const QString range = f.print(personnel::kHarcirahKind,
+        params({ { "PerID1", id }, { "T1", QDate(2024, 5, 1) }, { "T2", QDate(2024, 5, 31) } }));
+    const qsizetype first = range.indexOf(QStringLiteral("07.05.2024")), last = range.indexOf(QStringLiteral("11.05.2024"));
+    EXPECT_TRUE(first >= 0 && last > first) << range.toStdString();
+    EXPECT_TRUE(lineWith(range.mid(last), QStringLiteral("Devreden Bakiye")).endsWith(QStringLiteral("350,00")));
+    EXPECT_TRUE(lineWith(range.mid(last), QStringLiteral("Günün Bakiyesi")).endsWith(QStringLiteral("420,00")));
+
+    // A range without lines: the titles only.
+    const QString none = f.print(personnel::kHarcirahKind, params({ { "PerID1", id } }));
+    EXPECT_TRUE(none.contains(QStringLiteral("Personel Harcırah Hareketleri")));
+    EXPECT_FALSE(none.contains(QStringLiteral("Günün Bakiyesi")));
+}
+
+// The registry card prints the chosen person; a person without photograph still prints.
+TEST(PersonnelPrintouts, RegistryCardAndLeaveReport)
+{
+    if (!havePdftotext()) GTEST_SKIP() << "pdftotext missing";
+    Db f;
+    const qint64 a = f.person(QStringLiteral("Ayşe Kılıç"));
+    const qint64 b = f.person(QStringLiteral("Veli Can"));
+    int pages = 0;
+    const QString card = f.print(personnel::kSicilKind, params({ { "PERID", b } }), &pages);
+    EXPECT_EQ(pages, 1);
+    EXPECT_TRUE(card.contains(QStringLiteral("Veli")));
+    EXPECT_FALSE(card.contains(QStringLiteral("Ayşe")));
+    EXPECT_TRUE(card.contains(QStringLiteral("Diğer Sahip Olduğu Yetenekler")));
+
+    for (const auto& [from, to, days] : { std::tuple { 1, 5, 5 }, std::tuple { 10, 12, 3 } })
+        f.db->exec(QStringLiteral("Insert Into PerIzin (PersonelID, BasTarih, BitTarih, GunSayi, IzinNeden) Values "
+                                  "(:P, :B, :E, :G, 'Yıllık izin')"),
+            { { QStringLiteral("P"), a }, { QStringLiteral("B"), db::JetDate::fromDate(QDate(2024, 6, from)) },
+                { QStringLiteral("E"), db::JetDate::fromDate(QDate(2024, 6, to)) }, { QStringLiteral("G"), days } });
+    const QString leave = f.print(personnel::kIzinKind, params({ { "PerID", a } }));
+    SCOPED_TRACE(leave.toStdString());
+    EXPECT_TRUE(lineWith(leave, QStringLiteral("01.06.2024")).startsWith(QStringLiteral("01.06.2024 05.06.2024 5")));
+    EXPECT_TRUE(lineWith(leave, QStringLiteral("Toplam")).endsWith(QStringLiteral("8")));
+}
+
+// The dialog starts on today, prints the chosen range for its person and stays open; Escape frees it.
+TEST(PersonnelPrintouts, TravelReportDialog)
+{
+    Db f;
+    const qint64 id = f.person(QStringLiteral("Ayşe Kılıç"));
+    f.travel("PERHARCIRAH", "Avans_Tutar", id, QDate(2024, 5, 3), 1000);
+    f.travel("PERHARCAMA", "Harcama_Tutar", id, QDate(2024, 5, 4), 250);
+    f.travel("PERHARCAMA", "Harcama_Tutar", id, QDate(2024, 6, 4), 99);
+    std::vector<report::Report> shown;
+    const auto previous = personnel::setReportViewer([&](report::Report& r, QWidget*) { shown.push_back(r); });
+
+    QPointer<personnel::DlgHarcirahRP> dlg = new personnel::DlgHarcirahRP(*f.db, id);
+    dlg->show();
+    EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Harcırah Raporu"));
+    EXPECT_EQ(dlg->startEdit()->date(), QDate::currentDate());
+    EXPECT_EQ(dlg->endEdit()->date(), QDate::currentDate());
+    dlg->startEdit()->setDate(QDate(2024, 5, 1));
+    dlg->endEdit()->setDate(QDate(2024, 5, 31));
+    dlg->okButton()->click();
+    ASSERT_EQ(shown.size(), 1u);
+    const report::Report& r = shown.front();
+    ASSERT_EQ(r.data.rows.size(), 2);
+    const int tur = report::findColumn(r.data, r.alias, QStringLiteral("TUR"));
+    const int balance = report::findColumn(r.data, r.alias, QStringLiteral("GUNBAKIYE"));
+    EXPECT_EQ(r.data.rows[0][tur].toString(), QStringLiteral("AVANS"));
+    EXPECT_EQ(r.data.rows[1][tur].toString(), QStringLiteral("MASRAF"));
+    EXPECT_DOUBLE_EQ(r.data.rows[1][balance].toDouble(), 750);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_FALSE(report::ReportModules::instance().exists(QStringLiteral("Report6")));
+
+    QTest::keyClick(dlg, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dlg.isNull());
+    personnel::setReportViewer(previous);
+}
