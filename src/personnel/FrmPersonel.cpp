@@ -1,6 +1,7 @@
 #include "FrmPersonel.h"
 
 #include "FrmPersonelKayit.h"
+#include "PersonnelPrintouts.h"
 #include "PhotoBox.h"
 
 #include "app/DeleteRecord.h"
@@ -148,11 +149,15 @@ FrmPersonel::FrmPersonel(data::Dm1& dm1, QueryHolder* holder, QWidget* parent)
             for (const char* f : kZeroOnNew) per.setValue(QString::fromLatin1(f), 0);
         });
 
-    // The printouts come later; their entries are there already.
     QMenu* print = reportMenu();
-    print->addAction(QStringLiteral("Personel sicil kartı"))->setEnabled(false);
+    print->addAction(QStringLiteral("Personel sicil kartı"), this, [this] {
+        if (m_dm1.Personel.isOpen() && !m_dm1.Personel.isEmpty())
+            printPersonnelReport(m_dm1.database(), QStringLiteral("personel-sicil"),
+                                 {{QStringLiteral("PERID"), m_dm1.Personel.asInt(QStringLiteral("ID"))}}, this);
+    });
     print->addSeparator();
-    print->addAction(QStringLiteral("Fotoğraflı liste"))->setEnabled(false);
+    print->addAction(QStringLiteral("Fotoğraflı liste"), this,
+                     [this] { printPersonnelReport(m_dm1.database(), QStringLiteral("personel-foto-liste"), {}, this); });
 
     // First, previous, next, last: they move Dm1.Personel only.
     QAction* closeAction = toolbar()->actions().isEmpty() ? nullptr : toolbar()->actions().last();

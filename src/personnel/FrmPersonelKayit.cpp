@@ -1,7 +1,9 @@
 #include "FrmPersonelKayit.h"
 
 #include "FrmPersonel.h"
+#include "DlgHarcirahRP.h"
 #include "PerListTabs.h"
+#include "PersonnelPrintouts.h"
 #include "PersonnelFields.h"
 #include "PhotoBox.h"
 #include "PhotoEditor.h"
@@ -99,6 +101,27 @@ FrmPersonelKayit::FrmPersonelKayit(data::Dm1& dm1, QWidget* parent)
     m_lists = new PerListTabs(
         dm1, [&dm1] { return dm1.Personel.isOpen() ? dm1.Personel.asInt(QStringLiteral("ID")) : qint64(0); }, this);
     m_recordSlot = std::make_unique<data::TargetSlot<data::PersonnelRecordHook>>(dm1.targets().personnelRecord, m_lists);
+    connect(m_lists, &PerListTabs::printRequested, this, [this, &dm1](const QString& which) {
+        const qint64 id = dm1.Personel.isOpen() ? dm1.Personel.asInt(QStringLiteral("ID")) : 0;
+        const QDate period = m_lists->selectedPeriod();
+        db::Database& db = dm1.database();
+        if (which == u"PerIzin") {
+            printPersonnelReport(db, QStringLiteral("personel-izin"), {{QStringLiteral("PerID"), id}}, this);
+        } else if (which == u"PerHarcirah") {
+            auto* dlg = new DlgHarcirahRP(db, id, this);
+            dlg->exec();
+        } else if (which == u"PerMaas:Seçili personele ait rapor") {
+            if (id > 0)
+                printPersonnelReport(db, QStringLiteral("personel-maas"),
+                                     {{QStringLiteral("PerID"), id}, {QStringLiteral("MDA"), period.month()}, {QStringLiteral("MDY"), period.year()}},
+                                     this);
+        } else if (which == u"PerMaas:Dönem raporu") {
+            printPersonnelReport(db, QStringLiteral("maas-donem"), {{QStringLiteral("Ay"), period.month()}, {QStringLiteral("Yil"), period.year()}},
+                                 this);
+        } else if (which.startsWith(u"PerMaas:")) {
+            printPersonnelReport(db, QStringLiteral("personel-yillik"), {{QStringLiteral("P1"), id}, {QStringLiteral("P2"), period.year()}}, this);
+        }
+    });
     m_tabs->addTab(m_lists->premiumPage(m_tabs), captions[3]);
     m_tabs->addTab(m_lists->previousJobsPage(m_tabs), captions[4]);
     auto* passport = new QWidget(m_tabs);

@@ -20,26 +20,26 @@
 
 namespace tirsa::personnel {
 
-ListEditor::ListEditor(data::Dm1& dm1, db::Dataset& row, const ListEditorSpec& spec, QWidget* parent)
-    : RecordWindow(row, spec.windowClass, parent)
-    , m_spec(spec)
+ListEditor::ListEditor(data::Dm1& dm1, db::Dataset& row, const ListEditorSpec& def, QWidget* parent)
+    : RecordWindow(row, def.windowClass, parent)
+    , m_spec(def)
 {
-    setWindowTitle(spec.caption);
+    setWindowTitle(def.caption);
     setAttribute(Qt::WA_DeleteOnClose);
     disconnect(saveButton(), &QPushButton::clicked, this, nullptr);
     connect(saveButton(), &QPushButton::clicked, this, [this] { saveLine(); });
-    if (spec.saveIsDefault) {
+    if (def.saveIsDefault) {
         saveButton()->setAutoDefault(true);
         saveButton()->setDefault(true);
     }
 
     m_form = new app::FieldForm(row, [&dm1](const QString& name) { return dm1.dataset(name); }, this);
     app::FieldSection section;
-    for (const EditorField& f : spec.fields) section.fields << f.spec;
+    for (const EditorField& f : def.fields) section.fields << f.def;
     QWidget* box = m_form->buildSection(section, body());
 
-    for (const EditorField& f : spec.fields) {
-        QWidget* in = m_form->input(f.spec.field);
+    for (const EditorField& f : def.fields) {
+        QWidget* in = m_form->input(f.def.field);
         auto* line = qobject_cast<QLineEdit*>(in);
         if (f.readOnly) {
             if (line) line->setReadOnly(true);
@@ -61,25 +61,25 @@ ListEditor::ListEditor(data::Dm1& dm1, db::Dataset& row, const ListEditorSpec& s
             combo->setLineEdit(line);
             combo->addItems(f.editableItems);
             combo->setCurrentIndex(-1);
-            const QString field = f.spec.field;
+            const QString field = f.def.field;
             connect(combo, &QComboBox::activated, this, [this, combo, field](int index) {
                 if (index >= 0) m_form->setValue(field, combo->itemText(index));
             });
         }
-        if (QLabel* label = m_form->label(f.spec.field); label && spec.labelWidth > 0) label->setFixedWidth(spec.labelWidth);
+        if (QLabel* label = m_form->label(f.def.field); label && def.labelWidth > 0) label->setFixedWidth(def.labelWidth);
     }
 
     auto* l = new QVBoxLayout(body());
     l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(app::makeTitleStrip(spec.header, QIcon(), body()));
+    l->addWidget(app::makeTitleStrip(def.header, QIcon(), body()));
     l->addWidget(box);
     l->addStretch(1);
 
     m_form->load();
     // A list's own text keeps what the row holds, even when it is not one of the offered texts.
-    for (const EditorField& f : spec.fields)
+    for (const EditorField& f : def.fields)
         if (!f.editableItems.isEmpty())
-            if (auto* line = qobject_cast<QLineEdit*>(m_form->input(f.spec.field))) line->setText(row.text(f.spec.field));
+            if (auto* line = qobject_cast<QLineEdit*>(m_form->input(f.def.field))) line->setText(row.text(f.def.field));
     setMinimumWidth(460);
 }
 
@@ -97,10 +97,10 @@ bool ListEditor::saveLine()
     return save();
 }
 
-ListSection::ListSection(data::Dm1& dm1, ListTabSpec spec, std::function<qint64()> personId, QWidget* parent)
+ListSection::ListSection(data::Dm1& dm1, ListTabSpec def, std::function<qint64()> personId, QWidget* parent)
     : QWidget(parent)
     , m_dm1(dm1)
-    , m_spec(std::move(spec))
+    , m_spec(std::move(def))
     , m_personId(std::move(personId))
 {
     setObjectName(QStringLiteral("List") + m_spec.dataset);

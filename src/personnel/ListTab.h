@@ -29,7 +29,7 @@ namespace tirsa::personnel {
 // One input of a list editor: a field-form input, optionally read-only or a list that also takes
 // any typed text.
 struct EditorField {
-    app::FieldSpec spec;
+    app::FieldSpec def;
     bool readOnly = false;
     QStringList editableItems = {}; // non-empty: a drop-down of these texts over a free text box
 };
@@ -61,14 +61,14 @@ struct ListTabSpec {
 };
 
 // The editor dialog of one line: the field form over the list's dataset. "Kaydet" writes what is
-// still being typed, runs the spec's beforePost, posts, refreshes the list and closes.
+// still being typed, runs the def's beforePost, posts, refreshes the list and closes.
 class ListEditor : public app::RecordWindow {
     Q_OBJECT
 public:
-    ListEditor(data::Dm1& dm1, db::Dataset& row, const ListEditorSpec& spec, QWidget* parent = nullptr);
+    ListEditor(data::Dm1& dm1, db::Dataset& row, const ListEditorSpec& def, QWidget* parent = nullptr);
 
     app::FieldForm& form() const { return *m_form; }
-    const ListEditorSpec& spec() const { return m_spec; }
+    const ListEditorSpec& def() const { return m_spec; }
     bool saveLine();
 
 private:
@@ -77,15 +77,15 @@ private:
 };
 
 // One list of a list tab: title strip, toolbar "   Yeni Kayıt   ", "Düzenle", "Sil" (and the
-// spec's extra buttons), and the read-only list grid on the shared dataset. The editors are
+// def's extra buttons), and the read-only list grid on the shared dataset. The editors are
 // application-modal and free themselves when they close.
 class ListSection : public QWidget {
     Q_OBJECT
 public:
-    ListSection(data::Dm1& dm1, ListTabSpec spec, std::function<qint64()> personId, QWidget* parent = nullptr);
+    ListSection(data::Dm1& dm1, ListTabSpec def, std::function<qint64()> personId, QWidget* parent = nullptr);
     ~ListSection() override;
 
-    const ListTabSpec& spec() const { return m_spec; }
+    const ListTabSpec& def() const { return m_spec; }
     db::Dataset& dataset() const { return *m_ds; }
     listview::ListGrid* grid() const { return m_grid; }
     QPushButton* button(const QString& caption) const; // by its text, blanks trimmed

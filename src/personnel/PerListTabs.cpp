@@ -366,10 +366,10 @@ PerListTabs::~PerListTabs()
 
 ListSection* PerListTabs::section(const QString& dataset) const { return m_sections.value(dataset.toUpper()); }
 
-ListSection* PerListTabs::addSection(const ListTabSpec& spec, QWidget* parent)
+ListSection* PerListTabs::addSection(const ListTabSpec& def, QWidget* parent)
 {
-    auto* s = new ListSection(m_dm1, spec, m_personId, parent);
-    m_sections.insert(spec.dataset.toUpper(), s);
+    auto* s = new ListSection(m_dm1, def, m_personId, parent);
+    m_sections.insert(def.dataset.toUpper(), s);
     return s;
 }
 
@@ -416,7 +416,7 @@ QWidget* PerListTabs::premiumPage(QWidget* parent)
     l->setContentsMargins(4, 4, 4, 4);
     ListSection* list = addSection(premiumSpec(), page);
     // The details sit between the title and the toolbar: take the title strip out of the section.
-    l->addWidget(app::makeTitleStrip(list->spec().title, QIcon(), page));
+    l->addWidget(app::makeTitleStrip(list->def().title, QIcon(), page));
     if (QLayoutItem* first = list->layout()->itemAt(0); first && first->widget()) first->widget()->hide();
     l->addWidget(detailsPanel(QStringLiteral("VizitePuan"),
                               {{QStringLiteral(" Yıl :"), QStringLiteral("Yil")},
@@ -439,7 +439,7 @@ QWidget* PerListTabs::previousJobsPage(QWidget* parent)
     auto* l = new QVBoxLayout(page);
     l->setContentsMargins(4, 4, 4, 4);
     ListSection* list = addSection(previousJobsSpec(), page);
-    l->addWidget(app::makeTitleStrip(list->spec().title, QIcon(), page));
+    l->addWidget(app::makeTitleStrip(list->def().title, QIcon(), page));
     if (QLayoutItem* first = list->layout()->itemAt(0); first && first->widget()) first->widget()->hide();
     auto* note = new QLabel(QStringLiteral("* Bu kısıma girilen son 3 yıla ait bilgiler, işsizlik ödeneği talep dilekçesinde kullanılacaktır."), page);
     QFont f = note->font();

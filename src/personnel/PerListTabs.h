@@ -80,7 +80,7 @@ Q_SIGNALS:
 
 private:
     struct Details;
-    ListSection* addSection(const ListTabSpec& spec, QWidget* parent);
+    ListSection* addSection(const ListTabSpec& def, QWidget* parent);
     QWidget* detailsPanel(const QString& dataset, const QList<QPair<QString, QString>>& items, int columns, QWidget* parent);
     void periodChanged();
     void dayChanged();

@@ -1,5 +1,6 @@
 #include "PersonnelTestSupport.h"
 
+#include "personnel/PersonnelPrintouts.h"
 #include "personnel/PhotoBox.h"
 
 #include "app/FieldForm.h"
@@ -288,4 +289,28 @@ TEST(PersonnelList, KeysEditAndStartANewPerson)
     EXPECT_EQ(p.scalar(QStringLiteral("SELECT COUNT(*) FROM Personel")).toInt(), 3);
     app::test::flushDeletes();
     EXPECT_FALSE(app::WindowRegistry::instance().isOpen(QStringLiteral("FrmPersonelKayit")));
+}
+
+// The list window's "Ya&zdır" entries print the registry card of the selected person and the photo list.
+TEST(PersonnelListPrint, RegistryCardOfTheSelectedPersonAndThePhotoList)
+{
+    Program p(5);
+    FrmPersonel* w = p.openList();
+    ASSERT_NE(w, nullptr);
+    std::vector<report::Report> shown;
+    const ReportViewer previous = setReportViewer([&](report::Report& r, QWidget*) { shown.push_back(r); });
+    w->grid()->setCurrentPos(2);
+    const qint64 selected = p.dm1->Personel.asInt("ID");
+    QList<QAction*> entries;
+    for (QAction* a : w->reportMenu()->actions())
+        if (!a->isSeparator()) entries << a;
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_TRUE(entries[0]->isEnabled());
+    entries[0]->trigger();
+    entries[1]->trigger();
+    setReportViewer(previous);
+    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_EQ(shown[0].data.rows.size(), 1);
+    EXPECT_EQ(shown[0].data.value(0, "ID").toLongLong(), selected);
+    EXPECT_EQ(shown[1].data.rows.size(), 5);
 }
