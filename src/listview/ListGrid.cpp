@@ -364,10 +364,14 @@ void ListGrid::build()
     for (int i = 0; i < 4; ++i) {
         auto* l = new QLabel(first[i], statusBar);
         l->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        l->setFixedWidth(widths[i]);
+        // Full width where there is room; in a narrow window the panels shrink and clip their
+        // texts instead of drawing over each other.
+        l->setMaximumWidth(widths[i]);
+        l->setMinimumWidth(24);
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         l->setTextFormat(Qt::PlainText);
-        sl->addWidget(l);
+        sl->addWidget(l, widths[i]);
         m_status << l;
     }
     sl->addStretch(1);
