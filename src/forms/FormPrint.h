@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/PrintReport.h"
+
 #include <QString>
 
 #include <functional>
@@ -16,9 +18,8 @@ struct Report;
 namespace tirsa::forms {
 
 // Where a filled form goes: the program's modal preview, unless a test has put its own viewer in.
-using FormViewer = std::function<void(report::Report& report, QWidget* parent)>;
-// Replaces the viewer; an empty function restores the preview. Returns the previous one.
-FormViewer setFormViewer(FormViewer viewer);
+using FormViewer = app::ReportViewer;
+inline FormViewer setFormViewer(FormViewer viewer) { return app::setReportViewer(std::move(viewer)); }
 
 // The print procedure of every official form: the printout's module is made if absent, its query
 // is run with `param` = `id`, the filled form is shown, and with `freeModule` the module is let go

@@ -2,11 +2,8 @@
 
 #include "PersonnelReportTemplates.h"
 
-#include "app/Messages.h"
-#include "app/ProgramPreview.h"
-#include "db/DbError.h"
+#include "app/PrintReport.h"
 #include "db/JetDate.h"
-#include "report/Preview.h"
 
 #include <QDate>
 
@@ -179,42 +176,10 @@ void add(report::Registry& r, const char* kind, const char16_t* title, const cha
 
 } // namespace
 
-namespace {
-
-ReportViewer& viewer()
-{
-    static ReportViewer v;
-    return v;
-}
-
-} // namespace
-
-ReportViewer setReportViewer(ReportViewer v) { return std::exchange(viewer(), std::move(v)); }
-
 bool printPersonnelReport(db::Database& db, const QString& kind, const db::Params& params, QWidget* parent)
 {
     registerPersonnelPrintouts(report::Registry::instance());
-    const PrintoutDef* def = report::Registry::instance().find(kind);
-    if (!def) {
-        app::Messages::engineError(parent, QStringLiteral("%1: yazdırma şablonu bulunamadı").arg(kind));
-        return false;
-    }
-    auto& modules = report::ReportModules::instance();
-    bool shown = false;
-    try {
-        report::Report r = modules.acquire(def->module).open(db, *def, params);
-        if (viewer())
-            viewer()(r, parent);
-        else
-            report::showPreview(std::move(r), app::programPreviewServices(), parent);
-        shown = true;
-    } catch (const db::DbError& e) {
-        app::Messages::engineError(parent, e);
-    } catch (const report::ReportError& e) {
-        app::Messages::engineError(parent, e.message());
-    }
-    modules.release(def->module);
-    return shown;
+    return app::printReport(db, kind, params, true, parent);
 }
 
 void registerPersonnelPrintouts(report::Registry& registry)

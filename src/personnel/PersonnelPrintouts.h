@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PrintReport.h"
 #include "db/Database.h"
 #include "report/Registry.h"
 
@@ -23,9 +24,8 @@ inline constexpr const char* kYillikKind = "personel-yillik";
 inline constexpr const char* kHarcirahKind = "personel-harcirah";
 
 // Where a personnel report goes: the program's modal preview, unless a test has put its own viewer in.
-using ReportViewer = std::function<void(report::Report& report, QWidget* parent)>;
-// Replaces the viewer; an empty function restores the preview. Returns the previous one.
-ReportViewer setReportViewer(ReportViewer viewer);
+using app::ReportViewer;
+using app::setReportViewer;
 
 // The print procedure of every personnel report: the report module is made if absent, the query is
 // opened with `params` (missing periods and days take the current ones), the report is shown, the
