@@ -33,37 +33,17 @@ namespace {
 const QStringList kLineTables{"VizitePuantaj", "OncekiIS", "Vize",         "PerIzin",     "PerIzinKota",
                               "PerMaas",       "PerMaasKesinti", "PERHARCIRAH", "PERHARCAMA"};
 
-// The record window on person `id` (0: a new person), opened the way the navigator opens it, the
-// person's lines removed first so each test starts from its own.
-struct Record {
-    Program& p;
-    FrmPersonelKayit* w = nullptr;
-
-    Record(Program& program, qint64 id, const std::function<void()>& lines = {})
-        : p(program)
+// The record window on person `id` (0: a new person), the person's lines removed first so each
+// test starts from its own.
+struct TabRecord : test::Record {
+    TabRecord(Program& program, qint64 id, const std::function<void()>& lines = {})
+        : test::Record(program, id, [&] {
+            for (const QString& t : kLineTables) program.db().exec(QStringLiteral("DELETE FROM %1").arg(t));
+            if (lines) lines();
+        })
     {
-        for (const QString& t : kLineTables) p.db().exec(QStringLiteral("DELETE FROM %1").arg(t));
-        if (lines) lines();
-        db::Dataset& per = p.dm1->Personel;
-        per.open();
-        if (id > 0) {
-            per.locate(QStringLiteral("ID"), id);
-            per.edit();
-        } else {
-            per.append();
-        }
-        w = new FrmPersonelKayit(*p.dm1);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        w->show();
     }
-    ~Record()
-    {
-        if (w) w->reject();
-        app::test::flushDeletes();
-    }
-    PerListTabs& lists() const { return *w->lists(); }
     ListSection& section(const char* ds) const { return *lists().section(QString::fromLatin1(ds)); }
-    int count(const QString& sql) const { return p.scalar(sql).toInt(); }
 };
 
 double day(int y, int m, int d) { return db::JetDate::fromDate(QDate(y, m, d)); }
@@ -76,7 +56,7 @@ TEST(PerListTabs, NewLineForAPersonNotYetSavedIsRefusedWithItsMessage)
 {
     Program p(1);
     MessageScript boxes;
-    Record r(p, 0);
+    TabRecord r(p, 0);
     struct Case {
         const char* dataset;
         QString message;
@@ -122,7 +102,7 @@ TEST(PerListTabs, LeaveTotalsRunOverAllYears)
     };
     Program p(1);
     for (const Case& c : cases) {
-        Record r(p, 1, [&] {
+        TabRecord r(p, 1, [&] {
             for (int i = 0; i < c.quotas.size(); ++i)
                 exec(p, "INSERT INTO PerIzinKota (PersonelID, HakYil, IzinTur, GunSayi) VALUES (1, :y, 'Senelik', :g)",
                      {{"y", year - i}, {"g", c.quotas[i]}});
@@ -138,7 +118,7 @@ TEST(PerListTabs, LeaveEditorsSaveAndTheTotalsFollow)
 {
     Program p(1);
     MessageScript boxes;
-    Record r(p, 1);
+    TabRecord r(p, 1);
     ListEditor* quota = r.section("PerIzinKota").newLine();
     ASSERT_NE(quota, nullptr);
     EXPECT_EQ(quota->windowTitle(), QStringLiteral("İzin Kota"));
@@ -174,7 +154,7 @@ TEST(PerListTabs, PeriodTotalsOfTheWorkedExample)
     Program p(1);
     MessageScript boxes;
     // Earlier periods: earnings of 10.000, deductions of 2.500.
-    Record r(p, 1, [&] {
+    TabRecord r(p, 1, [&] {
         exec(p, "INSERT INTO PerMaas (PersonelID, MaasDonemAy, MaasDonemYil, MaasTur, Maas, AUTOTarih) VALUES (1, 1, 2024, 'Maaş', 6000, :a)",
              {{"a", day(2024, 1, 1)}});
         exec(p, "INSERT INTO PerMaas (PersonelID, MaasDonemAy, MaasDonemYil, MaasTur, Maas, AUTOTarih) VALUES (1, 2, 2024, 'Maaş', 4000, :a)",
@@ -223,7 +203,7 @@ TEST(PerListTabs, InstalmentsSplitIntoConsecutivePeriods)
 {
     Program p(1);
     MessageScript boxes;
-    Record r(p, 1);
+    TabRecord r(p, 1);
     r.lists().setPeriod(11, 2024);
     DlgKesTaksit* d = r.lists().openInstalments();
     ASSERT_NE(d, nullptr);
@@ -269,7 +249,7 @@ TEST(PerListTabs, PerInstalmentAmountIsRoundedAndZeroIsRefused)
 {
     Program p(1);
     MessageScript boxes;
-    Record r(p, 1);
+    TabRecord r(p, 1);
     struct Case {
         const char* total;
         int count;
@@ -306,7 +286,7 @@ TEST(PerListTabs, AnErrorDuringTheSplitLeavesNoInstalment)
 {
     Program p(1);
     MessageScript boxes;
-    Record r(p, 1);
+    TabRecord r(p, 1);
     // The third instalment (January) is refused by the database.
     exec(p, "CREATE TRIGGER RefuseJanuary BEFORE INSERT ON PerMaasKesinti WHEN NEW.KesDonemAy=1 "
             "BEGIN SELECT RAISE(ABORT, 'refused'); END");
@@ -325,7 +305,7 @@ TEST(PerListTabs, TravelBalancesOfTheWorkedExample)
 {
     Program p(1);
     MessageScript boxes;
-    Record r(p, 1);
+    TabRecord r(p, 1);
     r.lists().setTravelDay(QDate(2024, 5, 1));
 
     ListEditor* advance = r.section("PerHarcirah").newLine();
@@ -364,7 +344,7 @@ TEST(PerListTabs, TravelBalancesOfTheWorkedExample)
 TEST(PerListTabs, AdvancesWithoutAnyExpenseCarryOver)
 {
     Program p(1);
-    Record r(p, 1, [&] {
+    TabRecord r(p, 1, [&] {
         exec(p, "INSERT INTO PERHARCIRAH (PersonelID, Tarih, Gorev, Avans_Tutar) VALUES (1, :t, 'İzmir', 800)", {{"t", day(2024, 6, 1)}});
     });
     r.lists().setTravelDay(QDate(2024, 6, 2));
@@ -374,7 +354,7 @@ TEST(PerListTabs, AdvancesWithoutAnyExpenseCarryOver)
 TEST(PerListTabs, PremiumLineStartsInThisMonthByName)
 {
     Program p(1);
-    Record r(p, 1);
+    TabRecord r(p, 1);
     ListEditor* e = r.section("VizitePuan").newLine();
     ASSERT_NE(e, nullptr);
     static const char* names[] = {"Ocak", "Şubat", "Mart", "Nisan", "Mayıs", "Haziran", "Temmuz", "Ağustos", "Eylül", "Ekim", "Kasım", "Aralık"};
@@ -393,7 +373,7 @@ TEST(PerListTabs, PremiumLineStartsInThisMonthByName)
 TEST(PerListTabs, PreviousJobDetailsFollowTheCurrentLine)
 {
     Program p(1);
-    Record r(p, 1, [&] {
+    TabRecord r(p, 1, [&] {
         exec(p, "INSERT INTO OncekiIS (PersonelID, FirmaAd, Gorev) VALUES (1, 'Eski Firma', 'Şoför')");
         exec(p, "INSERT INTO OncekiIS (PersonelID, FirmaAd, Gorev) VALUES (1, 'Yeni Firma', 'Usta')");
     });
@@ -413,7 +393,7 @@ TEST(PerListTabs, PreviousJobDetailsFollowTheCurrentLine)
 TEST(PerListTabs, VisaEditorOffersTheThreeCurrencies)
 {
     Program p(1);
-    Record r(p, 1);
+    TabRecord r(p, 1);
     ListEditor* e = r.section("Vize").newLine();
     ASSERT_NE(e, nullptr);
     auto* pay = qobject_cast<QComboBox*>(e->form().input("OdemeTur"));
@@ -440,7 +420,7 @@ TEST(PerListTabs, DISABLED_ShotsOfEachTab)
     Program p(1);
     const QDate today = QDate::currentDate();
     const QDate first(today.year(), today.month(), 1);
-    Record r(p, 1, [&] {
+    TabRecord r(p, 1, [&] {
         exec(p, "INSERT INTO VizitePuantaj (PersonelID, Yil, Ay, PrimGunSayi, UcretRakam, UcretYazi, EkOdeme) VALUES (1, 2024, 'Kasım', 30, 17002, 'OnYediBinİki', 500)");
         exec(p, "INSERT INTO OncekiIS (PersonelID, FirmaAd, FirmaAdres, Gorev, Is_Giris, Is_Cikis) VALUES (1, 'Anadolu Lojistik A.Ş.', 'Organize Sanayi Bölgesi 3. Cadde No:12 Kayseri', 'Depo Sorumlusu', :g, :c)",
              {{"g", day(2019, 3, 1)}, {"c", day(2023, 8, 31)}});
@@ -502,7 +482,7 @@ TEST(PerListTabs, DISABLED_ShotsOfEachTab)
 TEST(PerListTabs, EditorsOpenFromTheListAndCancelWhenClosed)
 {
     Program p(1);
-    Record r(p, 1, [&] {
+    TabRecord r(p, 1, [&] {
         exec(p, "INSERT INTO PerIzinKota (PersonelID, HakYil, IzinTur, GunSayi) VALUES (1, 2024, 'Senelik', 14)");
     });
     ListSection& s = r.section("PerIzinKota");

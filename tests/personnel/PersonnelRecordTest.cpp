@@ -29,31 +29,8 @@ using app::MessageScript;
 namespace {
 
 // The record window on one person, opened the way the navigator opens it (no list window).
-struct Record {
-    Program& p;
-    FrmPersonelKayit* w = nullptr;
-
-    Record(Program& program, qint64 id)
-        : p(program)
-    {
-        db::Dataset& per = p.dm1->Personel;
-        per.open();
-        if (id > 0) {
-            per.locate(QStringLiteral("ID"), id);
-            per.edit();
-        } else {
-            per.append();
-        }
-        w = new FrmPersonelKayit(*p.dm1);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        w->show();
-    }
-    ~Record()
-    {
-        if (w) w->reject();
-        app::test::flushDeletes();
-    }
-    FieldForm& form() const { return w->form(); }
+struct PersonRecord : test::Record {
+    using test::Record::Record;
     QString stored(const char* column, qint64 id) const
     {
         return p.scalar(QStringLiteral("SELECT %1 FROM Personel WHERE ID=:id").arg(QString::fromLatin1(column)),
@@ -82,7 +59,7 @@ const QColor kSilver(192, 192, 192);
 TEST(PersonnelRecord, TabsInOrderAndTheFirstSelected)
 {
     Program p(2);
-    Record r(p, 1);
+    PersonRecord r(p, 1);
     const QStringList expected{"Standart Bilgiler", "Kişisel Bilg.", "Kayıt Evr.", "Prim Öde. Bilg.", "Önceki İşy.",
                                "Pasaport ve Vize", "İzin Bilg.", "Maaş ve Avans Bilg.", "Harcırah Hrk."};
     QStringList tabs;
@@ -101,7 +78,7 @@ TEST(PersonnelRecord, InputsShowTheStoredValuesTheTurkishWay)
     p.db().exec(QStringLiteral("UPDATE Personel SET Maas=7500, DogumTarih=:d, MaasGun=15, Sak_Dilim=2, HizmetAkti=1, "
                                "Evrak_HepatitB_Sonuc=0 WHERE ID=1"),
                 {{QStringLiteral("d"), db::JetDate::fromDate(QDate(1980, 3, 7))}});
-    Record r(p, 1);
+    PersonRecord r(p, 1);
     struct Case {
         const char* field;
         QString shown;
@@ -141,7 +118,7 @@ TEST(PersonnelRecord, RulesAtShow)
         const QVariant deferment = db::JetDate::fromDate(QDate(2030, 1, 1));
         const QVariant country = p.scalar(QStringLiteral("SELECT MIN(ID) FROM Ulke"));
         setPerson(p, 1, c.sex, c.military, deferment, c.nationality, country);
-        Record r(p, 1);
+        PersonRecord r(p, 1);
         FieldForm& f = r.form();
         EXPECT_EQ(f.isInputEnabled("AskerlikDurum"), c.militaryOn) << c.name;
         EXPECT_EQ(f.isInputEnabled("TecilTarih"), c.deferOn) << c.name;
@@ -160,7 +137,7 @@ TEST(PersonnelRecord, RulesWhileEditingAndCloseRestores)
     const QVariant country = p.scalar(QStringLiteral("SELECT MIN(ID) FROM Ulke"));
     setPerson(p, 1, "Erkek", "Tecilli", db::JetDate::fromDate(QDate(2030, 1, 1)), "Yabancı", country);
     {
-        Record r(p, 1);
+        PersonRecord r(p, 1);
         FieldForm& f = r.form();
         // Man to woman: military state and deferment emptied at once, both silver.
         ASSERT_TRUE(f.enter("Cinsiyet", "Kadın"));
@@ -206,7 +183,7 @@ TEST(PersonnelRecord, SaveJoinsTheTrimmedNames)
     };
     for (const Case& c : cases) {
         Program p(1);
-        Record r(p, 1);
+        PersonRecord r(p, 1);
         ASSERT_TRUE(r.form().enter("Adi", c.first));
         ASSERT_TRUE(r.form().enter("Soyadi", c.last));
         ASSERT_TRUE(r.w->savePerson());
@@ -220,7 +197,7 @@ TEST(PersonnelRecord, LettersInANumberAreRefusedAndNothingIsPosted)
 {
     Program p(1);
     const QString before = p.scalar("SELECT CocukSayi FROM Personel WHERE ID=1").toString();
-    Record r(p, 1);
+    PersonRecord r(p, 1);
     MessageScript boxes;
     EXPECT_FALSE(r.form().enter("CocukSayi", "iki"));
     ASSERT_EQ(boxes.shown().size(), 1);
@@ -247,7 +224,7 @@ TEST(PersonnelRecord, LettersInANumberAreRefusedAndNothingIsPosted)
 TEST(PersonnelRecord, ValueTheDatabaseRefusesKeepsTheWindowOpen)
 {
     Program p(1);
-    Record r(p, 1);
+    PersonRecord r(p, 1);
     MessageScript boxes;
     // Names of 25 and 50 letters make an AdSoyad longer than its 50 characters.
     ASSERT_TRUE(r.form().enter("Adi", QString(25, u'A')));
@@ -266,7 +243,7 @@ TEST(PersonnelRecord, OpeningAndClosingTheListDatasets)
     Program p(2);
     const QStringList perPerson = FrmPersonelKayit::personListDatasets();
     {
-        Record r(p, 2);
+        PersonRecord r(p, 2);
         for (const QString& name : perPerson) {
             db::Dataset* ds = p.dm1->dataset(name);
             EXPECT_TRUE(ds->isOpen()) << name.toStdString();
@@ -283,7 +260,7 @@ TEST(PersonnelRecord, OpeningAndClosingTheListDatasets)
     }
     p.dm1->Personel.close();
     {
-        Record r(p, 0); // a new person has empty lists
+        PersonRecord r(p, 0); // a new person has empty lists
         for (const QString& name : perPerson) EXPECT_EQ(p.dm1->dataset(name)->recordCount(), 0) << name.toStdString();
         EXPECT_FALSE(r.form().isInputEnabled("AskerlikDurum"));
         EXPECT_FALSE(r.form().isInputEnabled("TecilTarih"));
@@ -355,7 +332,7 @@ TEST(PersonnelRecord, RemovedPhotoStaysUntilSaved)
 TEST(PersonnelRecord, UnreadablePictureFileLeavesThePhoto)
 {
     Program p(1);
-    Record r(p, 1);
+    PersonRecord r(p, 1);
     ASSERT_TRUE(r.w->photo()->box()->hasPicture());
     const QImage before = r.w->photo()->box()->image();
     const QString path = p.store.dir.file("bozuk.jpg");

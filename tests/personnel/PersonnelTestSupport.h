@@ -4,8 +4,10 @@
 
 #include "personnel/FrmPersonel.h"
 #include "personnel/FrmPersonelKayit.h"
+#include "personnel/PerListTabs.h"
 #include "personnel/PersonnelWindows.h"
 
+#include "app/FieldForm.h"
 #include "app/FrmMain.h"
 #include "app/Session.h"
 #include "app/WindowRegistry.h"
@@ -38,6 +40,41 @@ struct Program : app::test::ProgramFixture {
         main->action(QStringLiteral("FrmPersonel"))->trigger();
         return app::WindowRegistry::instance().window<FrmPersonel>(QStringLiteral("FrmPersonel"));
     }
+};
+
+// The record window on person `id` (0: a new person), opened the way the navigator opens it (no
+// list window); `before` runs first, e.g. to put the lines a test needs in place.
+struct Record {
+    Program& p;
+    FrmPersonelKayit* w = nullptr;
+
+    Record(Program& program, qint64 id, const std::function<void()>& before = {})
+        : p(program)
+    {
+        if (before) before();
+        db::Dataset& per = p.dm1->Personel;
+        per.open();
+        if (id > 0) {
+            per.locate(QStringLiteral("ID"), id);
+            per.edit();
+        } else {
+            per.append();
+        }
+        w = new FrmPersonelKayit(*p.dm1);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+    }
+    ~Record()
+    {
+        if (w) w->reject();
+        app::test::flushDeletes();
+    }
+    Record(const Record&) = delete;
+    Record& operator=(const Record&) = delete;
+
+    app::FieldForm& form() const { return w->form(); }
+    PerListTabs& lists() const { return *w->lists(); }
+    int count(const QString& sql) const { return p.scalar(sql).toInt(); }
 };
 
 // Runs `inside` once the record window is up (it is modal, so the call that opens it returns only
