@@ -178,7 +178,6 @@ void add(report::Registry& r, const char* kind, const char16_t* title, const cha
 
 bool printPersonnelReport(db::Database& db, const QString& kind, const db::Params& params, QWidget* parent)
 {
-    registerPersonnelPrintouts(report::Registry::instance());
     return app::printReport(db, kind, params, true, parent);
 }
 

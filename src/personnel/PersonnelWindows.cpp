@@ -1,6 +1,7 @@
 #include "PersonnelWindows.h"
 
 #include "FrmPersonel.h"
+#include "PersonnelPrintouts.h"
 
 #include "app/Session.h"
 #include "app/WindowRegistry.h"
@@ -16,6 +17,8 @@ void registerPersonnelWindows()
         data::Dm1* dm1 = app::context().dm1;
         return dm1 ? new FrmPersonel(*dm1, parent) : nullptr;
     });
+    // The windows print these; registered once with them, like the forms' printouts.
+    registerPersonnelPrintouts(report::Registry::instance());
 }
 
 } // namespace tirsa::personnel
