@@ -120,18 +120,27 @@ TEST(Upgrade, ASecondRunChangesNothing)
     EXPECT_EQ(schemaDump(db), before);
 }
 
-TEST(Upgrade, PeriodDateIsFilledWithTheFirstDayOfEachRowsPeriod)
+namespace {
+
+// A base-only file with the salary table as it was before AUTOTarih.
+void oldSalaryFile(const QString& path)
 {
-    TempDir tmp;
-    const QString path = tmp.file("Personel.db");
     {
         db::Database db(path);
         data::createBaseSchema(db);
     }
-    // A file of the version before AUTOTarih.
     plainSql(path, {"CREATE TABLE PerMaas (ID INTEGER PRIMARY KEY, PersonelID INTEGER NOT NULL, MaasDonemAy INTEGER NOT NULL, "
-                    "MaasDonemYil INTEGER NOT NULL, MaasTur TEXT, Maas REAL, Aciklama TEXT, Tarih REAL)",
-                    "CREATE TABLE PerMaasKesinti (ID INTEGER PRIMARY KEY, PersonelID INTEGER NOT NULL, KesDonemAy INTEGER NOT NULL, "
+                    "MaasDonemYil INTEGER NOT NULL, MaasTur TEXT, Maas REAL, Aciklama TEXT, Tarih REAL)"});
+}
+
+} // namespace
+
+TEST(Upgrade, PeriodDateIsFilledWithTheFirstDayOfEachRowsPeriod)
+{
+    TempDir tmp;
+    const QString path = tmp.file("Personel.db");
+    oldSalaryFile(path);
+    plainSql(path, {"CREATE TABLE PerMaasKesinti (ID INTEGER PRIMARY KEY, PersonelID INTEGER NOT NULL, KesDonemAy INTEGER NOT NULL, "
                     "KesDonemYil INTEGER NOT NULL, KesTur TEXT, Kesinti REAL, KesAciklama TEXT, Tarih REAL)"});
     const struct {
         int month, year;
@@ -166,13 +175,8 @@ TEST(Upgrade, BackFillStopsAtARowWithoutAValidPeriodKeepingWhatItDid)
 {
     TempDir tmp;
     const QString path = tmp.file("Personel.db");
-    {
-        db::Database db(path);
-        data::createBaseSchema(db);
-    }
-    plainSql(path, {"CREATE TABLE PerMaas (ID INTEGER PRIMARY KEY, PersonelID INTEGER NOT NULL, MaasDonemAy INTEGER NOT NULL, "
-                    "MaasDonemYil INTEGER NOT NULL, MaasTur TEXT, Maas REAL, Aciklama TEXT, Tarih REAL)",
-                    "INSERT INTO PerMaas VALUES (1, 1, 3, 2009, 'Maaş', 1, NULL, NULL)",
+    oldSalaryFile(path);
+    plainSql(path, {"INSERT INTO PerMaas VALUES (1, 1, 3, 2009, 'Maaş', 1, NULL, NULL)",
                     "INSERT INTO PerMaas VALUES (2, 1, 13, 2009, 'Maaş', 1, NULL, NULL)",
                     "INSERT INTO PerMaas VALUES (3, 1, 5, 2009, 'Maaş', 1, NULL, NULL)"});
     db::Database db(path);

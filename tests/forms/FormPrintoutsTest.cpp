@@ -85,6 +85,13 @@ struct FormDb {
         return insert(table, values);
     }
 
+    // One row of each form for person `pid`: the kind name with the row's ID.
+    std::vector<std::pair<const char*, qint64>> oneOfEach(qint64 pid)
+    {
+        return { { "ek4", visit(pid) }, { "ek5", relative(QStringLiteral("ViziteYakin"), pid) },
+            { "ek6", relative(QStringLiteral("YakinSaglik"), pid) } };
+    }
+
     report::Document print(const QString& kind, qint64 id)
     {
         auto& registry = report::Registry::instance();
@@ -218,14 +225,9 @@ TEST(FormPrintouts, TwelvePremiumDayLinesPrintTwelveRowsOnOnePage)
     FormDb f;
     const qint64 pid = f.person({});
     f.premiumLines(pid, 12);
-    const struct {
-        const char* kind;
-        qint64 id;
-    } cases[] = { { "ek4", f.visit(pid) }, { "ek5", f.relative(QStringLiteral("ViziteYakin"), pid) },
-        { "ek6", f.relative(QStringLiteral("YakinSaglik"), pid) } };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.kind);
-        const report::Document doc = f.print(QString::fromLatin1(c.kind), c.id);
+    for (const auto& [kind, id] : f.oneOfEach(pid)) {
+        SCOPED_TRACE(kind);
+        const report::Document doc = f.print(QString::fromLatin1(kind), id);
         ASSERT_EQ(doc.pages.size(), 1u);
         EXPECT_EQ(tableRows(doc, 0), 12);
         for (int i = 1; i <= 12; ++i) EXPECT_TRUE(texts(doc, 0).contains(QStringLiteral("Ay %1").arg(i)));
@@ -239,14 +241,9 @@ TEST(FormPrintouts, LongTableContinuesOnPageTwoWithSectionD)
     const qint64 pid = f.person({ { QStringLiteral("AdSoyad"), QStringLiteral("Uzun Tablo") } });
     f.premiumLines(pid, 40);
     const QString unvan = f.db.scalar(QStringLiteral("SELECT Unvan FROM Firma WHERE ID=:id"), { { QStringLiteral("id"), f.firm() } }).toString();
-    const struct {
-        const char* kind;
-        qint64 id;
-    } cases[] = { { "ek4", f.visit(pid) }, { "ek5", f.relative(QStringLiteral("ViziteYakin"), pid) },
-        { "ek6", f.relative(QStringLiteral("YakinSaglik"), pid) } };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.kind);
-        const report::Document doc = f.print(QString::fromLatin1(c.kind), c.id);
+    for (const auto& [kind, id] : f.oneOfEach(pid)) {
+        SCOPED_TRACE(kind);
+        const report::Document doc = f.print(QString::fromLatin1(kind), id);
         ASSERT_EQ(doc.pages.size(), 2u);
         EXPECT_EQ(tableRows(doc, 0) + tableRows(doc, 1), 40);
         EXPECT_GT(tableRows(doc, 1), 0);
@@ -264,7 +261,7 @@ TEST(FormPrintouts, LongTableContinuesOnPageTwoWithSectionD)
                 EXPECT_TRUE(frame.contains(p.rect.topLeft()) && frame.contains(p.rect.bottomRight())) << p.text.toStdString();
 
         if (!havePdftotext()) continue;
-        const QString pdf = outDir() + QStringLiteral("/form_%1_long.pdf").arg(QString::fromLatin1(c.kind));
+        const QString pdf = outDir() + QStringLiteral("/form_%1_long.pdf").arg(QString::fromLatin1(kind));
         report::writePdf(doc, pdf);
         const QString page2 = pdftotext(pdf, 2);
         EXPECT_TRUE(page2.contains(kSectionD));
