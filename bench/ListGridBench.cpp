@@ -16,6 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace tirsa;
 
 namespace {
@@ -24,7 +26,7 @@ constexpr int kRows = 100000;
 
 double peakRssMb()
 {
-    QFile f(QStringLiteral("/proc/self/status"));
+    QFile f(u"/proc/self/status"_s);
     if (!f.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& line : f.readAll().split('\n'))
         if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
@@ -39,9 +41,9 @@ struct Store {
 
     Store()
     {
-        db = std::make_unique<db::Database>(dir.filePath(QStringLiteral("liste.db")));
-        db->exec(QStringLiteral("Create Table Kisi (ID COUNTER CONSTRAINT PKEY Primary Key, AdSoyad Text(50), Firma Text(50),"
-                                " Sehir Text(30), GirisTarih Date, Maas Currency, Kod Text(1))"));
+        db = std::make_unique<db::Database>(dir.filePath(u"liste.db"_s));
+        db->exec(u"Create Table Kisi (ID COUNTER CONSTRAINT PKEY Primary Key, AdSoyad Text(50), Firma Text(50),"
+                                " Sehir Text(30), GirisTarih Date, Maas Currency, Kod Text(1))"_s);
         const QStringList first{"Ahmet", "Ayşe", "Çağla", "Çetin", "Deniz", "Ebru", "Gökhan", "Gül", "Hakan", "Irmak",
                                 "ılgaz", "İsmail", "ismet", "Kemal", "Leyla", "Mehmet", "Nur", "Ömer", "Özlem", "Şule",
                                 "Tarık", "Ufuk", "Ümit", "Volkan", "Yasemin", "Zeynep"};
@@ -50,25 +52,25 @@ struct Store {
         QRandomGenerator rng(7);
         db::Database::Transaction tx(*db);
         for (int i = 0; i < kRows; ++i) {
-            db->exec(QStringLiteral("INSERT INTO Kisi (AdSoyad, Firma, Sehir, GirisTarih, Maas, Kod) VALUES (:a, :f, :s, :t, :m, :k)"),
+            db->exec(u"INSERT INTO Kisi (AdSoyad, Firma, Sehir, GirisTarih, Maas, Kod) VALUES (:a, :f, :s, :t, :m, :k)"_s,
                      {{"a", first[int(rng.bounded(first.size()))] + u' ' + last[int(rng.bounded(last.size()))]},
-                      {"f", QStringLiteral("Firma %1").arg(rng.bounded(40))},
-                      {"s", last[int(rng.bounded(last.size()))] + QStringLiteral("köy")},
+                      {"f", u"Firma %1"_s.arg(rng.bounded(40))},
+                      {"s", last[int(rng.bounded(last.size()))] + u"köy"_s},
                       {"t", 36000 + int(rng.bounded(9000))},
                       {"m", double(rng.bounded(2000000)) / 100.0},
-                      {"k", rng.bounded(2) ? QStringLiteral("E") : QStringLiteral("K")}});
+                      {"k", rng.bounded(2) ? u"E"_s : u"K"_s}});
         }
         tx.commit();
-        ds = std::make_unique<db::Dataset>(*db, QStringLiteral("Kisi"), QStringLiteral("SELECT * FROM Kisi"));
+        ds = std::make_unique<db::Dataset>(*db, u"Kisi"_s, u"SELECT * FROM Kisi"_s);
         ds->open();
         model = std::make_unique<listview::ListModel>();
-        model->setColumns({{QStringLiteral("Ad Soyad"), QStringLiteral("AdSoyad"), 150},
-                           {QStringLiteral("Firma"), QStringLiteral("Firma"), 150},
-                           {QStringLiteral("Şehir"), QStringLiteral("Sehir"), 120},
-                           {QStringLiteral("Giriş Tarihi"), QStringLiteral("GirisTarih"), 100},
-                           {QStringLiteral("Maaş"), QStringLiteral("Maas"), 100},
-                           {QStringLiteral("Cinsiyet Kodu"), QStringLiteral("Kod"), 60}});
-        model->setGroupSummaries({listview::defaultGroupCount(QStringLiteral("AdSoyad"))});
+        model->setColumns({{u"Ad Soyad"_s, u"AdSoyad"_s, 150},
+                           {u"Firma"_s, u"Firma"_s, 150},
+                           {u"Şehir"_s, u"Sehir"_s, 120},
+                           {u"Giriş Tarihi"_s, u"GirisTarih"_s, 100},
+                           {u"Maaş"_s, u"Maas"_s, 100},
+                           {u"Cinsiyet Kodu"_s, u"Kod"_s, 60}});
+        model->setGroupSummaries({listview::defaultGroupCount(u"AdSoyad"_s)});
         model->setDataset(ds.get());
     }
 };
@@ -109,7 +111,7 @@ void BM_SortTextColumnTurkish(benchmark::State& state)
     Store& s = store();
     bool desc = false;
     for (auto _ : state) {
-        s.model->sortBy(QStringLiteral("AdSoyad"), desc);
+        s.model->sortBy(u"AdSoyad"_s, desc);
         desc = !desc;
     }
     s.model->sortBy({}, false);
@@ -121,7 +123,7 @@ BENCHMARK(BM_SortTextColumnTurkish)->Unit(benchmark::kMillisecond)->Iterations(5
 void BM_DatasetSetSortPairwise(benchmark::State& state)
 {
     Store& s = store();
-    for (auto _ : state) s.ds->setSort({{QStringLiteral("AdSoyad"), false}});
+    for (auto _ : state) s.ds->setSort({{u"AdSoyad"_s, false}});
     s.ds->setSort({});
     s.model->reload();
     report(state);
@@ -132,8 +134,8 @@ void BM_FilterExpression(benchmark::State& state)
 {
     Store& s = store();
     using F = db::FilterExpr;
-    const auto filter = F::all({F::leaf(F::Op::Like, QStringLiteral("AdSoyad"), QStringLiteral("ç%")),
-                                F::leaf(F::Op::Greater, QStringLiteral("Maas"), 5000.0)});
+    const auto filter = F::all({F::leaf(F::Op::Like, u"AdSoyad"_s, u"ç%"_s),
+                                F::leaf(F::Op::Greater, u"Maas"_s, 5000.0)});
     for (auto _ : state) {
         s.ds->setFilter(filter);
         s.model->reload();
@@ -150,7 +152,7 @@ void BM_GroupByOneColumn(benchmark::State& state)
 {
     Store& s = store();
     for (auto _ : state) {
-        s.model->setGroupFields({QStringLiteral("Firma")});
+        s.model->setGroupFields({u"Firma"_s});
         benchmark::DoNotOptimize(s.model->rowCount());
     }
     state.counters["groups"] = s.model->rowCount();
@@ -162,10 +164,10 @@ BENCHMARK(BM_GroupByOneColumn)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_ExportXlsx(benchmark::State& state)
 {
     Store& s = store();
-    const QString path = s.dir.filePath(QStringLiteral("liste.xlsx"));
+    const QString path = s.dir.filePath(u"liste.xlsx"_s);
     for (auto _ : state) {
         QString error;
-        if (!listview::exportList(*s.model, listview::ExportFormat::Xlsx, path, QStringLiteral("Liste"), &error))
+        if (!listview::exportList(*s.model, listview::ExportFormat::Xlsx, path, u"Liste"_s, &error))
             state.SkipWithError(error.toUtf8().constData());
     }
     state.counters["file_mb"] = QFile(path).size() / 1048576.0;

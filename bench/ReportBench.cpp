@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace tirsa;
 using namespace tirsa::report;
 
@@ -25,12 +27,12 @@ QTemporaryDir& workDir()
 db::Database& fleetDb()
 {
     static data::OpenedDatabase opened = [] {
-        data::OpenedDatabase o = data::openProgramDatabase(workDir().filePath(QStringLiteral("fleet.db")));
+        data::OpenedDatabase o = data::openProgramDatabase(workDir().filePath(u"fleet.db"_s));
         db::Database::Transaction tx(*o.db);
         for (int i = 1; i <= 1000; ++i)
-            o.db->exec(QStringLiteral("INSERT INTO Araclar (FirmaID, Marka, Model, ModelYili, PlakaNo, TrafikSig, KaskoSig, Muayene, CevrePulu) "
-                                      "VALUES (1, 'Renault', 'Clio', :y, :p, :d, :d, :d, :d)"),
-                { { "y", 2000 + i % 25 }, { "p", QStringLiteral("34 AB %1").arg(i) }, { "d", QDate(2026, 1, 1).addDays(i) } });
+            o.db->exec(u"INSERT INTO Araclar (FirmaID, Marka, Model, ModelYili, PlakaNo, TrafikSig, KaskoSig, Muayene, CevrePulu) "
+                                      "VALUES (1, 'Renault', 'Clio', :y, :p, :d, :d, :d, :d)"_s,
+                { { "y", 2000 + i % 25 }, { "p", u"34 AB %1"_s.arg(i) }, { "d", QDate(2026, 1, 1).addDays(i) } });
         tx.commit();
         return o;
     }();
@@ -40,10 +42,10 @@ db::Database& fleetDb()
 void BM_VehicleList1000RowsToPdf(benchmark::State& state)
 {
     db::Database& db = fleetDb();
-    const QString pdf = workDir().filePath(QStringLiteral("list.pdf"));
+    const QString pdf = workDir().filePath(u"list.pdf"_s);
     int pages = 0;
     for (auto _ : state) {
-        const Document doc = layout(openPrintout(db, QStringLiteral("AracListesi"), {}));
+        const Document doc = layout(openPrintout(db, u"AracListesi"_s, {}));
         writePdf(doc, pdf);
         pages = int(doc.pages.size());
     }
@@ -56,7 +58,7 @@ BENCHMARK(BM_VehicleList1000RowsToPdf)->Unit(benchmark::kMillisecond);
 Report formReport()
 {
     Template t;
-    t.name = QStringLiteral("Form");
+    t.name = u"Form"_s;
     t.page.frame = true;
     Band title { BandKind::ReportTitle, 270 };
     db::ResultSet rs;
@@ -64,16 +66,16 @@ Report formReport()
     for (int i = 0; i < 40; ++i) {
         const double x = (i % 2) * 95.0, y = (i / 2) * 10.5;
         title.items.push_back(rectItem(x, y, 94, 10));
-        title.items.push_back(textItem(x + 1, y, 40, 5, QStringLiteral("%1  Alan %1").arg(i + 1), 7));
-        Item value = textItem(x + 1, y + 4.5, 60, 5.5, QStringLiteral("[TempQFRDataset.\"A%1\"]").arg(i), 9, true);
-        value.format = i % 3 == 0 ? QStringLiteral("dd.mm.yyyy") : QString();
+        title.items.push_back(textItem(x + 1, y, 40, 5, u"%1  Alan %1"_s.arg(i + 1), 7));
+        Item value = textItem(x + 1, y + 4.5, 60, 5.5, u"[TempQFRDataset.\"A%1\"]"_s.arg(i), 9, true);
+        value.format = i % 3 == 0 ? u"dd.mm.yyyy"_s : QString();
         title.items.push_back(value);
-        if (i < 30) title.items.push_back(checkItem(x + 85, y + 3, 4, QStringLiteral("A%1").arg(i), QStringLiteral("x")));
+        if (i < 30) title.items.push_back(checkItem(x + 85, y + 3, 4, u"A%1"_s.arg(i), u"x"_s));
         db::Column c;
-        c.name = QStringLiteral("A%1").arg(i);
+        c.name = u"A%1"_s.arg(i);
         c.kind = i % 3 == 0 ? db::FieldKind::Date : db::FieldKind::Text;
         rs.columns << c;
-        row << (i % 3 == 0 ? QVariant(45000.0 + i) : QVariant(QStringLiteral("Değer %1").arg(i)));
+        row << (i % 3 == 0 ? QVariant(45000.0 + i) : QVariant(u"Değer %1"_s.arg(i)));
     }
     rs.rows << row;
     t.bands = { title };
@@ -83,7 +85,7 @@ Report formReport()
 void BM_Form150ItemsToPdf(benchmark::State& state)
 {
     const Report r = formReport();
-    const QString pdf = workDir().filePath(QStringLiteral("form.pdf"));
+    const QString pdf = workDir().filePath(u"form.pdf"_s);
     for (auto _ : state) writePdf(layout(r), pdf);
     state.counters["items"] = double(r.tpl.bands[0].items.size());
 }

@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace tirsa;
 
 namespace {
@@ -30,7 +32,7 @@ QTemporaryDir& workDir()
 const QString& largeFile()
 {
     static const QString path = [] {
-        const QString p = workDir().filePath(QStringLiteral("large.db"));
+        const QString p = workDir().filePath(u"large.db"_s);
         data::OpenedDatabase opened = data::openProgramDatabase(p);
         data::fillDemo(*opened.db, {.persons = kLargePersons, .vehicles = 40, .seed = 1});
         return p;
@@ -43,7 +45,7 @@ void BM_FillDemo10000Persons(benchmark::State& state)
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        data::OpenedDatabase opened = data::openProgramDatabase(workDir().filePath(QStringLiteral("demo%1.db").arg(n++)));
+        data::OpenedDatabase opened = data::openProgramDatabase(workDir().filePath(u"demo%1.db"_s.arg(n++)));
         state.ResumeTiming();
         data::fillDemo(*opened.db, {.persons = kLargePersons, .vehicles = 40, .seed = 1});
     }
@@ -68,7 +70,7 @@ void BM_UpgradeOfABaseOnlyFile(benchmark::State& state)
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto db = std::make_unique<db::Database>(workDir().filePath(QStringLiteral("base%1.db").arg(n++)));
+        auto db = std::make_unique<db::Database>(workDir().filePath(u"base%1.db"_s.arg(n++)));
         data::createBaseSchema(*db);
         state.ResumeTiming();
         const data::UpgradeReport r = data::runUpgrade(*db);
@@ -81,13 +83,13 @@ void openDataset(benchmark::State& state, const QString& sql)
 {
     db::Database db(largeFile());
     for (auto _ : state) {
-        db::Dataset ds(db, QStringLiteral("Bench"), sql);
+        db::Dataset ds(db, u"Bench"_s, sql);
         ds.open();
         if (ds.recordCount() != kLargePersons) state.SkipWithError("wrong row count");
     }
 }
 
-void BM_OpenPersonelDataset(benchmark::State& state) { openDataset(state, QStringLiteral("Select * from Personel order by ID")); }
+void BM_OpenPersonelDataset(benchmark::State& state) { openDataset(state, u"Select * from Personel order by ID"_s); }
 BENCHMARK(BM_OpenPersonelDataset)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_OpenNavigatorQuery(benchmark::State& state) { openDataset(state, data::Dm2::navSql()); }

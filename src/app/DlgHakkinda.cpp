@@ -14,12 +14,14 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::app {
 
 bool openExternalAddress(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto"))
+    if (scheme != "http"_L1 && scheme != "https"_L1 && scheme != "mailto"_L1)
         return false;
     return QDesktopServices::openUrl(url);
 }
@@ -52,8 +54,8 @@ QLabel* contactLine(const QString& text, QWidget* parent)
 DlgHakkinda::DlgHakkinda(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
-    setObjectName(QStringLiteral("DlgHakkinda"));
-    setWindowTitle(QStringLiteral("Solvatrik Tirsa"));
+    setObjectName(u"DlgHakkinda"_s);
+    setWindowTitle(u"Solvatrik Tirsa"_s);
     setModal(true);
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -68,8 +70,8 @@ DlgHakkinda::DlgHakkinda(QWidget* parent)
     auto* head = new QHBoxLayout;
     head->setContentsMargins(24, 18, 24, 10);
     auto* names = new QVBoxLayout;
-    auto* title = new QLabel(QStringLiteral("Tirsa"), this);
-    title->setObjectName(QStringLiteral("titleLabel"));
+    auto* title = new QLabel(u"Tirsa"_s, this);
+    title->setObjectName(u"titleLabel"_s);
     QFont tf = title->font();
     tf.setPointSize(32);
     tf.setBold(true);
@@ -77,8 +79,8 @@ DlgHakkinda::DlgHakkinda(QWidget* parent)
     QPalette tp = title->palette();
     tp.setColor(QPalette::WindowText, QColor(0, 98, 150));
     title->setPalette(tp);
-    auto* line = new QLabel(QStringLiteral("Ravaveda Devur"), this);
-    line->setObjectName(QStringLiteral("subtitleLabel"));
+    auto* line = new QLabel(u"Ravaveda Devur"_s, this);
+    line->setObjectName(u"subtitleLabel"_s);
     QFont lf = line->font();
     lf.setPointSize(20);
     lf.setBold(true);
@@ -96,7 +98,7 @@ DlgHakkinda::DlgHakkinda(QWidget* parent)
 
     // Contact band.
     auto* band = new QFrame(this);
-    band->setObjectName(QStringLiteral("contactBand"));
+    band->setObjectName(u"contactBand"_s);
     band->setAutoFillBackground(true);
     QPalette bp = band->palette();
     bp.setColor(QPalette::Window, QColor(0, 98, 150));
@@ -109,9 +111,9 @@ DlgHakkinda::DlgHakkinda(QWidget* parent)
     auto* lines = new QVBoxLayout;
     lines->setSpacing(4);
     m_mail = contactLine(mailAddress, band);
-    m_mail->setObjectName(QStringLiteral("mailLine"));
-    m_web = contactLine(QStringLiteral("www.solvatrik.com.tr"), band);
-    m_web->setObjectName(QStringLiteral("webLine"));
+    m_mail->setObjectName(u"mailLine"_s);
+    m_web = contactLine(u"www.solvatrik.com.tr"_s, band);
+    m_web->setObjectName(u"webLine"_s);
     m_mail->installEventFilter(this);
     m_web->installEventFilter(this);
     lines->addWidget(m_mail);
@@ -124,14 +126,14 @@ DlgHakkinda::DlgHakkinda(QWidget* parent)
     // Build line and close button.
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(24, 10, 12, 10);
-    m_version = new QLabel(QStringLiteral("Build"), this);
-    m_version->setObjectName(QStringLiteral("versionLine"));
+    m_version = new QLabel(u"Build"_s, this);
+    m_version->setObjectName(u"versionLine"_s);
     m_version->setText(BuildVersionString());
     QPalette vp = m_version->palette();
     vp.setColor(QPalette::WindowText, QColor(90, 90, 90));
     m_version->setPalette(vp);
-    m_close = new QPushButton(QStringLiteral("Kapat"), this);
-    m_close->setObjectName(QStringLiteral("closeButton"));
+    m_close = new QPushButton(u"Kapat"_s, this);
+    m_close->setObjectName(u"closeButton"_s);
     m_close->setFlat(true);
     m_close->setCursor(Qt::PointingHandCursor);
     bottom->addWidget(m_version, 1, Qt::AlignLeft | Qt::AlignBottom);

@@ -3,6 +3,10 @@
 #include <QDialog>
 #include <QUrl>
 
+namespace tirsa {
+using namespace Qt::StringLiterals;
+}
+
 class QLabel;
 class QPushButton;
 
@@ -15,9 +19,9 @@ bool openExternalAddress(const QUrl& url);
 class DlgHakkinda : public QDialog {
     Q_OBJECT
 public:
-    static inline const QString mailAddress = QStringLiteral("destek@solvatrik.com.tr");
-    static inline const QString webAddress = QStringLiteral("https://www.solvatrik.com.tr");
-    static inline const QString mailSubject = QStringLiteral("Tirsa Personel & Araç Rudod Programı");
+    static inline const QString mailAddress = u"destek@solvatrik.com.tr"_s;
+    static inline const QString webAddress = u"https://www.solvatrik.com.tr"_s;
+    static inline const QString mailSubject = u"Tirsa Personel & Araç Rudod Programı"_s;
 
     explicit DlgHakkinda(QWidget* parent = nullptr);
 

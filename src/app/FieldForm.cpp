@@ -25,12 +25,14 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::app {
 
 namespace {
 
-const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
-const QString kMoneyFormat = QStringLiteral("#,###0.00");
+const QString kDateFormat = u"dd.MM.yyyy"_s;
+const QString kMoneyFormat = u"#,###0.00"_s;
 
 // A date box that may also be empty: its lowest date stands for "no date" and shows blank.
 class DateBox : public QDateEdit {
@@ -41,7 +43,7 @@ public:
         setDisplayFormat(kDateFormat);
         setCalendarPopup(true);
         setMinimumDate(emptyDate());
-        setSpecialValueText(QStringLiteral(" "));
+        setSpecialValueText(u" "_s);
         setDate(emptyDate());
     }
     static QDate emptyDate() { return QDate(1800, 1, 1); }
@@ -114,7 +116,7 @@ bool sameCode(const QVariant& a, const QVariant& b)
 } // namespace
 
 struct FieldForm::Binding {
-    FieldSpec def;
+    FieldDef def;
     QWidget* input = nullptr;
     QLabel* label = nullptr;
     QLineEdit* line = nullptr;
@@ -163,7 +165,7 @@ QWidget* FieldForm::buildSection(const FieldSection& section, QWidget* parent)
     const int columns = qMax(1, section.columns);
     const int perColumn = int((section.fields.size() + columns - 1) / columns);
     int row = 0, slot = 0, index = 0;
-    for (const FieldSpec& def : section.fields) {
+    for (const FieldDef& def : section.fields) {
         int span = qBound(1, def.span, columns);
         if (section.byColumn) {
             span = 1;
@@ -199,7 +201,7 @@ QWidget* FieldForm::buildSection(const FieldSection& section, QWidget* parent)
     return box;
 }
 
-QWidget* FieldForm::makeInput(const FieldSpec& def, QWidget* parent)
+QWidget* FieldForm::makeInput(const FieldDef& def, QWidget* parent)
 {
     auto* b = new Binding;
     b->def = def;
@@ -271,7 +273,7 @@ QWidget* FieldForm::makeInput(const FieldSpec& def, QWidget* parent)
         connect(b->check, &QCheckBox::clicked, this, [this, b](bool on) { write(*b, on ? 1 : 0); });
         break;
     }
-    b->input->setObjectName(QStringLiteral("in") + def.field);
+    b->input->setObjectName(u"in"_s + def.field);
     if (def.width > 0) b->input->setFixedWidth(def.width);
     paintStates(b->input, def.kind, def.redText);
     return b->input;
@@ -289,7 +291,7 @@ QLabel* FieldForm::label(const QString& field) const
     return b ? b->label : nullptr;
 }
 
-const FieldSpec* FieldForm::def(const QString& field) const
+const FieldDef* FieldForm::def(const QString& field) const
 {
     const Binding* b = m_bindings.value(field.toUpper());
     return b ? &b->def : nullptr;
@@ -301,7 +303,7 @@ void FieldForm::fillLookup(Binding& b)
     db::Dataset* source = m_resolver ? m_resolver(b.def.lookup) : nullptr;
     if (!source || !source->isOpen()) return;
     for (int i = 0; i < source->recordCount(); ++i)
-        b.combo->addItem(source->displayTextAt(i, b.def.lookupField), source->valueAt(i, QStringLiteral("ID")));
+        b.combo->addItem(source->displayTextAt(i, b.def.lookupField), source->valueAt(i, u"ID"_s));
 }
 
 void FieldForm::load()
@@ -396,7 +398,7 @@ bool FieldForm::write(Binding& b, const QVariant& value)
         // The input refuses what the field cannot hold and shows the stored value again.
         const bool number = b.def.kind == InputKind::Integer || b.def.kind == InputKind::Money;
         Messages::error(b.input->window(),
-                        number ? QStringLiteral("\"%1\" için girilen \"%2\" geçerli bir sayı değil.").arg(b.def.caption, value.toString())
+                        number ? u"\"%1\" için girilen \"%2\" geçerli bir sayı değil."_s.arg(b.def.caption, value.toString())
                                : e.message());
         show(b);
         return false;
@@ -460,7 +462,7 @@ QString FieldForm::shownText(const QString& field) const
     case InputKind::FixedList:
     case InputKind::Lookup: return b->combo->currentIndex() >= 0 ? b->combo->currentText() : QString();
     case InputKind::Radio: return b->radios->checkedButton() ? b->radios->checkedButton()->text() : QString();
-    case InputKind::Check: return b->check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    case InputKind::Check: return b->check->isChecked() ? u"1"_s : u"0"_s;
     }
     return {};
 }
@@ -507,7 +509,7 @@ bool FieldForm::enter(const QString& field, const QString& text)
             }
         return false;
     case InputKind::Check:
-        b->check->setChecked(text == QLatin1String("1"));
+        b->check->setChecked(text == "1"_L1);
         return write(*b, b->check->isChecked() ? 1 : 0);
     }
     return false;

@@ -33,7 +33,7 @@ enum class InputKind {
 };
 
 // One captioned input of a record window.
-struct FieldSpec {
+struct FieldDef {
     QString caption;
     QString field;
     InputKind kind = InputKind::Text;
@@ -55,7 +55,7 @@ struct FieldSpec {
 struct FieldSection {
     QString title;
     int columns = 1;
-    QList<FieldSpec> fields;
+    QList<FieldDef> fields;
     bool byColumn = false; // fill each column top to bottom before the next (spans and newRow unused)
 };
 
@@ -83,7 +83,7 @@ public:
 
     QWidget* input(const QString& field) const;
     QLabel* label(const QString& field) const;
-    const FieldSpec* def(const QString& field) const;
+    const FieldDef* def(const QString& field) const;
     QStringList fields() const { return m_order; }
 
     // Every input from the current row (lookup lists are read again from their datasets).
@@ -116,7 +116,7 @@ Q_SIGNALS:
 
 private:
     struct Binding;
-    QWidget* makeInput(const FieldSpec& def, QWidget* parent);
+    QWidget* makeInput(const FieldDef& def, QWidget* parent);
     void show(Binding& b);
     bool write(Binding& b, const QVariant& value);
     bool commitOne(Binding& b);

@@ -17,11 +17,13 @@
 #include <QStyleOptionMenuItem>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::app {
 
 namespace {
 
-const QString kExitKey = QStringLiteral("Çıkış");
+const QString kExitKey = u"Çıkış"_s;
 
 // Menu-bar items normally show either their icon or their caption; an item without a submenu
 // ("Grafikler") shows both, like the entries of the menus.
@@ -78,19 +80,19 @@ private:
 FrmMain::FrmMain(QWidget* parent)
     : QMainWindow(parent)
 {
-    setObjectName(QStringLiteral("FrmMain"));
-    setWindowTitle(QStringLiteral("Tirsa - ") + BuildVersionString());
+    setObjectName(u"FrmMain"_s);
+    setWindowTitle(u"Tirsa - "_s + BuildVersionString());
     setWindowIcon(applicationIcon());
 
     m_mdi = new QMdiArea(this);
-    m_mdi->setObjectName(QStringLiteral("mdiArea"));
+    m_mdi->setObjectName(u"mdiArea"_s);
     m_mdi->setBackground(QColor(0, 98, 150));
     setCentralWidget(m_mdi);
 
     auto& registry = WindowRegistry::instance();
     registry.setMdiArea(m_mdi);
-    if (!registry.hasFactory(QStringLiteral("DlgHakkinda")))
-        registry.registerFactory(QStringLiteral("DlgHakkinda"), [](QWidget* parent) { return new DlgHakkinda(parent); });
+    if (!registry.hasFactory(u"DlgHakkinda"_s))
+        registry.registerFactory(u"DlgHakkinda"_s, [](QWidget* parent) { return new DlgHakkinda(parent); });
     registerProgramWindows();
 
     buildMenu();
@@ -110,7 +112,7 @@ void FrmMain::buildMenu()
         if (entry.caption.isEmpty() && entry.how != OpenHow::Separator) {
             // A menu-bar item of its own, without a submenu.
             auto* act = bar->addAction(programIcon(entry.icon), entry.menu);
-            act->setObjectName(QStringLiteral("act") + entry.windowClass);
+            act->setObjectName(u"act"_s + entry.windowClass);
             act->setEnabled(registry.hasFactory(entry.windowClass));
             const bool modal = entry.how == OpenHow::Modal;
             const QString cls = entry.windowClass;
@@ -130,7 +132,7 @@ void FrmMain::buildMenu()
             break;
         case OpenHow::CloseMain: {
             auto* act = menu->addAction(programIcon(entry.icon), entry.caption);
-            act->setObjectName(QStringLiteral("actExit"));
+            act->setObjectName(u"actExit"_s);
             connect(act, &QAction::triggered, this, &QWidget::close);
             m_actions.insert(kExitKey, act);
             break;
@@ -138,7 +140,7 @@ void FrmMain::buildMenu()
         case OpenHow::Child:
         case OpenHow::Modal: {
             auto* act = menu->addAction(programIcon(entry.icon), entry.caption);
-            act->setObjectName(QStringLiteral("act") + entry.windowClass);
+            act->setObjectName(u"act"_s + entry.windowClass);
             act->setEnabled(registry.hasFactory(entry.windowClass));
             const bool modal = entry.how == OpenHow::Modal;
             const QString cls = entry.windowClass;
@@ -173,7 +175,7 @@ void FrmMain::showEvent(QShowEvent* event)
 
 void FrmMain::closeEvent(QCloseEvent* event)
 {
-    if (Messages::confirm(this, QStringLiteral("Programdan çıkmak istediğinize eminmisiniz ?"))) {
+    if (Messages::confirm(this, u"Programdan çıkmak istediğinize eminmisiniz ?"_s)) {
         event->accept();
         Q_EMIT closeConfirmed();
     } else

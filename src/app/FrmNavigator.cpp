@@ -2,6 +2,8 @@
 
 #include "data/Dm2.h"
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::app {
 
 namespace {
@@ -12,44 +14,44 @@ QList<listview::ListColumn> navigatorColumns()
 {
     const int dflt = listview::kDefaultColumnWidth;
     return {
-        {QStringLiteral("Personel Kodu"), QStringLiteral("PERSONELKOD"), 100},
-        {QStringLiteral("Ad Soyad"), QStringLiteral("ADSOYAD"), 150},
-        {QStringLiteral("Firma"), QStringLiteral("FIRMA"), 150},
-        {QStringLiteral("Departman"), QStringLiteral("DEPARTMAN"), 150},
-        {QStringLiteral("Görev"), QStringLiteral("GOREV"), 150},
-        {QStringLiteral("Doğum Tarihi"), QStringLiteral("DOGUMTARIH"), 150},
-        {QStringLiteral("Doğum Yeri"), QStringLiteral("DOGUMSEHIR"), 150},
-        {QStringLiteral("Medeni Hali"), QStringLiteral("MEDENIHAL"), 150},
-        {QStringLiteral("Tahsil Durumu"), QStringLiteral("TAHSILDURUM"), 150},
-        {QStringLiteral("Son Mez. Old. Okul"), QStringLiteral("MEZUNOKUL"), 150},
-        {QStringLiteral("Mez. Old. Bölüm"), QStringLiteral("MEZUNBOLUM"), 150},
-        {QStringLiteral("SSK Sicil No"), QStringLiteral("SSKSICILNO"), 150},
-        {QStringLiteral("Kan Grubu"), QStringLiteral("KANGRUBU"), 150},
-        {QStringLiteral("Çalışma Durumu"), QStringLiteral("CALISMADURUM"), 150},
-        {QStringLiteral("Hizmet Akti"), QStringLiteral("HIZMETAKTI"), 150},
-        {QStringLiteral("Cinsiyeti"), QStringLiteral("CINSIYET"), 150},
-        {QStringLiteral("Askerlik Durumu"), QStringLiteral("ASKERLIKDURUM"), 150},
-        {QStringLiteral("Tecil Tarihi"), QStringLiteral("TecilTarih"), dflt},
-        {QStringLiteral("Ehliyet"), QStringLiteral("EHLIYET"), 150},
-        {QStringLiteral("Sabıka"), QStringLiteral("SABIKA"), 150},
-        {QStringLiteral("Mahkumiyet"), QStringLiteral("MAHKUMIYET"), 150},
-        {QStringLiteral("Sigara İçme"), QStringLiteral("SIGARAICME"), 150},
-        {QStringLiteral("TC Kimlik No"), QStringLiteral("MERNIS"), 150},
-        {QStringLiteral("EMail"), QStringLiteral("EMAIL"), 150},
-        {QStringLiteral("İstihdam Durumu"), QStringLiteral("ISTIHDAM_DURUM"), 150},
+        {u"Personel Kodu"_s, u"PERSONELKOD"_s, 100},
+        {u"Ad Soyad"_s, u"ADSOYAD"_s, 150},
+        {u"Firma"_s, u"FIRMA"_s, 150},
+        {u"Departman"_s, u"DEPARTMAN"_s, 150},
+        {u"Görev"_s, u"GOREV"_s, 150},
+        {u"Doğum Tarihi"_s, u"DOGUMTARIH"_s, 150},
+        {u"Doğum Yeri"_s, u"DOGUMSEHIR"_s, 150},
+        {u"Medeni Hali"_s, u"MEDENIHAL"_s, 150},
+        {u"Tahsil Durumu"_s, u"TAHSILDURUM"_s, 150},
+        {u"Son Mez. Old. Okul"_s, u"MEZUNOKUL"_s, 150},
+        {u"Mez. Old. Bölüm"_s, u"MEZUNBOLUM"_s, 150},
+        {u"SSK Sicil No"_s, u"SSKSICILNO"_s, 150},
+        {u"Kan Grubu"_s, u"KANGRUBU"_s, 150},
+        {u"Çalışma Durumu"_s, u"CALISMADURUM"_s, 150},
+        {u"Hizmet Akti"_s, u"HIZMETAKTI"_s, 150},
+        {u"Cinsiyeti"_s, u"CINSIYET"_s, 150},
+        {u"Askerlik Durumu"_s, u"ASKERLIKDURUM"_s, 150},
+        {u"Tecil Tarihi"_s, u"TecilTarih"_s, dflt},
+        {u"Ehliyet"_s, u"EHLIYET"_s, 150},
+        {u"Sabıka"_s, u"SABIKA"_s, 150},
+        {u"Mahkumiyet"_s, u"MAHKUMIYET"_s, 150},
+        {u"Sigara İçme"_s, u"SIGARAICME"_s, 150},
+        {u"TC Kimlik No"_s, u"MERNIS"_s, 150},
+        {u"EMail"_s, u"EMAIL"_s, 150},
+        {u"İstihdam Durumu"_s, u"ISTIHDAM_DURUM"_s, 150},
     };
 }
 
 } // namespace
 
-ListWindowSpec navigatorSpec()
+ListWindowDef navigatorDef()
 {
-    ListWindowSpec s;
-    s.windowClass = QStringLiteral("FrmNavigator");
-    s.caption = QStringLiteral("Navigator");
-    s.title = QStringLiteral("           Navigator");
+    ListWindowDef s;
+    s.windowClass = u"FrmNavigator"_s;
+    s.caption = u"Navigator"_s;
+    s.title = u"           Navigator"_s;
     s.icon = IconKind::Navigator;
-    s.toolbar = {{ListCommand::Close, QStringLiteral("    &Kapat    "), QStringLiteral("İptal")}};
+    s.toolbar = {{ListCommand::Close, u"    &Kapat    "_s, u"İptal"_s}};
     s.wheelToArrows = true;
     s.groupStatistics = true;
     s.doubleClickEdits = false; // a read-only overview
@@ -61,11 +63,11 @@ const listview::ListDefinition& navigatorList()
 {
     static const listview::ListDefinition list = [] {
         listview::ListDefinition l;
-        l.name = QStringLiteral("navigator");
-        l.caption = QStringLiteral("Navigator");
+        l.name = u"navigator"_s;
+        l.caption = u"Navigator"_s;
         l.columns = navigatorColumns();
         l.makeDataset = [](db::Database& db) {
-            return std::make_unique<db::Dataset>(db, QStringLiteral("Nav"), data::Dm2::navSql());
+            return std::make_unique<db::Dataset>(db, u"Nav"_s, data::Dm2::navSql());
         };
         return l;
     }();
@@ -73,7 +75,7 @@ const listview::ListDefinition& navigatorList()
 }
 
 FrmNavigator::FrmNavigator(db::Dataset& nav, QWidget* parent)
-    : ListWindow(navigatorSpec(), &nav, parent)
+    : ListWindow(navigatorDef(), &nav, parent)
 {
 }
 

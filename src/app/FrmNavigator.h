@@ -16,6 +16,6 @@ public:
 
 // The navigator's list as data: columns, caption, its query (for the command line's export).
 const listview::ListDefinition& navigatorList();
-ListWindowSpec navigatorSpec();
+ListWindowDef navigatorDef();
 
 } // namespace tirsa::app

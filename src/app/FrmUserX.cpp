@@ -21,6 +21,8 @@
 #include <QValidator>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::app {
 
 namespace {
@@ -59,8 +61,8 @@ public:
 FrmUserX::FrmUserX(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("FrmUserX"));
-    setWindowTitle(QStringLiteral("Kullanıcı giriş"));
+    setObjectName(u"FrmUserX"_s);
+    setWindowTitle(u"Kullanıcı giriş"_s);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setWindowIcon(applicationIcon());
 
@@ -70,7 +72,7 @@ FrmUserX::FrmUserX(QWidget* parent)
 
     // Banner: name, picture, line.
     auto* banner = new QFrame(this);
-    banner->setObjectName(QStringLiteral("banner"));
+    banner->setObjectName(u"banner"_s);
     banner->setAutoFillBackground(true);
     QPalette bp = banner->palette();
     bp.setColor(QPalette::Window, Qt::white);
@@ -79,14 +81,14 @@ FrmUserX::FrmUserX(QWidget* parent)
     auto* bannerLayout = new QHBoxLayout(banner);
     bannerLayout->setContentsMargins(12, 10, 12, 10);
     auto* names = new QVBoxLayout;
-    auto* title = new QLabel(QStringLiteral("     Tirsa"), banner);
-    title->setObjectName(QStringLiteral("titleLabel"));
+    auto* title = new QLabel(u"     Tirsa"_s, banner);
+    title->setObjectName(u"titleLabel"_s);
     QFont tf = title->font();
     tf.setPointSize(26);
     tf.setBold(true);
     title->setFont(tf);
-    auto* line = new QLabel(QStringLiteral("Ravaveda Devur"), banner);
-    line->setObjectName(QStringLiteral("subtitleLabel"));
+    auto* line = new QLabel(u"Ravaveda Devur"_s, banner);
+    line->setObjectName(u"subtitleLabel"_s);
     QFont lf = line->font();
     lf.setPointSize(11);
     lf.setBold(true);
@@ -100,7 +102,7 @@ FrmUserX::FrmUserX(QWidget* parent)
     names->addWidget(line);
     names->addStretch(1);
     auto* picture = new QLabel(banner);
-    picture->setObjectName(QStringLiteral("bannerPicture"));
+    picture->setObjectName(u"bannerPicture"_s);
     picture->setPixmap(fleetPicture(QSize(120, 60)));
     bannerLayout->addLayout(names, 1);
     bannerLayout->addWidget(picture, 0, Qt::AlignVCenter);
@@ -115,14 +117,14 @@ FrmUserX::FrmUserX(QWidget* parent)
     auto* fields = new QVBoxLayout;
     fields->setContentsMargins(24, 14, 24, 14);
     fields->setSpacing(4);
-    auto* userLabel = new QLabel(QStringLiteral("Kullanıcı Adı"), this);
+    auto* userLabel = new QLabel(u"Kullanıcı Adı"_s, this);
     m_user = new QLineEdit(this);
-    m_user->setObjectName(QStringLiteral("userField"));
+    m_user->setObjectName(u"userField"_s);
     m_user->setValidator(new TurkishUpperValidator(m_user));
     userLabel->setBuddy(m_user);
-    auto* passLabel = new QLabel(QStringLiteral("Şifre"), this);
+    auto* passLabel = new QLabel(u"Şifre"_s, this);
     m_password = new QLineEdit(this);
-    m_password->setObjectName(QStringLiteral("passwordField"));
+    m_password->setObjectName(u"passwordField"_s);
     auto* starStyle = new StarPasswordStyle;
     starStyle->setParent(m_password);
     m_password->setStyle(starStyle);
@@ -137,7 +139,7 @@ FrmUserX::FrmUserX(QWidget* parent)
 
     // Bottom bar.
     auto* bar = new QFrame(this);
-    bar->setObjectName(QStringLiteral("buttonBar"));
+    bar->setObjectName(u"buttonBar"_s);
     bar->setFrameShape(QFrame::StyledPanel);
     bar->setAutoFillBackground(true);
     QPalette barPalette = bar->palette();
@@ -145,11 +147,11 @@ FrmUserX::FrmUserX(QWidget* parent)
     bar->setPalette(barPalette);
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(10, 8, 10, 8);
-    m_exit = new QPushButton(QStringLiteral("Çıkış"), bar);
-    m_exit->setObjectName(QStringLiteral("exitButton"));
+    m_exit = new QPushButton(u"Çıkış"_s, bar);
+    m_exit->setObjectName(u"exitButton"_s);
     m_exit->setAutoDefault(false);
-    m_ok = new QPushButton(QStringLiteral("Ok"), bar);
-    m_ok->setObjectName(QStringLiteral("okButton"));
+    m_ok = new QPushButton(u"Ok"_s, bar);
+    m_ok->setObjectName(u"okButton"_s);
     m_ok->setDefault(true);
     barLayout->addWidget(m_exit);
     barLayout->addStretch(1);

@@ -2,6 +2,10 @@
 
 #include <QDialog>
 
+namespace tirsa {
+using namespace Qt::StringLiterals;
+}
+
 class QLineEdit;
 class QPushButton;
 
@@ -16,8 +20,7 @@ namespace tirsa::app {
 class FrmUserX : public QDialog {
     Q_OBJECT
 public:
-    static inline const QString wrongLoginText = QStringLiteral(
-        "Girdiğiniz kullanıcı adı veya şifre yanlış lütfen kontrol edip tekrar deneyin !!!");
+    static inline const QString wrongLoginText = u"Girdiğiniz kullanıcı adı veya şifre yanlış lütfen kontrol edip tekrar deneyin !!!"_s;
 
     explicit FrmUserX(QWidget* parent = nullptr);
 

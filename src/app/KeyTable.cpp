@@ -13,8 +13,8 @@ KeyBindings keyBindings(const QString& windowClass)
         for (const char* cls : {"FrmVizitePer", "FrmIseGiris", "FrmSSKEk7", "FrmIAB", "FrmIABDil", "FrmHizmetAkdi",
                                 "FrmYakinSaglik", "FrmAraclar"})
             t.insert(QString::fromLatin1(cls), standard);
-        t.insert(QStringLiteral("FrmPersonel"), KeyBindings{true, true, true, true, false, true});
-        t.insert(QStringLiteral("FrmViziteYakin"), KeyBindings{true, false, true, true, true, false});
+        t.insert(u"FrmPersonel"_s, KeyBindings{true, true, true, true, false, true});
+        t.insert(u"FrmViziteYakin"_s, KeyBindings{true, false, true, true, true, false});
         // Escape closes and is swallowed.
         for (const char* cls : {"FrmServis", "DlgKamera"})
             t.insert(QString::fromLatin1(cls), KeyBindings{true, false, true, false, false, true});
@@ -31,6 +31,8 @@ KeyBindings keyBindings(const QString& windowClass)
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
+
+using namespace Qt::StringLiterals;
 
 namespace tirsa::app {
 

@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::app {
 
 namespace {
@@ -75,18 +77,18 @@ QIcon commandIcon(ListCommand c)
 QList<ToolbarButton> standardToolbar(const QString& reportCaption)
 {
     return {
-        {ListCommand::New, QStringLiteral("   &Yeni Kayıt   "), QStringLiteral("Yeni Kayıt")},
-        {ListCommand::Edit, QStringLiteral("&Düzenle"), QStringLiteral("Güncelle")},
-        {ListCommand::Delete, QStringLiteral("&Sil"), QStringLiteral("Sil")},
+        {ListCommand::New, u"   &Yeni Kayıt   "_s, u"Yeni Kayıt"_s},
+        {ListCommand::Edit, u"&Düzenle"_s, u"Güncelle"_s},
+        {ListCommand::Delete, u"&Sil"_s, u"Sil"_s},
         {ListCommand::Report, reportCaption, QString()},
-        {ListCommand::Close, QStringLiteral("&Kapat"), QStringLiteral("İptal")},
+        {ListCommand::Close, u"&Kapat"_s, u"İptal"_s},
     };
 }
 
 QWidget* makeTitleStrip(const QString& title, const QIcon& icon, QWidget* parent)
 {
     auto* strip = new QWidget(parent);
-    strip->setObjectName(QStringLiteral("TitleStrip"));
+    strip->setObjectName(u"TitleStrip"_s);
     strip->setFixedHeight(25);
     strip->setAutoFillBackground(true);
     QPalette pal = strip->palette();
@@ -100,8 +102,8 @@ QWidget* makeTitleStrip(const QString& title, const QIcon& icon, QWidget* parent
     pic->setPixmap(icon.pixmap(16, 16));
     l->addWidget(pic);
     auto* text = new QLabel(title, strip);
-    text->setObjectName(QStringLiteral("TitleText"));
-    QFont f(QStringLiteral("Tahoma"));
+    text->setObjectName(u"TitleText"_s);
+    QFont f(u"Tahoma"_s);
     f.setPointSize(9);
     f.setBold(true);
     text->setFont(f);
@@ -110,16 +112,16 @@ QWidget* makeTitleStrip(const QString& title, const QIcon& icon, QWidget* parent
     return strip;
 }
 
-ListWindow::ListWindow(const ListWindowSpec& def, db::Dataset* list, QWidget* parent)
+ListWindow::ListWindow(const ListWindowDef& def, db::Dataset* list, QWidget* parent)
     : QWidget(parent)
-    , m_spec(def)
+    , m_def(def)
     , m_list(list)
 {
     setWindowTitle(def.caption);
     setWindowIcon(programIcon(def.icon));
 
     m_toolbar = new QToolBar(this);
-    m_toolbar->setObjectName(QStringLiteral("ToolBar"));
+    m_toolbar->setObjectName(u"ToolBar"_s);
     m_toolbar->setIconSize(QSize(24, 24));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_reportMenu = new QMenu(this);
@@ -177,7 +179,7 @@ ListWindow::ListWindow(const ListWindowSpec& def, db::Dataset* list, QWidget* pa
     layout->addWidget(m_grid, 1);
 
     connect(m_grid, &listview::ListGrid::rowDoubleClicked, this, [this] {
-        if (m_spec.doubleClickEdits) runCommand(ListCommand::Edit);
+        if (m_def.doubleClickEdits) runCommand(ListCommand::Edit);
     });
     connect(m_grid, &listview::ListGrid::currentRowChanged, this, [this] { syncShared(); });
 
@@ -266,10 +268,10 @@ void ListWindow::closeDatasets()
 void ListWindow::syncShared()
 {
     if (!m_shared || !m_list || !m_shared->isOpen() || !m_list->isOpen() || m_list->isEmpty() || m_shared == m_list) return;
-    if (!m_list->hasField(QStringLiteral("ID")) || !m_shared->hasField(QStringLiteral("ID"))) return;
+    if (!m_list->hasField(u"ID"_s) || !m_shared->hasField(u"ID"_s)) return;
     if (m_shared->state() != db::Dataset::State::Browse) return;
     try {
-        m_shared->locate(QStringLiteral("ID"), m_list->value(QStringLiteral("ID")));
+        m_shared->locate(u"ID"_s, m_list->value(u"ID"_s));
     } catch (const db::DbError& e) {
         Messages::engineError(this, e);
     }
@@ -319,7 +321,7 @@ void ListWindow::newRecord()
 void ListWindow::editRecord()
 {
     if (!m_shared || !m_recordFactory || !m_shared->isOpen() || m_shared->isEmpty()) return;
-    if (!m_shared->hasField(QStringLiteral("ID")) || m_shared->asInt(QStringLiteral("ID")) <= 0) return;
+    if (!m_shared->hasField(u"ID"_s) || m_shared->asInt(u"ID"_s) <= 0) return;
     try {
         m_shared->edit();
     } catch (const db::DbError& e) {
@@ -351,7 +353,7 @@ QList<QLabel*> ListWindow::addSidePanel(const QString& objectName, const QString
     for (const QString& caption : captions) {
         sl->addWidget(new QLabel(caption, side));
         auto* value = new QLabel(side);
-        value->setObjectName(QStringLiteral("SideValue%1").arg(values.size()));
+        value->setObjectName(u"SideValue%1"_s.arg(values.size()));
         QFont f = value->font();
         f.setBold(true);
         value->setFont(f);
@@ -362,7 +364,7 @@ QList<QLabel*> ListWindow::addSidePanel(const QString& objectName, const QString
         values << value;
     }
     sl->addStretch(1);
-    auto* hints = new QLabel(QStringLiteral(" [ Insert ] - Yeni Kayıt\n [ Delete ] - Kayıt Silme"), side);
+    auto* hints = new QLabel(u" [ Insert ] - Yeni Kayıt\n [ Delete ] - Kayıt Silme"_s, side);
     hints->setFrameShape(QFrame::StyledPanel);
     sl->addWidget(hints);
     side->setMinimumWidth(width);

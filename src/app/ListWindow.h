@@ -13,6 +13,10 @@
 #include <functional>
 #include <memory>
 
+namespace tirsa {
+using namespace Qt::StringLiterals;
+}
+
 class QAction;
 class QDialog;
 class QMenu;
@@ -39,10 +43,10 @@ struct ToolbarButton {
 };
 
 // "   &Yeni Kayıt   ", "&Düzenle", "&Sil", "&Rapor", "&Kapat" with their hints.
-QList<ToolbarButton> standardToolbar(const QString& reportCaption = QStringLiteral("&Rapor"));
+QList<ToolbarButton> standardToolbar(const QString& reportCaption = u"&Rapor"_s);
 
 // A list window as data: the window reads this and builds itself.
-struct ListWindowSpec {
+struct ListWindowDef {
     QString windowClass; // registry name, also picks the keys ("FrmVizitePer")
     QString caption;     // window caption, proposed export file name
     QString title;       // the text of the grey title strip
@@ -61,10 +65,10 @@ struct ListWindowSpec {
 class ListWindow : public QWidget {
     Q_OBJECT
 public:
-    ListWindow(const ListWindowSpec& def, db::Dataset* list, QWidget* parent = nullptr);
+    ListWindow(const ListWindowDef& def, db::Dataset* list, QWidget* parent = nullptr);
     ~ListWindow() override;
 
-    const ListWindowSpec& def() const { return m_spec; }
+    const ListWindowDef& def() const { return m_def; }
     listview::ListGrid* grid() const { return m_grid; }
     db::Dataset* listDataset() const { return m_list; }
     QToolBar* toolbar() const { return m_toolbar; }
@@ -102,7 +106,7 @@ protected:
 private:
     void syncShared();
 
-    ListWindowSpec m_spec;
+    ListWindowDef m_def;
     db::Dataset* m_list = nullptr;
     db::Dataset* m_shared = nullptr;
     QString m_recordClass;

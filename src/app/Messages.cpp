@@ -10,6 +10,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::app {
 
 namespace {
@@ -20,12 +22,12 @@ DialogScript* g_dialogScript = nullptr;
 bool installTurkishTranslations(QApplication& app)
 {
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-    const QString name = QStringLiteral("tirsa_qtbase_tr");
+    const QString name = u"tirsa_qtbase_tr"_s;
     if (app.findChild<QTranslator*>(name, Qt::FindDirectChildrenOnly)) return true; // already there
     auto* translator = new QTranslator(&app);
     translator->setObjectName(name);
-    if (!translator->load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"),
-                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (!translator->load(QLocale(QLocale::Turkish, QLocale::Turkey), u"qtbase"_s,
+                          u"_"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return false;
     }
@@ -37,10 +39,10 @@ bool installTurkishTranslations(QApplication& app)
 QString Messages::defaultTitle(BoxKind kind)
 {
     switch (kind) {
-    case BoxKind::Information: return QStringLiteral("Bilgi");
-    case BoxKind::Warning: return QStringLiteral("Uyarı");
-    case BoxKind::Error: return QStringLiteral("Hata");
-    case BoxKind::Confirmation: return QStringLiteral("Onay");
+    case BoxKind::Information: return u"Bilgi"_s;
+    case BoxKind::Warning: return u"Uyarı"_s;
+    case BoxKind::Error: return u"Hata"_s;
+    case BoxKind::Confirmation: return u"Onay"_s;
     }
     return applicationTitle;
 }

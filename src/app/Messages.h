@@ -9,6 +9,10 @@
 
 #include <optional>
 
+namespace tirsa {
+using namespace Qt::StringLiterals;
+}
+
 class QApplication;
 class QWidget;
 
@@ -19,7 +23,7 @@ class DbError;
 namespace tirsa::app {
 
 // The program's title, shown on the task bar and on the standard error box.
-inline const QString applicationTitle = QStringLiteral("Solvatrik - Tirsa");
+inline const QString applicationTitle = u"Solvatrik - Tirsa"_s;
 
 // Loads Qt's own Turkish texts so standard buttons read "Evet", "Hayır", "Tamam", and makes the
 // Turkish locale the default for formatting numbers and dates. Returns whether the translation

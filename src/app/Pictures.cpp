@@ -6,6 +6,8 @@
 
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::app {
 
 namespace {
@@ -173,7 +175,7 @@ void drawIcon(QPainter& p, IconKind kind)
         f.setPixelSize(5);
         f.setBold(true);
         p.setFont(f);
-        p.drawText(QRectF(8, 8, 7, 7), Qt::AlignCenter, QStringLiteral("₺"));
+        p.drawText(QRectF(8, 8, 7, 7), Qt::AlignCenter, u"₺"_s);
         break;
     }
     case IconKind::Passport: {
@@ -236,7 +238,7 @@ QIcon programIcon(IconKind kind)
 
 QIcon applicationIcon()
 {
-    QIcon icon(QStringLiteral(":/tirsa/icons/tirsa.png"));
+    QIcon icon(u":/tirsa/icons/tirsa.png"_s);
     if (!icon.isNull()) return icon;
     return programIcon(IconKind::Person);
 }

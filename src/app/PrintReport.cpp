@@ -9,6 +9,8 @@
 
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::app {
 
 namespace {
@@ -27,7 +29,7 @@ bool printReport(db::Database& db, const QString& kind, const db::Params& params
 {
     const report::PrintoutDef* def = report::Registry::instance().find(kind);
     if (!def) {
-        Messages::engineError(parent, QStringLiteral("%1: yazdırma şablonu bulunamadı").arg(kind));
+        Messages::engineError(parent, u"%1: yazdırma şablonu bulunamadı"_s.arg(kind));
         return false;
     }
     auto& modules = report::ReportModules::instance();

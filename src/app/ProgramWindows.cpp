@@ -11,6 +11,8 @@
 #include "listview/GridServices.h"
 #include "listview/ListRegistry.h"
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::app {
 
 void registerProgramWindows()
@@ -24,7 +26,7 @@ void registerProgramWindows()
     };
 
     auto& registry = WindowRegistry::instance();
-    registry.registerFactory(QStringLiteral("FrmNavigator"), [](QWidget* parent) -> QWidget* {
+    registry.registerFactory(u"FrmNavigator"_s, [](QWidget* parent) -> QWidget* {
         data::Dm2* dm2 = context().dm2;
         return dm2 ? new FrmNavigator(dm2->Nav, parent) : nullptr;
     });

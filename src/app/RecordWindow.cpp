@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::app {
 
 RecordWindow::RecordWindow(db::Dataset& shared, const QString& windowClass, QWidget* parent)
@@ -19,11 +21,11 @@ RecordWindow::RecordWindow(db::Dataset& shared, const QString& windowClass, QWid
     setObjectName(windowClass);
     setModal(true);
     m_body = new QWidget(this);
-    m_save = new QPushButton(QStringLiteral("Kaydet"), this);
-    m_save->setObjectName(QStringLiteral("btnKaydet"));
+    m_save = new QPushButton(u"Kaydet"_s, this);
+    m_save->setObjectName(u"btnKaydet"_s);
     m_save->setAutoDefault(false);
-    m_close = new QPushButton(QStringLiteral("Kapat"), this);
-    m_close->setObjectName(QStringLiteral("btnKapat"));
+    m_close = new QPushButton(u"Kapat"_s, this);
+    m_close->setObjectName(u"btnKapat"_s);
     m_close->setAutoDefault(false);
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);

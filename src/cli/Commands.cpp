@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::cli {
 
 namespace {
@@ -50,7 +52,7 @@ Options parse(const QStringList& args)
         const QString& a = args[i];
         auto takeValue = [&](QString& into) {
             if (i + 1 >= args.size()) {
-                o.error = QStringLiteral("%1 için bir değer gerekli").arg(a);
+                o.error = u"%1 için bir değer gerekli"_s.arg(a);
                 return false;
             }
             into = args[++i];
@@ -65,7 +67,7 @@ Options parse(const QStringList& args)
             if (!takeValue(v)) return o;
             const int eq = v.indexOf(u'=');
             if (eq <= 0) {
-                o.error = QStringLiteral("--param AD=DEĞER biçiminde olmalı: %1").arg(v);
+                o.error = u"--param AD=DEĞER biçiminde olmalı: %1"_s.arg(v);
                 return o;
             }
             o.params.append({v.left(eq), v.mid(eq + 1)});
@@ -74,16 +76,16 @@ Options parse(const QStringList& args)
             bool ok = false;
             const int n = v.toInt(&ok);
             if (!ok || n < 0) {
-                o.error = QStringLiteral("%1 için geçersiz sayı: %2").arg(a, v);
+                o.error = u"%1 için geçersiz sayı: %2"_s.arg(a, v);
                 return o;
             }
             if (a == u"--persons") o.persons = n;
             else if (a == u"--vehicles") o.vehicles = n;
             else o.seed = quint32(n);
         } else if (a == u"-h" || a == u"--help") {
-            o.command = QStringLiteral("help");
+            o.command = u"help"_s;
         } else if (a.startsWith(u"--")) {
-            o.error = QStringLiteral("Bilinmeyen seçenek: %1").arg(a);
+            o.error = u"Bilinmeyen seçenek: %1"_s.arg(a);
             return o;
         } else if (o.command.isEmpty()) {
             o.command = a;
@@ -97,7 +99,7 @@ Options parse(const QStringList& args)
 QString cellText(const QVariant& v, db::FieldKind kind)
 {
     if (!v.isValid() || v.isNull()) return {};
-    if (v.typeId() == QMetaType::QByteArray) return QStringLiteral("(%1 bayt)").arg(v.toByteArray().size());
+    if (v.typeId() == QMetaType::QByteArray) return u"(%1 bayt)"_s.arg(v.toByteArray().size());
     if (kind == db::FieldKind::Date) return db::DisplayFormat::value(v, kind);
     if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
     QString s = v.toString();
@@ -170,11 +172,11 @@ QString commandWord(const QStringList& args)
 
 QVariant parseParamValue(const QString& text)
 {
-    static const QRegularExpression whole(QStringLiteral(R"(^[+-]?\d{1,18}$)"));
-    static const QRegularExpression date(QStringLiteral(R"(^\d{2}\.\d{2}\.\d{4}$)"));
+    static const QRegularExpression whole(uR"(^[+-]?\d{1,18}$)"_s);
+    static const QRegularExpression date(uR"(^\d{2}\.\d{2}\.\d{4}$)"_s);
     if (whole.match(text).hasMatch()) return text.toLongLong();
     if (date.match(text).hasMatch()) {
-        const QDate d = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
+        const QDate d = QDate::fromString(text, u"dd.MM.yyyy"_s);
         if (d.isValid()) return d;
     }
     return text;

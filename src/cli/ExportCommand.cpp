@@ -7,6 +7,8 @@
 #include "listview/ListModel.h"
 #include "listview/ListRegistry.h"
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::cli {
 
 int runExport(const QStringList& args, const QString& databasePath, QTextStream& out, QTextStream& err)
@@ -46,8 +48,8 @@ int runExport(const QStringList& args, const QString& databasePath, QTextStream&
             return 2;
         }
     }
-    const QString usage = QStringLiteral("Kullanım: tirsa export LİSTE --format xlsx|txt|html|xml --out DOSYA\nListeler: %1\n")
-                              .arg(registry.names().join(QStringLiteral(", ")));
+    const QString usage = u"Kullanım: tirsa export LİSTE --format xlsx|txt|html|xml --out DOSYA\nListeler: %1\n"_s
+                              .arg(registry.names().join(u", "_s));
     if (list.isEmpty() || formatName.isEmpty() || path.isEmpty()) {
         err << usage;
         return 2;

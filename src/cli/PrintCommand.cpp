@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::cli {
 
 namespace {
@@ -70,9 +72,9 @@ int runPrint(const QStringList& args, const QString& databasePath, QTextStream& 
     if (list) {
         for (const report::PrintoutDef* d : report::Registry::instance().all()) {
             QString line = d->kind + u'\t' + d->title + u'\t' + d->module;
-            if (!d->idParam.isEmpty()) line += QStringLiteral("\t--id");
+            if (!d->idParam.isEmpty()) line += u"\t--id"_s;
             for (const QString& p : d->params)
-                if (p.compare(d->idParam, Qt::CaseInsensitive) != 0) line += QStringLiteral("\t--param %1=").arg(p);
+                if (p.compare(d->idParam, Qt::CaseInsensitive) != 0) line += u"\t--param %1="_s.arg(p);
             out << line << '\n';
         }
         return 0;

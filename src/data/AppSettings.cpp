@@ -3,35 +3,37 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::data {
 
 namespace {
 
 QVariant setting(const QString& key, const QVariant& fallback)
 {
-    const QSettings s(QStringLiteral("Solvatrik"), QStringLiteral("Tirsa"));
+    const QSettings s(u"Solvatrik"_s, u"Tirsa"_s);
     return s.value(key, fallback);
 }
 
 } // namespace
 
-QString firstUserName() { return setting(QStringLiteral("firstUser/name"), QStringLiteral("JAWQ")).toString(); }
+QString firstUserName() { return setting(u"firstUser/name"_s, u"JAWQ"_s).toString(); }
 
 QString firstUserPassword()
 {
-    return setting(QStringLiteral("firstUser/password"), QStringLiteral("JAWQ")).toString();
+    return setting(u"firstUser/password"_s, u"JAWQ"_s).toString();
 }
 
 QString legacyDatabasePassword()
 {
-    return setting(QStringLiteral("database/legacyPassword"), QStringLiteral("kovrantelimazuxeg")).toString();
+    return setting(u"database/legacyPassword"_s, u"kovrantelimazuxeg"_s).toString();
 }
 
 QString defaultDatabasePath()
 {
-    const QString configured = setting(QStringLiteral("database/path"), QString()).toString();
+    const QString configured = setting(u"database/path"_s, QString()).toString();
     if (!configured.isEmpty()) return configured;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/tirsa/Personel.db");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/tirsa/Personel.db"_s;
 }
 
 QString resolveDatabasePath(const QString& cliValue)

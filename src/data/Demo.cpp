@@ -22,6 +22,8 @@
 #include <random>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::data {
 
 namespace {
@@ -363,23 +365,23 @@ QString amountInWords(qint64 amount)
         QStringList w;
         if (n >= 100) {
             if (n / 100 > 1) w << str(ones[n / 100]);
-            w << QStringLiteral("Yüz");
+            w << u"Yüz"_s;
         }
         if ((n / 10) % 10) w << str(tens[(n / 10) % 10]);
         if (n % 10) w << str(ones[n % 10]);
         return w;
     };
-    if (amount <= 0) return QStringLiteral("Sıfır TL");
+    if (amount <= 0) return u"Sıfır TL"_s;
     QStringList words;
     const int millions = int(amount / 1000000);
     const int thousands = int((amount / 1000) % 1000);
     const int rest = int(amount % 1000);
-    if (millions) words << below1000(millions) << QStringLiteral("Milyon");
+    if (millions) words << below1000(millions) << u"Milyon"_s;
     if (thousands) {
         if (thousands > 1) words << below1000(thousands);
-        words << QStringLiteral("Bin");
+        words << u"Bin"_s;
     }
-    words << below1000(rest) << QStringLiteral("TL");
+    words << below1000(rest) << u"TL"_s;
     return words.join(u' ');
 }
 
@@ -387,7 +389,7 @@ QString amountInWords(qint64 amount)
 QString ascii(const QString& s)
 {
     static const QString from = QString::fromUtf8("çğıöşüÇĞİÖŞÜ");
-    static const QString to = QStringLiteral("cgiosuCGIOSU");
+    static const QString to = u"cgiosuCGIOSU"_s;
     QString r;
     for (QChar ch : s) {
         const qsizetype i = from.indexOf(ch);
@@ -476,9 +478,9 @@ public:
         QStringList quoted, marks;
         for (const QString& c : columns) {
             quoted << db::quoteIdent(c);
-            marks << QStringLiteral("?");
+            marks << u"?"_s;
         }
-        const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        const QByteArray sql = u"INSERT INTO %1 (%2) VALUES (%3)"_s
                                    .arg(db::quoteIdent(table), quoted.join(u','), marks.join(u','))
                                    .toUtf8();
         const int rc = sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &m_st, nullptr);
@@ -490,7 +492,7 @@ public:
 
     qint64 insert(const QVariantList& values)
     {
-        if (values.size() != m_columns) throw db::DbError(QStringLiteral("Örnek veri: sütun ve değer sayısı tutmuyor"));
+        if (values.size() != m_columns) throw db::DbError(u"Örnek veri: sütun ve değer sayısı tutmuyor"_s);
         for (int i = 0; i < values.size(); ++i) bind(i + 1, values[i]);
         const int rc = sqlite3_step(m_st);
         sqlite3_reset(m_st);
@@ -550,7 +552,7 @@ QStringList cols(const char* list) { return QString::fromLatin1(list).split(u','
 QList<qint64> ids(db::Database& db, const QString& table)
 {
     QList<qint64> out;
-    for (const QVariantList& r : db.query(QStringLiteral("Select ID from %1 order by ID").arg(table)).rows)
+    for (const QVariantList& r : db.query(u"Select ID from %1 order by ID"_s.arg(table)).rows)
         out << r[0].toLongLong();
     return out;
 }
@@ -558,7 +560,7 @@ QList<qint64> ids(db::Database& db, const QString& table)
 // Inserts the list into a one-column reference table when the table is empty.
 void fillList(db::Database& db, const QString& table, const char16_t* const* names, int n)
 {
-    if (db.scalar(QStringLiteral("Select count(*) from %1").arg(table)).toInt() > 0) return;
+    if (db.scalar(u"Select count(*) from %1"_s.arg(table)).toInt() > 0) return;
     Inserter ins(db, table, { table });
     for (int i = 0; i < n; ++i) ins.insert({ str(names[i]) });
 }
@@ -584,40 +586,40 @@ void fillDemo(db::Database& db, const DemoOptions& options)
 
     // A second account, so the login is not only the first user's.
     const bool needsSecondUser = [&] {
-        for (const QVariantList& row : db.query(QStringLiteral("Select UserName from Users")).rows)
-            if (db::TurkishText::equals(row[0].toString(), QStringLiteral("MUHASEBE"))) return false;
+        for (const QVariantList& row : db.query(u"Select UserName from Users"_s).rows)
+            if (db::TurkishText::equals(row[0].toString(), u"MUHASEBE"_s)) return false;
         return true;
     }();
 
     db::Database::Transaction t(db);
-    if (needsSecondUser) addUser(db, QStringLiteral("MUHASEBE"), QStringLiteral("Muhasebe2024"));
+    if (needsSecondUser) addUser(db, u"MUHASEBE"_s, u"Muhasebe2024"_s);
 
     // --- reference data
-    fillList(db, QStringLiteral("Departman"), kDepartments, count(kDepartments));
-    fillList(db, QStringLiteral("Gorev"), kDuties, count(kDuties));
-    if (db.scalar(QStringLiteral("Select count(*) from Firma")).toInt() == 0) {
-        Inserter firma(db, QStringLiteral("Firma"),
+    fillList(db, u"Departman"_s, kDepartments, count(kDepartments));
+    fillList(db, u"Gorev"_s, kDuties, count(kDuties));
+    if (db.scalar(u"Select count(*) from Firma"_s).toInt() == 0) {
+        Inserter firma(db, u"Firma"_s,
             cols(
                 "Firma,Unvan,Adres,SehirID,Ilce,Semt,PostaKod,SicilNO,TicSicilNo,FaxNo,TelNo,CalismaAlan,Kapsam,KurTarih"));
         for (const Company& c : kCompanies) {
-            const QString area = QStringLiteral("0%1").arg(r.between(212, 488));
+            const QString area = u"0%1"_s.arg(r.between(212, 488));
             firma.insert({ str(c.name), str(c.title), str(c.address), c.province, str(c.district), str(c.quarter),
-                str(c.postCode), QStringLiteral("%1.%2").arg(r.digits(7)).arg(c.province, 3, 10, QChar(u'0')),
-                r.digits(6), QStringLiteral("%1 %2 %3 %4").arg(area, r.digits(3), r.digits(2), r.digits(2)),
-                QStringLiteral("%1 %2 %3 %4").arg(area, r.digits(3), r.digits(2), r.digits(2)), str(c.field), c.kapsam,
+                str(c.postCode), u"%1.%2"_s.arg(r.digits(7)).arg(c.province, 3, 10, QChar(u'0')),
+                r.digits(6), u"%1 %2 %3 %4"_s.arg(area, r.digits(3), r.digits(2), r.digits(2)),
+                u"%1 %2 %3 %4"_s.arg(area, r.digits(3), r.digits(2), r.digits(2)), str(c.field), c.kapsam,
                 day(QDate(r.between(1965, 2015), r.between(1, 12), r.between(1, 28))) });
         }
     }
-    if (db.scalar(QStringLiteral("Select count(*) from Config")).toInt() == 0)
-        db.exec(QStringLiteral("Insert Into Config (SMTPServer, MailUSerName) Values (:S, :U)"),
-            { { QStringLiteral("S"), QStringLiteral("smtp.tirsagida.com.tr") },
-                { QStringLiteral("U"), QStringLiteral("personel@tirsagida.com.tr") } });
+    if (db.scalar(u"Select count(*) from Config"_s).toInt() == 0)
+        db.exec(u"Insert Into Config (SMTPServer, MailUSerName) Values (:S, :U)"_s,
+            { { u"S"_s, u"smtp.tirsagida.com.tr"_s },
+                { u"U"_s, u"personel@tirsagida.com.tr"_s } });
 
-    const QList<qint64> companies = ids(db, QStringLiteral("Firma"));
-    const QList<qint64> departments = ids(db, QStringLiteral("Departman"));
-    const QList<qint64> duties = ids(db, QStringLiteral("Gorev"));
-    const QList<qint64> countries = ids(db, QStringLiteral("Ulke"));
-    const int provinceCount = qMax(1, db.scalar(QStringLiteral("Select count(*) from Sehir")).toInt());
+    const QList<qint64> companies = ids(db, u"Firma"_s);
+    const QList<qint64> departments = ids(db, u"Departman"_s);
+    const QList<qint64> duties = ids(db, u"Gorev"_s);
+    const QList<qint64> countries = ids(db, u"Ulke"_s);
+    const int provinceCount = qMax(1, db.scalar(u"Select count(*) from Sehir"_s).toInt());
     auto anyOf = [&](const QList<qint64>& list) {
         return list.isEmpty() ? QVariant() : QVariant(list[r.between(0, int(list.size()) - 1)]);
     };
@@ -627,7 +629,7 @@ void fillDemo(db::Database& db, const DemoOptions& options)
 
     // --- persons
     std::unique_ptr<Inserter> personel;
-    const qint64 firstCode = db.scalar(QStringLiteral("Select count(*) from Personel")).toLongLong();
+    const qint64 firstCode = db.scalar(u"Select count(*) from Personel"_s).toLongLong();
     std::vector<Person> persons;
     persons.reserve(size_t(qMax(0, options.persons)));
     for (int i = 0; i < options.persons; ++i) {
@@ -651,11 +653,11 @@ void fillDemo(db::Database& db, const DemoOptions& options)
         row("Soyadi", last);
         row("AdSoyad", first + u' ' + last);
         // Numeric codes, as the new-person procedure hands them out ("Max(CINT(PersonelKod)) + 1").
-        row("PersonelKod", QStringLiteral("%1").arg(firstCode + i + 1, 3, 10, QChar(u'0')));
+        row("PersonelKod", u"%1"_s.arg(firstCode + i + 1, 3, 10, QChar(u'0')));
         row("DogumTarih", day(birth));
         row("DogumYeri", r.between(1, provinceCount));
-        row("Cinsiyet", male ? QStringLiteral("Erkek") : QStringLiteral("Kadın"));
-        row("MedeniHal", married ? QStringLiteral("Evli") : QStringLiteral("Bekar"));
+        row("Cinsiyet", male ? u"Erkek"_s : u"Kadın"_s);
+        row("MedeniHal", married ? u"Evli"_s : u"Bekar"_s);
         row("CocukSayi", married ? r.between(0, 4) : 0);
         row("YukumluKisiSayi", married ? r.between(1, 5) : r.between(0, 2));
         row("BabaAdi", r.pick(kMaleNames))("AnneAdi", r.pick(kFemaleNames));
@@ -663,12 +665,12 @@ void fillDemo(db::Database& db, const DemoOptions& options)
 
         // Employment.
         row("GirisTarih", day(entry))("FirmaID", company)("DepartmanID", anyOf(departments))("GorevID", anyOf(duties));
-        row("SSKSicilNo", QStringLiteral("%1-%2-%3").arg(r.digits(2), r.digits(7), r.digits(2)));
+        row("SSKSicilNo", u"%1-%2-%3"_s.arg(r.digits(2), r.digits(7), r.digits(2)));
         row("CalismaDurum", working ? 1 : 0)("HizmetAkti", i % 3 != 2 ? 1 : 0);
-        row("BasvuruSekli", r.chance(50) ? QStringLiteral("İŞKUR") : QStringLiteral("Tavsiye"));
+        row("BasvuruSekli", r.chance(50) ? u"İŞKUR"_s : u"Tavsiye"_s);
         row("Referans", r.pick(kMaleNames) + u' ' + r.pick(kSurnames));
         row("IseAlanKisi", r.pick(kFemaleNames) + u' ' + r.pick(kSurnames));
-        row("Istihdam_Durum", r.chance(85) ? QStringLiteral("Daimi") : r.pick(kEmployment))("Maas", salary);
+        row("Istihdam_Durum", r.chance(85) ? u"Daimi"_s : r.pick(kEmployment))("Maas", salary);
         row("MaasGun", r.chance(70) ? 1 : (r.chance(50) ? 15 : 28));
 
         // Education.
@@ -679,31 +681,31 @@ void fillDemo(db::Database& db, const DemoOptions& options)
         // Personal facts.
         row("KanGrubu", r.pick(kBloodGroups))("Ehliyet", r.pick(kLicences))("SigaraIcme", r.pick(kSmoking));
         QString military;
-        if (male) military = r.chance(80) ? QStringLiteral("Bitirdi") : r.chance(50) ? QStringLiteral("Tecilli") : QStringLiteral("Muaf");
+        if (male) military = r.chance(80) ? u"Bitirdi"_s : r.chance(50) ? u"Tecilli"_s : u"Muaf"_s;
         row("AskerlikDurum", military.isEmpty() ? QVariant() : QVariant(military));
         row("TecilTarih", military == u"Tecilli" ? day(today.addDays(r.between(30, 700))) : QVariant());
         row("Sabika", 0)("Mahkumiyet", 0)("Hastalik", r.pick(kIllnesses));
-        row("Fobi", r.chance(20) ? QVariant(QStringLiteral("Yükseklik korkusu")) : QVariant());
+        row("Fobi", r.chance(20) ? QVariant(u"Yükseklik korkusu"_s) : QVariant());
         row("Hobi", r.pick(kHobbies));
         row("BilgisayarBilgi", r.pick(kComputer));
         row("YabanciDil", r.chance(40) ? QVariant(r.pick(kLanguages)) : QVariant());
-        row("DigerYetenek", r.chance(25) ? QVariant(QStringLiteral("Ehliyetli forklift kullanımı")) : QVariant());
+        row("DigerYetenek", r.chance(25) ? QVariant(u"Ehliyetli forklift kullanımı"_s) : QVariant());
         row("Boy", QString::number(r.between(155, 195)))("Kilo", double(r.between(50, 110)));
 
         // Address and contact.
-        const QString area = QStringLiteral("0%1").arg(r.between(212, 488));
+        const QString area = u"0%1"_s.arg(r.between(212, 488));
         row("Adres",
-            QStringLiteral("%1 No: %2/%3\n%4 / %5")
+            u"%1 No: %2/%3\n%4 / %5"_s
                 .arg(r.pick(kStreets))
                 .arg(r.between(1, 120))
                 .arg(r.between(1, 20))
                 .arg(district, str(home.province)));
         row("PostaKod", QString::number(home.plate * 1000 + r.between(0, 999)).rightJustified(5, u'0'));
-        row("EvTel", QStringLiteral("%1 %2 %3 %4").arg(area, r.digits(3), r.digits(2), r.digits(2)));
+        row("EvTel", u"%1 %2 %3 %4"_s.arg(area, r.digits(3), r.digits(2), r.digits(2)));
         row("CepTel",
-            QStringLiteral("05%1 %2 %3 %4").arg(r.between(30, 59)).arg(r.digits(3), r.digits(2), r.digits(2)));
+            u"05%1 %2 %3 %4"_s.arg(r.between(30, 59)).arg(r.digits(3), r.digits(2), r.digits(2)));
         row("EMail",
-            (ascii(first) + u'.' + ascii(last) + QString::number(i % 100) + QStringLiteral("@posta.com.tr")).left(30));
+            (ascii(first) + u'.' + ascii(last) + QString::number(i % 100) + u"@posta.com.tr"_s).left(30));
 
         // Civil registration and identity.
         row("Nufus_Il", qMin(home.plate, provinceCount))("Nufus_Ilce", district)("Nufus_Koy", r.pick(kVillages));
@@ -712,13 +714,13 @@ void fillDemo(db::Database& db, const DemoOptions& options)
         row("Nufus_Sira", r.digits(3));
         row("Nufus_SayfaNo", r.digits(3));
         row("Nufus_Ver_Yer", district)("Nufus_Ver_Tarih", day(birth.addYears(r.between(1, 18))));
-        row("Nufus_Cuz_No", QStringLiteral("A%1 %2").arg(r.digits(2), r.digits(6)))("Mernis", identityNumber(r));
-        row("Uyruk", QStringLiteral("TC"))("UlkeID", countries.isEmpty() ? QVariant() : QVariant(countries.first()));
-        row("VergiNo", r.digits(10))("Barkod", QStringLiteral("869%1").arg(r.digits(10)));
-        row("PasaportSeriNo", hasPassport ? QVariant(QStringLiteral("U%1").arg(r.digits(8))) : QVariant());
+        row("Nufus_Cuz_No", u"A%1 %2"_s.arg(r.digits(2), r.digits(6)))("Mernis", identityNumber(r));
+        row("Uyruk", u"TC"_s)("UlkeID", countries.isEmpty() ? QVariant() : QVariant(countries.first()));
+        row("VergiNo", r.digits(10))("Barkod", u"869%1"_s.arg(r.digits(10)));
+        row("PasaportSeriNo", hasPassport ? QVariant(u"U%1"_s.arg(r.digits(8))) : QVariant());
         row("PasaportTemditTarih", hasPassport ? day(today.addDays(r.between(-60, 8 * 365))) : QVariant());
         row("PasaportAlinanYer",
-            hasPassport ? QVariant(QStringLiteral("%1 Emniyet Müdürlüğü").arg(district).left(30)) : QVariant());
+            hasPassport ? QVariant(u"%1 Emniyet Müdürlüğü"_s.arg(district).left(30)) : QVariant());
 
         // Documents handed in.
         for (const char* flag : { "Evrak_Resim", "Evrak_Sigorta_Karti", "Evrak_Ikametgah_Belge", "Evrak_Saglik_Raporu",
@@ -733,54 +735,54 @@ void fillDemo(db::Database& db, const DemoOptions& options)
         row("Evrak_Diploma_Fotokopi", educ >= 4 ? 1 : 0);
 
         // Bank account and disability.
-        row("BankaAdi", r.pick(kBanks))("BankaSube", district + QStringLiteral(" Şubesi"))("SubeKod", r.digits(4));
-        row("HesapNo", QStringLiteral("%1-%2").arg(r.digits(4), r.digits(7)))("Sak_Derece", 0);
+        row("BankaAdi", r.pick(kBanks))("BankaSube", district + u" Şubesi"_s)("SubeKod", r.digits(4));
+        row("HesapNo", u"%1-%2"_s.arg(r.digits(4), r.digits(7)))("Sak_Derece", 0);
         row("Resim", i < 5 ? silhouette(r, male) : QVariant());
 
-        if (!personel) personel = std::make_unique<Inserter>(db, QStringLiteral("Personel"), row.columns);
+        if (!personel) personel = std::make_unique<Inserter>(db, u"Personel"_s, row.columns);
         const qint64 id = personel->insert(row.values);
         persons.push_back({ id, first + u' ' + last, entry, working, salary, company.toLongLong(), male });
     }
 
     // --- per-person rows
-    Inserter puantaj(db, QStringLiteral("VizitePuantaj"),
+    Inserter puantaj(db, u"VizitePuantaj"_s,
         cols("PersonelID,Yil,Ay,PrimGunSayi,UcretRakam,UcretYazi,EkOdeme,MahkemeEkOdeme,EksikGun"));
-    Inserter onceki(db, QStringLiteral("OncekiIS"), cols("PersonelID,FirmaAd,FirmaAdres,Gorev,Is_Giris,Is_Cikis"));
-    Inserter vize(db, QStringLiteral("Vize"), cols("PersonelID,UlkeID,VizeBasTarih,VizeBitTarih,VizeUcret,OdemeTur"));
-    Inserter kota(db, QStringLiteral("PerIzinKota"), cols("PersonelID,HakYil,IzinTur,GunSayi"));
-    Inserter izin(db, QStringLiteral("PerIzin"), cols("PersonelID,IzinNeden,BasTarih,BitTarih,GunSayi"));
-    Inserter maas(db, QStringLiteral("PerMaas"),
+    Inserter onceki(db, u"OncekiIS"_s, cols("PersonelID,FirmaAd,FirmaAdres,Gorev,Is_Giris,Is_Cikis"));
+    Inserter vize(db, u"Vize"_s, cols("PersonelID,UlkeID,VizeBasTarih,VizeBitTarih,VizeUcret,OdemeTur"));
+    Inserter kota(db, u"PerIzinKota"_s, cols("PersonelID,HakYil,IzinTur,GunSayi"));
+    Inserter izin(db, u"PerIzin"_s, cols("PersonelID,IzinNeden,BasTarih,BitTarih,GunSayi"));
+    Inserter maas(db, u"PerMaas"_s,
         cols("PersonelID,MaasDonemAy,MaasDonemYil,MaasTur,Maas,Aciklama,Tarih,AUTOTarih"));
-    Inserter kesinti(db, QStringLiteral("PerMaasKesinti"),
+    Inserter kesinti(db, u"PerMaasKesinti"_s,
         cols("PersonelID,KesDonemAy,KesDonemYil,KesTur,Kesinti,KesAciklama,Tarih,AUTOTarih"));
-    Inserter harcirah(db, QStringLiteral("PERHARCIRAH"), cols("PersonelID,Tarih,Gorev,Aciklama,Avans_Tutar"));
-    Inserter harcama(db, QStringLiteral("PERHARCAMA"), cols("PersonelID,Tarih,Gorev,Aciklama,Harcama_Tutar"));
-    Inserter vizitePer(db, QStringLiteral("VizitePer"),
+    Inserter harcirah(db, u"PERHARCIRAH"_s, cols("PersonelID,Tarih,Gorev,Aciklama,Avans_Tutar"));
+    Inserter harcama(db, u"PERHARCAMA"_s, cols("PersonelID,Tarih,Gorev,Aciklama,Harcama_Tutar"));
+    Inserter vizitePer(db, u"VizitePer"_s,
         cols(
             "PersonelID,BelgeDuzenTarih,ViziteCikisTarih,ViziteCikisSaat,SonIzinGunSayi,Kaza_IsciSayi,Kaza_IsMahiyet,"
             "Kaza_OlusSekli,Kaza_Yer,Kaza_Tarih,Kaza_Saat,Kaza_IsbasiSaat,Kaza_Gorenler,Kaza_PrimDurum,Kaza_PrimTarih,ViziteTarih"));
     const QStringList relativeCols = cols(
         "PersonelID,BelgeTarih,Yakin_Derece,Yakin_TCKimlik,Yakin_AdSoyad,Yakin_Cinsiyet,Yakin_Uyruk,Yakin_UyrukUlke,"
         "Yakin_DogumYer,Yakin_DogumTarih,Yakin_Adres,Yakin_PostaKod,Yakin_EvTel,Yakin_CepTel,Yakin_PrimDurum,Yakin_PrimTarih");
-    Inserter viziteYakin(db, QStringLiteral("ViziteYakin"), relativeCols);
+    Inserter viziteYakin(db, u"ViziteYakin"_s, relativeCols);
     Inserter yakinSaglik(
-        db, QStringLiteral("YakinSaglik"), relativeCols + QStringList { QStringLiteral("BelgeSonTarih") });
-    Inserter iseGiris(db, QStringLiteral("IseGiris"),
+        db, u"YakinSaglik"_s, relativeCols + QStringList { u"BelgeSonTarih"_s });
+    Inserter iseGiris(db, u"IseGiris"_s,
         cols(
             "PersonelID,FirmaID,BelgeMahiyet,KontrolNo,SigortaKolu,DigerKurum,Maas_ES,Maas_Bagkur,Maas_Diger,MaasAlmaES,"
             "MaasAlmaBagkur,MaasAlmaDiger,OncIs_Sehir,OncIs_Ilce,OncIs_Unvan,OncIs_Adres,Is_BasTarih,EskiHukum,Sakat"));
-    Inserter ek7(db, QStringLiteral("SSKEK7"),
+    Inserter ek7(db, u"SSKEK7"_s,
         cols(
             "PersonelID,FirmaID,BelgeMahiyet,KontrolNo,SigortaKolu,DigerKurum,Maas_Es,Maas_Bagkur,Maas_Diger,MaasAlmaEs,"
             "MaasAlmaBagkur,MaasAlmaDiger,OncIs_Sehir,OncIs_Ilce,OncIs_Unvan,OncIs_Adres,Is_BasTarih,SigortaMudur"));
-    Inserter iab(db, QStringLiteral("IAB"),
+    Inserter iab(db, u"IAB"_s,
         cols("PersonelID,FirmaID,San_Adi,San_SicilNo,Sak_Derece,Sak_Dilim,Is_Giris,Is_Cikis,Cikis_Neden,Son_NetUcret,"
              "SonPrim_GunSayi,Iskur_Birim,Duzen_Tarih,Madde193,Madde506,Teblig_Tarih"));
-    Inserter iabDil(db, QStringLiteral("IABDil"),
+    Inserter iabDil(db, u"IABDil"_s,
         cols(
             "PersonelID,Hiz_Son_Tarih,Odenek_Alma,Odenek_Bas,Odenek_Bit,Odenek_Kurum,Odenek_Banka,Odenek_Sube,Belge_Kurum,"
             "Belge_IAB,Belge_Nufus,Belge_Tarih"));
-    Inserter isAkit(db, QStringLiteral("IsAkit"),
+    Inserter isAkit(db, u"IsAkit"_s,
         cols(
             "PersonelID,FirmaID,Akit_Bas,Akit_Bit,Yapicalak_Is,BrutTur,BrutUcret,EkOdemeA,EkOdemeB,EkOdemeC,Akit_Tarih"));
 
@@ -799,14 +801,14 @@ void fillDemo(db::Database& db, const DemoOptions& options)
             const qint64 wage = qint64(p.salary);
             puantaj.insert({ pid, month.year(), str(kMonths[month.month() - 1]), 30 - missing, double(wage),
                 amountInWords(wage).left(50), r.chance(30) ? r.money(500, 5000, 50) : 0.0, 0.0,
-                missing ? QVariant(QStringLiteral("%1 gün - İstirahat raporu").arg(missing)) : QVariant() });
+                missing ? QVariant(u"%1 gün - İstirahat raporu"_s.arg(missing)) : QVariant() });
         }
 
         // Previous jobs, before this one.
         for (int k = r.between(i == 0 ? 1 : 0, 2); k > 0; --k) {
             const QDate out = p.entry.addDays(-r.between(30, 400) - k * 700);
             onceki.insert({ pid, r.pick(kPreviousEmployers),
-                QStringLiteral("%1 No: %2 %3").arg(r.pick(kStreets)).arg(r.between(1, 90)).arg(r.pick(kDistricts)),
+                u"%1 No: %2 %3"_s.arg(r.pick(kStreets)).arg(r.between(1, 90)).arg(r.pick(kDistricts)),
                 r.pick(kDuties), day(out.addDays(-r.between(180, 1500))), day(out) });
         }
 
@@ -815,16 +817,16 @@ void fillDemo(db::Database& db, const DemoOptions& options)
             const int currency = r.between(0, 2);
             vize.insert(
                 { pid, foreignCountry(), day(from), day(from.addDays(r.chance(50) ? 90 : 365)), r.money(60, 250, 5),
-                    currency == 0       ? QStringLiteral("EUR")
-                        : currency == 1 ? QStringLiteral("USD")
-                                        : QStringLiteral("TRL") });
+                    currency == 0       ? u"EUR"_s
+                        : currency == 1 ? u"USD"_s
+                                        : u"TRL"_s });
         }
 
         // Leave: entitlement of this and last year, a few leaves taken.
         const int seniority = p.entry.daysTo(today) / 365;
         const int entitled = seniority >= 15 ? 26 : seniority >= 5 ? 20 : 14;
         for (int y = today.year() - 1; y <= today.year(); ++y)
-            if (y >= p.entry.year()) kota.insert({ pid, y, QStringLiteral("Yıllık İzin"), entitled });
+            if (y >= p.entry.year()) kota.insert({ pid, y, u"Yıllık İzin"_s, entitled });
         for (int k = r.between(1, 3); k > 0; --k) {
             const QDate from = qMax(p.entry, until.addDays(-r.between(5, 700)));
             const int days = r.between(1, 10);
@@ -836,18 +838,18 @@ void fillDemo(db::Database& db, const DemoOptions& options)
             const QDate period = lastMonth.addMonths(-m);
             if (period < firstOfMonth(p.entry)) continue;
             const QDate paid = period.addMonths(1).addDays(-1);
-            maas.insert({ pid, period.month(), period.year(), QStringLiteral("Maaş"), p.salary,
-                QStringLiteral("%1 %2 maaşı").arg(str(kMonths[period.month() - 1])).arg(period.year()), day(paid),
+            maas.insert({ pid, period.month(), period.year(), u"Maaş"_s, p.salary,
+                u"%1 %2 maaşı"_s.arg(str(kMonths[period.month() - 1])).arg(period.year()), day(paid),
                 day(period) });
             if (r.chance(25))
                 maas.insert({ pid, period.month(), period.year(),
-                    r.chance(60) ? QStringLiteral("Fazla Mesai") : QStringLiteral("Prim"), r.money(750, 6000, 50),
-                    QStringLiteral("Ek ödeme"), day(paid), day(period) });
+                    r.chance(60) ? u"Fazla Mesai"_s : u"Prim"_s, r.money(750, 6000, 50),
+                    u"Ek ödeme"_s, day(paid), day(period) });
             if (r.chance(20) || (i == 2 && m == 0)) {
                 const bool advance = r.chance(70);
                 kesinti.insert(
-                    { pid, period.month(), period.year(), advance ? QStringLiteral("Avans") : QStringLiteral("Diğer"),
-                        r.money(500, 5000, 100), advance ? QStringLiteral("Maaş avansı") : QStringLiteral("Kırtasiye"),
+                    { pid, period.month(), period.year(), advance ? u"Avans"_s : u"Diğer"_s,
+                        r.money(500, 5000, 100), advance ? u"Maaş avansı"_s : u"Kırtasiye"_s,
                         day(period.addDays(r.between(5, 20))), day(period) });
             }
         }
@@ -856,7 +858,7 @@ void fillDemo(db::Database& db, const DemoOptions& options)
         if (r.chance(15) || i == 0) {
             const QDate when = until.addDays(-r.between(3, 300));
             const QString trip = r.pick(kTrips);
-            harcirah.insert({ pid, day(when), trip, QStringLiteral("Yol avansı"), r.money(1000, 8000, 250) });
+            harcirah.insert({ pid, day(when), trip, u"Yol avansı"_s, r.money(1000, 8000, 250) });
             for (int k = r.between(1, 3); k > 0; --k)
                 harcama.insert({ pid, day(when.addDays(k)), trip, r.pick(kExpenses), r.money(150, 3500, 10) });
         }
@@ -868,14 +870,14 @@ void fillDemo(db::Database& db, const DemoOptions& options)
             const bool accident = r.chance(30);
             vizitePer.insert({ pid, day(visit), day(visit), timeOfDay(r.between(8, 15), r.chance(50) ? 0 : 30),
                 r.between(0, 14), accident ? QVariant(r.between(10, 250)) : QVariant(),
-                accident ? QVariant(QStringLiteral("Depoda yükleme ve boşaltma")) : QVariant(),
-                accident ? QVariant(QStringLiteral("Palet taşırken ayağı kaydı, sol bileğini burktu")) : QVariant(),
-                accident ? QVariant(QStringLiteral("Sevkiyat deposu, rampa önü")) : QVariant(),
+                accident ? QVariant(u"Depoda yükleme ve boşaltma"_s) : QVariant(),
+                accident ? QVariant(u"Palet taşırken ayağı kaydı, sol bileğini burktu"_s) : QVariant(),
+                accident ? QVariant(u"Sevkiyat deposu, rampa önü"_s) : QVariant(),
                 accident ? day(visit) : QVariant(), accident ? timeOfDay(10, 45) : QVariant(),
                 accident ? timeOfDay(8, 0) : QVariant(),
                 accident ? QVariant(r.pick(kMaleNames) + u' ' + r.pick(kSurnames)) : QVariant(),
                 // A premium state that has not ended has no end date.
-                i % 2 ? QStringLiteral("Sona Erdi") : QStringLiteral("Sona Ermedi"), i % 2 ? day(visit) : QVariant(), day(visit) });
+                i % 2 ? u"Sona Erdi"_s : u"Sona Ermedi"_s, i % 2 ? day(visit) : QVariant(), day(visit) });
         }
         if (i % 7 == 1 || i % 7 == 2) {
             const bool spouse = r.chance(50);
@@ -887,11 +889,11 @@ void fillDemo(db::Database& db, const DemoOptions& options)
             const QDate doc = until.addDays(-r.between(1, 300));
             QVariantList v { pid, day(doc), spouse ? 1 : 2, identityNumber(r), relName, relMale ? 1 : 2, 1,
                 countries.isEmpty() ? QVariant() : QVariant(countries.first()), r.pick(kDistricts), day(birth),
-                QStringLiteral("%1 No: %2 %3").arg(r.pick(kStreets)).arg(r.between(1, 90)).arg(r.pick(kDistricts)),
+                u"%1 No: %2 %3"_s.arg(r.pick(kStreets)).arg(r.between(1, 90)).arg(r.pick(kDistricts)),
                 QString::number(r.between(10000, 81999)),
-                QStringLiteral("0%1 %2 %3 %4").arg(r.between(212, 488)).arg(r.digits(3), r.digits(2), r.digits(2)),
-                QStringLiteral("05%1 %2 %3 %4").arg(r.between(30, 59)).arg(r.digits(3), r.digits(2), r.digits(2)),
-                i % 2 ? QStringLiteral("Sona Erdi") : QStringLiteral("Sona Ermedi"), i % 2 ? day(doc) : QVariant() };
+                u"0%1 %2 %3 %4"_s.arg(r.between(212, 488)).arg(r.digits(3), r.digits(2), r.digits(2)),
+                u"05%1 %2 %3 %4"_s.arg(r.between(30, 59)).arg(r.digits(3), r.digits(2), r.digits(2)),
+                i % 2 ? u"Sona Erdi"_s : u"Sona Ermedi"_s, i % 2 ? day(doc) : QVariant() };
             if (i % 7 == 1)
                 viziteYakin.insert(v);
             else
@@ -906,38 +908,38 @@ void fillDemo(db::Database& db, const DemoOptions& options)
         if (i % 4 == 0)
             ek7.insert({ pid, company, 1, r.digits(10), 2, QVariant(), QVariant(), QVariant(), QVariant(), 0, 0, 0,
                 QVariant(), QVariant(), QVariant(), QVariant(), day(p.entry),
-                QStringLiteral("%1 SGK Müdürlüğü").arg(r.pick(kDistricts)).left(30) });
+                u"%1 SGK Müdürlüğü"_s.arg(r.pick(kDistricts)).left(30) });
         if (!p.working) {
             iab.insert({ pid, company, QVariant(), QVariant(), 0, QVariant(), day(p.entry), day(until),
                 r.pick(kLeavingReasons), std::round(p.salary * 0.71), r.between(90, 1080),
-                QStringLiteral("%1 Hizmet Merkezi").arg(r.pick(kDistricts)).left(30), day(until.addDays(1)),
+                u"%1 Hizmet Merkezi"_s.arg(r.pick(kDistricts)).left(30), day(until.addDays(1)),
                 r.chance(50) ? 2 : 1, 1, day(until.addDays(2)) });
             iabDil.insert({ pid, day(until), 2, QVariant(), QVariant(), QVariant(), r.pick(kBanks),
-                QStringLiteral("Merkez Şubesi"),
-                QStringLiteral("İŞKUR %1 Hizmet Merkezi").arg(r.pick(kDistricts)).left(30), 2, 2,
+                u"Merkez Şubesi"_s,
+                u"İŞKUR %1 Hizmet Merkezi"_s.arg(r.pick(kDistricts)).left(30), 2, 2,
                 day(until.addDays(5)) });
         }
         if (i % 3 != 2) {
             const QDate start = p.entry;
             isAkit.insert(
                 { pid, company, day(start), day(start.addYears(1).addDays(-1)), r.pick(kDuties).left(50), 3, p.salary,
-                    QStringLiteral("Yılda iki maaş tutarında ikramiye"), QStringLiteral("Aylık yol ve yemek yardımı"),
-                    r.chance(50) ? QVariant(QStringLiteral("Yılbaşında erzak yardımı")) : QVariant(),
+                    u"Yılda iki maaş tutarında ikramiye"_s, u"Aylık yol ve yemek yardımı"_s,
+                    r.chance(50) ? QVariant(u"Yılbaşında erzak yardımı"_s) : QVariant(),
                     day(start.addDays(-1)) });
         }
     }
 
     // --- vehicles
-    Inserter arac(db, QStringLiteral("Araclar"),
+    Inserter arac(db, u"Araclar"_s,
         cols(
             "FirmaID,Marka,Model,ModelYili,PlakaNo,TrafikSig,KaskoSig,Muayene,CevrePulu,AracNo,OGSNo,OGSTur,OGSSifre,OGSSinif,"
             "OGSBanka,OGSHesap,SONRAKIBAKIMTARIH"));
-    Inserter hareket(db, QStringLiteral("AracHareket"),
+    Inserter hareket(db, u"AracHareket"_s,
         cols("AracID,PersonelID,AlTarih,GetTarih,AlKm,GetKm,GIDISYER,GIDISNEDEN,MALMIKTAR"));
-    Inserter yakit(db, QStringLiteral("AracYakit"), cols("AracID,PersonelID,AlTarih,YakitTur,Miktar,Tutar,YakitAlKM"));
-    Inserter bakim(db, QStringLiteral("AracBakim"), cols("AracID,BakimTarih,BakimFirma,BakimKM,Tutar,Aciklama"));
-    Inserter ogs(db, QStringLiteral("OGSHAREKET"), cols("PERSONELID,ARACID,TARIH,MEVCUT_BAKIYE,YATAN_BAKIYE"));
-    const int fleetStart = db.scalar(QStringLiteral("Select count(*) from Araclar")).toInt();
+    Inserter yakit(db, u"AracYakit"_s, cols("AracID,PersonelID,AlTarih,YakitTur,Miktar,Tutar,YakitAlKM"));
+    Inserter bakim(db, u"AracBakim"_s, cols("AracID,BakimTarih,BakimFirma,BakimKM,Tutar,Aciklama"));
+    Inserter ogs(db, u"OGSHAREKET"_s, cols("PERSONELID,ARACID,TARIH,MEVCUT_BAKIYE,YATAN_BAKIYE"));
+    const int fleetStart = db.scalar(u"Select count(*) from Araclar"_s).toInt();
     auto driver = [&]() -> QVariant {
         return persons.empty() ? QVariant(0) : QVariant(persons[size_t(r.between(0, int(persons.size()) - 1))].id);
     };
@@ -948,12 +950,12 @@ void fillDemo(db::Database& db, const DemoOptions& options)
         const bool company = r.chance(70);
         const qint64 id = arac.insert({ companies.isEmpty() ? QVariant(0) : anyOf(companies), str(model.make),
             str(model.model), r.between(2012, today.year()),
-            QStringLiteral("%1 %2 %3")
+            u"%1 %2 %3"_s
                 .arg(r.between(1, 81), 2, 10, QChar(u'0'))
                 .arg(r.pick(kPlateLetters))
                 .arg(r.between(10, 9999)),
             due(), due(), due(), due(), fleetStart + v + 1, r.digits(10), company ? 1 : 0, r.digits(4),
-            QStringLiteral("%1. Sınıf").arg(r.between(1, 3)), r.pick(kBanks), r.digits(12), due() });
+            u"%1. Sınıf"_s.arg(r.between(1, 3)), r.pick(kBanks), r.digits(12), due() });
         const QString fuel = str(model.fuel);
         int km = r.between(5000, 150000);
         QDate when = today.addDays(-r.between(200, 400));
@@ -962,7 +964,7 @@ void fillDemo(db::Database& db, const DemoOptions& options)
             if (when > today) break;
             const int trip = r.between(20, 900);
             hareket.insert({ id, driver(), day(when), day(when.addDays(r.between(0, 3))), km, km + trip,
-                QStringLiteral("%1").arg(r.pick(kDistricts)), r.pick(kTripPurposes),
+                u"%1"_s.arg(r.pick(kDistricts)), r.pick(kTripPurposes),
                 r.chance(40) ? QVariant(r.between(1, 200)) : QVariant() });
             km += trip;
             const double litres = std::round(r.between(200, 700)) / 10.0;

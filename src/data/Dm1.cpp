@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::data {
 
 namespace {
@@ -167,12 +169,12 @@ Dm1::Dm1(db::Database& db)
                           },
                           db::FieldKind::Text, def.width);
     }
-    AracHareket.addCalcField(QStringLiteral("KM"),
-                             [](const db::Dataset& ds) -> QVariant { return ds.asInt(QStringLiteral("GetKm")) - ds.asInt(QStringLiteral("AlKm")); },
+    AracHareket.addCalcField(u"KM"_s,
+                             [](const db::Dataset& ds) -> QVariant { return ds.asInt(u"GetKm"_s) - ds.asInt(u"AlKm"_s); },
                              db::FieldKind::Long);
     for (const FormatDef& def : kFormats)
         for (const char* field : def.fields) (this->*def.member).setDisplayFormat(u8(field), u8(def.format));
-    PerHarcama.setDisplayLabel(QStringLiteral("HArcama_Tutar"), QStringLiteral("Harcama_Tutar"));
+    PerHarcama.setDisplayLabel(u"HArcama_Tutar"_s, u"Harcama_Tutar"_s);
 }
 
 Dm1::~Dm1() = default;
@@ -207,7 +209,7 @@ db::Dataset* Dm1::dataset(const QString& name)
 
 QString Dm1::editMask(const db::Dataset& ds, const QString& field)
 {
-    if (ds.name() != QLatin1String("VizitePer")) return {};
+    if (ds.name() != "VizitePer"_L1) return {};
     for (const char* f : {"ViziteCikisSaat", "Kaza_Saat", "Kaza_IsbasiSaat"})
         if (field.compare(QLatin1String(f), Qt::CaseInsensitive) == 0) return u8(DisplayFormats::timeMask);
     return {};

@@ -8,6 +8,10 @@
 #include <QList>
 #include <QString>
 
+namespace tirsa {
+using namespace Qt::StringLiterals;
+}
+
 namespace tirsa::data {
 
 class Dm2;
@@ -50,35 +54,35 @@ private:
     bool m_listsBound = false; // lookups into Dm2's lists are added once, for the first Dm2
 
 public:
-    db::Dataset Personel{m_db, QStringLiteral("Personel")};
-    db::Dataset Firma{m_db, QStringLiteral("Firma")};
-    db::Dataset Departman{m_db, QStringLiteral("Departman")};
-    db::Dataset Gorev{m_db, QStringLiteral("Gorev")};
-    db::Dataset Ulke{m_db, QStringLiteral("Ulke")};
-    db::Dataset Sehir{m_db, QStringLiteral("Sehir")};
-    db::Dataset User{m_db, QStringLiteral("User")};
-    db::Dataset Config{m_db, QStringLiteral("Config")};
-    db::Dataset VizitePuan{m_db, QStringLiteral("VizitePuan")};
-    db::Dataset VizitePer{m_db, QStringLiteral("VizitePer")};
-    db::Dataset Vize{m_db, QStringLiteral("Vize")};
-    db::Dataset ViziteYakin{m_db, QStringLiteral("ViziteYakin")};
-    db::Dataset YakinSaglik{m_db, QStringLiteral("YakinSaglik")};
-    db::Dataset IseGiris{m_db, QStringLiteral("IseGiris")};
-    db::Dataset IAB{m_db, QStringLiteral("IAB")};
-    db::Dataset OncekiIS{m_db, QStringLiteral("OncekiIS")};
-    db::Dataset IABDil{m_db, QStringLiteral("IABDil")};
-    db::Dataset IsAkit{m_db, QStringLiteral("IsAkit")};
-    db::Dataset Araclar{m_db, QStringLiteral("Araclar")};
-    db::Dataset AracHareket{m_db, QStringLiteral("AracHareket")};
-    db::Dataset AracYakit{m_db, QStringLiteral("AracYakit")};
-    db::Dataset AracBakim{m_db, QStringLiteral("AracBakim")};
-    db::Dataset PerIzin{m_db, QStringLiteral("PerIzin")};
-    db::Dataset PerIzinKota{m_db, QStringLiteral("PerIzinKota")};
-    db::Dataset PerMaas{m_db, QStringLiteral("PerMaas")};
-    db::Dataset PerMaasKesinti{m_db, QStringLiteral("PerMaasKesinti")};
-    db::Dataset SSKEk7{m_db, QStringLiteral("SSKEk7")};
-    db::Dataset PerHarcirah{m_db, QStringLiteral("PerHarcirah")};
-    db::Dataset PerHarcama{m_db, QStringLiteral("PerHarcama")};
+    db::Dataset Personel{m_db, u"Personel"_s};
+    db::Dataset Firma{m_db, u"Firma"_s};
+    db::Dataset Departman{m_db, u"Departman"_s};
+    db::Dataset Gorev{m_db, u"Gorev"_s};
+    db::Dataset Ulke{m_db, u"Ulke"_s};
+    db::Dataset Sehir{m_db, u"Sehir"_s};
+    db::Dataset User{m_db, u"User"_s};
+    db::Dataset Config{m_db, u"Config"_s};
+    db::Dataset VizitePuan{m_db, u"VizitePuan"_s};
+    db::Dataset VizitePer{m_db, u"VizitePer"_s};
+    db::Dataset Vize{m_db, u"Vize"_s};
+    db::Dataset ViziteYakin{m_db, u"ViziteYakin"_s};
+    db::Dataset YakinSaglik{m_db, u"YakinSaglik"_s};
+    db::Dataset IseGiris{m_db, u"IseGiris"_s};
+    db::Dataset IAB{m_db, u"IAB"_s};
+    db::Dataset OncekiIS{m_db, u"OncekiIS"_s};
+    db::Dataset IABDil{m_db, u"IABDil"_s};
+    db::Dataset IsAkit{m_db, u"IsAkit"_s};
+    db::Dataset Araclar{m_db, u"Araclar"_s};
+    db::Dataset AracHareket{m_db, u"AracHareket"_s};
+    db::Dataset AracYakit{m_db, u"AracYakit"_s};
+    db::Dataset AracBakim{m_db, u"AracBakim"_s};
+    db::Dataset PerIzin{m_db, u"PerIzin"_s};
+    db::Dataset PerIzinKota{m_db, u"PerIzinKota"_s};
+    db::Dataset PerMaas{m_db, u"PerMaas"_s};
+    db::Dataset PerMaasKesinti{m_db, u"PerMaasKesinti"_s};
+    db::Dataset SSKEk7{m_db, u"SSKEk7"_s};
+    db::Dataset PerHarcirah{m_db, u"PerHarcirah"_s};
+    db::Dataset PerHarcama{m_db, u"PerHarcama"_s};
 
 private:
     RecordRules m_rules{*this}; // last: binds to the datasets above

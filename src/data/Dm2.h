@@ -6,6 +6,10 @@
 #include <QList>
 #include <QString>
 
+namespace tirsa {
+using namespace Qt::StringLiterals;
+}
+
 namespace tirsa::data {
 
 class Dm1;
@@ -33,22 +37,22 @@ private:
     Dm1& m_dm1;
 
 public:
-    db::Dataset Personel{m_db, QStringLiteral("Personel")};
-    db::Dataset Nav{m_db, QStringLiteral("Nav")};
-    db::Dataset Vizite_Ulke{m_db, QStringLiteral("Vizite_Ulke")};
-    db::Dataset VYakinPer{m_db, QStringLiteral("VYakinPer")};
-    db::Dataset SYakinPer{m_db, QStringLiteral("SYakinPer")};
-    db::Dataset IseGirisPer{m_db, QStringLiteral("IseGirisPer")};
-    db::Dataset Ek7Per{m_db, QStringLiteral("Ek7Per")};
-    db::Dataset IseGirisFirma{m_db, QStringLiteral("IseGirisFirma")};
-    db::Dataset Ek7firma{m_db, QStringLiteral("Ek7firma")};
-    db::Dataset IAB_Per{m_db, QStringLiteral("IAB_Per")};
-    db::Dataset IABDil_Per{m_db, QStringLiteral("IABDil_Per")};
-    db::Dataset IsAkitPer{m_db, QStringLiteral("IsAkitPer")};
-    db::Dataset AHarPer{m_db, QStringLiteral("AHarPer")};
-    db::Dataset IAB_Firma{m_db, QStringLiteral("IAB_Firma")};
-    db::Dataset IsAkitFirma{m_db, QStringLiteral("IsAkitFirma")};
-    db::Dataset AracFirma{m_db, QStringLiteral("AracFirma")};
+    db::Dataset Personel{m_db, u"Personel"_s};
+    db::Dataset Nav{m_db, u"Nav"_s};
+    db::Dataset Vizite_Ulke{m_db, u"Vizite_Ulke"_s};
+    db::Dataset VYakinPer{m_db, u"VYakinPer"_s};
+    db::Dataset SYakinPer{m_db, u"SYakinPer"_s};
+    db::Dataset IseGirisPer{m_db, u"IseGirisPer"_s};
+    db::Dataset Ek7Per{m_db, u"Ek7Per"_s};
+    db::Dataset IseGirisFirma{m_db, u"IseGirisFirma"_s};
+    db::Dataset Ek7firma{m_db, u"Ek7firma"_s};
+    db::Dataset IAB_Per{m_db, u"IAB_Per"_s};
+    db::Dataset IABDil_Per{m_db, u"IABDil_Per"_s};
+    db::Dataset IsAkitPer{m_db, u"IsAkitPer"_s};
+    db::Dataset AHarPer{m_db, u"AHarPer"_s};
+    db::Dataset IAB_Firma{m_db, u"IAB_Firma"_s};
+    db::Dataset IsAkitFirma{m_db, u"IsAkitFirma"_s};
+    db::Dataset AracFirma{m_db, u"AracFirma"_s};
 };
 
 } // namespace tirsa::data

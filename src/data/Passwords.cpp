@@ -8,13 +8,15 @@
 
 #include <sodium.h>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::data::Passwords {
 
 namespace {
 
 constexpr int kSaltBytes = crypto_pwhash_SALTBYTES; // 16
 constexpr int kHashBytes = 16;
-const QString kPrefix = QStringLiteral("$A2$");
+const QString kPrefix = u"$A2$"_s;
 constexpr auto kBase64 = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
 
 static_assert(crypto_pwhash_SALTBYTES == 16, "the stored form assumes a 16-byte salt");
@@ -22,7 +24,7 @@ static_assert(crypto_pwhash_SALTBYTES == 16, "the stored form assumes a 16-byte 
 void ensureSodium()
 {
     static const int rc = sodium_init();
-    if (rc < 0) throw db::DbError(QStringLiteral("Şifreleme kitaplığı başlatılamadı"));
+    if (rc < 0) throw db::DbError(u"Şifreleme kitaplığı başlatılamadı"_s);
 }
 
 QByteArray derive(const QString& plain, const QByteArray& salt)
@@ -34,7 +36,7 @@ QByteArray derive(const QString& plain, const QByteArray& salt)
                       reinterpret_cast<const unsigned char*>(salt.constData()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                       crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13)
         != 0)
-        throw db::DbError(QStringLiteral("Şifre işlenemedi: bellek yetersiz"));
+        throw db::DbError(u"Şifre işlenemedi: bellek yetersiz"_s);
     return out;
 }
 
@@ -52,7 +54,7 @@ bool decode(const QString& text, QByteArray& out, int expectedBytes)
 
 bool isHash(const QString& stored)
 {
-    static const QRegularExpression shape(QStringLiteral(R"(^\$A2\$[A-Za-z0-9_-]{22}\$[A-Za-z0-9_-]{22}$)"));
+    static const QRegularExpression shape(uR"(^\$A2\$[A-Za-z0-9_-]{22}\$[A-Za-z0-9_-]{22}$)"_s);
     return shape.match(stored).hasMatch();
 }
 

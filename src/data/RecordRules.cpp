@@ -8,6 +8,8 @@
 
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::data {
 
 namespace {
@@ -38,7 +40,7 @@ bool editing(const db::Dataset& ds)
 
 int sumAsInt(const QVariant& v) { return v.isNull() ? 0 : int(qRound64(v.toDouble())); }
 
-const QString kPersonId = QStringLiteral("PersonelID");
+const QString kPersonId = u"PersonelID"_s;
 
 } // namespace
 
@@ -51,21 +53,21 @@ RecordRules::RecordRules(Dm1& dm1)
 const QStringList& RecordRules::personDeleteStatements()
 {
     static const QStringList statements = {
-        QStringLiteral(" Delete From VizitePuantaj  Where PersonelID=:PerID "),
-        QStringLiteral(" Delete From VizitePer  Where PersonelID=:PerID "),
-        QStringLiteral(" Delete From ViziteYakin  Where PersonelID=:PerID "),
-        QStringLiteral(" Delete From Vize  Where PersonelID=:PerID "),
-        QStringLiteral(" Delete From IsAkit  Where PersonelID=:PerID "),
-        QStringLiteral(" Delete From IseGiris  Where PersonelID=:PerID "),
-        QStringLiteral(" Delete From YakinSaglik  Where PersonelID=:PerID "),
-        QStringLiteral(" Delete From IAB  Where PersonelID=:PerID "),
-        QStringLiteral(" Delete From IABDil  Where PersonelID=:PerID "),
-        QStringLiteral(" Delete From PerIzin  Where PersonelID=:PerID "),
-        QStringLiteral(" Delete From PerIzinKota  Where PersonelID=:PerID "),
-        QStringLiteral(" Delete From PerMaas  Where PersonelID=:PerID "),
-        QStringLiteral(" Delete From PerMaasKesinti  Where PersonelID=:PerID "),
-        QStringLiteral(" Delete From PERHARCIRAH  Where PersonelID=:PerID "),
-        QStringLiteral(" Delete From PERHARCAMA  Where PersonelID=:PerID "),
+        u" Delete From VizitePuantaj  Where PersonelID=:PerID "_s,
+        u" Delete From VizitePer  Where PersonelID=:PerID "_s,
+        u" Delete From ViziteYakin  Where PersonelID=:PerID "_s,
+        u" Delete From Vize  Where PersonelID=:PerID "_s,
+        u" Delete From IsAkit  Where PersonelID=:PerID "_s,
+        u" Delete From IseGiris  Where PersonelID=:PerID "_s,
+        u" Delete From YakinSaglik  Where PersonelID=:PerID "_s,
+        u" Delete From IAB  Where PersonelID=:PerID "_s,
+        u" Delete From IABDil  Where PersonelID=:PerID "_s,
+        u" Delete From PerIzin  Where PersonelID=:PerID "_s,
+        u" Delete From PerIzinKota  Where PersonelID=:PerID "_s,
+        u" Delete From PerMaas  Where PersonelID=:PerID "_s,
+        u" Delete From PerMaasKesinti  Where PersonelID=:PerID "_s,
+        u" Delete From PERHARCIRAH  Where PersonelID=:PerID "_s,
+        u" Delete From PERHARCAMA  Where PersonelID=:PerID "_s,
     };
     return statements;
 }
@@ -73,10 +75,10 @@ const QStringList& RecordRules::personDeleteStatements()
 const QStringList& RecordRules::vehicleDeleteStatements()
 {
     static const QStringList statements = {
-        QStringLiteral(" Delete From ARACHAREKET  Where AracID=:AID "),
-        QStringLiteral(" Delete From AracYakit  Where AracID=:AID "),
-        QStringLiteral(" Delete From ARACBakim  Where AracID=:AID "),
-        QStringLiteral(" Delete From OGSHAREKET  Where AracID=:AID "),
+        u" Delete From ARACHAREKET  Where AracID=:AID "_s,
+        u" Delete From AracYakit  Where AracID=:AID "_s,
+        u" Delete From ARACBakim  Where AracID=:AID "_s,
+        u" Delete From OGSHAREKET  Where AracID=:AID "_s,
     };
     return statements;
 }
@@ -94,22 +96,22 @@ void RecordRules::bind()
 
     // Delete cascades. They run inside the delete's transaction: when one statement fails the
     // row is not deleted either.
-    d.Personel.on(E::BeforeDelete, [this](db::Dataset& ds) { m_deletingPersonId = ds.asInt(QStringLiteral("ID")); });
+    d.Personel.on(E::BeforeDelete, [this](db::Dataset& ds) { m_deletingPersonId = ds.asInt(u"ID"_s); });
     d.Personel.on(E::AfterDelete, [this](db::Dataset&) {
         const qint64 id = std::exchange(m_deletingPersonId, 0);
-        for (const QString& sql : personDeleteStatements()) m_dm1.database().exec(sql, {{QStringLiteral("PerID"), id}});
+        for (const QString& sql : personDeleteStatements()) m_dm1.database().exec(sql, {{u"PerID"_s, id}});
         if (PersonnelListHook* w = m_dm1.targets().personnelList) w->requeryList();
     });
-    d.Araclar.on(E::BeforeDelete, [this](db::Dataset& ds) { m_deletingVehicleId = ds.asInt(QStringLiteral("ID")); });
+    d.Araclar.on(E::BeforeDelete, [this](db::Dataset& ds) { m_deletingVehicleId = ds.asInt(u"ID"_s); });
     d.Araclar.on(E::AfterDelete, [this](db::Dataset&) {
         const qint64 id = std::exchange(m_deletingVehicleId, 0);
-        for (const QString& sql : vehicleDeleteStatements()) m_dm1.database().exec(sql, {{QStringLiteral("AID"), id}});
+        for (const QString& sql : vehicleDeleteStatements()) m_dm1.database().exec(sql, {{u"AID"_s, id}});
     });
 
     // Person rules: a person chosen in a record window.
     for (Member m : kPersonRuleDatasets)
         (d.*m).onFieldChange(kPersonId, [this](db::Dataset& ds, const QString&) { personRule(ds); });
-    d.IAB.onFieldChange(QStringLiteral("Madde193"), [this](db::Dataset& ds, const QString&) {
+    d.IAB.onFieldChange(u"Madde193"_s, [this](db::Dataset& ds, const QString&) {
         if (m_dm1.targets().iabRecord && editing(ds) && ds.asInt(kPersonId) > 0) disabilityRule();
     });
 
@@ -148,7 +150,7 @@ void RecordRules::photoRule(db::Dataset& ds, bool vehicle)
     // The photo never reports an error: a picture that cannot be read leaves the previous one.
     try {
         const QByteArray bytes =
-            ds.isOpen() && ds.hasField(QStringLiteral("Resim")) ? ds.value(QStringLiteral("Resim")).toByteArray() : QByteArray();
+            ds.isOpen() && ds.hasField(u"Resim"_s) ? ds.value(u"Resim"_s).toByteArray() : QByteArray();
         if (bytes.size() < 1) {
             w->clearPhoto();
             return;
@@ -162,7 +164,7 @@ void RecordRules::photoRule(db::Dataset& ds, bool vehicle)
 qint64 RecordRules::currentPersonId() const
 {
     const db::Dataset& per = m_dm1.Personel;
-    return per.isOpen() ? per.asInt(QStringLiteral("ID")) : 0;
+    return per.isOpen() ? per.asInt(u"ID"_s) : 0;
 }
 
 void RecordRules::leaveTotals()
@@ -171,9 +173,9 @@ void RecordRules::leaveTotals()
     const qint64 id = currentPersonId();
     if (id <= 0 || !w) return;
     db::Database& db = m_dm1.database();
-    const db::Params p{{QStringLiteral("PerID"), id}};
-    const int used = sumAsInt(db.scalar(QStringLiteral(" Select Sum(GunSayi) as TopIzin From PerIzin  Where PersonelID=:PerID "), p));
-    const int quota = sumAsInt(db.scalar(QStringLiteral(" Select Sum(GunSayi) as TopIzin From PerIzinKota  Where PersonelID=:PerID "), p));
+    const db::Params p{{u"PerID"_s, id}};
+    const int used = sumAsInt(db.scalar(u" Select Sum(GunSayi) as TopIzin From PerIzin  Where PersonelID=:PerID "_s, p));
+    const int quota = sumAsInt(db.scalar(u" Select Sum(GunSayi) as TopIzin From PerIzinKota  Where PersonelID=:PerID "_s, p));
     w->setLeaveTotals(quota, used, quota - used);
 }
 
@@ -192,7 +194,7 @@ QVariantMap RecordRules::personColumns(qint64 id, db::Dataset* list, const QStri
     QVariantMap out;
     // The chooser leaves its list on the chosen person; a person set another way is looked up.
     if (list && list->isOpen()) {
-        const QString idField = QStringLiteral("ID");
+        const QString idField = u"ID"_s;
         const bool onRow = (list->recNo() >= 0 && list->asInt(idField) == id) || list->locate(idField, id);
         if (onRow) {
             for (const QString& c : columns) out.insert(c, list->value(c));
@@ -200,8 +202,8 @@ QVariantMap RecordRules::personColumns(qint64 id, db::Dataset* list, const QStri
         }
     }
     const db::ResultSet rs = m_dm1.database().query(
-        QStringLiteral("Select ID, SSKSicilNo, Sak_Derece, Sak_Dilim, GirisTarih, FirmaID From Personel Where ID=:ID"),
-        {{QStringLiteral("ID"), id}});
+        u"Select ID, SSKSicilNo, Sak_Derece, Sak_Dilim, GirisTarih, FirmaID From Personel Where ID=:ID"_s,
+        {{u"ID"_s, id}});
     for (const QString& c : columns) out.insert(c, rs.rows.isEmpty() ? QVariant() : rs.value(0, c));
     return out;
 }
@@ -210,7 +212,7 @@ void RecordRules::reopenForPerson(db::Dataset* query, qint64 personId)
 {
     if (!query) return;
     query->close();
-    query->setParam(QStringLiteral("PerID"), personId);
+    query->setParam(u"PerID"_s, personId);
     query->open();
 }
 
@@ -230,21 +232,21 @@ void RecordRules::personRule(db::Dataset& ds)
         if (!w) return;
         reopenForPerson(w->premiumDays(), id);
         if (!editing(ds)) return; // a declaration only looked at is not changed
-        const QVariantMap p = personColumns(id, lists ? &lists->IAB_Per : nullptr, {QStringLiteral("GirisTarih"), QStringLiteral("FirmaID")});
-        ds.setValue(QStringLiteral("Is_Giris"), p.value(QStringLiteral("GirisTarih")));
-        ds.setValue(QStringLiteral("FirmaID"), p.value(QStringLiteral("FirmaID")));
+        const QVariantMap p = personColumns(id, lists ? &lists->IAB_Per : nullptr, {u"GirisTarih"_s, u"FirmaID"_s});
+        ds.setValue(u"Is_Giris"_s, p.value(u"GirisTarih"_s));
+        ds.setValue(u"FirmaID"_s, p.value(u"FirmaID"_s));
         disabilityRule();
     } else if (&ds == &d.IABDil) {
         if (PreviousJobsHook* w = t.iabDilRecord) reopenForPerson(w->previousJobs(), id);
     } else if (&ds == &d.IsAkit) {
         if (!t.isAkitRecord || !editing(ds)) return;
-        const QVariantMap p = personColumns(id, lists ? &lists->IsAkitPer : nullptr, {QStringLiteral("FirmaID")});
-        ds.setValue(QStringLiteral("FirmaID"), p.value(QStringLiteral("FirmaID")));
+        const QVariantMap p = personColumns(id, lists ? &lists->IsAkitPer : nullptr, {u"FirmaID"_s});
+        ds.setValue(u"FirmaID"_s, p.value(u"FirmaID"_s));
     } else if (&ds == &d.IseGiris || &ds == &d.SSKEk7) {
         SicilNoHook* w = &ds == &d.IseGiris ? t.iseGirisRecord : t.ek7Record;
         if (!w) return;
-        const QVariantMap p = personColumns(id, lists ? &lists->Personel : nullptr, {QStringLiteral("SSKSicilNo")});
-        w->setSskSicilNo(p.value(QStringLiteral("SSKSicilNo")).toString());
+        const QVariantMap p = personColumns(id, lists ? &lists->Personel : nullptr, {u"SSKSicilNo"_s});
+        w->setSskSicilNo(p.value(u"SSKSicilNo"_s).toString());
     }
 }
 
@@ -258,12 +260,12 @@ void RecordRules::disabilityRule()
     QVariant degree = 0, bracket = 0;
     if (w->madde193Ticked()) {
         Dm2* lists = m_dm1.dm2();
-        const QVariantMap p = personColumns(id, lists ? &lists->IAB_Per : nullptr, {QStringLiteral("Sak_Derece"), QStringLiteral("Sak_Dilim")});
-        degree = p.value(QStringLiteral("Sak_Derece"));
-        bracket = p.value(QStringLiteral("Sak_Dilim"));
+        const QVariantMap p = personColumns(id, lists ? &lists->IAB_Per : nullptr, {u"Sak_Derece"_s, u"Sak_Dilim"_s});
+        degree = p.value(u"Sak_Derece"_s);
+        bracket = p.value(u"Sak_Dilim"_s);
     }
-    iab.setValue(QStringLiteral("Sak_Derece"), degree);
-    iab.setValue(QStringLiteral("Sak_Dilim"), bracket);
+    iab.setValue(u"Sak_Derece"_s, degree);
+    iab.setValue(u"Sak_Dilim"_s, bracket);
 }
 
 } // namespace tirsa::data

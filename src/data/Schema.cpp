@@ -7,6 +7,8 @@
 
 #include <QString>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::data {
 
 namespace {
@@ -87,9 +89,9 @@ const char16_t* const kCountries[] = {
 
 QStringList baseTables()
 {
-    return {QStringLiteral("Personel"), QStringLiteral("VizitePuantaj"), QStringLiteral("VizitePer"),
-            QStringLiteral("Vize"), QStringLiteral("Firma"), QStringLiteral("Departman"), QStringLiteral("Gorev"),
-            QStringLiteral("Sehir"), QStringLiteral("Ulke"), QStringLiteral("Users"), QStringLiteral("Config")};
+    return {u"Personel"_s, u"VizitePuantaj"_s, u"VizitePer"_s,
+            u"Vize"_s, u"Firma"_s, u"Departman"_s, u"Gorev"_s,
+            u"Sehir"_s, u"Ulke"_s, u"Users"_s, u"Config"_s};
 }
 
 void createBaseSchema(db::Database& db)
@@ -102,13 +104,13 @@ void createBaseSchema(db::Database& db)
 
     int plate = 0;
     for (const char16_t* name : kProvinces)
-        db.exec(QStringLiteral("Insert Into Sehir (ID, Sehir) Values (:ID, :Ad)"),
-                {{QStringLiteral("ID"), ++plate}, {QStringLiteral("Ad"), QString::fromUtf16(name)}});
+        db.exec(u"Insert Into Sehir (ID, Sehir) Values (:ID, :Ad)"_s,
+                {{u"ID"_s, ++plate}, {u"Ad"_s, QString::fromUtf16(name)}});
     for (const char16_t* name : kCountries)
-        db.exec(QStringLiteral("Insert Into Ulke (Ulke) Values (:Ad)"), {{QStringLiteral("Ad"), QString::fromUtf16(name)}});
+        db.exec(u"Insert Into Ulke (Ulke) Values (:Ad)"_s, {{u"Ad"_s, QString::fromUtf16(name)}});
 
-    db.exec(QStringLiteral("Insert Into Users (UserName, Password) Values (:Ad, :Sifre)"),
-            {{QStringLiteral("Ad"), firstUserName()}, {QStringLiteral("Sifre"), firstPassword}});
+    db.exec(u"Insert Into Users (UserName, Password) Values (:Ad, :Sifre)"_s,
+            {{u"Ad"_s, firstUserName()}, {u"Sifre"_s, firstPassword}});
     t.commit();
 }
 

@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::data {
 
 namespace {
@@ -216,7 +218,7 @@ bool probeSucceeds(db::Database& db, const QString& probe)
 // The whole schema as text: tells whether a statement changed anything.
 QString schemaText(db::Database& db)
 {
-    return db.scalar(QStringLiteral("SELECT group_concat(sql, ';') FROM (SELECT sql FROM sqlite_master ORDER BY name)"))
+    return db.scalar(u"SELECT group_concat(sql, ';') FROM (SELECT sql FROM sqlite_master ORDER BY name)"_s)
         .toString();
 }
 
@@ -226,27 +228,27 @@ QString schemaText(db::Database& db)
 QString runBackFill(db::Database& db, const BackFill& bf)
 {
     const db::ResultSet rs = db.query(QString::fromUtf16(bf.select));
-    const int idCol = rs.columnIndex(QStringLiteral("ID"));
+    const int idCol = rs.columnIndex(u"ID"_s);
     const int monthCol = rs.columnIndex(QString::fromUtf16(bf.monthColumn));
     const int yearCol = rs.columnIndex(QString::fromUtf16(bf.yearColumn));
-    const QString update = QStringLiteral("Update %1 Set AUTOTarih=:T where ID=:ID").arg(QString::fromUtf16(bf.table));
+    const QString update = u"Update %1 Set AUTOTarih=:T where ID=:ID"_s.arg(QString::fromUtf16(bf.table));
     for (const QVariantList& row : rs.rows) {
         const int month = row[monthCol].toInt();
         const int year = row[yearCol].toInt();
         const QDate period(year, month, 1);
         if (year < 1 || year > 9999 || !period.isValid())
-            return QStringLiteral("%1 tablosunda %2 numaralı satırın dönemi (ay %3, yıl %4) bir tarih değil; "
-                                  "AUTOTarih bu satırdan sonrası için doldurulamadı")
+            return u"%1 tablosunda %2 numaralı satırın dönemi (ay %3, yıl %4) bir tarih değil; "
+                                  "AUTOTarih bu satırdan sonrası için doldurulamadı"_s
                 .arg(QString::fromUtf16(bf.table))
                 .arg(row[idCol].toLongLong())
                 .arg(month)
                 .arg(year);
-        db.exec(update, {{QStringLiteral("T"), db::JetDate::fromDate(period)}, {QStringLiteral("ID"), row[idCol]}});
+        db.exec(update, {{u"T"_s, db::JetDate::fromDate(period)}, {u"ID"_s, row[idCol]}});
     }
     return {};
 }
 
-QString stepName(const Step& s) { return QStringLiteral("%1: %2").arg(s.number).arg(QString::fromUtf16(s.label)); }
+QString stepName(const Step& s) { return u"%1: %2"_s.arg(s.number).arg(QString::fromUtf16(s.label)); }
 
 // Steps without a probe: one statement, any error discarded. Reported when it changed the file
 // (re-applying Miktar's type to a current file changes nothing).

@@ -6,11 +6,13 @@
 #include "db/Database.h"
 #include "db/TurkishText.h"
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::data {
 
 namespace {
 
-const QString kUsersSql = QStringLiteral("Select ID, UserName, Password from Users");
+const QString kUsersSql = u"Select ID, UserName, Password from Users"_s;
 
 } // namespace
 
@@ -45,14 +47,14 @@ bool isFreshInstall(db::Database& db)
 
 void setPassword(db::Database& db, qint64 userId, const QString& plain)
 {
-    db.exec(QStringLiteral("Update Users Set Password=:Sifre where ID=:ID"),
-            {{QStringLiteral("Sifre"), Passwords::hash(plain)}, {QStringLiteral("ID"), userId}});
+    db.exec(u"Update Users Set Password=:Sifre where ID=:ID"_s,
+            {{u"Sifre"_s, Passwords::hash(plain)}, {u"ID"_s, userId}});
 }
 
 qint64 addUser(db::Database& db, const QString& name, const QString& password)
 {
-    db.exec(QStringLiteral("Insert Into Users (UserName, Password) Values (:Ad, :Sifre)"),
-            {{QStringLiteral("Ad"), name}, {QStringLiteral("Sifre"), Passwords::hash(password)}});
+    db.exec(u"Insert Into Users (UserName, Password) Values (:Ad, :Sifre)"_s,
+            {{u"Ad"_s, name}, {u"Sifre"_s, Passwords::hash(password)}});
     return db.lastInsertId();
 }
 

@@ -14,16 +14,18 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::db {
 
 QString engineMessage(sqlite3* db, int rc)
 {
     QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     // Our CHECK constraints are named with the sentence a user should read.
-    static const QString check = QStringLiteral("CHECK constraint failed: ");
-    static const QString notNull = QStringLiteral("NOT NULL constraint failed: ");
+    static const QString check = u"CHECK constraint failed: "_s;
+    static const QString notNull = u"NOT NULL constraint failed: "_s;
     if (msg.startsWith(check)) return msg.mid(check.size());
-    if (msg.startsWith(notNull)) return msg.mid(notNull.size()) + QStringLiteral(" alanı boş bırakılamaz");
+    if (msg.startsWith(notNull)) return msg.mid(notNull.size()) + u" alanı boş bırakılamaz"_s;
     return msg;
 }
 
@@ -42,7 +44,7 @@ public:
             m_stmt = nullptr;
             throw DbError(msg);
         }
-        if (!m_stmt) throw DbError(QStringLiteral("Boş SQL ifadesi"));
+        if (!m_stmt) throw DbError(u"Boş SQL ifadesi"_s);
     }
     ~Stmt() { sqlite3_finalize(m_stmt); }
     Stmt(const Stmt&) = delete;
@@ -103,10 +105,10 @@ void bindParams(sqlite3_stmt* st, const Params& params)
     for (auto it = params.cbegin(); it != params.cend(); ++it) byName.insert(it.key().toUpper(), it.value());
     for (int i = 1; i <= n; ++i) {
         const char* raw = sqlite3_bind_parameter_name(st, i);
-        if (!raw) throw DbError(QStringLiteral("Adsız parametreler desteklenmiyor"));
+        if (!raw) throw DbError(u"Adsız parametreler desteklenmiyor"_s);
         const QString name = QString::fromUtf8(raw + 1);
         const auto it = byName.constFind(name.toUpper());
-        if (it == byName.cend()) throw DbError(QStringLiteral("%1 parametresine değer verilmedi").arg(name));
+        if (it == byName.cend()) throw DbError(u"%1 parametresine değer verilmedi"_s.arg(name));
         bindValue(st, i, it.value());
     }
 }
@@ -157,16 +159,16 @@ Database::Database(const QString& path, Mode mode)
 {
     const QFileInfo fi(m_path);
     if (!fi.exists()) {
-        if (mode == Mode::ReadOnly) throw DbError(QStringLiteral("Veritabanı dosyası bulunamadı: %1").arg(m_path));
+        if (mode == Mode::ReadOnly) throw DbError(u"Veritabanı dosyası bulunamadı: %1"_s.arg(m_path));
         if (!isCreatableFolder(m_path))
-            throw DbError(QStringLiteral("Veritabanı dosyası oluşturulamadı, klasöre yazılamıyor: %1").arg(m_path));
+            throw DbError(u"Veritabanı dosyası oluşturulamadı, klasöre yazılamıyor: %1"_s.arg(m_path));
         // Created readable by its owner only; SQLite gives its journal files the same mode.
         const int fd = ::open(QFile::encodeName(m_path).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
-        if (fd < 0) throw DbError(QStringLiteral("Veritabanı dosyası oluşturulamadı: %1").arg(m_path));
+        if (fd < 0) throw DbError(u"Veritabanı dosyası oluşturulamadı: %1"_s.arg(m_path));
         ::close(fd);
         m_created = true;
     } else if (fi.isDir()) {
-        throw DbError(QStringLiteral("Veritabanı yolu bir klasör: %1").arg(m_path));
+        throw DbError(u"Veritabanı yolu bir klasör: %1"_s.arg(m_path));
     }
 
     const int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
@@ -175,7 +177,7 @@ Database::Database(const QString& path, Mode mode)
         const QString msg = engineMessage(m_db, rc);
         sqlite3_close(m_db);
         m_db = nullptr;
-        throw DbError(QStringLiteral("Veritabanı açılamadı: %1\n%2").arg(m_path, msg));
+        throw DbError(u"Veritabanı açılamadı: %1\n%2"_s.arg(m_path, msg));
     }
     sqlite3_extended_result_codes(m_db, 1);
     // Before any statement is prepared, or Date() would stay SQLite's own date().
@@ -189,16 +191,16 @@ Database::Database(const QString& path, Mode mode)
     };
     // Reading the schema tells a database from any other file without writing to it.
     if (sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
-        fail(QStringLiteral("Dosya bir Tirsa veritabanı değil ya da bozuk: %1"));
+        fail(u"Dosya bir Tirsa veritabanı değil ya da bozuk: %1"_s);
     if (mode == Mode::ReadWrite && sqlite3_db_readonly(m_db, "main") == 1) {
         sqlite3_close(m_db);
         m_db = nullptr;
-        throw DbError(QStringLiteral("Veritabanı dosyasına yazılamıyor (salt okunur): %1").arg(m_path));
+        throw DbError(u"Veritabanı dosyasına yazılamıyor (salt okunur): %1"_s.arg(m_path));
     }
     sqlite3_busy_timeout(m_db, 5000);
     if (mode == Mode::ReadWrite) {
         if (sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK)
-            fail(QStringLiteral("Veritabanı yazılabilir açılamadı: %1"));
+            fail(u"Veritabanı yazılabilir açılamadı: %1"_s);
         sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     } else {
         sqlite3_exec(m_db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
@@ -260,7 +262,7 @@ ResultSet Database::queryReadOnly(const QString& sql, const Params& params)
     {
         Stmt st(m_db, JetSelect::prepare(sql));
         if (!sqlite3_stmt_readonly(st.get()))
-            throw DbError(QStringLiteral("Yalnızca veri okuyan sorgular çalıştırılabilir"));
+            throw DbError(u"Yalnızca veri okuyan sorgular çalıştırılabilir"_s);
     }
     return query(sql, params);
 }
@@ -277,7 +279,7 @@ qint64 Database::lastInsertId() const { return sqlite3_last_insert_rowid(m_db); 
 QList<ColumnInfo> Database::tableColumns(const QString& table)
 {
     QList<ColumnInfo> cols;
-    const ResultSet rs = query(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(unbracket(table))));
+    const ResultSet rs = query(u"PRAGMA table_info(%1)"_s.arg(quoteIdent(unbracket(table))));
     for (const QVariantList& r : rs.rows) {
         ColumnInfo c;
         c.name = r[1].toString();
@@ -292,17 +294,17 @@ QList<ColumnInfo> Database::tableColumns(const QString& table)
 
 bool Database::tableExists(const QString& table)
 {
-    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = :t COLLATE NOCASE"),
-                  {{QStringLiteral("t"), unbracket(table)}})
+    return scalar(u"SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = :t COLLATE NOCASE"_s,
+                  {{u"t"_s, unbracket(table)}})
                .toInt() > 0;
 }
 
 void Database::rebuildForAlterColumn(const QString& tableIn, const JetColumnDef& newCol)
 {
     const QList<ColumnInfo> cols = tableColumns(tableIn);
-    if (cols.isEmpty()) throw DbError(QStringLiteral("Tablo bulunamadı: %1").arg(tableIn));
-    const QString table = QString(scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = :t COLLATE NOCASE"),
-                                         {{QStringLiteral("t"), tableIn}})
+    if (cols.isEmpty()) throw DbError(u"Tablo bulunamadı: %1"_s.arg(tableIn));
+    const QString table = QString(scalar(u"SELECT name FROM sqlite_master WHERE type = 'table' AND name = :t COLLATE NOCASE"_s,
+                                         {{u"t"_s, tableIn}})
                                       .toString());
     QStringList defs, names;
     bool found = false;
@@ -313,7 +315,7 @@ void Database::rebuildForAlterColumn(const QString& tableIn, const JetColumnDef&
             JetColumnDef target = newCol;
             target.name = c.name;
             target.notNull = newCol.notNull;
-            const TypeInfo want = typeFromDeclared(newCol.width > 0 ? QStringLiteral("%1(%2)").arg(newCol.jetType).arg(newCol.width) : newCol.jetType);
+            const TypeInfo want = typeFromDeclared(newCol.width > 0 ? u"%1(%2)"_s.arg(newCol.jetType).arg(newCol.width) : newCol.jetType);
             // Already of that kind: nothing to rebuild.
             if (want.kind == c.type.kind && want.width == c.type.width && c.notNull == newCol.notNull) return;
             defs << sqliteColumnDef(table, target);
@@ -321,41 +323,41 @@ void Database::rebuildForAlterColumn(const QString& tableIn, const JetColumnDef&
             defs << sqliteColumnDef(table, jetColumnFromDeclared(c.name, c.declType, c.notNull, c.primaryKey));
         }
     }
-    if (!found) throw DbError(QStringLiteral("%1 tablosunda %2 sütunu yok").arg(table, newCol.name));
+    if (!found) throw DbError(u"%1 tablosunda %2 sütunu yok"_s.arg(table, newCol.name));
 
     QStringList indexes;
-    const ResultSet idx = query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = :t AND sql IS NOT NULL"),
-                                {{QStringLiteral("t"), table}});
+    const ResultSet idx = query(u"SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = :t AND sql IS NOT NULL"_s,
+                                {{u"t"_s, table}});
     for (const QVariantList& r : idx.rows) indexes << r[0].toString();
 
-    const QString tmp = table + QStringLiteral("__yeni");
+    const QString tmp = table + u"__yeni"_s;
     Transaction t(*this);
-    execRaw(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdent(tmp), defs.join(QStringLiteral(", "))), {});
-    execRaw(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(quoteIdent(tmp), names.join(u','), quoteIdent(table)), {});
-    execRaw(QStringLiteral("DROP TABLE %1").arg(quoteIdent(table)), {});
-    execRaw(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdent(tmp), quoteIdent(table)), {});
+    execRaw(u"CREATE TABLE %1 (%2)"_s.arg(quoteIdent(tmp), defs.join(u", "_s)), {});
+    execRaw(u"INSERT INTO %1 (%2) SELECT %2 FROM %3"_s.arg(quoteIdent(tmp), names.join(u','), quoteIdent(table)), {});
+    execRaw(u"DROP TABLE %1"_s.arg(quoteIdent(table)), {});
+    execRaw(u"ALTER TABLE %1 RENAME TO %2"_s.arg(quoteIdent(tmp), quoteIdent(table)), {});
     for (const QString& s : indexes) execRaw(s, {});
     t.commit();
 }
 
 Database::Transaction::Transaction(Database& db)
     : m_db(db)
-    , m_name(QStringLiteral("sp%1").arg(++db.m_savepointCounter))
+    , m_name(u"sp%1"_s.arg(++db.m_savepointCounter))
 {
-    m_db.execRaw(QStringLiteral("SAVEPOINT ") + m_name, {});
+    m_db.execRaw(u"SAVEPOINT "_s + m_name, {});
 }
 
 Database::Transaction::~Transaction()
 {
     if (m_done) return;
-    const QByteArray rollback = QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(m_name).toUtf8();
+    const QByteArray rollback = u"ROLLBACK TO %1; RELEASE %1"_s.arg(m_name).toUtf8();
     sqlite3_exec(m_db.m_db, rollback.constData(), nullptr, nullptr, nullptr);
 }
 
 void Database::Transaction::commit()
 {
     if (m_done) return;
-    m_db.execRaw(QStringLiteral("RELEASE ") + m_name, {});
+    m_db.execRaw(u"RELEASE "_s + m_name, {});
     m_done = true;
 }
 

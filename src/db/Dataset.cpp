@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::db {
 
 struct Dataset::Extra {
@@ -294,7 +296,7 @@ void Dataset::moveTo(int position)
 
 bool Dataset::locate(const QString& field, const QVariant& value)
 {
-    if (fieldIndex(field) < 0) throw DbError(QStringLiteral("%1: %2 alanı bulunamadı").arg(m_name, field));
+    if (fieldIndex(field) < 0) throw DbError(u"%1: %2 alanı bulunamadı"_s.arg(m_name, field));
     for (int p = 0; p < m_view.size(); ++p) {
         const QVariant v = rowValue(m_view[p], field);
         if (nullValue(v) || nullValue(value)) {
@@ -355,7 +357,7 @@ QVariant Dataset::extraValue(int extraIndex, int rowIndex) const
 QVariant Dataset::rowValue(int rowIndex, const QString& field) const
 {
     const int i = fieldIndex(field);
-    if (i < 0) throw DbError(QStringLiteral("%1: %2 alanı bulunamadı").arg(m_name, field));
+    if (i < 0) throw DbError(u"%1: %2 alanı bulunamadı"_s.arg(m_name, field));
     if (i >= m_columns.size()) return extraValue(i - int(m_columns.size()), rowIndex);
     if (rowIndex < 0 || rowIndex >= m_rows.size()) return {};
     return m_rows[rowIndex][i];
@@ -364,7 +366,7 @@ QVariant Dataset::rowValue(int rowIndex, const QString& field) const
 QVariant Dataset::value(const QString& field) const
 {
     const int i = fieldIndex(field);
-    if (i < 0) throw DbError(QStringLiteral("%1: %2 alanı bulunamadı").arg(m_name, field));
+    if (i < 0) throw DbError(u"%1: %2 alanı bulunamadı"_s.arg(m_name, field));
     const bool editing = (m_state == State::Edit || m_state == State::Insert) && m_ctxRow < 0;
     if (i >= m_columns.size()) {
         if (editing) {
@@ -415,7 +417,7 @@ qint64 Dataset::asInt(const QString& field) const
     if (ok) return n;
     const double d = v.toString().trimmed().toDouble(&ok);
     if (ok) return qRound64(d);
-    throw DbError(QStringLiteral("'%1' geçerli bir tam sayı değil").arg(v.toString()));
+    throw DbError(u"'%1' geçerli bir tam sayı değil"_s.arg(v.toString()));
 }
 
 double Dataset::asDouble(const QString& field) const
@@ -425,7 +427,7 @@ double Dataset::asDouble(const QString& field) const
     bool ok = false;
     const double d = v.toDouble(&ok);
     if (ok) return d;
-    throw DbError(QStringLiteral("'%1' geçerli bir sayı değil").arg(v.toString()));
+    throw DbError(u"'%1' geçerli bir sayı değil"_s.arg(v.toString()));
 }
 
 QDate Dataset::asDate(const QString& field) const
@@ -461,7 +463,7 @@ QVariant Dataset::convertForField(int col, const QVariant& v) const
         if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return qlonglong(qRound64(v.toDouble()));
         bool ok = false;
         const qlonglong n = v.toString().trimmed().toLongLong(&ok);
-        if (!ok) throw DbError(QStringLiteral("'%1' değeri %2 alanı için geçerli bir tam sayı değil").arg(v.toString(), label));
+        if (!ok) throw DbError(u"'%1' değeri %2 alanı için geçerli bir tam sayı değil"_s.arg(v.toString(), label));
         return n;
     }
     case FieldKind::Date: {
@@ -471,12 +473,12 @@ QVariant Dataset::convertForField(int col, const QVariant& v) const
                 const QDateTime dt = QDateTime::fromString(s, QString::fromLatin1(fmt));
                 if (dt.isValid()) return JetDate::fromDateTime(dt);
             }
-            const QTime t = QTime::fromString(s, QStringLiteral("HH:mm"));
+            const QTime t = QTime::fromString(s, u"HH:mm"_s);
             if (t.isValid()) return JetDate::fromTime(t);
-            throw DbError(QStringLiteral("'%1' değeri %2 alanı için geçerli bir tarih değil").arg(s, label));
+            throw DbError(u"'%1' değeri %2 alanı için geçerli bir tarih değil"_s.arg(s, label));
         }
         const QVariant d = JetDate::toDayNumber(v);
-        if (d.isNull()) throw DbError(QStringLiteral("%1 alanı için geçerli bir tarih değil").arg(label));
+        if (d.isNull()) throw DbError(u"%1 alanı için geçerli bir tarih değil"_s.arg(label));
         return d;
     }
     case FieldKind::Currency:
@@ -485,7 +487,7 @@ QVariant Dataset::convertForField(int col, const QVariant& v) const
         bool ok = false;
         double d = v.typeId() == QMetaType::QString ? DisplayFormat::turkish().toDouble(v.toString().trimmed(), &ok) : v.toDouble(&ok);
         if (!ok && v.typeId() == QMetaType::QString) d = v.toString().trimmed().toDouble(&ok);
-        if (!ok) throw DbError(QStringLiteral("'%1' değeri %2 alanı için geçerli bir sayı değil").arg(v.toString(), label));
+        if (!ok) throw DbError(u"'%1' değeri %2 alanı için geçerli bir sayı değil"_s.arg(v.toString(), label));
         if (c.kind == FieldKind::Currency) d = std::round(d * 10000.0) / 10000.0; // money keeps four decimals
         if (c.kind == FieldKind::Single) d = double(float(d));
         return d;
@@ -498,10 +500,10 @@ QVariant Dataset::convertForField(int col, const QVariant& v) const
 void Dataset::setValue(const QString& field, const QVariant& value)
 {
     if (m_state != State::Edit && m_state != State::Insert)
-        throw DbError(QStringLiteral("%1 düzenleme durumunda değil").arg(m_name));
+        throw DbError(u"%1 düzenleme durumunda değil"_s.arg(m_name));
     const int i = fieldIndex(field);
-    if (i < 0) throw DbError(QStringLiteral("%1: %2 alanı bulunamadı").arg(m_name, field));
-    if (i >= m_columns.size()) throw DbError(QStringLiteral("%1: %2 alanı hesaplanan bir alan").arg(m_name, field));
+    if (i < 0) throw DbError(u"%1: %2 alanı bulunamadı"_s.arg(m_name, field));
+    if (i >= m_columns.size()) throw DbError(u"%1: %2 alanı hesaplanan bir alan"_s.arg(m_name, field));
     m_buffer[i] = convertForField(i, value);
     m_changed[i] = true;
     fireFieldHooks(m_columns[i].name);
@@ -527,7 +529,7 @@ void Dataset::ensureUpdateTarget()
             return;
         }
     }
-    throw DbError(QStringLiteral("%1 listesi değiştirilemez: anahtar alanı yok").arg(m_name));
+    throw DbError(u"%1 listesi değiştirilemez: anahtar alanı yok"_s.arg(m_name));
 }
 
 bool Dataset::writesColumn(int col) const
@@ -539,8 +541,8 @@ bool Dataset::writesColumn(int col) const
 void Dataset::edit()
 {
     if (m_state == State::Edit || m_state == State::Insert) return;
-    if (m_state != State::Browse) throw DbError(QStringLiteral("%1 açık değil").arg(m_name));
-    if (m_pos < 0) throw DbError(QStringLiteral("%1 boş: düzenlenecek kayıt yok").arg(m_name));
+    if (m_state != State::Browse) throw DbError(u"%1 açık değil"_s.arg(m_name));
+    if (m_pos < 0) throw DbError(u"%1 boş: düzenlenecek kayıt yok"_s.arg(m_name));
     m_buffer = m_rows[m_view[m_pos]];
     m_changed = QList<bool>(m_columns.size(), false);
     m_state = State::Edit;
@@ -548,7 +550,7 @@ void Dataset::edit()
 
 void Dataset::append()
 {
-    if (m_state == State::Inactive) throw DbError(QStringLiteral("%1 açık değil").arg(m_name));
+    if (m_state == State::Inactive) throw DbError(u"%1 açık değil"_s.arg(m_name));
     if (m_state == State::Edit || m_state == State::Insert) post();
     m_buffer = QVariantList(m_columns.size());
     m_changed = QList<bool>(m_columns.size(), false);
@@ -586,14 +588,14 @@ void Dataset::post()
             for (int i = 0; i < m_columns.size(); ++i) {
                 if (!writesColumn(i)) continue;
                 if (i == kc && nullValue(m_buffer[i])) continue;
-                const QString mark = QStringLiteral("p%1").arg(i);
+                const QString mark = u"p%1"_s.arg(i);
                 cols << quoteIdent(m_columns[i].origin);
                 marks << u':' + mark;
                 p.insert(mark, m_buffer[i]);
             }
             const QString sql = cols.isEmpty()
-                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdent(m_updateTable))
-                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoteIdent(m_updateTable), cols.join(u','), marks.join(u','));
+                ? u"INSERT INTO %1 DEFAULT VALUES"_s.arg(quoteIdent(m_updateTable))
+                : u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(quoteIdent(m_updateTable), cols.join(u','), marks.join(u','));
             m_db.exec(sql, p);
             if (kc >= 0 && nullValue(m_buffer[kc])) m_buffer[kc] = qlonglong(m_db.lastInsertId());
             m_rows.append(m_buffer);
@@ -605,21 +607,21 @@ void Dataset::post()
             const int at = int(m_view.indexOf(newRow));
             m_pos = at >= 0 ? at : (m_view.isEmpty() ? -1 : int(m_view.size()) - 1);
         } else {
-            if (kc < 0) throw DbError(QStringLiteral("%1 listesi değiştirilemez: anahtar alanı yok").arg(m_name));
+            if (kc < 0) throw DbError(u"%1 listesi değiştirilemez: anahtar alanı yok"_s.arg(m_name));
             QStringList sets;
             Params p;
             for (int i = 0; i < m_columns.size(); ++i) {
                 if (!m_changed[i] || !writesColumn(i) || i == kc) continue;
-                const QString mark = QStringLiteral("p%1").arg(i);
-                sets << quoteIdent(m_columns[i].origin) + QStringLiteral(" = :") + mark;
+                const QString mark = u"p%1"_s.arg(i);
+                sets << quoteIdent(m_columns[i].origin) + u" = :"_s + mark;
                 p.insert(mark, m_buffer[i]);
             }
             if (!sets.isEmpty()) {
-                p.insert(QStringLiteral("tirsa_key"), oldRow[kc]);
-                const int n = m_db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :tirsa_key")
-                                            .arg(quoteIdent(m_updateTable), sets.join(QStringLiteral(", ")), quoteIdent(m_columns[kc].origin)),
+                p.insert(u"tirsa_key"_s, oldRow[kc]);
+                const int n = m_db.exec(u"UPDATE %1 SET %2 WHERE %3 = :tirsa_key"_s
+                                            .arg(quoteIdent(m_updateTable), sets.join(u", "_s), quoteIdent(m_columns[kc].origin)),
                                         p);
-                if (n == 0) throw DbError(QStringLiteral("Kayıt bulunamadı; başka bir yerden silinmiş olabilir"));
+                if (n == 0) throw DbError(u"Kayıt bulunamadı; başka bir yerden silinmiş olabilir"_s);
             }
             m_rows[editedRow] = m_buffer;
             m_state = State::Browse;
@@ -650,10 +652,10 @@ void Dataset::remove()
         return;
     }
     if (m_state == State::Edit) cancel();
-    if (m_state != State::Browse || m_pos < 0) throw DbError(QStringLiteral("%1: silinecek kayıt yok").arg(m_name));
+    if (m_state != State::Browse || m_pos < 0) throw DbError(u"%1: silinecek kayıt yok"_s.arg(m_name));
     ensureUpdateTarget();
     const int kc = keyColumn();
-    if (kc < 0) throw DbError(QStringLiteral("%1 listesi değiştirilemez: anahtar alanı yok").arg(m_name));
+    if (kc < 0) throw DbError(u"%1 listesi değiştirilemez: anahtar alanı yok"_s.arg(m_name));
     const int row = m_view[m_pos];
     const QList<QVariantList> savedRows = m_rows;
     const QList<int> savedView = m_view;
@@ -662,8 +664,8 @@ void Dataset::remove()
     Database::Transaction tx(m_db);
     try {
         fire(Event::BeforeDelete);
-        m_db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = :tirsa_key").arg(quoteIdent(m_updateTable), quoteIdent(m_columns[kc].origin)),
-                  {{QStringLiteral("tirsa_key"), m_rows[row][kc]}});
+        m_db.exec(u"DELETE FROM %1 WHERE %2 = :tirsa_key"_s.arg(quoteIdent(m_updateTable), quoteIdent(m_columns[kc].origin)),
+                  {{u"tirsa_key"_s, m_rows[row][kc]}});
         m_rows.removeAt(row);
         ++m_generation;
         rebuildView();

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::db::DisplayFormat {
 
 const QLocale& turkish()
@@ -66,7 +68,7 @@ QString date(double dayNumber, const QString& format)
         int run = 1;
         while (i + run < f.size() && f[i + run] == ch) ++run;
         if (ch == u'd') { qt += QString(run, u'd'); afterHour = false; }
-        else if (ch == u'y') qt += run <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
+        else if (ch == u'y') qt += run <= 2 ? u"yy"_s : u"yyyy"_s;
         else if (ch == u'h') { qt += QString(qMin(run, 2), u'H'); afterHour = true; }
         else if (ch == u'n') qt += QString(qMin(run, 2), u'm');
         else if (ch == u'm') { qt += afterHour ? QString(qMin(run, 2), u'm') : QString(qMin(run, 4), u'M'); }
@@ -89,12 +91,12 @@ QString value(const QVariant& v, FieldKind kind, const QString& format)
         if (!format.isEmpty()) return date(d, format);
         const bool hasTime = d != std::floor(d);
         const bool dateOnly = d == std::floor(d);
-        if (dateOnly) return date(d, QStringLiteral("dd.mm.yyyy"));
-        if (std::fabs(d) < 1.0 && hasTime) return date(d, QStringLiteral("hh:nn"));
-        return date(d, QStringLiteral("dd.mm.yyyy hh:nn"));
+        if (dateOnly) return date(d, u"dd.mm.yyyy"_s);
+        if (std::fabs(d) < 1.0 && hasTime) return date(d, u"hh:nn"_s);
+        return date(d, u"dd.mm.yyyy hh:nn"_s);
     }
     if (!format.isEmpty() && ok && v.typeId() != QMetaType::QString) return number(d, format);
-    if (kind == FieldKind::Currency && ok) return number(d, QStringLiteral("#,##0.00"));
+    if (kind == FieldKind::Currency && ok) return number(d, u"#,##0.00"_s);
     if ((kind == FieldKind::Single || kind == FieldKind::Float) && ok)
         return turkish().toString(d, 'f', QLocale::FloatingPointShortest).remove(u'.');
     if (v.typeId() == QMetaType::Double) return turkish().toString(v.toDouble(), 'g', 15).remove(u'.');

@@ -2,11 +2,13 @@
 
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::db {
 
 TypeInfo typeFromDeclared(const QString& declType, bool primaryKey)
 {
-    static const QRegularExpression sized(QStringLiteral(R"(^\s*([A-Za-z ]+?)\s*\(\s*(\d+)\s*\)\s*$)"));
+    static const QRegularExpression sized(uR"(^\s*([A-Za-z ]+?)\s*\(\s*(\d+)\s*\)\s*$)"_s);
     QString base = declType.trimmed().toUpper();
     int width = 0;
     if (const auto m = sized.match(declType); m.hasMatch()) {

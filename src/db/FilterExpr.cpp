@@ -2,6 +2,8 @@
 
 #include "TurkishText.h"
 
+using namespace Qt::StringLiterals;
+
 
 namespace tirsa::db {
 
@@ -45,7 +47,7 @@ const QRegularExpression& FilterExpr::likePattern() const
     if (!m_likeReady) {
         QString re;
         for (QChar ch : TurkishText::upper(value.toString())) {
-            if (ch == u'%' || ch == u'*') re += QStringLiteral(".*");
+            if (ch == u'%' || ch == u'*') re += u".*"_s;
             else if (ch == u'_' || ch == u'?') re += u'.';
             else re += QRegularExpression::escape(QString(ch));
         }

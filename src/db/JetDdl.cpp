@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::db {
 
 namespace {
@@ -33,7 +35,7 @@ QStringList splitTopLevel(const QString& s)
 bool parseColumn(const QString& def, JetColumnDef& out)
 {
     static const QRegularExpression re(
-        QStringLiteral(R"(^\s*(\[[^\]]+\]|\w+)\s+(\w+)\s*(?:\(\s*(\d+)\s*\))?(.*)$)"), kOpts);
+        uR"(^\s*(\[[^\]]+\]|\w+)\s+(\w+)\s*(?:\(\s*(\d+)\s*\))?(.*)$)"_s, kOpts);
     const auto m = re.match(def);
     if (!m.hasMatch()) return false;
     out.name = unbracket(m.captured(1));
@@ -60,7 +62,7 @@ QString unbracket(const QString& ident)
 QString quoteIdent(const QString& name)
 {
     QString n = name;
-    n.replace(u'"', QStringLiteral("\"\""));
+    n.replace(u'"', u"\"\""_s);
     return u'"' + n + u'"';
 }
 
@@ -71,47 +73,47 @@ QString sqliteColumnDef(const QString& table, const JetColumnDef& col)
     const QString upper = col.jetType.toUpper();
     if (upper == u"COUNTER" || upper == u"AUTOINCREMENT" || (col.primaryKey && (upper == u"INTEGER" || upper == u"LONG"))) {
         // The auto-numbered key: SQLite numbers only an INTEGER PRIMARY KEY.
-        return q + QStringLiteral(" INTEGER CONSTRAINT PKEY PRIMARY KEY AUTOINCREMENT");
+        return q + u" INTEGER CONSTRAINT PKEY PRIMARY KEY AUTOINCREMENT"_s;
     }
-    const TypeInfo t = typeFromDeclared(col.width > 0 ? QStringLiteral("%1(%2)").arg(col.jetType).arg(col.width) : col.jetType);
+    const TypeInfo t = typeFromDeclared(col.width > 0 ? u"%1(%2)"_s.arg(col.jetType).arg(col.width) : col.jetType);
     QString def = q + u' ';
     QString check;
     auto range = [&](qint64 lo, qint64 hi) {
-        check = QStringLiteral("%1 IS NULL OR (typeof(%1) = 'integer' AND %1 BETWEEN %2 AND %3)").arg(q).arg(lo).arg(hi);
-        return QStringLiteral("%1 alanına %2 ile %3 arasında bir tam sayı girilmelidir").arg(label).arg(lo).arg(hi);
+        check = u"%1 IS NULL OR (typeof(%1) = 'integer' AND %1 BETWEEN %2 AND %3)"_s.arg(q).arg(lo).arg(hi);
+        return u"%1 alanına %2 ile %3 arasında bir tam sayı girilmelidir"_s.arg(label).arg(lo).arg(hi);
     };
     QString message;
     switch (t.kind) {
     case FieldKind::Text:
-        def += QStringLiteral("Text(%1) COLLATE %2").arg(t.width).arg(QLatin1String(TurkishText::collationName));
-        check = QStringLiteral("%1 IS NULL OR length(%1) <= %2").arg(q).arg(t.width);
-        message = QStringLiteral("%1 alanı en fazla %2 karakter olabilir").arg(label).arg(t.width);
+        def += u"Text(%1) COLLATE %2"_s.arg(t.width).arg(QLatin1String(TurkishText::collationName));
+        check = u"%1 IS NULL OR length(%1) <= %2"_s.arg(q).arg(t.width);
+        message = u"%1 alanı en fazla %2 karakter olabilir"_s.arg(label).arg(t.width);
         break;
     case FieldKind::Memo:
         // LongText keeps TEXT affinity: a memo holding "0123" stays text.
-        def += QStringLiteral("LongText COLLATE %1").arg(QLatin1String(TurkishText::collationName));
+        def += u"LongText COLLATE %1"_s.arg(QLatin1String(TurkishText::collationName));
         break;
-    case FieldKind::Byte: def += QStringLiteral("Byte"); message = range(0, 255); break;
-    case FieldKind::Short: def += QStringLiteral("Short"); message = range(-32768, 32767); break;
+    case FieldKind::Byte: def += u"Byte"_s; message = range(0, 255); break;
+    case FieldKind::Short: def += u"Short"_s; message = range(-32768, 32767); break;
     case FieldKind::Long: def += col.jetType; message = range(-2147483648LL, 2147483647LL); break;
-    case FieldKind::Boolean: def += QStringLiteral("YesNo"); message = range(-1, 1); break;
+    case FieldKind::Boolean: def += u"YesNo"_s; message = range(-1, 1); break;
     case FieldKind::Date:
-        def += QStringLiteral("Date");
-        check = QStringLiteral("%1 IS NULL OR typeof(%1) IN ('integer', 'real')").arg(q);
-        message = QStringLiteral("%1 alanına geçerli bir tarih girilmelidir").arg(label);
+        def += u"Date"_s;
+        check = u"%1 IS NULL OR typeof(%1) IN ('integer', 'real')"_s.arg(q);
+        message = u"%1 alanına geçerli bir tarih girilmelidir"_s.arg(label);
         break;
     case FieldKind::Currency:
     case FieldKind::Single:
     case FieldKind::Float:
-        def += t.kind == FieldKind::Currency ? QStringLiteral("Currency") : (t.kind == FieldKind::Single ? QStringLiteral("Single") : QStringLiteral("Float"));
-        check = QStringLiteral("%1 IS NULL OR typeof(%1) IN ('integer', 'real')").arg(q);
-        message = QStringLiteral("%1 alanına bir sayı girilmelidir").arg(label);
+        def += t.kind == FieldKind::Currency ? u"Currency"_s : (t.kind == FieldKind::Single ? u"Single"_s : u"Float"_s);
+        check = u"%1 IS NULL OR typeof(%1) IN ('integer', 'real')"_s.arg(q);
+        message = u"%1 alanına bir sayı girilmelidir"_s.arg(label);
         break;
-    case FieldKind::Blob: def += QStringLiteral("OleObject"); break;
+    case FieldKind::Blob: def += u"OleObject"_s; break;
     default: def += col.jetType; break;
     }
-    if (col.notNull) def += QStringLiteral(" CONSTRAINT %1 NOT NULL").arg(constraintName(label + QStringLiteral(" alanı boş bırakılamaz")));
-    if (!check.isEmpty()) def += QStringLiteral(" CONSTRAINT %1 CHECK (%2)").arg(constraintName(message), check);
+    if (col.notNull) def += u" CONSTRAINT %1 NOT NULL"_s.arg(constraintName(label + u" alanı boş bırakılamaz"_s));
+    if (!check.isEmpty()) def += u" CONSTRAINT %1 CHECK (%2)"_s.arg(constraintName(message), check);
     return def;
 }
 
@@ -123,14 +125,14 @@ JetColumnDef jetColumnFromDeclared(const QString& name, const QString& declType,
     c.primaryKey = primaryKey;
     const TypeInfo t = typeFromDeclared(declType, primaryKey);
     switch (t.kind) {
-    case FieldKind::Counter: c.jetType = QStringLiteral("COUNTER"); break;
-    case FieldKind::Text: c.jetType = QStringLiteral("Text"); c.width = t.width; break;
-    case FieldKind::Memo: c.jetType = QStringLiteral("Memo"); break;
+    case FieldKind::Counter: c.jetType = u"COUNTER"_s; break;
+    case FieldKind::Text: c.jetType = u"Text"_s; c.width = t.width; break;
+    case FieldKind::Memo: c.jetType = u"Memo"_s; break;
     default: {
-        static const QRegularExpression sized(QStringLiteral(R"(^\s*(\w+)\s*\(\s*(\d+)\s*\))"));
+        static const QRegularExpression sized(uR"(^\s*(\w+)\s*\(\s*(\d+)\s*\))"_s);
         const auto m = sized.match(declType);
         c.jetType = m.hasMatch() ? m.captured(1) : declType.trimmed();
-        if (c.jetType.isEmpty()) c.jetType = QStringLiteral("Float");
+        if (c.jetType.isEmpty()) c.jetType = u"Float"_s;
         break;
     }
     }
@@ -140,11 +142,11 @@ JetColumnDef jetColumnFromDeclared(const QString& name, const QString& declType,
 DdlPlan translateJetDdl(const QString& sql)
 {
     static const QRegularExpression createRe(
-        QStringLiteral(R"(^\s*create\s+table\s+(\[[^\]]+\]|\w+)\s*\((.*)\)\s*;?\s*$)"), kOpts);
+        uR"(^\s*create\s+table\s+(\[[^\]]+\]|\w+)\s*\((.*)\)\s*;?\s*$)"_s, kOpts);
     static const QRegularExpression alterColumnRe(
-        QStringLiteral(R"(^\s*alter\s+table\s+(\[[^\]]+\]|\w+)\s+alter\s+column\s+(.*?)\s*;?\s*$)"), kOpts);
+        uR"(^\s*alter\s+table\s+(\[[^\]]+\]|\w+)\s+alter\s+column\s+(.*?)\s*;?\s*$)"_s, kOpts);
     static const QRegularExpression addRe(
-        QStringLiteral(R"(^\s*alter\s+table\s+(\[[^\]]+\]|\w+)\s+add\s+(?:column\s+)?(.*?)\s*;?\s*$)"), kOpts);
+        uR"(^\s*alter\s+table\s+(\[[^\]]+\]|\w+)\s+add\s+(?:column\s+)?(.*?)\s*;?\s*$)"_s, kOpts);
 
     DdlPlan plan;
     if (const auto m = createRe.match(sql); m.hasMatch()) {
@@ -156,7 +158,7 @@ DdlPlan translateJetDdl(const QString& sql)
             defs << sqliteColumnDef(table, col);
         }
         plan.kind = DdlPlan::Kind::Statements;
-        plan.statements << QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdent(table), defs.join(QStringLiteral(", ")));
+        plan.statements << u"CREATE TABLE %1 (%2)"_s.arg(quoteIdent(table), defs.join(u", "_s));
         return plan;
     }
     if (const auto m = alterColumnRe.match(sql); m.hasMatch()) {
@@ -173,7 +175,7 @@ DdlPlan translateJetDdl(const QString& sql)
         for (const QString& part : splitTopLevel(m.captured(2))) {
             JetColumnDef col;
             if (!parseColumn(part, col)) return DdlPlan{};
-            plan.statements << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteIdent(table), sqliteColumnDef(table, col));
+            plan.statements << u"ALTER TABLE %1 ADD COLUMN %2"_s.arg(quoteIdent(table), sqliteColumnDef(table, col));
         }
         return plan;
     }

@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::db::JetSelect {
 
 namespace {
@@ -63,7 +65,7 @@ bool isWord(const Token& t, const char16_t* w) { return t.kind == Token::Kind::W
 // Positions of the outer select list: [begin, end) between SELECT and its FROM.
 bool selectListRange(const QString& sql, int& begin, int& end)
 {
-    static const QRegularExpression head(QStringLiteral(R"(^\s*select\s+(?:distinct\s+|distinctrow\s+|all\s+)?(?:top\s+\d+\s+)?)"),
+    static const QRegularExpression head(uR"(^\s*select\s+(?:distinct\s+|distinctrow\s+|all\s+)?(?:top\s+\d+\s+)?)"_s,
                                          QRegularExpression::CaseInsensitiveOption);
     const auto m = head.match(sql);
     if (!m.hasMatch()) return false;
@@ -82,9 +84,9 @@ bool selectListRange(const QString& sql, int& begin, int& end)
 QString flattenJoin(const QString& text)
 {
     const auto opts = QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption;
-    static const QRegularExpression head(QStringLiteral(R"(^\s*(\w+(?:\s+AS\s+\w+)?)\s+RIGHT\s+(?:OUTER\s+)?JOIN\s+(.*)$)"), opts);
-    static const QRegularExpression plainRight(QStringLiteral(R"(^\s*(\w+(?:\s+AS\s+\w+)?)\s+ON\s+(.*)$)"), opts);
-    static const QRegularExpression onCond(QStringLiteral(R"(^\s*ON\s+(.*)$)"), opts);
+    static const QRegularExpression head(uR"(^\s*(\w+(?:\s+AS\s+\w+)?)\s+RIGHT\s+(?:OUTER\s+)?JOIN\s+(.*)$)"_s, opts);
+    static const QRegularExpression plainRight(uR"(^\s*(\w+(?:\s+AS\s+\w+)?)\s+ON\s+(.*)$)"_s, opts);
+    static const QRegularExpression onCond(uR"(^\s*ON\s+(.*)$)"_s, opts);
     const auto m = head.match(text);
     if (!m.hasMatch()) return {};
     const QString left = m.captured(1);
@@ -97,11 +99,11 @@ QString flattenJoin(const QString& text)
         if (!c.hasMatch()) return {};
         const QString inner = flattenJoin(rest.mid(open + 1, close - open - 1));
         if (inner.isEmpty()) return {};
-        return inner + QStringLiteral(" LEFT JOIN ") + left + QStringLiteral(" ON ") + c.captured(1).trimmed();
+        return inner + u" LEFT JOIN "_s + left + u" ON "_s + c.captured(1).trimmed();
     }
     const auto p = plainRight.match(rest);
-    if (!p.hasMatch() || p.captured(2).contains(QStringLiteral("JOIN"), Qt::CaseInsensitive)) return {};
-    return p.captured(1) + QStringLiteral(" LEFT JOIN ") + left + QStringLiteral(" ON ") + p.captured(2).trimmed();
+    if (!p.hasMatch() || p.captured(2).contains(u"JOIN"_s, Qt::CaseInsensitive)) return {};
+    return p.captured(1) + u" LEFT JOIN "_s + left + u" ON "_s + p.captured(2).trimmed();
 }
 
 } // namespace
@@ -110,7 +112,7 @@ QString qualifySelectItems(const QString& sql)
 {
     int begin = 0, end = 0;
     if (!selectListRange(sql, begin, end)) return sql;
-    static const QRegularExpression qualified(QStringLiteral(R"(^\s*(\[[^\]]+\]|\w+)\.(\[[^\]]+\]|\w+)\s*$)"));
+    static const QRegularExpression qualified(uR"(^\s*(\[[^\]]+\]|\w+)\.(\[[^\]]+\]|\w+)\s*$)"_s);
     QList<int> bounds{begin};
     for (const Token& t : topLevelTokens(sql, begin, end))
         if (t.kind == Token::Kind::Comma) bounds << t.pos + 1;
@@ -119,7 +121,7 @@ QString qualifySelectItems(const QString& sql)
     for (int k = 0; k + 1 < bounds.size(); ++k) {
         const QString item = sql.mid(bounds[k], bounds[k + 1] - 1 - bounds[k]);
         const auto m = qualified.match(item);
-        items << (m.hasMatch() ? item.trimmed() + QStringLiteral(" AS ") + quoteIdent(unbracket(m.captured(1)) + u'.' + unbracket(m.captured(2))) + u' '
+        items << (m.hasMatch() ? item.trimmed() + u" AS "_s + quoteIdent(unbracket(m.captured(1)) + u'.' + unbracket(m.captured(2))) + u' '
                                : item);
     }
     return sql.left(begin) + items.join(u',') + sql.mid(end);
@@ -139,7 +141,7 @@ QString dropOrderByInsideUnion(const QString& sql)
 
 QString flattenRightJoins(const QString& sql)
 {
-    if (!sql.contains(QStringLiteral("RIGHT"), Qt::CaseInsensitive)) return sql;
+    if (!sql.contains(u"RIGHT"_s, Qt::CaseInsensitive)) return sql;
     int begin = 0, end = 0;
     if (!selectListRange(sql, begin, end)) return sql;
     const int fromStart = end + 4;
@@ -161,7 +163,7 @@ QString prepare(const QString& sql) { return qualifySelectItems(flattenRightJoin
 
 QList<Column> describeColumns(sqlite3* db, sqlite3_stmt* st)
 {
-    static const QRegularExpression renamed(QStringLiteral(R"(:[0-9A-Za-z]+$)"));
+    static const QRegularExpression renamed(uR"(:[0-9A-Za-z]+$)"_s);
     const int n = sqlite3_column_count(st);
     QList<Column> cols;
     QStringList plain, qualified;

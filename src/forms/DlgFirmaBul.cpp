@@ -2,13 +2,15 @@
 
 #include "data/Dm1.h"
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::forms {
 
 DlgFirmaBul::DlgFirmaBul(data::Dm1& dm1, QWidget* parent)
-    : NameFinder(personnel::FinderSpec{QStringLiteral("DlgFirmaBul"), QStringLiteral("Firma Bul"),
-                                       QStringLiteral("           Firma Bul"), QStringLiteral("  Firma İsmi"), QString(),
-                                       QStringLiteral("Select * From Firma Order By Firma"), QStringLiteral("Firma"),
-                                       QStringLiteral("FirmaID"), false},
+    : NameFinder(personnel::FinderDef{u"DlgFirmaBul"_s, u"Firma Bul"_s,
+                                       u"           Firma Bul"_s, u"  Firma İsmi"_s, QString(),
+                                       u"Select * From Firma Order By Firma"_s, u"Firma"_s,
+                                       u"FirmaID"_s, false},
                  dm1.database(), [&dm1](int code) { return targetDataset(dm1, code); }, parent)
 {
 }

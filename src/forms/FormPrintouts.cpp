@@ -4,6 +4,8 @@
 
 #include "report/Registry.h"
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::forms {
 
 namespace {
@@ -58,7 +60,7 @@ void add(report::Registry& registry, const char* kind, const char16_t* title, co
     report::PrintoutDef d;
     d.kind = QString::fromLatin1(kind);
     d.title = QString::fromUtf16(title);
-    d.module = QStringLiteral("Report1");
+    d.module = u"Report1"_s;
     d.sql = QString::fromUtf16(sql);
     d.idParam = QString::fromLatin1(param);
     d.params = QStringList { d.idParam };

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::forms::kit {
 
 using report::Item;
@@ -49,7 +51,7 @@ void stackedLines(Items& items, double x, double y, double w, double h, const QS
 QString field(const QString& column)
 {
     if (column.contains(u'.')) return u'[' + column + u']';
-    return QStringLiteral("[TempQFRDataset.\"%1\"]").arg(column);
+    return u"[TempQFRDataset.\"%1\"]"_s.arg(column);
 }
 
 Piece value(const QString& column, double width, const QString& format, bool zeroEmpty)
@@ -170,9 +172,9 @@ double premiumItem(Items& items, const Area& area, double y, const QString& numb
     items.push_back(report::lineItem(area.x + kNumberWidth, y, area.x + kNumberWidth, y + h, 0.25));
     items.push_back(fixedText(area.x, y, kNumberWidth, h, number, kLabelSize, true, Qt::AlignCenter));
     const QStringList label {
-        QStringLiteral("Prim Ödeme Halinin Sona Erip Ermediğini"),
-        QStringLiteral("\"Sona Erdi\" veya \"Sona Ermedi\"") + QStringLiteral(" Şeklinde ve El "),
-        QStringLiteral("Yazınız ile Yandaki Haneye Yazınız."),
+        u"Prim Ödeme Halinin Sona Erip Ermediğini"_s,
+        u"\"Sona Erdi\" veya \"Sona Ermedi\""_s + u" Şeklinde ve El "_s,
+        u"Yazınız ile Yandaki Haneye Yazınız."_s,
     };
     stackedLines(items, area.x + kNumberWidth + 0.5, y, labelW - 1, h, label, 7);
     const double valueX = area.x + kNumberWidth + labelW;
@@ -185,10 +187,10 @@ double premiumItem(Items& items, const Area& area, double y, const QString& numb
 
     items.push_back(report::lineItem(dateX, y, dateX, y + h, 0.25));
     items.push_back(fixedText(dateX + 1, y + 1.5, 50, 4.5, endedCaption));
-    items.push_back(fixedText(dateX + 1, y + 6.5, 20, 4.5, QStringLiteral("Erdiği Tarih :")));
+    items.push_back(fixedText(dateX + 1, y + 6.5, 20, 4.5, u"Erdiği Tarih :"_s));
     // "Sona Ermedi" has no end date, whatever an older row still holds.
-    Item date = boundText(dateX + 21, y + 6.5, 30, 4.5, dateColumn, QStringLiteral("dd.mm.yyyy"), dateZeroEmpty);
-    date.blankWhen = { statusColumn, QStringLiteral("Sona Ermedi") };
+    Item date = boundText(dateX + 21, y + 6.5, 30, 4.5, dateColumn, u"dd.mm.yyyy"_s, dateZeroEmpty);
+    date.blankWhen = { statusColumn, u"Sona Ermedi"_s };
     items.push_back(date);
     return y + h;
 }
@@ -213,7 +215,7 @@ double formHead(Items& items, double width, const QString& annex, const QStringL
 double dateLine(Items& items, double width, double y, const QString& caption, const QString& column)
 {
     items.push_back(fixedText(width - 92, y, 66, 4.5, caption, kLabelSize, false, Qt::AlignRight | Qt::AlignVCenter));
-    items.push_back(boundText(width - 26, y, 25, 4.5, column, QStringLiteral("dd.mm.yyyy"), false,
+    items.push_back(boundText(width - 26, y, 25, 4.5, column, u"dd.mm.yyyy"_s, false,
         Qt::AlignRight | Qt::AlignVCenter));
     return y + 4.5;
 }
@@ -263,32 +265,32 @@ report::Band sectionD(double width, const FooterTexts& footer)
     report::Band band;
     band.kind = report::BandKind::PageFooter;
     Items& items = band.items;
-    double y = sectionStrip(items, 0, 0, width, QStringLiteral("D - BEYAN VE TAAHHÜTLER"));
+    double y = sectionStrip(items, 0, 0, width, u"D - BEYAN VE TAAHHÜTLER"_s);
 
     // Employer and workplace number.
     const double splitX = width - 52;
     items.push_back(frame(0, y, splitX, 9));
     items.push_back(frame(splitX, y, width - splitX, 9));
-    items.push_back(fixedText(1, y + 0.3, splitX - 2, 4, QStringLiteral("İşverenin Adı - Soyadı / Ünvanı")));
-    items.push_back(boundText(1, y + 4.2, splitX - 2, 4.5, QStringLiteral("Unvan")));
-    items.push_back(fixedText(splitX + 1, y + 0.3, width - splitX - 2, 4, QStringLiteral("İşyeri Sicil No")));
-    items.push_back(boundText(splitX + 1, y + 4.2, width - splitX - 2, 4.5, QStringLiteral("SicilNO")));
+    items.push_back(fixedText(1, y + 0.3, splitX - 2, 4, u"İşverenin Adı - Soyadı / Ünvanı"_s));
+    items.push_back(boundText(1, y + 4.2, splitX - 2, 4.5, u"Unvan"_s));
+    items.push_back(fixedText(splitX + 1, y + 0.3, width - splitX - 2, 4, u"İşyeri Sicil No"_s));
+    items.push_back(boundText(splitX + 1, y + 4.2, width - splitX - 2, 4.5, u"SicilNO"_s));
     y += 9;
 
     // Address, district, town, city and postal code.
     items.push_back(frame(0, y, width, 9.5));
-    items.push_back(fixedText(1, y + 0.3, 24, 4.5, QStringLiteral("İşverenin Adresi")));
-    items.push_back(boundText(25, y + 0.3, width - 26, 4.5, QStringLiteral("Firma.Adres")));
+    items.push_back(fixedText(1, y + 0.3, 24, 4.5, u"İşverenin Adresi"_s));
+    items.push_back(boundText(25, y + 0.3, width - 26, 4.5, u"Firma.Adres"_s));
     const struct {
         const char16_t* caption;
         double captionW;
         QString column;
         double w;
     } parts[] = {
-        { u"Semt :", 10, QStringLiteral("Semt"), 38 },
-        { u"İlçe :", 9, QStringLiteral("Ilce"), 38 },
+        { u"Semt :", 10, u"Semt"_s, 38 },
+        { u"İlçe :", 9, u"Ilce"_s, 38 },
         { u"Şehir :", 11, footer.cityColumn, 36 },
-        { u"Posta Kodu :", 18, QStringLiteral("Firma.PostaKod"), 0 },
+        { u"Posta Kodu :", 18, u"Firma.PostaKod"_s, 0 },
     };
     double x = 1;
     for (const auto& p : parts) {
@@ -305,10 +307,10 @@ report::Band sectionD(double width, const FooterTexts& footer)
     decl.wordWrap = true;
     decl.align = Qt::AlignLeft | Qt::AlignTop;
     items.push_back(decl);
-    items.push_back(fixedText(3, y + 13, 90, 4.5, QStringLiteral("Tarih : ........../............/.......................")));
-    items.push_back(fixedText(width - 80, y + 9.5, 78, 4, QStringLiteral("İşverenin Veya Vekilinin Adı-Soyadı"), kLabelSize,
+    items.push_back(fixedText(3, y + 13, 90, 4.5, u"Tarih : ........../............/......................."_s));
+    items.push_back(fixedText(width - 80, y + 9.5, 78, 4, u"İşverenin Veya Vekilinin Adı-Soyadı"_s, kLabelSize,
         false, Qt::AlignCenter));
-    items.push_back(fixedText(width - 80, y + 13.5, 78, 4, QStringLiteral("İmzası, Mühür veya Kaşesi"), kLabelSize, false,
+    items.push_back(fixedText(width - 80, y + 13.5, 78, 4, u"İmzası, Mühür veya Kaşesi"_s, kLabelSize, false,
         Qt::AlignCenter));
     y += 21;
 

@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::forms {
 
 namespace {
@@ -21,22 +23,22 @@ app::FieldSection companyFields()
 {
     using app::InputKind;
     auto f = [](const char* caption, const char* field, InputKind kind = InputKind::Text, int width = 200) {
-        app::FieldSpec s;
+        app::FieldDef s;
         s.caption = QString::fromUtf8(caption);
         s.field = QString::fromLatin1(field);
         s.kind = kind;
         s.width = width;
         return s;
     };
-    app::FieldSpec title = f("Firma Ünvanı", "Unvan", InputKind::Memo, 200);
+    app::FieldDef title = f("Firma Ünvanı", "Unvan", InputKind::Memo, 200);
     title.height = 44;
-    app::FieldSpec address = f("Firma Adresi", "Adres", InputKind::Memo, 200);
+    app::FieldDef address = f("Firma Adresi", "Adres", InputKind::Memo, 200);
     address.height = 44;
-    app::FieldSpec city = f("Şehir", "SehirID", InputKind::Lookup);
-    city.lookup = QStringLiteral("Sehir");
-    city.lookupField = QStringLiteral("Sehir");
-    app::FieldSpec scope = f("Kapsam", "Kapsam", InputKind::Radio, 0);
-    scope.items = {QStringLiteral("Kamu"), QStringLiteral("Özel")};
+    app::FieldDef city = f("Şehir", "SehirID", InputKind::Lookup);
+    city.lookup = u"Sehir"_s;
+    city.lookupField = u"Sehir"_s;
+    app::FieldDef scope = f("Kapsam", "Kapsam", InputKind::Radio, 0);
+    scope.items = {u"Kamu"_s, u"Özel"_s};
     scope.codes = {1, 2};
     return {QString(), 2,
             {f("Firma Adı", "Firma"), f("Kuruluş Tarihi", "KurTarih", InputKind::Date, 120), title, f("Tel. No", "TelNo", InputKind::Text, 120),
@@ -48,12 +50,12 @@ app::FieldSection companyFields()
 } // namespace
 
 FrmFirmaKayit::FrmFirmaKayit(data::Dm1& dm1, QWidget* parent)
-    : RecordWindow(dm1.Firma, QStringLiteral("FrmFirmaKayit"), parent)
+    : RecordWindow(dm1.Firma, u"FrmFirmaKayit"_s, parent)
     , m_dm1(dm1)
 {
-    setWindowTitle(QStringLiteral("Firma Kayıt Formu"));
-    auto* header = app::makeBand(QStringLiteral("          Firma Bilgileri"), Qt::white, Qt::black, 40, this, 2);
-    header->setObjectName(QStringLiteral("Header"));
+    setWindowTitle(u"Firma Kayıt Formu"_s);
+    auto* header = app::makeBand(u"          Firma Bilgileri"_s, Qt::white, Qt::black, 40, this, 2);
+    header->setObjectName(u"Header"_s);
     qobject_cast<QVBoxLayout*>(layout())->insertWidget(0, header);
 
     m_fields = new app::FieldForm(dm1.Firma, [&dm1](const QString& name) { return dm1.dataset(name); }, this);

@@ -19,16 +19,18 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::forms {
 
 namespace {
 
-const QString kId = QStringLiteral("ID");
+const QString kId = u"ID"_s;
 
 db::Dataset* resolveList(data::Dm1& dm1, data::Dm2& dm2, const QString& name)
 {
-    if (name.startsWith(QLatin1String("Dm2."))) return dm2.dataset(name.mid(4));
-    if (name.startsWith(QLatin1String("Dm1."))) return dm1.dataset(name.mid(4));
+    if (name.startsWith("Dm2."_L1)) return dm2.dataset(name.mid(4));
+    if (name.startsWith("Dm1."_L1)) return dm1.dataset(name.mid(4));
     return dm1.dataset(name);
 }
 
@@ -42,7 +44,7 @@ FrmOfficialList::FrmOfficialList(const OfficialForm& form, data::Dm1& dm1, data:
     : FrmOfficialList(form, dm1, dm2,
                       [&] {
                           auto* h = new QueryHolder;
-                          h->query = std::make_unique<db::Dataset>(dm1.database(), form.list.windowClass + QStringLiteral("Q"),
+                          h->query = std::make_unique<db::Dataset>(dm1.database(), form.list.windowClass + u"Q"_s,
                                                                    form.listSql);
                           for (const auto& [field, format] : form.listFormats) h->query->setDisplayFormat(field, format);
                           return h;
@@ -98,7 +100,7 @@ void FrmOfficialList::buildSide()
 {
     QStringList captions;
     for (const SideValue& v : m_form.side) captions << v.caption;
-    m_values = addSidePanel(QStringLiteral("SeciliKayit"), m_form.sideTitle, captions);
+    m_values = addSidePanel(u"SeciliKayit"_s, m_form.sideTitle, captions);
 }
 
 void FrmOfficialList::buildReports()
@@ -107,7 +109,7 @@ void FrmOfficialList::buildReports()
     QMenu* drop = reportMenu();
     m_printAction = drop->addAction(m_form.printEntry);
     connect(m_printAction, &QAction::triggered, this, [this] { printCurrent(true); });
-    m_summaryAction = drop->addAction(QStringLiteral("Genel Rapor"));
+    m_summaryAction = drop->addAction(u"Genel Rapor"_s);
     m_summaryAction->setEnabled(false);
 
     // The context menu has its own entries after the commands; its print keeps the module
@@ -120,9 +122,9 @@ void FrmOfficialList::buildReports()
                 before = i + 1 < acts.size() ? acts[i + 1] : nullptr;
                 break;
             }
-        m_contextPrint = new QAction(QStringLiteral("&") + m_form.printEntry, context);
+        m_contextPrint = new QAction(u"&"_s + m_form.printEntry, context);
         connect(m_contextPrint, &QAction::triggered, this, [this] { printCurrent(m_form.contextPrintFrees); });
-        auto* summary = new QAction(QStringLiteral("Genel Rapor"), context);
+        auto* summary = new QAction(u"Genel Rapor"_s, context);
         summary->setEnabled(false);
         context->insertAction(before, m_contextPrint);
         context->insertAction(before, summary);

@@ -26,14 +26,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::forms {
 
 namespace {
 
-const QString kId = QStringLiteral("ID");
-const QString kPersonId = QStringLiteral("PersonelID");
-const QString kNotEnded = QStringLiteral("Sona Ermedi");
-const QString kEnded = QStringLiteral("Sona Erdi");
+const QString kId = u"ID"_s;
+const QString kPersonId = u"PersonelID"_s;
+const QString kNotEnded = u"Sona Ermedi"_s;
+const QString kEnded = u"Sona Erdi"_s;
 
 void colourButton(QPushButton* b, const QColor& c)
 {
@@ -60,19 +62,19 @@ FrmOfficialRecord::FrmOfficialRecord(const OfficialForm& form, data::Dm1& dm1, d
     , m_row(shared())
 {
     setWindowTitle(form.recordCaption);
-    m_premium = std::make_unique<db::Dataset>(dm1.database(), QStringLiteral("VizitePuantaj"),
-                                              QStringLiteral("Select * from VizitePuantaj Where PersonelID=:PerID"));
-    m_premium->setDisplayFormat(QStringLiteral("UcretRakam"), QStringLiteral("#,###0.00"));
+    m_premium = std::make_unique<db::Dataset>(dm1.database(), u"VizitePuantaj"_s,
+                                              u"Select * from VizitePuantaj Where PersonelID=:PerID"_s);
+    m_premium->setDisplayFormat(u"UcretRakam"_s, u"#,###0.00"_s);
 
     // White header band above the body.
     auto* header = app::makeBand(form.recordHeader, Qt::white, Qt::black, 40, this, 2);
-    header->setObjectName(QStringLiteral("Header"));
+    header->setObjectName(u"Header"_s);
     auto* outer = qobject_cast<QVBoxLayout*>(layout());
     outer->insertWidget(0, header);
 
     // The view button goes to the left of "Kapat" and "Kaydet"; "Kaydet" comes last.
     m_view = new QPushButton(form.viewButton, this);
-    m_view->setObjectName(QStringLiteral("btnGoruntule"));
+    m_view->setObjectName(u"btnGoruntule"_s);
     m_view->setAutoDefault(false);
     m_view->setEnabled(false);
     for (int i = 0; i < outer->count(); ++i) {
@@ -132,15 +134,15 @@ FrmOfficialRecord::~FrmOfficialRecord()
 
 db::Dataset* FrmOfficialRecord::resolve(const QString& name) const
 {
-    if (name.startsWith(QLatin1String("Dm2."))) return m_dm2.dataset(name.mid(4));
-    if (name.startsWith(QLatin1String("Dm1."))) return m_dm1.dataset(name.mid(4));
+    if (name.startsWith("Dm2."_L1)) return m_dm2.dataset(name.mid(4));
+    if (name.startsWith("Dm1."_L1)) return m_dm1.dataset(name.mid(4));
     return m_dm1.dataset(name);
 }
 
 void FrmOfficialRecord::buildTabs()
 {
     m_tabs = new QTabWidget(body());
-    m_tabs->setObjectName(QStringLiteral("Tabs"));
+    m_tabs->setObjectName(u"Tabs"_s);
     auto* bl = new QVBoxLayout(body());
     bl->setContentsMargins(0, 0, 0, 0);
     bl->addWidget(m_tabs);
@@ -157,7 +159,7 @@ void FrmOfficialRecord::buildTabs()
         title->setFont(f);
         pl->addWidget(title);
         m_premiumGrid = new listview::ListGrid(page);
-        m_premiumGrid->setObjectName(QStringLiteral("PremiumGrid"));
+        m_premiumGrid->setObjectName(u"PremiumGrid"_s);
         m_premiumGrid->setColumns(tab.gridColumns);
         m_premiumGrid->setGroupStatisticsEnabled(false);
         m_premiumGrid->setDataset(m_premium.get());
@@ -179,9 +181,9 @@ void FrmOfficialRecord::placeFinder()
     delete holder->replaceWidget(combo, box);
     hl->addWidget(combo);
     m_personFinder = new QToolButton(box);
-    m_personFinder->setObjectName(QStringLiteral("btnPersonelBul"));
-    m_personFinder->setText(QStringLiteral("..."));
-    m_personFinder->setToolTip(QStringLiteral("Personel Bul"));
+    m_personFinder->setObjectName(u"btnPersonelBul"_s);
+    m_personFinder->setText(u"..."_s);
+    m_personFinder->setToolTip(u"Personel Bul"_s);
     hl->addWidget(m_personFinder);
     hl->addStretch(1);
     connect(m_personFinder, &QToolButton::clicked, this, [this] { findPerson(); });
@@ -195,8 +197,8 @@ void FrmOfficialRecord::bindTimes()
         // The form's own text box is replaced by a masked one that writes a time of day.
         QLayout* holder = typed->parentWidget()->layout();
         auto* t = new TimeBinding{field, new QLineEdit(typed->parentWidget())};
-        t->edit->setObjectName(QStringLiteral("in") + field);
-        t->edit->setInputMask(QStringLiteral("99:99;_"));
+        t->edit->setObjectName(u"in"_s + field);
+        t->edit->setInputMask(u"99:99;_"_s);
         t->edit->setFixedWidth(60);
         QPalette pal = t->edit->palette();
         pal.setColor(QPalette::Active, QPalette::Base, app::FieldForm::editableColour());
@@ -223,7 +225,7 @@ QLineEdit* FrmOfficialRecord::timeInput(const QString& field) const
 void FrmOfficialRecord::showTime(TimeBinding& t)
 {
     const QVariant v = m_row.isOpen() ? m_row.value(t.field) : QVariant();
-    t.edit->setText(v.isNull() || !v.isValid() ? QString() : db::JetDate::toTime(v.toDouble()).toString(QStringLiteral("HH:mm")));
+    t.edit->setText(v.isNull() || !v.isValid() ? QString() : db::JetDate::toTime(v.toDouble()).toString(u"HH:mm"_s));
     t.edit->setCursorPosition(0);
     t.edit->setModified(false);
 }
@@ -232,10 +234,10 @@ bool FrmOfficialRecord::commitTime(TimeBinding& t)
 {
     QString text = t.edit->text();
     t.edit->setModified(false);
-    const bool empty = QString(text).remove(QLatin1Char(':')).trimmed().isEmpty();
+    const bool empty = QString(text).remove(u':').trimmed().isEmpty();
     try {
         // A time the day does not have ("25:99") is refused by the field's conversion.
-        m_row.setValue(t.field, empty ? QVariant() : QVariant(text.replace(QLatin1Char(' '), QLatin1Char('0'))));
+        m_row.setValue(t.field, empty ? QVariant() : QVariant(text.replace(u' ', u'0')));
     } catch (const db::DbError& e) {
         app::Messages::error(this, e.message());
         showTime(t);
@@ -273,7 +275,7 @@ void FrmOfficialRecord::opening()
         // The lists of the drop-downs, when the list window has not opened them.
         for (const RecordTab& tab : m_form.tabs)
             for (const app::FieldSection& s : tab.sections)
-                for (const app::FieldSpec& f : s.fields) {
+                for (const app::FieldDef& f : s.fields) {
                     if (f.kind != app::InputKind::Lookup) continue;
                     db::Dataset* ds = resolve(f.lookup);
                     if (ds && !ds->isOpen()) {
@@ -322,7 +324,7 @@ void FrmOfficialRecord::nationalityRule()
 void FrmOfficialRecord::findPerson()
 {
     if (!commitAll()) return;
-    app::WindowRegistry::instance().showModal(QStringLiteral("DlgPerBul"), [this]() -> QDialog* {
+    app::WindowRegistry::instance().showModal(u"DlgPerBul"_s, [this]() -> QDialog* {
         auto* d = new personnel::DlgPerBul(m_dm1, this);
         d->setTarget(m_form.personTarget);
         return d;

@@ -2,26 +2,28 @@
 
 #include "db/TurkishText.h"
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::forms {
 
 using app::FieldSection;
-using app::FieldSpec;
+using app::FieldDef;
 using app::InputKind;
 using app::ListCommand;
 
 namespace {
 
-const QString kDate = QStringLiteral("dd.mm.yyyy");
-const QString kTime = QStringLiteral("hh:nn");
+const QString kDate = u"dd.mm.yyyy"_s;
+const QString kTime = u"hh:nn"_s;
 
 listview::ListColumn col(const char* caption, const char* field, int width = 130)
 {
     return {QString::fromUtf8(caption), QString::fromLatin1(field), width};
 }
 
-FieldSpec input(const char* caption, const char* field, InputKind kind = InputKind::Text, int width = 0)
+FieldDef input(const char* caption, const char* field, InputKind kind = InputKind::Text, int width = 0)
 {
-    FieldSpec f;
+    FieldDef f;
     f.caption = QString::fromUtf8(caption);
     f.field = QString::fromLatin1(field);
     f.kind = kind;
@@ -29,82 +31,81 @@ FieldSpec input(const char* caption, const char* field, InputKind kind = InputKi
     return f;
 }
 
-FieldSpec memo(const char* caption, const char* field, int height)
+FieldDef memo(const char* caption, const char* field, int height)
 {
-    FieldSpec f = input(caption, field, InputKind::Memo, 330);
+    FieldDef f = input(caption, field, InputKind::Memo, 330);
     f.height = height;
     return f;
 }
 
-FieldSpec lookup(const char* caption, const char* field, const char* dataset, const char* shown)
+FieldDef lookup(const char* caption, const char* field, const char* dataset, const char* shown)
 {
-    FieldSpec f = input(caption, field, InputKind::Lookup, 250);
+    FieldDef f = input(caption, field, InputKind::Lookup, 250);
     f.lookup = QString::fromLatin1(dataset);
     f.lookupField = QString::fromLatin1(shown);
     return f;
 }
 
-FieldSpec radio(const char* caption, const char* field, const QStringList& items)
+FieldDef radio(const char* caption, const char* field, const QStringList& items)
 {
-    FieldSpec f = input(caption, field, InputKind::Radio);
+    FieldDef f = input(caption, field, InputKind::Radio);
     f.items = items;
     for (int i = 0; i < items.size(); ++i) f.codes << i + 1;
     return f;
 }
 
-FieldSpec status(const char* caption, const char* field)
+FieldDef status(const char* caption, const char* field)
 {
-    FieldSpec f = input(caption, field, InputKind::FixedList, 150);
-    f.items = {QStringLiteral("Sona Erdi"), QStringLiteral("Sona Ermedi")};
+    FieldDef f = input(caption, field, InputKind::FixedList, 150);
+    f.items = {u"Sona Erdi"_s, u"Sona Ermedi"_s};
     return f;
 }
 
-const QString kPremiumTitle = QStringLiteral("  C- Sigortalinin Prim Ödeme Gün Sayısı ve Kazançları");
+const QString kPremiumTitle = u"  C- Sigortalinin Prim Ödeme Gün Sayısı ve Kazançları"_s;
 
 OfficialForm ek4()
 {
     OfficialForm f;
-    f.key = QStringLiteral("ek4");
-    f.menuCaption = QStringLiteral("SSK Vizite Kağıdı [Personel İçin] EK-4");
+    f.key = u"ek4"_s;
+    f.menuCaption = u"SSK Vizite Kağıdı [Personel İçin] EK-4"_s;
     f.summaryCode = 1;
 
-    f.list.windowClass = QStringLiteral("FrmVizitePer");
-    f.list.caption = QStringLiteral("Personel İçin Vizite Kağıdı");
-    f.list.title = QStringLiteral("             Personel İçin Vizite Kağıtları");
+    f.list.windowClass = u"FrmVizitePer"_s;
+    f.list.caption = u"Personel İçin Vizite Kağıdı"_s;
+    f.list.title = u"             Personel İçin Vizite Kağıtları"_s;
     f.list.icon = app::IconKind::SskVisit;
     f.list.groupStatistics = false;
     f.list.columns = {col("Personel", "AdSoyad", 200), col("Belge Düzenleme Tarihi", "BelgeDuzenTarih"),
                       col("Vizite Çıkış Tarihi", "ViziteCikisTarih"), col("Vizite Çıkış Saati", "ViziteCikisSaat")};
-    f.listSql = QStringLiteral(
-        "SELECT Personel.AdSoyad, VizitePer.BelgeDuzenTarih, VizitePer.ViziteCikisTarih, VizitePer.ViziteCikisSaat, "
-        "VizitePer.ID FROM Personel RIGHT JOIN VizitePer ON Personel.ID = VizitePer.PersonelID Order By VizitePer.ID Desc");
-    f.listFormats = {{QStringLiteral("BelgeDuzenTarih"), kDate}, {QStringLiteral("ViziteCikisTarih"), kDate},
-                     {QStringLiteral("ViziteCikisSaat"), kTime}};
-    f.sharedDataset = QStringLiteral("VizitePer");
-    f.windowLists = {QStringLiteral("Dm2.Personel")};
-    f.sideTitle = QStringLiteral("  Seçili Vizite Kağıdı");
-    f.side = {{QStringLiteral(" Adı Soyadı"), QStringLiteral("PERSONEL")},
-              {QStringLiteral(" Belge Düzenleme Tarihi"), QStringLiteral("BelgeDuzenTarih")},
-              {QStringLiteral(" Viziteye Çıkış Tarihi"), QStringLiteral("ViziteCikisTarih")},
-              {QStringLiteral(" Viziteye Çıkış Saati"), QStringLiteral("ViziteCikisSaat")}};
-    f.printEntry = QStringLiteral("Vizite Kağıdını Görüntüle");
+    f.listSql = u"SELECT Personel.AdSoyad, VizitePer.BelgeDuzenTarih, VizitePer.ViziteCikisTarih, VizitePer.ViziteCikisSaat, "
+        "VizitePer.ID FROM Personel RIGHT JOIN VizitePer ON Personel.ID = VizitePer.PersonelID Order By VizitePer.ID Desc"_s;
+    f.listFormats = {{u"BelgeDuzenTarih"_s, kDate}, {u"ViziteCikisTarih"_s, kDate},
+                     {u"ViziteCikisSaat"_s, kTime}};
+    f.sharedDataset = u"VizitePer"_s;
+    f.windowLists = {u"Dm2.Personel"_s};
+    f.sideTitle = u"  Seçili Vizite Kağıdı"_s;
+    f.side = {{u" Adı Soyadı"_s, u"PERSONEL"_s},
+              {u" Belge Düzenleme Tarihi"_s, u"BelgeDuzenTarih"_s},
+              {u" Viziteye Çıkış Tarihi"_s, u"ViziteCikisTarih"_s},
+              {u" Viziteye Çıkış Saati"_s, u"ViziteCikisSaat"_s}};
+    f.printEntry = u"Vizite Kağıdını Görüntüle"_s;
 
-    f.recordClass = QStringLiteral("FrmVizitePerKayit");
-    f.recordCaption = QStringLiteral("Personel İçin Vizite Kağıdı Bilgileri");
-    f.recordHeader = QStringLiteral("          Personel İçin Vizite Kağıdı Bilgileri");
-    f.viewButton = QStringLiteral("Vizite Kağıdı Görüntüle");
-    f.saveQuestion = QStringLiteral("Vizite kağıdını görüntülemek istermisiniz ?");
+    f.recordClass = u"FrmVizitePerKayit"_s;
+    f.recordCaption = u"Personel İçin Vizite Kağıdı Bilgileri"_s;
+    f.recordHeader = u"          Personel İçin Vizite Kağıdı Bilgileri"_s;
+    f.viewButton = u"Vizite Kağıdı Görüntüle"_s;
+    f.saveQuestion = u"Vizite kağıdını görüntülemek istermisiniz ?"_s;
     f.tabs = {
-        {QStringLiteral("Sigortalı Bilgileri"),
-         {FieldSection{QStringLiteral("  A-Sigortalı Bilgileri"), 1,
+        {u"Sigortalı Bilgileri"_s,
+         {FieldSection{u"  A-Sigortalı Bilgileri"_s, 1,
                        {lookup("Personel", "PersonelID", "Dm2.Personel", "AdSoyad"),
                         input("Belgenin Düzenlendiği Tarih", "BelgeDuzenTarih", InputKind::Date, 120),
                         input("Viziteye Çıkmak İçin İş Yerinden Ayrıldığı Tarih", "ViziteCikisTarih", InputKind::Date, 120),
                         input("Viziteye Çıkmak İçin İş Yerinden Ayrıldığı Saat", "ViziteCikisSaat", InputKind::Text, 60),
                         input("Son 1 Yıl İçindeki İzinli Gün Sayısı", "SonIzinGunSayi", InputKind::Integer, 60)}}},
          {}, {}},
-        {QStringLiteral("İş Kazası Bilgileri"),
-         {FieldSection{QStringLiteral("  B-İş Kazasının"), 1,
+        {u"İş Kazası Bilgileri"_s,
+         {FieldSection{u"  B-İş Kazasının"_s, 1,
                        {input("Olduğu Tarihte Toplam Çalışan İşçi Sayısı", "Kaza_IsciSayi", InputKind::Integer, 60),
                         memo("Olduğu Sırada Sigortalnın Yaptığı İş ve Bu İşin Mahiyeti", "Kaza_IsMahiyet", 40),
                         memo("Oluş Şekli", "Kaza_OlusSekli", 40), input("Meydana Geldiği Yer", "Kaza_Yer", InputKind::Text, 330),
@@ -115,16 +116,16 @@ OfficialForm ek4()
                         status("Prim Ödeme Halinin Sona Erip Ermediği", "Kaza_PrimDurum"),
                         input("Erdiği Tarih", "Kaza_PrimTarih", InputKind::Date, 120)}}},
          {}, {}},
-        {QStringLiteral("Prim Ödeme Bilgileri"), {}, kPremiumTitle,
+        {u"Prim Ödeme Bilgileri"_s, {}, kPremiumTitle,
          {col("Yil", "Yil", 60), col("Ay", "Ay", 50), col("PrimGunSayi", "PrimGunSayi", 90), col("UcretRakam", "UcretRakam", 100),
           col("UcretYazi", "UcretYazi", 250)}},
     };
-    f.timeFields = {QStringLiteral("ViziteCikisSaat"), QStringLiteral("Kaza_Saat"), QStringLiteral("Kaza_IsbasiSaat")};
+    f.timeFields = {u"ViziteCikisSaat"_s, u"Kaza_Saat"_s, u"Kaza_IsbasiSaat"_s};
     f.personTarget = 0;
-    f.statusField = QStringLiteral("Kaza_PrimDurum");
-    f.statusDateField = QStringLiteral("Kaza_PrimTarih");
+    f.statusField = u"Kaza_PrimDurum"_s;
+    f.statusDateField = u"Kaza_PrimTarih"_s;
     f.statusRule = StatusRule::EndedUnlessNotEnded;
-    f.printParam = QStringLiteral("VPID");
+    f.printParam = u"VPID"_s;
     f.listSlot = &data::RuleTargets::viziteList;
     f.recordSlot = &data::RuleTargets::viziteRecord;
     return f;
@@ -133,20 +134,20 @@ OfficialForm ek4()
 // What EK-5 and EK-6 share: the relative's tab and the premium-day tab.
 QList<RecordTab> relativeTabs(bool certificate)
 {
-    QList<FieldSpec> first = {lookup("Personel", "PersonelID", "Dm2.Personel", "AdSoyad"),
+    QList<FieldDef> first = {lookup("Personel", "PersonelID", "Dm2.Personel", "AdSoyad"),
                               input("Belgenin Düzenlendiği Tarih", "BelgeTarih", InputKind::Date, 120)};
     if (certificate) first << input("Belgenin Son Geçerlilik Tarihi", "BelgeSonTarih", InputKind::Date, 120);
-    QStringList degrees = {QStringLiteral("Eş"), QStringLiteral("Çocuk")};
-    if (certificate) degrees << QStringLiteral("Anne") << QStringLiteral("Baba");
+    QStringList degrees = {u"Eş"_s, u"Çocuk"_s};
+    if (certificate) degrees << u"Anne"_s << u"Baba"_s;
     return {
-        {QStringLiteral("Sigortalı Bilgileri"), {FieldSection{QStringLiteral("  A-Sigortalı Bilgileri"), 1, first}}, {}, {}},
-        {QStringLiteral("Personel Yakını Bilgileri"),
-         {FieldSection{QStringLiteral("  B-Hastanın"), 2,
+        {u"Sigortalı Bilgileri"_s, {FieldSection{u"  A-Sigortalı Bilgileri"_s, 1, first}}, {}, {}},
+        {u"Personel Yakını Bilgileri"_s,
+         {FieldSection{u"  B-Hastanın"_s, 2,
                        {radio("Sigortalıya Yakınlığı", "Yakin_Derece", degrees),
                         input("TC Kimlik No", "Yakin_TCKimlik", InputKind::Text, 150),
                         input("Adı Soyadı", "Yakin_AdSoyad", InputKind::Text, 200),
-                        radio("Cinsiyeti", "Yakin_Cinsiyet", {QStringLiteral("Erkek"), QStringLiteral("Kadın")}),
-                        radio("Uyruğu", "Yakin_Uyruk", {QStringLiteral("TC"), QStringLiteral("Yabancı")}),
+                        radio("Cinsiyeti", "Yakin_Cinsiyet", {u"Erkek"_s, u"Kadın"_s}),
+                        radio("Uyruğu", "Yakin_Uyruk", {u"TC"_s, u"Yabancı"_s}),
                         lookup("Ülke Adı", "Yakin_UyrukUlke", "Dm2.Vizite_Ulke", "Ulke"),
                         input("Doğum Yeri", "Yakin_DogumYer", InputKind::Text, 150),
                         input("Doğum Tarihi", "Yakin_DogumTarih", InputKind::Date, 120),
@@ -157,18 +158,18 @@ QList<RecordTab> relativeTabs(bool certificate)
                         status("Prim Ödeme Durumu", "Yakin_PrimDurum"),
                         input("Sona Erdiği Tarih", "Yakin_PrimTarih", InputKind::Date, 120)}}},
          {}, {}},
-        {QStringLiteral("Prim Ödeme Bilgileri"), {}, kPremiumTitle,
+        {u"Prim Ödeme Bilgileri"_s, {}, kPremiumTitle,
          {col("Yil", "Yil", 60), col("Ay", "Ay", 50), col("Prim Ödeme Gün Sayısı", "PrimGunSayi", 140)}},
     };
 }
 
 void relativeRules(OfficialForm& f)
 {
-    f.statusField = QStringLiteral("Yakin_PrimDurum");
-    f.statusDateField = QStringLiteral("Yakin_PrimTarih");
+    f.statusField = u"Yakin_PrimDurum"_s;
+    f.statusDateField = u"Yakin_PrimTarih"_s;
     f.statusRule = StatusRule::ByChoice;
-    f.nationalityField = QStringLiteral("Yakin_Uyruk");
-    f.countryField = QStringLiteral("Yakin_UyrukUlke");
+    f.nationalityField = u"Yakin_Uyruk"_s;
+    f.countryField = u"Yakin_UyrukUlke"_s;
     f.reportButtonPrints = true;
     f.contextPrintFrees = true;
 }
@@ -176,45 +177,44 @@ void relativeRules(OfficialForm& f)
 OfficialForm ek5()
 {
     OfficialForm f;
-    f.key = QStringLiteral("ek5");
-    f.menuCaption = QStringLiteral("SSK Vizite Kağıdı [Personel Yakını İçin] EK-5");
+    f.key = u"ek5"_s;
+    f.menuCaption = u"SSK Vizite Kağıdı [Personel Yakını İçin] EK-5"_s;
     f.summaryCode = 2;
-    f.list.windowClass = QStringLiteral("FrmViziteYakin");
-    f.list.caption = QStringLiteral("Personel Yakınları İçin Vizite Kağıdı");
-    f.list.title = QStringLiteral("Personel Yakınları İçin Vizite Kağıdı");
+    f.list.windowClass = u"FrmViziteYakin"_s;
+    f.list.caption = u"Personel Yakınları İçin Vizite Kağıdı"_s;
+    f.list.title = u"Personel Yakınları İçin Vizite Kağıdı"_s;
     f.list.icon = app::IconKind::SskVisit;
     f.list.toolbar = app::standardToolbar();
-    f.list.toolbar[0].caption = QStringLiteral("    Yeni Kayıt    ");
+    f.list.toolbar[0].caption = u"    Yeni Kayıt    "_s;
     f.list.groupStatistics = false;
     f.list.columns = {col("Personel", "AdSoyad", 200), col("Belge Düz. Tarihi", "BelgeTarih"),
                       col("Yakınlık Derecesi", "Yakin_Derece"), col("Yakının Adı Soyadı", "Yakin_AdSoyad", 180),
                       col("Yakının Cinsiyeti", "Yakin_Cinsiyet")};
-    f.listSql = QStringLiteral(
-        "SELECT Personel.AdSoyad, ViziteYakin.BelgeTarih, ViziteYakin.Yakin_AdSoyad, ViziteYakin.ID, "
+    f.listSql = u"SELECT Personel.AdSoyad, ViziteYakin.BelgeTarih, ViziteYakin.Yakin_AdSoyad, ViziteYakin.ID, "
         "IIF(ViziteYakin.Yakin_Derece=1,'Eş',IIF(ViziteYakin.Yakin_Derece=2,'Çocuk','')) as Yakin_Derece, "
         "IIF(ViziteYakin.Yakin_Cinsiyet=1,'Erkek',IIF(ViziteYakin.Yakin_Cinsiyet=2,'Kadın','')) as Yakin_Cinsiyet "
-        "FROM Personel RIGHT JOIN ViziteYakin ON Personel.ID = ViziteYakin.PersonelID Order By ViziteYakin.ID Desc");
-    f.listFormats = {{QStringLiteral("BelgeTarih"), kDate}};
-    f.sharedDataset = QStringLiteral("ViziteYakin");
-    f.windowLists = {QStringLiteral("Dm2.VYakinPer")};
-    f.sideTitle = QStringLiteral("  Seçili Vizite Kağıdı");
-    f.side = {{QStringLiteral(" Personelin Adı Soyadı"), QStringLiteral("PERSONEL")},
-              {QStringLiteral(" Belge Düzenleme Tarihi"), QStringLiteral("BelgeTarih")},
-              {QStringLiteral(" Personel Yakınının Yakınlık Derecesi"), QStringLiteral("YAKINDERECE")},
-              {QStringLiteral(" Personel Yakınının Adı Soyadı"), QStringLiteral("Yakin_AdSoyad")},
-              {QStringLiteral(" Personel Yakınının Cinsiyeti"), QStringLiteral("CINSIYET")}};
-    f.printEntry = QStringLiteral("Vizite Kağıdını Görüntüle");
+        "FROM Personel RIGHT JOIN ViziteYakin ON Personel.ID = ViziteYakin.PersonelID Order By ViziteYakin.ID Desc"_s;
+    f.listFormats = {{u"BelgeTarih"_s, kDate}};
+    f.sharedDataset = u"ViziteYakin"_s;
+    f.windowLists = {u"Dm2.VYakinPer"_s};
+    f.sideTitle = u"  Seçili Vizite Kağıdı"_s;
+    f.side = {{u" Personelin Adı Soyadı"_s, u"PERSONEL"_s},
+              {u" Belge Düzenleme Tarihi"_s, u"BelgeTarih"_s},
+              {u" Personel Yakınının Yakınlık Derecesi"_s, u"YAKINDERECE"_s},
+              {u" Personel Yakınının Adı Soyadı"_s, u"Yakin_AdSoyad"_s},
+              {u" Personel Yakınının Cinsiyeti"_s, u"CINSIYET"_s}};
+    f.printEntry = u"Vizite Kağıdını Görüntüle"_s;
     f.editEmptyStartsRow = true;
 
-    f.recordClass = QStringLiteral("FrmViziteYakinKayit");
-    f.recordCaption = QStringLiteral("Personel Yakını İçin Vizite Kağıdı Bilgileri");
+    f.recordClass = u"FrmViziteYakinKayit"_s;
+    f.recordCaption = u"Personel Yakını İçin Vizite Kağıdı Bilgileri"_s;
     f.recordHeader = f.recordCaption;
-    f.viewButton = QStringLiteral("Vizite Kağıdı Görüntüle");
-    f.saveQuestion = QStringLiteral("Vizite kağıdını görüntülemek istermisiniz ?");
+    f.viewButton = u"Vizite Kağıdı Görüntüle"_s;
+    f.saveQuestion = u"Vizite kağıdını görüntülemek istermisiniz ?"_s;
     f.tabs = relativeTabs(false);
     f.personTarget = 1;
     relativeRules(f);
-    f.printParam = QStringLiteral("VYID");
+    f.printParam = u"VYID"_s;
     f.listSlot = &data::RuleTargets::viziteYakinList;
     f.recordSlot = &data::RuleTargets::viziteYakinRecord;
     return f;
@@ -223,45 +223,44 @@ OfficialForm ek5()
 OfficialForm ek6()
 {
     OfficialForm f;
-    f.key = QStringLiteral("ek6");
-    f.menuCaption = QStringLiteral("SSK Sağlık Belgesi [Personel Yakınları İçin] EK-6");
+    f.key = u"ek6"_s;
+    f.menuCaption = u"SSK Sağlık Belgesi [Personel Yakınları İçin] EK-6"_s;
     f.summaryCode = 3;
-    f.list.windowClass = QStringLiteral("FrmYakinSaglik");
-    f.list.caption = QStringLiteral("Personel Yakınları İçin Sağlık Belgesi");
-    f.list.title = QStringLiteral("Personel Yakınları İçin Sağlık Belgesi");
+    f.list.windowClass = u"FrmYakinSaglik"_s;
+    f.list.caption = u"Personel Yakınları İçin Sağlık Belgesi"_s;
+    f.list.title = u"Personel Yakınları İçin Sağlık Belgesi"_s;
     f.list.icon = app::IconKind::SskVisit;
     f.list.groupStatistics = true;
     f.list.columns = {col("Personel", "AdSoyad", 200), col("Belge Düz. Tarihi", "BelgeTarih"),
                       col("Belge Son Geç. Tarihi", "BelgeSonTarih"), col("Yakınlık Derecesi", "Yakin_Derece"),
                       col("Yakının Adı Soyadı", "Yakin_AdSoyad", 180), col("Yakının Cinsiyeti", "Yakin_Cinsiyet")};
     // Oldest first, unlike the other lists.
-    f.listSql = QStringLiteral(
-        "SELECT Personel.AdSoyad, YakinSaglik.BelgeTarih, YakinSaglik.BelgeSonTarih, YakinSaglik.Yakin_AdSoyad, "
+    f.listSql = u"SELECT Personel.AdSoyad, YakinSaglik.BelgeTarih, YakinSaglik.BelgeSonTarih, YakinSaglik.Yakin_AdSoyad, "
         "YakinSaglik.ID, IIF(YakinSaglik.Yakin_Cinsiyet=1,'Erkek', IIF(YakinSaglik.Yakin_Cinsiyet=2,'Kadın','')) as "
         "Yakin_Cinsiyet, IIF(YakinSaglik.Yakin_Derece=1,'Eş', IIF(YakinSaglik.Yakin_Derece=2,'Çocuk', "
         "IIF(YakinSaglik.Yakin_Derece=3,'Anne', IIF(YakinSaglik.Yakin_Derece=4,'Baba','')))) as Yakin_Derece FROM "
-        "Personel RIGHT JOIN YakinSaglik ON Personel.ID = YakinSaglik.PersonelID Order by YakinSaglik.ID");
-    f.listFormats = {{QStringLiteral("BelgeTarih"), kDate}, {QStringLiteral("BelgeSonTarih"), kDate}};
-    f.sharedDataset = QStringLiteral("YakinSaglik");
-    f.windowLists = {QStringLiteral("Dm2.SYakinPer")};
-    f.sideTitle = QStringLiteral("  Seçili Sağlık Belgesi");
-    f.side = {{QStringLiteral(" Personelin Adı Soyadı"), QStringLiteral("PERSONEL")},
-              {QStringLiteral(" Belge Düzenleme Tarihi"), QStringLiteral("BelgeTarih")},
-              {QStringLiteral(" Personel Yakınının Yakınlık Derecesi"), QStringLiteral("YAKINDERECE")},
-              {QStringLiteral(" Personel Yakınının Adı Soyadı"), QStringLiteral("Yakin_AdSoyad")},
-              {QStringLiteral(" Personel Yakınının Cinsiyeti"), QStringLiteral("CINSIYET")},
-              {QStringLiteral(" Belge Son Geçerlilik Tarihi"), QStringLiteral("BelgeSonTarih")}};
-    f.printEntry = QStringLiteral("Sağlık Belgesini Görüntüle");
+        "Personel RIGHT JOIN YakinSaglik ON Personel.ID = YakinSaglik.PersonelID Order by YakinSaglik.ID"_s;
+    f.listFormats = {{u"BelgeTarih"_s, kDate}, {u"BelgeSonTarih"_s, kDate}};
+    f.sharedDataset = u"YakinSaglik"_s;
+    f.windowLists = {u"Dm2.SYakinPer"_s};
+    f.sideTitle = u"  Seçili Sağlık Belgesi"_s;
+    f.side = {{u" Personelin Adı Soyadı"_s, u"PERSONEL"_s},
+              {u" Belge Düzenleme Tarihi"_s, u"BelgeTarih"_s},
+              {u" Personel Yakınının Yakınlık Derecesi"_s, u"YAKINDERECE"_s},
+              {u" Personel Yakınının Adı Soyadı"_s, u"Yakin_AdSoyad"_s},
+              {u" Personel Yakınının Cinsiyeti"_s, u"CINSIYET"_s},
+              {u" Belge Son Geçerlilik Tarihi"_s, u"BelgeSonTarih"_s}};
+    f.printEntry = u"Sağlık Belgesini Görüntüle"_s;
 
-    f.recordClass = QStringLiteral("FrmYakinSaglikKayit");
-    f.recordCaption = QStringLiteral("Personel Yakını İçin Sağlık Belgesi Bilgileri");
+    f.recordClass = u"FrmYakinSaglikKayit"_s;
+    f.recordCaption = u"Personel Yakını İçin Sağlık Belgesi Bilgileri"_s;
     f.recordHeader = f.recordCaption;
-    f.viewButton = QStringLiteral("Sağlık Belgesi Görüntüle");
-    f.saveQuestion = QStringLiteral("Sağlık belgesini görüntülemek istermisiniz ?");
+    f.viewButton = u"Sağlık Belgesi Görüntüle"_s;
+    f.saveQuestion = u"Sağlık belgesini görüntülemek istermisiniz ?"_s;
     f.tabs = relativeTabs(true);
     f.personTarget = 2;
     relativeRules(f);
-    f.printParam = QStringLiteral("YSID");
+    f.printParam = u"YSID"_s;
     f.listSlot = &data::RuleTargets::yakinSaglikList;
     f.recordSlot = &data::RuleTargets::yakinSaglikRecord;
     return f;

@@ -41,7 +41,7 @@ struct OfficialForm {
     int summaryCode = 0;  // handed to the general report dialog
 
     // --- list window
-    app::ListWindowSpec list;                      // class, caption, title, toolbar, columns
+    app::ListWindowDef list;                      // class, caption, title, toolbar, columns
     QString listSql;                               // the window's own read-only query
     QList<QPair<QString, QString>> listFormats;    // field, display format
     QString sharedDataset;                         // Dm1's dataset the record window edits

@@ -4,6 +4,10 @@
 #include <QString>
 #include <Qt>
 
+namespace tirsa {
+using namespace Qt::StringLiterals;
+}
+
 namespace tirsa::listview {
 
 // The width a column gets when its window leaves it to the grid.
@@ -25,7 +29,7 @@ struct GroupSummary {
     QString field;
     SummaryKind kind = SummaryKind::Count;
     QString prefix;
-    QString numberFormat = QStringLiteral("#,###");
+    QString numberFormat = u"#,###"_s;
 };
 
 // The count every grid shows in its group rows, on its first column.

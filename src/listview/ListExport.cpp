@@ -15,6 +15,8 @@
 
 #include <xlsxwriter.h>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::listview {
 
 namespace {
@@ -86,18 +88,18 @@ void writeXml(const ListModel& model, QIODevice& dev, const QString& caption)
     QXmlStreamWriter xml(&dev);
     xml.setAutoFormatting(true);
     xml.writeStartDocument();
-    xml.writeStartElement(QStringLiteral("list"));
-    xml.writeAttribute(QStringLiteral("caption"), caption);
+    xml.writeStartElement(u"list"_s);
+    xml.writeAttribute(u"caption"_s, caption);
     const int cols = model.columnCount();
-    xml.writeStartElement(QStringLiteral("columns"));
+    xml.writeStartElement(u"columns"_s);
     for (int c = 0; c < cols; ++c) {
-        xml.writeStartElement(QStringLiteral("column"));
-        xml.writeAttribute(QStringLiteral("field"), model.columns()[c].field);
-        xml.writeAttribute(QStringLiteral("caption"), model.columns()[c].caption);
+        xml.writeStartElement(u"column"_s);
+        xml.writeAttribute(u"field"_s, model.columns()[c].field);
+        xml.writeAttribute(u"caption"_s, model.columns()[c].caption);
         xml.writeEndElement();
     }
     xml.writeEndElement();
-    xml.writeStartElement(QStringLiteral("rows"));
+    xml.writeStartElement(u"rows"_s);
     int openGroups = 0;
     model.forEachLine([&](const ListModel::Line& line) {
         if (line.group) {
@@ -106,15 +108,15 @@ void writeXml(const ListModel& model, QIODevice& dev, const QString& caption)
                 xml.writeEndElement();
                 --openGroups;
             }
-            xml.writeStartElement(QStringLiteral("group"));
-            xml.writeAttribute(QStringLiteral("text"), line.text);
+            xml.writeStartElement(u"group"_s);
+            xml.writeAttribute(u"text"_s, line.text);
             ++openGroups;
             return;
         }
-        xml.writeStartElement(QStringLiteral("row"));
+        xml.writeStartElement(u"row"_s);
         for (int c = 0; c < cols; ++c) {
-            xml.writeStartElement(QStringLiteral("cell"));
-            xml.writeAttribute(QStringLiteral("field"), model.columns()[c].field);
+            xml.writeStartElement(u"cell"_s);
+            xml.writeAttribute(u"field"_s, model.columns()[c].field);
             xml.writeCharacters(model.cellText(line.pos, c));
             xml.writeEndElement();
         }
@@ -144,7 +146,7 @@ bool writeStreamed(const QString& path, QString* error, const std::function<void
 bool writeXlsx(const ListModel& model, const QString& path, const QString& caption, QString* error)
 {
     const QFileInfo target(path);
-    QTemporaryFile temp(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.xlsx").arg(target.completeBaseName())));
+    QTemporaryFile temp(target.absoluteDir().filePath(u".%1.XXXXXX.xlsx"_s.arg(target.completeBaseName())));
     if (!temp.open()) {
         if (error) *error = cannotCreate(path);
         return false;
@@ -165,7 +167,7 @@ bool writeXlsx(const ListModel& model, const QString& path, const QString& capti
     }
     QString sheetName = caption.left(31);
     for (QChar bad : {u'[', u']', u':', u'*', u'?', u'/', u'\\'}) sheetName.replace(bad, u' ');
-    if (sheetName.trimmed().isEmpty()) sheetName = QStringLiteral("Liste");
+    if (sheetName.trimmed().isEmpty()) sheetName = u"Liste"_s;
     const QByteArray sheetUtf8 = sheetName.toUtf8();
     lxw_worksheet* ws = workbook_add_worksheet(wb, sheetUtf8.constData());
 
@@ -250,10 +252,10 @@ bool writeXlsx(const ListModel& model, const QString& path, const QString& capti
 QString exportExtension(ExportFormat format)
 {
     switch (format) {
-    case ExportFormat::Xlsx: return QStringLiteral(".xlsx");
-    case ExportFormat::Text: return QStringLiteral(".txt");
-    case ExportFormat::Html: return QStringLiteral(".html");
-    case ExportFormat::Xml: return QStringLiteral(".xml");
+    case ExportFormat::Xlsx: return u".xlsx"_s;
+    case ExportFormat::Text: return u".txt"_s;
+    case ExportFormat::Html: return u".html"_s;
+    case ExportFormat::Xml: return u".xml"_s;
     }
     return {};
 }

@@ -26,12 +26,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::listview {
 
 namespace {
 
-const QString kColumnMime = QStringLiteral("application/x-tirsa-listcolumn");
-const QString kSelectionText = QStringLiteral("kayıt seçili (Kayıt seçmek için CTRL yada SHIFT tuşunu kullanın)");
+const QString kColumnMime = u"application/x-tirsa-listcolumn"_s;
+const QString kSelectionText = u"kayıt seçili (Kayıt seçmek için CTRL yada SHIFT tuşunu kullanın)"_s;
 
 struct ExportItem {
     ExportFormat format;
@@ -180,7 +182,7 @@ public:
         : QFrame(grid)
         , m_grid(grid)
     {
-        setObjectName(QStringLiteral("GroupArea"));
+        setObjectName(u"GroupArea"_s);
         setAcceptDrops(true);
         setFrameShape(QFrame::StyledPanel);
         setAutoFillBackground(true);
@@ -203,14 +205,14 @@ public:
         }
         if (fields.isEmpty()) {
             auto* prompt = new QLabel(gridText(GridText::GroupByPrompt), this);
-            prompt->setObjectName(QStringLiteral("GroupPrompt"));
+            prompt->setObjectName(u"GroupPrompt"_s);
             m_layout->addWidget(prompt);
         }
         for (const QString& f : fields) {
             const int col = m_grid->model()->columnOfField(f);
             const QString caption = col >= 0 ? m_grid->model()->columns()[col].caption : f;
             auto* chip = new QToolButton(this);
-            chip->setText(caption + QStringLiteral("  ✕"));
+            chip->setText(caption + u"  ✕"_s);
             chip->setToolButtonStyle(Qt::ToolButtonTextOnly);
             chip->setAutoRaise(false);
             connect(chip, &QToolButton::clicked, m_grid, [grid = m_grid, f] { grid->ungroup(f); });
@@ -311,7 +313,7 @@ void ListGrid::build()
 {
     m_model = new ListModel(this);
     m_view = new GridView(this);
-    m_view->setObjectName(QStringLiteral("GridView"));
+    m_view->setObjectName(u"GridView"_s);
     m_header = new GridHeader(this, m_view);
     m_view->setHeader(m_header);
     m_view->setModel(m_model);
@@ -325,45 +327,45 @@ void ListGrid::build()
 
     // Side panel: hidden at first, its tabs filled by the search, filter and statistics panels.
     m_side = new QWidget(this);
-    m_side->setObjectName(QStringLiteral("FilterPanel"));
+    m_side->setObjectName(u"FilterPanel"_s);
     m_side->setFixedWidth(233);
     m_side->hide();
     auto* sideLayout = new QVBoxLayout(m_side);
     sideLayout->setContentsMargins(4, 0, 4, 0);
     m_tabs = new QTabWidget(m_side);
-    m_tabs->setObjectName(QStringLiteral("PageControlScrFiltre"));
+    m_tabs->setObjectName(u"PageControlScrFiltre"_s);
     m_tabs->setFixedWidth(225);
-    QFont tabFont(QStringLiteral("Arial"));
+    QFont tabFont(u"Arial"_s);
     tabFont.setPointSize(8);
     m_tabs->setFont(tabFont);
-    m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 4px; }"));
-    m_tabs->addTab(new QWidget, QStringLiteral("Ara    "));
-    m_tabs->addTab(new QWidget, QStringLiteral("Filtreleme"));
-    m_tabs->addTab(new QWidget, QStringLiteral("Grup İstatistik"));
+    m_tabs->setStyleSheet(u"QTabBar::tab { padding: 3px 4px; }"_s);
+    m_tabs->addTab(new QWidget, u"Ara    "_s);
+    m_tabs->addTab(new QWidget, u"Filtreleme"_s);
+    m_tabs->addTab(new QWidget, u"Grup İstatistik"_s);
     m_tabs->setTabVisible(2, false);
     sideLayout->addWidget(m_tabs);
 
     // Bottom panel: the status bar and, from right to left, export, search and filter, cross
     // table, print.
     auto* bottom = new QWidget(this);
-    bottom->setObjectName(QStringLiteral("PanelBottom"));
+    bottom->setObjectName(u"PanelBottom"_s);
     bottom->setFixedHeight(30);
-    QFont statusFont(QStringLiteral("Arial"));
+    QFont statusFont(u"Arial"_s);
     statusFont.setPointSize(8);
     bottom->setFont(statusFont);
     auto* bl = new QHBoxLayout(bottom);
     bl->setContentsMargins(0, 2, 0, 2);
     bl->setSpacing(2);
     auto* statusBar = new QWidget(bottom);
-    statusBar->setObjectName(QStringLiteral("BilgiStatus"));
+    statusBar->setObjectName(u"BilgiStatus"_s);
     auto* sl = new QHBoxLayout(statusBar);
     sl->setContentsMargins(0, 0, 0, 0);
     sl->setSpacing(2);
     const int widths[4] = {150, 350, 150, 300};
-    const QString first[4] = {QStringLiteral("-"), QString(), QStringLiteral(" - "), QStringLiteral(" Filtre Kapalı ")};
+    const QString first[4] = {u"-"_s, QString(), u" - "_s, u" Filtre Kapalı "_s};
     for (int i = 0; i < 4; ++i) {
         auto* l = new QLabel(first[i], statusBar);
-        l->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        l->setObjectName(u"StatusPanel%1"_s.arg(i));
         // Full width where there is room; in a narrow window the panels shrink and clip their
         // texts instead of drawing over each other.
         l->setMaximumWidth(widths[i]);
@@ -471,7 +473,7 @@ void ListGrid::setContextMenu(QMenu* menu)
         if (!menu->actions().isEmpty() && !hasExports) menu->addSeparator();
     } else {
         m_menu = new QMenu(this);
-        m_menu->setObjectName(QStringLiteral("ExportPopup"));
+        m_menu->setObjectName(u"ExportPopup"_s);
         m_ownMenu = true;
     }
     appendExportItems();
@@ -559,7 +561,7 @@ void ListGrid::setDataset(db::Dataset* dataset)
 
 void ListGrid::beforeOpen()
 {
-    m_status[2]->setText(QStringLiteral(" Lütfen bekleyiniz..."));
+    m_status[2]->setText(u" Lütfen bekleyiniz..."_s);
     m_status[2]->repaint();
     m_openStart = QDateTime::currentDateTime();
 }
@@ -571,7 +573,7 @@ void ListGrid::afterOpen()
     if (m_ds->recordCount() > 0) adjustColumns(); // a forbidden column name stops here
     try {
         const qint64 secs = m_openStart.isValid() ? m_openStart.secsTo(QDateTime::currentDateTime()) : 0;
-        m_status[2]->setText(QStringLiteral(" Sorgu süresi : %1 sn.").arg(secs + 1));
+        m_status[2]->setText(u" Sorgu süresi : %1 sn."_s.arg(secs + 1));
     } catch (...) {
     }
     if (!m_sideBuilt) {
@@ -594,8 +596,8 @@ void ListGrid::adjustColumns()
     const QList<ListColumn> cols = m_model->columns();
     for (int i = 0; i < cols.size(); ++i) {
         const QString& field = cols[i].field;
-        if (field.contains(QStringLiteral("DESC ")))
-            throw db::DbError(QStringLiteral("Kolon Adı : ") + field + QStringLiteral(" *** Kolon ismi içinde DESC deyimi geçemez."));
+        if (field.contains(u"DESC "_s))
+            throw db::DbError(u"Kolon Adı : "_s + field + u" *** Kolon ismi içinde DESC deyimi geçemez."_s);
         try {
             const db::FieldKind kind = m_model->columnKind(i);
             const int words = int(cols[i].caption.split(u' ', Qt::SkipEmptyParts).size());
@@ -652,7 +654,7 @@ void ListGrid::afterReset()
 
 void ListGrid::updateRecordCount()
 {
-    if (m_ds && m_ds->isOpen()) m_status[0]->setText(QStringLiteral(" Kayıt sayısı : %1").arg(m_ds->recordCount()));
+    if (m_ds && m_ds->isOpen()) m_status[0]->setText(u" Kayıt sayısı : %1"_s.arg(m_ds->recordCount()));
 }
 
 void ListGrid::updateSelection()
@@ -716,8 +718,8 @@ void ListGrid::clickHeader(int column)
     if (!m_ds || !m_ds->isOpen() || column < 0 || column >= m_model->columns().size()) return;
     m_model->setSortedColumn(column);
     const QString field = m_model->columns()[column].field;
-    const bool ascending = !m_sortText.contains(field) || m_sortText.contains(QStringLiteral("DESC "));
-    m_sortText = u'[' + field + (ascending ? QStringLiteral("] ASC ") : QStringLiteral("] DESC "));
+    const bool ascending = !m_sortText.contains(field) || m_sortText.contains(u"DESC "_s);
+    m_sortText = u'[' + field + (ascending ? u"] ASC "_s : u"] DESC "_s);
     const int keep = currentPos();
     m_model->sortBy(field, !ascending);
     if (keep >= 0) setCurrentPos(keep);

@@ -11,6 +11,8 @@
 #include <numeric>
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::listview {
 
 struct ListModel::Node {
@@ -87,14 +89,14 @@ ListModel::~ListModel() = default;
 
 QFont ListModel::normalHeaderFont()
 {
-    QFont f(QStringLiteral("Arial"));
+    QFont f(u"Arial"_s);
     f.setPointSize(8);
     return f;
 }
 
 QFont ListModel::sortedHeaderFont()
 {
-    QFont f(QStringLiteral("Tahoma"));
+    QFont f(u"Tahoma"_s);
     f.setPointSize(8);
     f.setBold(true);
     return f;
@@ -279,8 +281,8 @@ void ListModel::buildGroups()
                 }
                 stats << s.prefix + db::DisplayFormat::number(v, s.numberFormat);
             }
-            node->text = caption + QStringLiteral(" : ") + node->text;
-            if (!stats.isEmpty()) node->text += QStringLiteral(" (") + stats.join(QStringLiteral("; ")) + u')';
+            node->text = caption + u" : "_s + node->text;
+            if (!stats.isEmpty()) node->text += u" ("_s + stats.join(u"; "_s) + u')';
         };
         label(m_root.get());
     } else {

@@ -1,10 +1,12 @@
 #include "ListRegistry.h"
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::listview {
 
 GroupSummary defaultGroupCount(const QString& firstField)
 {
-    return {firstField, SummaryKind::Count, QStringLiteral("Kayıt Sayısı : "), QStringLiteral("#,###")};
+    return {firstField, SummaryKind::Count, u"Kayıt Sayısı : "_s, u"#,###"_s};
 }
 
 ListRegistry& ListRegistry::instance()

@@ -11,15 +11,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::personnel {
 
 DlgHarcirahRP::DlgHarcirahRP(db::Database& db, qint64 personId, QWidget* parent)
     : QDialog(parent), m_db(db), m_person(personId)
 {
-    setObjectName(QStringLiteral("DlgHarcirahRP"));
-    setWindowTitle(QStringLiteral("Harcırah Raporu"));
+    setObjectName(u"DlgHarcirahRP"_s);
+    setWindowTitle(u"Harcırah Raporu"_s);
     setAttribute(Qt::WA_DeleteOnClose); // closing frees the dialog
-    auto* header = new QLabel(QStringLiteral("          Harcırah Raporu"), this);
+    auto* header = new QLabel(u"          Harcırah Raporu"_s, this);
     QFont f = header->font();
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() + 2);
@@ -28,17 +30,17 @@ DlgHarcirahRP::DlgHarcirahRP(db::Database& db, qint64 personId, QWidget* parent)
     auto makeDate = [this] {
         auto* e = new QDateEdit(this);
         e->setCalendarPopup(true);
-        e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        e->setDisplayFormat(u"dd.MM.yyyy"_s);
         return e;
     };
     m_start = makeDate();
     m_end = makeDate();
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Başlangıç Tarihi"), m_start);
-    form->addRow(QStringLiteral("Bitiş Tarihi"), m_end);
+    form->addRow(u"Başlangıç Tarihi"_s, m_start);
+    form->addRow(u"Bitiş Tarihi"_s, m_end);
 
-    m_ok = new QPushButton(QStringLiteral("Ok"), this);
-    m_close = new QPushButton(QStringLiteral("Kapat"), this);
+    m_ok = new QPushButton(u"Ok"_s, this);
+    m_close = new QPushButton(u"Kapat"_s, this);
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &DlgHarcirahRP::print);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
@@ -66,8 +68,8 @@ void DlgHarcirahRP::print()
     const double from = db::JetDate::fromDate(m_start->date());
     const double to = db::JetDate::fromDate(m_end->date());
     printPersonnelReport(m_db, QString::fromLatin1(kHarcirahKind),
-        { { QStringLiteral("PerID1"), m_person }, { QStringLiteral("PerID2"), m_person }, { QStringLiteral("T1"), from },
-            { QStringLiteral("T3"), from }, { QStringLiteral("T2"), to }, { QStringLiteral("T4"), to } },
+        { { u"PerID1"_s, m_person }, { u"PerID2"_s, m_person }, { u"T1"_s, from },
+            { u"T3"_s, from }, { u"T2"_s, to }, { u"T4"_s, to } },
         this);
 }
 

@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::personnel {
 
 namespace {
@@ -36,13 +38,13 @@ DlgKamera::DlgKamera(QWidget* parent, std::unique_ptr<CameraSource> source)
     : QDialog(parent)
     , m_source(source ? std::move(source) : CameraSource::create())
 {
-    setObjectName(QStringLiteral("DlgKamera"));
+    setObjectName(u"DlgKamera"_s);
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
 
     auto* strip = new QLabel(header, this);
-    strip->setObjectName(QStringLiteral("header"));
+    strip->setObjectName(u"header"_s);
     strip->setAutoFillBackground(true);
     QPalette stripPalette = strip->palette();
     stripPalette.setColor(QPalette::Window, QColor(0, 51, 102));
@@ -56,10 +58,10 @@ DlgKamera::DlgKamera(QWidget* parent, std::unique_ptr<CameraSource> source)
 
     auto* promptLabel = new QLabel(prompt, this);
     m_sources = new QComboBox(this);
-    m_sources->setObjectName(QStringLiteral("sources"));
+    m_sources->setObjectName(u"sources"_s);
 
     auto* preview = new QFrame(this);
-    preview->setObjectName(QStringLiteral("preview"));
+    preview->setObjectName(u"preview"_s);
     preview->setFrameShape(QFrame::Box);
     preview->setAutoFillBackground(true);
     QPalette previewPalette = preview->palette();

@@ -14,18 +14,19 @@ class QToolButton;
 
 namespace tirsa::personnel {
 
+using namespace Qt::StringLiterals;
+
 // The camera dialog: choose a video source, watch its live picture and take one photo. The photo
 // leaves as JPEG bytes through photoTaken and the dialog closes at once. Freed when closed.
 class DlgKamera : public QDialog {
     Q_OBJECT
 public:
-    static inline const QString caption = QStringLiteral("Fotoğraf Çekimi");
-    static inline const QString header = QStringLiteral("          Fotoğraf Çekimi");
-    static inline const QString prompt = QStringLiteral("Lütfen bir WebCAM veya görüntü kaynağı seçin");
-    static inline const QString captureHint = QStringLiteral("Fotoğraf çek");
-    static inline const QString closeHint = QStringLiteral("Kapat");
-    static inline const QString noDeviceText = QStringLiteral(
-        "Makinenizde bir WEBCam veya geçerli video kaynağı yok, fotoğraf çekimi yapamazsınız !!!");
+    static inline const QString caption = u"Fotoğraf Çekimi"_s;
+    static inline const QString header = u"          Fotoğraf Çekimi"_s;
+    static inline const QString prompt = u"Lütfen bir WebCAM veya görüntü kaynağı seçin"_s;
+    static inline const QString captureHint = u"Fotoğraf çek"_s;
+    static inline const QString closeHint = u"Kapat"_s;
+    static inline const QString noDeviceText = u"Makinenizde bir WEBCam veya geçerli video kaynağı yok, fotoğraf çekimi yapamazsınız !!!"_s;
     static constexpr int photoJpegQuality = 90;
     static inline const QSize preferredFrameSize{160, 120};
 

@@ -22,6 +22,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::personnel {
 
 namespace {
@@ -35,8 +37,8 @@ DlgKesTaksit::DlgKesTaksit(data::Dm1& dm1, qint64 personId, QWidget* parent)
     , m_dm1(dm1)
     , m_personId(personId)
 {
-    setObjectName(QStringLiteral("DlgKesTaksit"));
-    setWindowTitle(QStringLiteral("Taksitli kesinti"));
+    setObjectName(u"DlgKesTaksit"_s);
+    setWindowTitle(u"Taksitli kesinti"_s);
     setAttribute(Qt::WA_DeleteOnClose);
 
     m_month = new QComboBox(this);
@@ -46,17 +48,17 @@ DlgKesTaksit::DlgKesTaksit(data::Dm1& dm1, qint64 personId, QWidget* parent)
     m_kind = new QComboBox(this);
     m_kind->setEditable(true);
     m_kind->setInsertPolicy(QComboBox::NoInsert);
-    m_kind->addItems({QStringLiteral("Avans"), QStringLiteral("Ceza"), QStringLiteral("Diğer")});
+    m_kind->addItems({u"Avans"_s, u"Ceza"_s, u"Diğer"_s});
     m_kind->setCurrentIndex(-1);
     m_date = new QDateEdit(this);
-    m_date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    m_date->setDisplayFormat(u"dd.MM.yyyy"_s);
     m_date->setCalendarPopup(true);
     m_date->setMinimumDate(kNoDate);
-    m_date->setSpecialValueText(QStringLiteral(" "));
+    m_date->setSpecialValueText(u" "_s);
     m_date->setDate(kNoDate);
     m_total = new QLineEdit(this);
     // Digits only: any other key is dropped by the validator.
-    m_total->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_total));
+    m_total->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), m_total));
     m_count = new QSpinBox(this);
     m_count->setRange(1, 100);
     m_count->setValue(1);
@@ -68,18 +70,18 @@ DlgKesTaksit::DlgKesTaksit(data::Dm1& dm1, qint64 personId, QWidget* parent)
     m_note->setFixedHeight(60);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Başlangıç dönemi [Ay]"), m_month);
-    form->addRow(QStringLiteral("Başlangıç dönemi [Yıl]"), m_year);
-    form->addRow(QStringLiteral("Kesinti türü"), m_kind);
-    form->addRow(QStringLiteral("İşlem Tarih"), m_date);
-    form->addRow(QStringLiteral("Toplam kesinti tutarı"), m_total);
-    form->addRow(QStringLiteral("Taksit Sayısı"), m_count);
-    form->addRow(QStringLiteral("Taksit Kesinti Tutarı"), m_amount);
-    form->addRow(QStringLiteral("Açıklama"), m_note);
+    form->addRow(u"Başlangıç dönemi [Ay]"_s, m_month);
+    form->addRow(u"Başlangıç dönemi [Yıl]"_s, m_year);
+    form->addRow(u"Kesinti türü"_s, m_kind);
+    form->addRow(u"İşlem Tarih"_s, m_date);
+    form->addRow(u"Toplam kesinti tutarı"_s, m_total);
+    form->addRow(u"Taksit Sayısı"_s, m_count);
+    form->addRow(u"Taksit Kesinti Tutarı"_s, m_amount);
+    form->addRow(u"Açıklama"_s, m_note);
 
-    m_save = new QPushButton(QStringLiteral("Kaydet"), this);
+    m_save = new QPushButton(u"Kaydet"_s, this);
     m_save->setAutoDefault(false);
-    auto* close = new QPushButton(QStringLiteral("Kapat"), this);
+    auto* close = new QPushButton(u"Kapat"_s, this);
     close->setAutoDefault(false);
     connect(m_save, &QPushButton::clicked, this, [this] { split(); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -89,9 +91,9 @@ DlgKesTaksit::DlgKesTaksit(data::Dm1& dm1, qint64 personId, QWidget* parent)
     buttons->addWidget(close);
 
     auto* l = new QVBoxLayout(this);
-    l->addWidget(app::makeTitleStrip(QStringLiteral("          Taksitli Kesinti"), QIcon(), this));
+    l->addWidget(app::makeTitleStrip(u"          Taksitli Kesinti"_s, QIcon(), this));
     l->addLayout(form);
-    l->addWidget(new QLabel(QStringLiteral("(Taksitler kaydedilmeye seçili ay dahil edilerek başlanır.)"), this));
+    l->addWidget(new QLabel(u"(Taksitler kaydedilmeye seçili ay dahil edilerek başlanır.)"_s, this));
     l->addLayout(buttons);
 
     connect(m_total, &QLineEdit::textChanged, this, [this] { recompute(); });
@@ -119,13 +121,13 @@ void DlgKesTaksit::recompute()
 bool DlgKesTaksit::split()
 {
     if (!app::Messages::confirm(
-            this, QStringLiteral("Dikkat bu işlem sonunda seçtiğiniz taksit sayısı kadar, taksit kesinti tutarında kesinti kaydı "
-                                 "yapılacak ve Personelin Avans ve Ödemeler tablosunda gözükecektir. İşlemi Onaylıyormusunuz ? ")))
+            this, u"Dikkat bu işlem sonunda seçtiğiniz taksit sayısı kadar, taksit kesinti tutarında kesinti kaydı "
+                                 "yapılacak ve Personelin Avans ve Ödemeler tablosunda gözükecektir. İşlemi Onaylıyormusunuz ? "_s))
         return false;
     bool ok = false;
     const double amount = m_amount->text().trimmed().toDouble(&ok);
     if (!ok || amount == 0) {
-        app::Messages::warning(this, QStringLiteral("Taksit tutarı 0 dan büyük olmalıdır."));
+        app::Messages::warning(this, u"Taksit tutarı 0 dan büyük olmalıdır."_s);
         return false;
     }
 
@@ -138,14 +140,14 @@ bool DlgKesTaksit::split()
         db::Database::Transaction tx(m_dm1.database());
         for (int k = 1; k <= m_count->value(); ++k) {
             ds.append();
-            ds.setValue(QStringLiteral("PersonelID"), m_personId);
-            ds.setValue(QStringLiteral("KesDonemAy"), m);
-            ds.setValue(QStringLiteral("KesDonemYil"), y);
-            ds.setValue(QStringLiteral("KesTur"), (kind + QStringLiteral(" / ") + QString::number(k) + QStringLiteral(". Taksit")).left(kKindWidth));
-            ds.setValue(QStringLiteral("KesAciklama"), m_note->toPlainText());
-            ds.setValue(QStringLiteral("Tarih"), date);
-            ds.setValue(QStringLiteral("Kesinti"), amount);
-            ds.setValue(QStringLiteral("AUTOTarih"), db::JetDate::fromDate(QDate(y, m, 1)));
+            ds.setValue(u"PersonelID"_s, m_personId);
+            ds.setValue(u"KesDonemAy"_s, m);
+            ds.setValue(u"KesDonemYil"_s, y);
+            ds.setValue(u"KesTur"_s, (kind + u" / "_s + QString::number(k) + u". Taksit"_s).left(kKindWidth));
+            ds.setValue(u"KesAciklama"_s, m_note->toPlainText());
+            ds.setValue(u"Tarih"_s, date);
+            ds.setValue(u"Kesinti"_s, amount);
+            ds.setValue(u"AUTOTarih"_s, db::JetDate::fromDate(QDate(y, m, 1)));
             ds.post();
             if (++m > 12) {
                 m = 1;
@@ -172,7 +174,7 @@ bool DlgKesTaksit::split()
     } catch (const db::DbError& e) {
         app::Messages::engineError(this, e);
     }
-    app::Messages::information(this, QStringLiteral("İşlem tamamlandı."));
+    app::Messages::information(this, u"İşlem tamamlandı."_s);
     accept();
     return true;
 }

@@ -22,15 +22,17 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::personnel {
 
 namespace {
 
 } // namespace
 
-NameFinder::NameFinder(const FinderSpec& def, db::Database& db, std::function<db::Dataset*(int)> target, QWidget* parent)
+NameFinder::NameFinder(const FinderDef& def, db::Database& db, std::function<db::Dataset*(int)> target, QWidget* parent)
     : QDialog(parent)
-    , m_spec(def)
+    , m_def(def)
     , m_db(db)
     , m_targets(std::move(target))
 {
@@ -40,13 +42,13 @@ NameFinder::NameFinder(const FinderSpec& def, db::Database& db, std::function<db
     setFixedSize(360, 420);
 
     auto* header = app::makeBand(def.header, Qt::white, Qt::black, 36, this);
-    header->setObjectName(QStringLiteral("Header"));
+    header->setObjectName(u"Header"_s);
     auto* title = app::makeBand(def.title, QColor(0x80, 0x80, 0x80), Qt::white, 20, this);
 
     m_search = new QLineEdit(this);
-    m_search->setObjectName(QStringLiteral("edAra"));
+    m_search->setObjectName(u"edAra"_s);
     m_list = new QTableWidget(0, 1, this);
-    m_list->setObjectName(QStringLiteral("List"));
+    m_list->setObjectName(u"List"_s);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -57,8 +59,8 @@ NameFinder::NameFinder(const FinderSpec& def, db::Database& db, std::function<db
     if (def.listCaption.isEmpty()) m_list->horizontalHeader()->hide();
     m_list->installEventFilter(this);
 
-    auto* ok = new QPushButton(QStringLiteral("Ok"), this);
-    ok->setObjectName(QStringLiteral("btnOk"));
+    auto* ok = new QPushButton(u"Ok"_s, this);
+    ok->setObjectName(u"btnOk"_s);
     ok->setDefault(true);
 
     auto* panel = new QVBoxLayout;
@@ -116,11 +118,11 @@ void NameFinder::openList()
     // The list is read afresh each time the finder shows and dropped when it closes.
     m_list->setRowCount(0);
     try {
-        const db::ResultSet rs = m_db.query(m_spec.sql);
+        const db::ResultSet rs = m_db.query(m_def.sql);
         m_list->setRowCount(int(rs.rows.size()));
         for (int r = 0; r < rs.rows.size(); ++r) {
-            auto* it = new QTableWidgetItem(rs.value(r, m_spec.nameField).toString());
-            it->setData(Qt::UserRole, rs.value(r, QStringLiteral("ID")));
+            auto* it = new QTableWidgetItem(rs.value(r, m_def.nameField).toString());
+            it->setData(Qt::UserRole, rs.value(r, u"ID"_s));
             m_list->setItem(r, 0, it);
         }
     } catch (const db::DbError& e) {
@@ -157,7 +159,7 @@ void NameFinder::pick(int row)
     // Only a row the record window beneath is inserting or editing takes the choice.
     if (!ds || !ds->isOpen() || ds->state() == db::Dataset::State::Browse) return;
     try {
-        ds->setValue(m_spec.targetField, id);
+        ds->setValue(m_def.targetField, id);
     } catch (const db::DbError& e) {
         app::Messages::engineError(this, e);
     }
@@ -166,16 +168,16 @@ void NameFinder::pick(int row)
 bool NameFinder::eventFilter(QObject* watched, QEvent* event)
 {
     // The row current before the key moves the selection is the one written.
-    if (watched == m_list && event->type() == QEvent::KeyPress && m_spec.keyPicks) pick(currentRow());
+    if (watched == m_list && event->type() == QEvent::KeyPress && m_def.keyPicks) pick(currentRow());
     return QDialog::eventFilter(watched, event);
 }
 
 DlgPerBul::DlgPerBul(data::Dm1& dm1, QWidget* parent)
     : NameFinder(
-          FinderSpec{QStringLiteral("DlgPerBul"), QStringLiteral("Personel Bul"), QStringLiteral("           Personel Bul"),
-                     QStringLiteral("  Personel İsmi"), QStringLiteral("Personel İsmi"),
-                     QStringLiteral("Select ID, AdSoyad From Personel Order By AdSoyad"), QStringLiteral("AdSoyad"),
-                     QStringLiteral("PersonelID"), true},
+          FinderDef{u"DlgPerBul"_s, u"Personel Bul"_s, u"           Personel Bul"_s,
+                     u"  Personel İsmi"_s, u"Personel İsmi"_s,
+                     u"Select ID, AdSoyad From Personel Order By AdSoyad"_s, u"AdSoyad"_s,
+                     u"PersonelID"_s, true},
           dm1.database(), [&dm1](int code) { return targetDataset(dm1, code); }, parent)
 {
 }

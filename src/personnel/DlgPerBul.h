@@ -27,7 +27,7 @@ namespace tirsa::personnel {
 // moves the list to the first name that begins with the text (Turkish letters, without regard to
 // case) and writes that row's ID into the target; a click (and, where asked, a key) writes the
 // current row's ID. The finder keeps no result: the last write before it closes is the choice.
-struct FinderSpec {
+struct FinderDef {
     QString windowClass;  // "DlgPerBul"
     QString caption;      // "Personel Bul"
     QString header;       // the white band's text
@@ -43,7 +43,7 @@ class NameFinder : public QDialog {
     Q_OBJECT
 public:
     // `target(code)` gives the dataset whose current row receives the ID; null for an unknown code.
-    NameFinder(const FinderSpec& def, db::Database& db, std::function<db::Dataset*(int)> target,
+    NameFinder(const FinderDef& def, db::Database& db, std::function<db::Dataset*(int)> target,
                QWidget* parent = nullptr);
     ~NameFinder() override;
 
@@ -67,7 +67,7 @@ private:
     void search(const QString& text);
     void pick(int row);
 
-    FinderSpec m_spec;
+    FinderDef m_def;
     db::Database& m_db;
     std::function<db::Dataset*(int)> m_targets;
     int m_target = 0;

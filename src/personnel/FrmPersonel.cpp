@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::personnel {
 
 using app::ListCommand;
@@ -32,7 +34,7 @@ struct FrmPersonel::QueryHolder : QObject {
 
 namespace {
 
-const QString kId = QStringLiteral("ID");
+const QString kId = u"ID"_s;
 
 // Columns that must be zero in a new row: every check box of the record window starts unticked.
 const char* const kZeroOnNew[] = {
@@ -82,7 +84,7 @@ QToolButton* makeMoveButton(QStyle::StandardPixmap pixmap, const QString& name, 
 int nextPersonnelCode(db::Database& db)
 {
     try {
-        const QVariant max = db.scalar(QStringLiteral(" Select Max(CINT(PersonelKod)) as Maximus From Personel "));
+        const QVariant max = db.scalar(u" Select Max(CINT(PersonelKod)) as Maximus From Personel "_s);
         return int(max.toLongLong()) + 1; // an empty table's NULL reads as 0
     } catch (...) {
         return 0;
@@ -91,26 +93,25 @@ int nextPersonnelCode(db::Database& db)
 
 QString personelQSql()
 {
-    return QStringLiteral(
-        "SELECT Personel.*, Firma.Firma as FIRMAADI, Departman.Departman as DEPARTMANADI, Gorev.Gorev as GOREVADI, "
+    return u"SELECT Personel.*, Firma.Firma as FIRMAADI, Departman.Departman as DEPARTMANADI, Gorev.Gorev as GOREVADI, "
         "Sehir.Sehir as DOGUMSEHIR, IIF(Personel.CalismaDurum=1,'Çalışıyor','Çalışmıyor') as CALISMADURUMX FROM Sehir "
         "RIGHT JOIN (Gorev RIGHT JOIN (Departman RIGHT JOIN (Firma RIGHT JOIN Personel ON Firma.ID = Personel.FirmaID) ON "
-        "Departman.ID = Personel.DepartmanID) ON Gorev.ID = Personel.GorevID) ON Sehir.ID = Personel.DogumYeri;");
+        "Departman.ID = Personel.DepartmanID) ON Gorev.ID = Personel.GorevID) ON Sehir.ID = Personel.DogumYeri;"_s;
 }
 
-app::ListWindowSpec personelSpec()
+app::ListWindowDef personelDef()
 {
-    app::ListWindowSpec s;
-    s.windowClass = QStringLiteral("FrmPersonel");
-    s.caption = QStringLiteral("Personel Tanımlamaları");
-    s.title = QStringLiteral("             Personel Tanımlamaları");
+    app::ListWindowDef s;
+    s.windowClass = u"FrmPersonel"_s;
+    s.caption = u"Personel Tanımlamaları"_s;
+    s.title = u"             Personel Tanımlamaları"_s;
     s.icon = app::IconKind::Person;
     s.toolbar = {
-        {ListCommand::New, QStringLiteral("   &Yeni Kayıt   "), QStringLiteral("Yeni Kayıt")},
-        {ListCommand::Edit, QStringLiteral("&Düzenle"), QStringLiteral("Güncelle")},
-        {ListCommand::Delete, QStringLiteral("&Sil"), QStringLiteral("Sil")},
-        {ListCommand::Report, QStringLiteral("Ya&zdır"), QString()},
-        {ListCommand::Close, QStringLiteral("Kapat"), QStringLiteral("İptal")},
+        {ListCommand::New, u"   &Yeni Kayıt   "_s, u"Yeni Kayıt"_s},
+        {ListCommand::Edit, u"&Düzenle"_s, u"Güncelle"_s},
+        {ListCommand::Delete, u"&Sil"_s, u"Sil"_s},
+        {ListCommand::Report, u"Ya&zdır"_s, QString()},
+        {ListCommand::Close, u"Kapat"_s, u"İptal"_s},
     };
     s.wheelToArrows = true;
     s.groupStatistics = true;
@@ -124,7 +125,7 @@ FrmPersonel::FrmPersonel(data::Dm1& dm1, QWidget* parent)
     : FrmPersonel(dm1,
                   [&dm1] {
                       auto* h = new QueryHolder;
-                      h->query = std::make_unique<db::Dataset>(dm1.database(), QStringLiteral("PersonelQ"), personelQSql());
+                      h->query = std::make_unique<db::Dataset>(dm1.database(), u"PersonelQ"_s, personelQSql());
                       return h;
                   }(),
                   parent)
@@ -132,32 +133,32 @@ FrmPersonel::FrmPersonel(data::Dm1& dm1, QWidget* parent)
 }
 
 FrmPersonel::FrmPersonel(data::Dm1& dm1, QueryHolder* holder, QWidget* parent)
-    : ListWindow(personelSpec(), holder->query.get(), parent)
+    : ListWindow(personelDef(), holder->query.get(), parent)
     , m_dm1(dm1)
     , m_query(holder->query.get())
 {
-    m_query->setDisplayFormat(QStringLiteral("Maas"), QStringLiteral("#,###0.00"));
+    m_query->setDisplayFormat(u"Maas"_s, u"#,###0.00"_s);
     for (const char* f : {"DogumTarih", "GirisTarih", "TecilTarih", "IkametTarih"})
-        m_query->setDisplayFormat(QString::fromLatin1(f), QStringLiteral("dd.mm.yyyy"));
+        m_query->setDisplayFormat(QString::fromLatin1(f), u"dd.mm.yyyy"_s);
 
     setWindowDatasets({&dm1.Sehir, &dm1.Ulke, &dm1.Firma, &dm1.Departman, &dm1.Gorev, &dm1.Personel});
     setSharedDataset(
-        &dm1.Personel, QStringLiteral("FrmPersonelKayit"),
+        &dm1.Personel, u"FrmPersonelKayit"_s,
         [&dm1](QWidget* p) -> QDialog* { return new FrmPersonelKayit(dm1, p); },
         [this](db::Dataset& per) {
-            per.setValue(QStringLiteral("PersonelKod"), QString::number(nextPersonnelCode(m_dm1.database())));
+            per.setValue(u"PersonelKod"_s, QString::number(nextPersonnelCode(m_dm1.database())));
             for (const char* f : kZeroOnNew) per.setValue(QString::fromLatin1(f), 0);
         });
 
     QMenu* print = reportMenu();
-    print->addAction(QStringLiteral("Personel sicil kartı"), this, [this] {
+    print->addAction(u"Personel sicil kartı"_s, this, [this] {
         if (m_dm1.Personel.isOpen() && !m_dm1.Personel.isEmpty())
-            printPersonnelReport(m_dm1.database(), QStringLiteral("personel-sicil"),
-                                 {{QStringLiteral("PERID"), m_dm1.Personel.asInt(QStringLiteral("ID"))}}, this);
+            printPersonnelReport(m_dm1.database(), u"personel-sicil"_s,
+                                 {{u"PERID"_s, m_dm1.Personel.asInt(u"ID"_s)}}, this);
     });
     print->addSeparator();
-    print->addAction(QStringLiteral("Fotoğraflı liste"), this,
-                     [this] { printPersonnelReport(m_dm1.database(), QStringLiteral("personel-foto-liste"), {}, this); });
+    print->addAction(u"Fotoğraflı liste"_s, this,
+                     [this] { printPersonnelReport(m_dm1.database(), u"personel-foto-liste"_s, {}, this); });
 
     // First, previous, next, last: they move Dm1.Personel only.
     QAction* closeAction = toolbar()->actions().isEmpty() ? nullptr : toolbar()->actions().last();
@@ -186,8 +187,8 @@ FrmPersonel::FrmPersonel(data::Dm1& dm1, QueryHolder* holder, QWidget* parent)
     // Side panel beside the grid: the photograph and three values of the current person.
     m_photo = new PhotoBox(this);
     m_photo->setFixedSize(180, 210);
-    const QList<QLabel*> values = addSidePanel(QStringLiteral("SeciliPersonel"), QStringLiteral("  Seçili Personel"),
-                                               {QStringLiteral(" Adı Soyadı"), QStringLiteral(" Çalıştığı Departman"), QStringLiteral(" Görevi")},
+    const QList<QLabel*> values = addSidePanel(u"SeciliPersonel"_s, u"  Seçili Personel"_s,
+                                               {u" Adı Soyadı"_s, u" Çalıştığı Departman"_s, u" Görevi"_s},
                                                m_photo, 200);
     for (int i = 0; i < 3; ++i) m_values[i] = values[i];
 
@@ -242,7 +243,7 @@ void FrmPersonel::showCurrentPhoto()
 {
     const db::Dataset& per = m_dm1.Personel;
     QByteArray bytes;
-    if (per.isOpen() && !per.isEmpty()) bytes = per.value(QStringLiteral("Resim")).toByteArray();
+    if (per.isOpen() && !per.isEmpty()) bytes = per.value(u"Resim"_s).toByteArray();
     if (bytes.isEmpty()) {
         m_photo->clear();
         return;

@@ -72,6 +72,6 @@ private:
     std::unique_ptr<data::TargetSlot<data::PersonnelListHook>> m_slot;
 };
 
-app::ListWindowSpec personelSpec();
+app::ListWindowDef personelDef();
 
 } // namespace tirsa::personnel

@@ -26,11 +26,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::personnel {
 
 namespace {
 
-const QString kPersonel = QStringLiteral("Personel");
+const QString kPersonel = u"Personel"_s;
 
 QList<db::Dataset*> lookupLists(data::Dm1& d) { return {&d.Sehir, &d.Ulke, &d.Firma, &d.Departman, &d.Gorev}; }
 
@@ -38,18 +40,18 @@ QList<db::Dataset*> lookupLists(data::Dm1& d) { return {&d.Sehir, &d.Ulke, &d.Fi
 
 QStringList FrmPersonelKayit::personListDatasets()
 {
-    return {QStringLiteral("VizitePuan"), QStringLiteral("Vize"),    QStringLiteral("OncekiIS"),
-            QStringLiteral("PerIzinKota"), QStringLiteral("PerIzin"), QStringLiteral("PerMaas"),
-            QStringLiteral("PerMaasKesinti"), QStringLiteral("PerHarcirah"), QStringLiteral("PerHarcama")};
+    return {u"VizitePuan"_s, u"Vize"_s,    u"OncekiIS"_s,
+            u"PerIzinKota"_s, u"PerIzin"_s, u"PerMaas"_s,
+            u"PerMaasKesinti"_s, u"PerHarcirah"_s, u"PerHarcama"_s};
 }
 
 FrmPersonelKayit::FrmPersonelKayit(data::Dm1& dm1, QWidget* parent)
-    : RecordWindow(dm1.Personel, QStringLiteral("FrmPersonelKayit"), parent)
+    : RecordWindow(dm1.Personel, u"FrmPersonelKayit"_s, parent)
     , m_dm1(dm1)
 {
-    setWindowTitle(QStringLiteral("Personel Kayıt"));
-    saveButton()->setText(QStringLiteral("&Kaydet"));
-    closeButton()->setText(QStringLiteral("Kapa&t"));
+    setWindowTitle(u"Personel Kayıt"_s);
+    saveButton()->setText(u"&Kaydet"_s);
+    closeButton()->setText(u"Kapa&t"_s);
     // The person's save sets the name first; the pattern's save follows.
     disconnect(saveButton(), &QPushButton::clicked, this, nullptr);
     connect(saveButton(), &QPushButton::clicked, this, [this] { savePerson(); });
@@ -57,7 +59,7 @@ FrmPersonelKayit::FrmPersonelKayit(data::Dm1& dm1, QWidget* parent)
     m_form = new app::FieldForm(dm1.Personel, [&dm1](const QString& name) { return dm1.dataset(name); }, this);
 
     m_tabs = new QTabWidget(body());
-    m_tabs->setObjectName(QStringLiteral("PageControl"));
+    m_tabs->setObjectName(u"PageControl"_s);
     const QStringList captions = recordTabCaptions();
 
     // "Standart Bilgiler": the fields, and the photograph beside them.
@@ -69,9 +71,9 @@ FrmPersonelKayit::FrmPersonelKayit(data::Dm1& dm1, QWidget* parent)
         fieldsColumn->addWidget(m_form->buildSection(standardFields(), standard));
         fieldsColumn->addStretch(1);
         l->addLayout(fieldsColumn, 1);
-        auto* photoGroup = new QGroupBox(QStringLiteral("Fotoğraf"), standard);
+        auto* photoGroup = new QGroupBox(u"Fotoğraf"_s, standard);
         auto* pl = new QVBoxLayout(photoGroup);
-        m_photo = new PhotoEditor(dm1.Personel, QStringLiteral("Resim"), true, photoGroup);
+        m_photo = new PhotoEditor(dm1.Personel, u"Resim"_s, true, photoGroup);
         m_photo->box()->setMinimumSize(170, 200);
         pl->addWidget(m_photo);
         pl->addStretch(1);
@@ -87,7 +89,7 @@ FrmPersonelKayit::FrmPersonelKayit(data::Dm1& dm1, QWidget* parent)
         auto* l = new QVBoxLayout(documents);
         l->setContentsMargins(4, 4, 4, 4);
         l->addWidget(app::makeTitleStrip(
-            QStringLiteral("           Kayıt Evrakı [Kişisel Evraklar]                                               Banka Hesap Bilgileri"),
+            u"           Kayıt Evrakı [Kişisel Evraklar]                                               Banka Hesap Bilgileri"_s,
             QIcon(), documents));
         auto* row = new QHBoxLayout;
         row->addWidget(m_form->buildSection(personalDocumentFields(), documents), 3);
@@ -99,27 +101,27 @@ FrmPersonelKayit::FrmPersonelKayit(data::Dm1& dm1, QWidget* parent)
     m_tabs->addTab(documents, captions[2]);
 
     m_lists = new PerListTabs(
-        dm1, [&dm1] { return dm1.Personel.isOpen() ? dm1.Personel.asInt(QStringLiteral("ID")) : qint64(0); }, this);
+        dm1, [&dm1] { return dm1.Personel.isOpen() ? dm1.Personel.asInt(u"ID"_s) : qint64(0); }, this);
     m_recordSlot = std::make_unique<data::TargetSlot<data::PersonnelRecordHook>>(dm1.targets().personnelRecord, m_lists);
     connect(m_lists, &PerListTabs::printRequested, this, [this, &dm1](const QString& which) {
-        const qint64 id = dm1.Personel.isOpen() ? dm1.Personel.asInt(QStringLiteral("ID")) : 0;
+        const qint64 id = dm1.Personel.isOpen() ? dm1.Personel.asInt(u"ID"_s) : 0;
         const QDate period = m_lists->selectedPeriod();
         db::Database& db = dm1.database();
         if (which == u"PerIzin") {
-            printPersonnelReport(db, QStringLiteral("personel-izin"), {{QStringLiteral("PerID"), id}}, this);
+            printPersonnelReport(db, u"personel-izin"_s, {{u"PerID"_s, id}}, this);
         } else if (which == u"PerHarcirah") {
             auto* dlg = new DlgHarcirahRP(db, id, this);
             dlg->exec();
         } else if (which == u"PerMaas:Seçili personele ait rapor") {
             if (id > 0)
-                printPersonnelReport(db, QStringLiteral("personel-maas"),
-                                     {{QStringLiteral("PerID"), id}, {QStringLiteral("MDA"), period.month()}, {QStringLiteral("MDY"), period.year()}},
+                printPersonnelReport(db, u"personel-maas"_s,
+                                     {{u"PerID"_s, id}, {u"MDA"_s, period.month()}, {u"MDY"_s, period.year()}},
                                      this);
         } else if (which == u"PerMaas:Dönem raporu") {
-            printPersonnelReport(db, QStringLiteral("maas-donem"), {{QStringLiteral("Ay"), period.month()}, {QStringLiteral("Yil"), period.year()}},
+            printPersonnelReport(db, u"maas-donem"_s, {{u"Ay"_s, period.month()}, {u"Yil"_s, period.year()}},
                                  this);
         } else if (which.startsWith(u"PerMaas:")) {
-            printPersonnelReport(db, QStringLiteral("personel-yillik"), {{QStringLiteral("P1"), id}, {QStringLiteral("P2"), period.year()}}, this);
+            printPersonnelReport(db, u"personel-yillik"_s, {{u"P1"_s, id}, {u"P2"_s, period.year()}}, this);
         }
     });
     m_tabs->addTab(m_lists->premiumPage(m_tabs), captions[3]);
@@ -144,9 +146,9 @@ FrmPersonelKayit::FrmPersonelKayit(data::Dm1& dm1, QWidget* parent)
     bl->addWidget(m_tabs);
 
     connect(m_form, &app::FieldForm::edited, this, [this](const QString& field) {
-        if (field.compare(QLatin1String("Cinsiyet"), Qt::CaseInsensitive) == 0) sexRule();
-        else if (field.compare(QLatin1String("AskerlikDurum"), Qt::CaseInsensitive) == 0) militaryRule();
-        else if (field.compare(QLatin1String("Uyruk"), Qt::CaseInsensitive) == 0) nationalityRule();
+        if (field.compare("Cinsiyet"_L1, Qt::CaseInsensitive) == 0) sexRule();
+        else if (field.compare("AskerlikDurum"_L1, Qt::CaseInsensitive) == 0) militaryRule();
+        else if (field.compare("Uyruk"_L1, Qt::CaseInsensitive) == 0) nationalityRule();
     });
 
     setFixedSize(1060, 680);
@@ -172,7 +174,7 @@ void FrmPersonelKayit::opening()
                 if (!ds->isOpen()) ds->open();
         m_tabs->setCurrentIndex(0);
 
-        const qint64 id = m_dm1.Personel.isOpen() ? m_dm1.Personel.asInt(QStringLiteral("ID")) : 0;
+        const qint64 id = m_dm1.Personel.isOpen() ? m_dm1.Personel.asInt(u"ID"_s) : 0;
         m_lists->open(id);
     } catch (const db::DbError& e) {
         app::Messages::engineError(this, e);
@@ -183,7 +185,7 @@ void FrmPersonelKayit::opening()
     sexRule();
     militaryRule();
     nationalityRule();
-    if (QWidget* code = m_form->input(QStringLiteral("PersonelKod"))) code->setFocus();
+    if (QWidget* code = m_form->input(u"PersonelKod"_s)) code->setFocus();
 }
 
 void FrmPersonelKayit::setEmpty(const QString& field)
@@ -198,27 +200,27 @@ void FrmPersonelKayit::setEmpty(const QString& field)
 
 void FrmPersonelKayit::sexRule()
 {
-    const bool male = m_dm1.Personel.text(QStringLiteral("Cinsiyet")) == QLatin1String("Erkek");
+    const bool male = m_dm1.Personel.text(u"Cinsiyet"_s) == "Erkek"_L1;
     if (!male) {
-        setEmpty(QStringLiteral("AskerlikDurum"));
-        setEmpty(QStringLiteral("TecilTarih"));
+        setEmpty(u"AskerlikDurum"_s);
+        setEmpty(u"TecilTarih"_s);
     }
-    m_form->setInputEnabled(QStringLiteral("AskerlikDurum"), male);
-    m_form->setInputEnabled(QStringLiteral("TecilTarih"), male);
+    m_form->setInputEnabled(u"AskerlikDurum"_s, male);
+    m_form->setInputEnabled(u"TecilTarih"_s, male);
 }
 
 void FrmPersonelKayit::militaryRule()
 {
-    const bool deferred = m_dm1.Personel.text(QStringLiteral("AskerlikDurum")) == QLatin1String("Tecilli");
-    if (!deferred) setEmpty(QStringLiteral("TecilTarih"));
-    m_form->setInputEnabled(QStringLiteral("TecilTarih"), deferred);
+    const bool deferred = m_dm1.Personel.text(u"AskerlikDurum"_s) == "Tecilli"_L1;
+    if (!deferred) setEmpty(u"TecilTarih"_s);
+    m_form->setInputEnabled(u"TecilTarih"_s, deferred);
 }
 
 void FrmPersonelKayit::nationalityRule()
 {
-    const bool foreign = m_dm1.Personel.text(QStringLiteral("Uyruk")) == QStringLiteral("Yabancı");
-    if (!foreign) setEmpty(QStringLiteral("UlkeID"));
-    m_form->setInputEnabled(QStringLiteral("UlkeID"), foreign);
+    const bool foreign = m_dm1.Personel.text(u"Uyruk"_s) == u"Yabancı"_s;
+    if (!foreign) setEmpty(u"UlkeID"_s);
+    m_form->setInputEnabled(u"UlkeID"_s, foreign);
 }
 
 bool FrmPersonelKayit::savePerson()
@@ -229,8 +231,8 @@ bool FrmPersonelKayit::savePerson()
     if (per.state() == db::Dataset::State::Insert || per.state() == db::Dataset::State::Edit) {
         try {
             // The result itself is not trimmed: without a first name it begins with the blank.
-            per.setValue(QStringLiteral("AdSoyad"),
-                         per.text(QStringLiteral("Adi")).trimmed() + u' ' + per.text(QStringLiteral("Soyadi")).trimmed());
+            per.setValue(u"AdSoyad"_s,
+                         per.text(u"Adi"_s).trimmed() + u' ' + per.text(u"Soyadi"_s).trimmed());
         } catch (const db::DbError& e) {
             app::Messages::engineError(this, e);
             return false;

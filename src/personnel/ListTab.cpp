@@ -18,11 +18,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::personnel {
 
-ListEditor::ListEditor(data::Dm1& dm1, db::Dataset& row, const ListEditorSpec& def, QWidget* parent)
+ListEditor::ListEditor(data::Dm1& dm1, db::Dataset& row, const ListEditorDef& def, QWidget* parent)
     : RecordWindow(row, def.windowClass, parent)
-    , m_spec(def)
+    , m_def(def)
 {
     setWindowTitle(def.caption);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -89,7 +91,7 @@ bool ListEditor::saveLine()
     db::Dataset& row = shared();
     try {
         if (row.state() == db::Dataset::State::Browse) row.edit();
-        if (m_spec.beforePost) m_spec.beforePost(row);
+        if (m_def.beforePost) m_def.beforePost(row);
     } catch (const db::DbError& e) {
         app::Messages::engineError(this, e);
         return false;
@@ -97,30 +99,30 @@ bool ListEditor::saveLine()
     return save();
 }
 
-ListSection::ListSection(data::Dm1& dm1, ListTabSpec def, std::function<qint64()> personId, QWidget* parent)
+ListSection::ListSection(data::Dm1& dm1, ListTabDef def, std::function<qint64()> personId, QWidget* parent)
     : QWidget(parent)
     , m_dm1(dm1)
-    , m_spec(std::move(def))
+    , m_def(std::move(def))
     , m_personId(std::move(personId))
 {
-    setObjectName(QStringLiteral("List") + m_spec.dataset);
-    m_ds = dm1.dataset(m_spec.dataset);
+    setObjectName(u"List"_s + m_def.dataset);
+    m_ds = dm1.dataset(m_def.dataset);
     Q_ASSERT(m_ds);
 
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(2);
-    l->addWidget(app::makeTitleStrip(m_spec.title, QIcon(), this));
+    l->addWidget(app::makeTitleStrip(m_def.title, QIcon(), this));
 
     auto* bar = new QHBoxLayout;
     bar->setSpacing(2);
-    QStringList captions{QStringLiteral("   Yeni Kayıt   "), QStringLiteral("Düzenle"), QStringLiteral("Sil")};
-    captions << m_spec.extraButtons;
+    QStringList captions{u"   Yeni Kayıt   "_s, u"Düzenle"_s, u"Sil"_s};
+    captions << m_def.extraButtons;
     for (const QString& c : captions) {
         auto* b = new QPushButton(c, this);
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
-        if (c.trimmed() == QLatin1String("Yeni Kayıt")) b->setToolTip(QStringLiteral("Yeni Kayıt"));
+        if (c.trimmed() == "Yeni Kayıt"_L1) b->setToolTip(u"Yeni Kayıt"_s);
         bar->addWidget(b);
         m_buttons << b;
     }
@@ -136,7 +138,7 @@ ListSection::ListSection(data::Dm1& dm1, ListTabSpec def, std::function<qint64()
     }
 
     m_grid = new listview::ListGrid(this);
-    m_grid->setColumns(m_spec.columns);
+    m_grid->setColumns(m_def.columns);
     m_grid->setGroupStatisticsEnabled(false);
     m_grid->setButtonEnabled(listview::ListGrid::Button::Cross, false);
     m_grid->setDataset(m_ds);
@@ -166,7 +168,7 @@ QPushButton* ListSection::button(const QString& caption) const
 
 ListEditor* ListSection::openEditor()
 {
-    auto* ed = new ListEditor(m_dm1, *m_ds, m_spec.editor, window());
+    auto* ed = new ListEditor(m_dm1, *m_ds, m_def.editor, window());
     ed->setWindowModality(Qt::ApplicationModal);
     m_editor = ed;
     connect(ed, &QDialog::finished, this, [this] { Q_EMIT lineChanged(); });
@@ -178,14 +180,14 @@ ListEditor* ListSection::newLine()
 {
     const qint64 id = m_personId();
     if (id <= 0) {
-        app::Messages::information(window(), m_spec.guardMessage);
+        app::Messages::information(window(), m_def.guardMessage);
         return nullptr;
     }
     try {
         if (!m_ds->isOpen()) m_ds->open();
         m_ds->append();
-        m_ds->setValue(QStringLiteral("PersonelID"), id);
-        if (m_spec.startValues) m_spec.startValues(*m_ds);
+        m_ds->setValue(u"PersonelID"_s, id);
+        if (m_def.startValues) m_def.startValues(*m_ds);
     } catch (const db::DbError& e) {
         m_ds->cancel();
         app::Messages::engineError(window(), e);
@@ -196,10 +198,10 @@ ListEditor* ListSection::newLine()
 
 ListEditor* ListSection::editLine()
 {
-    if (m_personId() <= 0 || !m_ds->isOpen() || m_ds->isEmpty() || m_ds->asInt(m_spec.keyField) <= 0) return nullptr;
+    if (m_personId() <= 0 || !m_ds->isOpen() || m_ds->isEmpty() || m_ds->asInt(m_def.keyField) <= 0) return nullptr;
     try {
         m_ds->edit();
-        if (m_spec.personAgainOnEdit) m_ds->setValue(QStringLiteral("PersonelID"), m_personId());
+        if (m_def.personAgainOnEdit) m_ds->setValue(u"PersonelID"_s, m_personId());
     } catch (const db::DbError& e) {
         app::Messages::engineError(window(), e);
         return nullptr;

@@ -15,6 +15,8 @@
 class QPushButton;
 
 namespace tirsa::data {
+
+using namespace Qt::StringLiterals;
 class Dm1;
 }
 namespace tirsa::db {
@@ -29,13 +31,13 @@ namespace tirsa::personnel {
 // One input of a list editor: a field-form input, optionally read-only or a list that also takes
 // any typed text.
 struct EditorField {
-    app::FieldSpec def;
+    app::FieldDef def;
     bool readOnly = false;
     QStringList editableItems = {}; // non-empty: a drop-down of these texts over a free text box
 };
 
 // A small editor of one line of a person's list, as data.
-struct ListEditorSpec {
+struct ListEditorDef {
     QString windowClass; // object name, e.g. "DlgIzinKota"
     QString caption;
     QString header;      // the grey strip above the inputs
@@ -47,14 +49,14 @@ struct ListEditorSpec {
 };
 
 // One list of a list tab, as data: its dataset, columns, guard message and editor.
-struct ListTabSpec {
+struct ListTabDef {
     QString title;   // section title strip
     QString dataset; // a Dm1 dataset name
-    QString keyField = QStringLiteral("ID");
+    QString keyField = u"ID"_s;
     QList<listview::ListColumn> columns;
     QString guardMessage;           // shown by "Yeni Kayıt" while the person has no ID
     QStringList extraButtons = {};  // after "Sil": e.g. "Yazdır", "Taksit. Kesinti"
-    ListEditorSpec editor;
+    ListEditorDef editor;
     bool personAgainOnEdit = false; // "Düzenle" writes the person's ID into the line again
     // Start values of a new line, after PersonelID is set.
     std::function<void(db::Dataset&)> startValues = {};
@@ -65,14 +67,14 @@ struct ListTabSpec {
 class ListEditor : public app::RecordWindow {
     Q_OBJECT
 public:
-    ListEditor(data::Dm1& dm1, db::Dataset& row, const ListEditorSpec& def, QWidget* parent = nullptr);
+    ListEditor(data::Dm1& dm1, db::Dataset& row, const ListEditorDef& def, QWidget* parent = nullptr);
 
     app::FieldForm& form() const { return *m_form; }
-    const ListEditorSpec& def() const { return m_spec; }
+    const ListEditorDef& def() const { return m_def; }
     bool saveLine();
 
 private:
-    ListEditorSpec m_spec;
+    ListEditorDef m_def;
     app::FieldForm* m_form = nullptr;
 };
 
@@ -82,10 +84,10 @@ private:
 class ListSection : public QWidget {
     Q_OBJECT
 public:
-    ListSection(data::Dm1& dm1, ListTabSpec def, std::function<qint64()> personId, QWidget* parent = nullptr);
+    ListSection(data::Dm1& dm1, ListTabDef def, std::function<qint64()> personId, QWidget* parent = nullptr);
     ~ListSection() override;
 
-    const ListTabSpec& def() const { return m_spec; }
+    const ListTabDef& def() const { return m_def; }
     db::Dataset& dataset() const { return *m_ds; }
     listview::ListGrid* grid() const { return m_grid; }
     QPushButton* button(const QString& caption) const; // by its text, blanks trimmed
@@ -108,7 +110,7 @@ private:
     ListEditor* openEditor();
 
     data::Dm1& m_dm1;
-    ListTabSpec m_spec;
+    ListTabDef m_def;
     std::function<qint64()> m_personId;
     db::Dataset* m_ds = nullptr;
     listview::ListGrid* m_grid = nullptr;

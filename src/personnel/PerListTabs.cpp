@@ -23,53 +23,55 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::personnel {
 
 namespace {
 
-using app::FieldSpec;
+using app::FieldDef;
 using app::InputKind;
 using listview::ListColumn;
 
-const QString kPersonelID = QStringLiteral("PersonelID");
-const QString kMoney = QStringLiteral("#,###0.00");
+const QString kPersonelID = u"PersonelID"_s;
+const QString kMoney = u"#,###0.00"_s;
 
-const QString kGeneralGuard = QStringLiteral("Personelin ilk kayıt işlemini tamamlamadan bu kısma kayıt yapamazsınız.");
-const QString kGeneralGuardBlank = QStringLiteral("Personelin ilk kayıt işlemini tamamlamadan bu kısma kayıt yapamazsınız. ");
+const QString kGeneralGuard = u"Personelin ilk kayıt işlemini tamamlamadan bu kısma kayıt yapamazsınız."_s;
+const QString kGeneralGuardBlank = u"Personelin ilk kayıt işlemini tamamlamadan bu kısma kayıt yapamazsınız. "_s;
 
-const QStringList kMonthNames{QStringLiteral("Ocak"),    QStringLiteral("Şubat"),   QStringLiteral("Mart"),
-                              QStringLiteral("Nisan"),   QStringLiteral("Mayıs"),   QStringLiteral("Haziran"),
-                              QStringLiteral("Temmuz"),  QStringLiteral("Ağustos"), QStringLiteral("Eylül"),
-                              QStringLiteral("Ekim"),    QStringLiteral("Kasım"),   QStringLiteral("Aralık")};
+const QStringList kMonthNames{u"Ocak"_s,    u"Şubat"_s,   u"Mart"_s,
+                              u"Nisan"_s,   u"Mayıs"_s,   u"Haziran"_s,
+                              u"Temmuz"_s,  u"Ağustos"_s, u"Eylül"_s,
+                              u"Ekim"_s,    u"Kasım"_s,   u"Aralık"_s};
 
 EditorField text(const QString& caption, const QString& field, bool readOnly = false)
 {
-    return {FieldSpec{caption, field, InputKind::Text}, readOnly};
+    return {FieldDef{caption, field, InputKind::Text}, readOnly};
 }
 EditorField integer(const QString& caption, const QString& field, bool readOnly = false)
 {
-    return {FieldSpec{caption, field, InputKind::Integer}, readOnly};
+    return {FieldDef{caption, field, InputKind::Integer}, readOnly};
 }
-EditorField money(const QString& caption, const QString& field) { return {FieldSpec{caption, field, InputKind::Money}}; }
+EditorField money(const QString& caption, const QString& field) { return {FieldDef{caption, field, InputKind::Money}}; }
 EditorField date(const QString& caption, const QString& field, bool readOnly = false)
 {
-    return {FieldSpec{caption, field, InputKind::Date}, readOnly};
+    return {FieldDef{caption, field, InputKind::Date}, readOnly};
 }
 EditorField memo(const QString& caption, const QString& field)
 {
-    FieldSpec f{caption, field, InputKind::Memo};
+    FieldDef f{caption, field, InputKind::Memo};
     f.height = 60;
     return {f};
 }
 EditorField fixedList(const QString& caption, const QString& field, const QStringList& items)
 {
-    FieldSpec f{caption, field, InputKind::FixedList};
+    FieldDef f{caption, field, InputKind::FixedList};
     f.items = items;
     return {f};
 }
 EditorField editableList(const QString& caption, const QString& field, const QStringList& items)
 {
-    return {FieldSpec{caption, field, InputKind::Text}, false, items};
+    return {FieldDef{caption, field, InputKind::Text}, false, items};
 }
 
 // The first day of the line's period, which every total over periods reads.
@@ -77,232 +79,232 @@ std::function<void(db::Dataset&)> periodStart(const QString& monthField, const Q
 {
     return [monthField, yearField](db::Dataset& ds) {
         const QDate d(int(ds.asInt(yearField)), int(ds.asInt(monthField)), 1);
-        ds.setValue(QStringLiteral("AUTOTarih"), d.isValid() ? QVariant(db::JetDate::fromDate(d)) : QVariant());
+        ds.setValue(u"AUTOTarih"_s, d.isValid() ? QVariant(db::JetDate::fromDate(d)) : QVariant());
     };
 }
 
-ListTabSpec premiumSpec()
+ListTabDef premiumDef()
 {
-    ListTabSpec s;
-    s.title = QStringLiteral("           Aylık Prim Ödeme Bilgileri");
-    s.dataset = QStringLiteral("VizitePuan");
-    s.columns = {{QStringLiteral("Yıl"), QStringLiteral("Yil"), 50},
-                 {QStringLiteral("Ay"), QStringLiteral("Ay"), 70},
-                 {QStringLiteral("Prim Gun Sayısı"), QStringLiteral("PrimGunSayi"), 90},
-                 {QStringLiteral("Ücret (Rakamla)"), QStringLiteral("UcretRakam"), 100},
-                 {QStringLiteral("Ücret (Yazıyla)"), QStringLiteral("UcretYazi"), 200},
-                 {QStringLiteral("Ek Ödeme"), QStringLiteral("EkOdeme"), 90},
-                 {QStringLiteral("Diğer Ek Ödeme"), QStringLiteral("MahkemeEkOdeme"), 100},
-                 {QStringLiteral("Eksik Gün"), QStringLiteral("EksikGun"), 150}};
-    s.guardMessage = QStringLiteral("Personelin ilk kayıt işlemini tamamlamadan prim kaydı yapamazsınız.");
-    s.editor = {QStringLiteral("FrmVizitePuan"),
-                QStringLiteral("Aylık Prim Ödeme Bilgileri Kaydı"),
-                QStringLiteral("        Aylık Prim Ödeme Bilgileri"),
-                {integer(QStringLiteral("Yıl"), QStringLiteral("Yil")),
-                 fixedList(QStringLiteral("Ay"), QStringLiteral("Ay"), kMonthNames),
-                 integer(QStringLiteral("Prim Ödeme Gün Sayısı"), QStringLiteral("PrimGunSayi")),
-                 money(QStringLiteral("Hakettiği Ücret"), QStringLiteral("UcretRakam")),
-                 text(QStringLiteral("Hakettiği Ücret [Yazıyla]"), QStringLiteral("UcretYazi")),
-                 money(QStringLiteral("Ek Ödemeler"), QStringLiteral("EkOdeme")),
-                 money(QStringLiteral("İşverence veya Mahkemelerce Ödenmesine Karar Ver. Ücretler"), QStringLiteral("MahkemeEkOdeme")),
-                 text(QStringLiteral("Ay içinde eksik  prim  gün sayısı var ise nedeni"), QStringLiteral("EksikGun"))}};
+    ListTabDef s;
+    s.title = u"           Aylık Prim Ödeme Bilgileri"_s;
+    s.dataset = u"VizitePuan"_s;
+    s.columns = {{u"Yıl"_s, u"Yil"_s, 50},
+                 {u"Ay"_s, u"Ay"_s, 70},
+                 {u"Prim Gun Sayısı"_s, u"PrimGunSayi"_s, 90},
+                 {u"Ücret (Rakamla)"_s, u"UcretRakam"_s, 100},
+                 {u"Ücret (Yazıyla)"_s, u"UcretYazi"_s, 200},
+                 {u"Ek Ödeme"_s, u"EkOdeme"_s, 90},
+                 {u"Diğer Ek Ödeme"_s, u"MahkemeEkOdeme"_s, 100},
+                 {u"Eksik Gün"_s, u"EksikGun"_s, 150}};
+    s.guardMessage = u"Personelin ilk kayıt işlemini tamamlamadan prim kaydı yapamazsınız."_s;
+    s.editor = {u"FrmVizitePuan"_s,
+                u"Aylık Prim Ödeme Bilgileri Kaydı"_s,
+                u"        Aylık Prim Ödeme Bilgileri"_s,
+                {integer(u"Yıl"_s, u"Yil"_s),
+                 fixedList(u"Ay"_s, u"Ay"_s, kMonthNames),
+                 integer(u"Prim Ödeme Gün Sayısı"_s, u"PrimGunSayi"_s),
+                 money(u"Hakettiği Ücret"_s, u"UcretRakam"_s),
+                 text(u"Hakettiği Ücret [Yazıyla]"_s, u"UcretYazi"_s),
+                 money(u"Ek Ödemeler"_s, u"EkOdeme"_s),
+                 money(u"İşverence veya Mahkemelerce Ödenmesine Karar Ver. Ücretler"_s, u"MahkemeEkOdeme"_s),
+                 text(u"Ay içinde eksik  prim  gün sayısı var ise nedeni"_s, u"EksikGun"_s)}};
     // A new line is for this month of this year, the month chosen by its name.
     s.startValues = [](db::Dataset& ds) {
         const QDate today = QDate::currentDate();
-        ds.setValue(QStringLiteral("Yil"), today.year());
-        ds.setValue(QStringLiteral("Ay"), kMonthNames.at(today.month() - 1));
+        ds.setValue(u"Yil"_s, today.year());
+        ds.setValue(u"Ay"_s, kMonthNames.at(today.month() - 1));
     };
     return s;
 }
 
-ListTabSpec previousJobsSpec()
+ListTabDef previousJobsDef()
 {
-    ListTabSpec s;
-    s.title = QStringLiteral("          Daha Önceki İşyeri Bilgileri");
-    s.dataset = QStringLiteral("OncekiIS");
-    s.columns = {{QStringLiteral("Firma İsmi"), QStringLiteral("FirmaAd"), 200},
-                 {QStringLiteral("Firma Adresi"), QStringLiteral("FirmaAdres"), 250},
-                 {QStringLiteral("Görevi"), QStringLiteral("Gorev"), 150},
-                 {QStringLiteral("Giriş Tarihi"), QStringLiteral("Is_Giris"), 90},
-                 {QStringLiteral("Çıkış Tarihi"), QStringLiteral("Is_Cikis"), 90}};
-    s.guardMessage = QStringLiteral("Personelin ilk kayıt işlemini tamamlamadan, daha önceki işyeri kaydı yapamazsınız.");
-    s.editor = {QStringLiteral("FrmOncekiIsKayit"),
-                QStringLiteral("Önceki İş Yeri Bilgileri"),
-                QStringLiteral("          Önceki İş Yeri Bilgileri"),
-                {text(QStringLiteral("Firma İsmi / Ünvanı"), QStringLiteral("FirmaAd")),
-                 text(QStringLiteral("İşyerindeki Görevi"), QStringLiteral("Gorev")),
-                 date(QStringLiteral("İşe Giriş Tarihi"), QStringLiteral("Is_Giris")),
-                 date(QStringLiteral("İşten Çıkış Tarihi"), QStringLiteral("Is_Cikis")),
-                 memo(QStringLiteral("Firma Adresi"), QStringLiteral("FirmaAdres"))}};
+    ListTabDef s;
+    s.title = u"          Daha Önceki İşyeri Bilgileri"_s;
+    s.dataset = u"OncekiIS"_s;
+    s.columns = {{u"Firma İsmi"_s, u"FirmaAd"_s, 200},
+                 {u"Firma Adresi"_s, u"FirmaAdres"_s, 250},
+                 {u"Görevi"_s, u"Gorev"_s, 150},
+                 {u"Giriş Tarihi"_s, u"Is_Giris"_s, 90},
+                 {u"Çıkış Tarihi"_s, u"Is_Cikis"_s, 90}};
+    s.guardMessage = u"Personelin ilk kayıt işlemini tamamlamadan, daha önceki işyeri kaydı yapamazsınız."_s;
+    s.editor = {u"FrmOncekiIsKayit"_s,
+                u"Önceki İş Yeri Bilgileri"_s,
+                u"          Önceki İş Yeri Bilgileri"_s,
+                {text(u"Firma İsmi / Ünvanı"_s, u"FirmaAd"_s),
+                 text(u"İşyerindeki Görevi"_s, u"Gorev"_s),
+                 date(u"İşe Giriş Tarihi"_s, u"Is_Giris"_s),
+                 date(u"İşten Çıkış Tarihi"_s, u"Is_Cikis"_s),
+                 memo(u"Firma Adresi"_s, u"FirmaAdres"_s)}};
     return s;
 }
 
-ListTabSpec visaSpec()
+ListTabDef visaDef()
 {
-    ListTabSpec s;
-    s.title = QStringLiteral("          Vize Bilgileri");
-    s.dataset = QStringLiteral("Vize");
-    s.columns = {{QStringLiteral("Ülke / Bölge Adı"), QStringLiteral("ULKE"), 200},
-                 {QStringLiteral("Vize Başlangıç Tarihi"), QStringLiteral("VizeBasTarih"), 130},
-                 {QStringLiteral("Vize Bitiş Tarihi"), QStringLiteral("VizeBitTarih"), 130},
-                 {QStringLiteral("Vize Ücreti"), QStringLiteral("VizeUcret"), 100},
-                 {QStringLiteral("Ödeme Turü"), QStringLiteral("OdemeTur"), 90}};
-    s.guardMessage = QStringLiteral("Personelin ilk kayıt işlemini tamamlamadan vize kaydı yapamazsınız.");
+    ListTabDef s;
+    s.title = u"          Vize Bilgileri"_s;
+    s.dataset = u"Vize"_s;
+    s.columns = {{u"Ülke / Bölge Adı"_s, u"ULKE"_s, 200},
+                 {u"Vize Başlangıç Tarihi"_s, u"VizeBasTarih"_s, 130},
+                 {u"Vize Bitiş Tarihi"_s, u"VizeBitTarih"_s, 130},
+                 {u"Vize Ücreti"_s, u"VizeUcret"_s, 100},
+                 {u"Ödeme Turü"_s, u"OdemeTur"_s, 90}};
+    s.guardMessage = u"Personelin ilk kayıt işlemini tamamlamadan vize kaydı yapamazsınız."_s;
     s.personAgainOnEdit = true;
-    FieldSpec country{QStringLiteral("Ülke / Bölge Adı"), QStringLiteral("UlkeID"), InputKind::Lookup};
-    country.lookup = QStringLiteral("Ulke");
-    country.lookupField = QStringLiteral("Ulke");
-    s.editor = {QStringLiteral("FrmVizeKayit"),
-                QStringLiteral("Vize Kayıt"),
-                QStringLiteral("        Vize Bilgileri"),
+    FieldDef country{u"Ülke / Bölge Adı"_s, u"UlkeID"_s, InputKind::Lookup};
+    country.lookup = u"Ulke"_s;
+    country.lookupField = u"Ulke"_s;
+    s.editor = {u"FrmVizeKayit"_s,
+                u"Vize Kayıt"_s,
+                u"        Vize Bilgileri"_s,
                 {{country},
-                 date(QStringLiteral("Vize Başlangıç Tarihi"), QStringLiteral("VizeBasTarih")),
-                 date(QStringLiteral("Vize Bitiş Tarihi"), QStringLiteral("VizeBitTarih")),
-                 money(QStringLiteral("Vize Ücreti"), QStringLiteral("VizeUcret")),
-                 fixedList(QStringLiteral("Ödeme Türü"), QStringLiteral("OdemeTur"),
-                           {QStringLiteral("TRL"), QStringLiteral("USD"), QStringLiteral("EUR")})},
+                 date(u"Vize Başlangıç Tarihi"_s, u"VizeBasTarih"_s),
+                 date(u"Vize Bitiş Tarihi"_s, u"VizeBitTarih"_s),
+                 money(u"Vize Ücreti"_s, u"VizeUcret"_s),
+                 fixedList(u"Ödeme Türü"_s, u"OdemeTur"_s,
+                           {u"TRL"_s, u"USD"_s, u"EUR"_s})},
                 true};
     return s;
 }
 
-ListTabSpec quotaSpec()
+ListTabDef quotaDef()
 {
-    ListTabSpec s;
-    s.title = QStringLiteral("          Personel Senelik İzin Kotaları");
-    s.dataset = QStringLiteral("PerIzinKota");
-    s.columns = {{QStringLiteral("Yıl"), QStringLiteral("HakYil"), 60},
-                 {QStringLiteral("İzin Kota Açıklaması"), QStringLiteral("IzinTur"), 250},
-                 {QStringLiteral("Kota Miktarı (Gün)"), QStringLiteral("GunSayi"), 120}};
+    ListTabDef s;
+    s.title = u"          Personel Senelik İzin Kotaları"_s;
+    s.dataset = u"PerIzinKota"_s;
+    s.columns = {{u"Yıl"_s, u"HakYil"_s, 60},
+                 {u"İzin Kota Açıklaması"_s, u"IzinTur"_s, 250},
+                 {u"Kota Miktarı (Gün)"_s, u"GunSayi"_s, 120}};
     s.guardMessage = kGeneralGuard;
-    s.editor = {QStringLiteral("DlgIzinKota"),
-                QStringLiteral("İzin Kota"),
-                QStringLiteral("         Personel İzin Kotası"),
-                {integer(QStringLiteral("Kota'nın ait Olduğu Yıl"), QStringLiteral("HakYil")),
-                 integer(QStringLiteral("Kota Miktarı [Gün]"), QStringLiteral("GunSayi")),
-                 text(QStringLiteral("Kota Açıklaması [Senelik İzin, Hamilelik vs..]"), QStringLiteral("IzinTur"))},
+    s.editor = {u"DlgIzinKota"_s,
+                u"İzin Kota"_s,
+                u"         Personel İzin Kotası"_s,
+                {integer(u"Kota'nın ait Olduğu Yıl"_s, u"HakYil"_s),
+                 integer(u"Kota Miktarı [Gün]"_s, u"GunSayi"_s),
+                 text(u"Kota Açıklaması [Senelik İzin, Hamilelik vs..]"_s, u"IzinTur"_s)},
                 true};
-    s.startValues = [](db::Dataset& ds) { ds.setValue(QStringLiteral("HakYil"), QDate::currentDate().year()); };
+    s.startValues = [](db::Dataset& ds) { ds.setValue(u"HakYil"_s, QDate::currentDate().year()); };
     return s;
 }
 
-ListTabSpec leaveSpec()
+ListTabDef leaveDef()
 {
-    ListTabSpec s;
-    s.title = QStringLiteral("          Personelin Kullanmış Olduğu İzinler");
-    s.dataset = QStringLiteral("PerIzin");
-    s.columns = {{QStringLiteral("Başlangıç Tarihi"), QStringLiteral("BasTarih"), 110},
-                 {QStringLiteral("Izin Nedeni"), QStringLiteral("IzinNeden"), 220},
-                 {QStringLiteral("Bitiş Tarihi"), QStringLiteral("BitTarih"), 110},
-                 {QStringLiteral("Kullanılan Gün Miktarı"), QStringLiteral("GunSayi"), 140}};
+    ListTabDef s;
+    s.title = u"          Personelin Kullanmış Olduğu İzinler"_s;
+    s.dataset = u"PerIzin"_s;
+    s.columns = {{u"Başlangıç Tarihi"_s, u"BasTarih"_s, 110},
+                 {u"Izin Nedeni"_s, u"IzinNeden"_s, 220},
+                 {u"Bitiş Tarihi"_s, u"BitTarih"_s, 110},
+                 {u"Kullanılan Gün Miktarı"_s, u"GunSayi"_s, 140}};
     s.guardMessage = kGeneralGuard;
-    s.extraButtons = {QStringLiteral("Yazdır")};
-    s.editor = {QStringLiteral("DlgPerIzin"),
-                QStringLiteral("Personel Kullanılan İzin Bilgileri"),
-                QStringLiteral("         Personel İzin Bilgileri"),
-                {date(QStringLiteral("Başlangıç Tarihi"), QStringLiteral("BasTarih")),
-                 date(QStringLiteral("Bitiş Tarihi"), QStringLiteral("BitTarih")),
-                 integer(QStringLiteral("Gün Sayısı"), QStringLiteral("GunSayi")),
-                 text(QStringLiteral("İzin Açıklaması [Senelik İzin, Hamilelik vs..]"), QStringLiteral("IzinNeden"))},
+    s.extraButtons = {u"Yazdır"_s};
+    s.editor = {u"DlgPerIzin"_s,
+                u"Personel Kullanılan İzin Bilgileri"_s,
+                u"         Personel İzin Bilgileri"_s,
+                {date(u"Başlangıç Tarihi"_s, u"BasTarih"_s),
+                 date(u"Bitiş Tarihi"_s, u"BitTarih"_s),
+                 integer(u"Gün Sayısı"_s, u"GunSayi"_s),
+                 text(u"İzin Açıklaması [Senelik İzin, Hamilelik vs..]"_s, u"IzinNeden"_s)},
                 true};
     return s;
 }
 
-ListTabSpec earningsSpec(std::function<void(db::Dataset&)> start)
+ListTabDef earningsDef(std::function<void(db::Dataset&)> start)
 {
-    ListTabSpec s;
-    s.title = QStringLiteral("          Personel Aylık Hakediş Bilgileri [Maaş, prim, ikramiye, fazla mesai vs..]");
-    s.dataset = QStringLiteral("PerMaas");
-    s.columns = {{QStringLiteral("Ay"), QStringLiteral("MaasDonemAy"), 40},
-                 {QStringLiteral("Yıl"), QStringLiteral("MaasDonemYil"), 50},
-                 {QStringLiteral("Hakediş Türü"), QStringLiteral("MaasTur"), 150},
-                 {QStringLiteral("Tutar"), QStringLiteral("Maas"), 100, Qt::AlignRight | Qt::AlignVCenter},
-                 {QStringLiteral("Tarih"), QStringLiteral("Tarih"), 90}};
+    ListTabDef s;
+    s.title = u"          Personel Aylık Hakediş Bilgileri [Maaş, prim, ikramiye, fazla mesai vs..]"_s;
+    s.dataset = u"PerMaas"_s;
+    s.columns = {{u"Ay"_s, u"MaasDonemAy"_s, 40},
+                 {u"Yıl"_s, u"MaasDonemYil"_s, 50},
+                 {u"Hakediş Türü"_s, u"MaasTur"_s, 150},
+                 {u"Tutar"_s, u"Maas"_s, 100, Qt::AlignRight | Qt::AlignVCenter},
+                 {u"Tarih"_s, u"Tarih"_s, 90}};
     s.guardMessage = kGeneralGuardBlank;
-    s.extraButtons = {QStringLiteral("Yazdır")};
-    s.editor = {QStringLiteral("FrmPerMaas"),
-                QStringLiteral("Personel aylık hakediş bilgileri"),
-                QStringLiteral("          Personel Aylık Hakediş Bilgileri"),
-                {integer(QStringLiteral("Maaş dönemi [Yıl]"), QStringLiteral("MaasDonemYil"), true),
-                 integer(QStringLiteral("Maaş dönemi [Ay]"), QStringLiteral("MaasDonemAy"), true),
-                 editableList(QStringLiteral("Hakediş türü"), QStringLiteral("MaasTur"),
-                              {QStringLiteral("Maaş"), QStringLiteral("Fazla Mesai"), QStringLiteral("Prim"),
-                               QStringLiteral("İkramiye"), QStringLiteral("Diğer")}),
-                 money(QStringLiteral("Hakediş Tutarı"), QStringLiteral("Maas")),
-                 date(QStringLiteral("Tarih"), QStringLiteral("Tarih")),
-                 memo(QStringLiteral("Açıklama"), QStringLiteral("Aciklama"))}};
-    s.editor.beforePost = periodStart(QStringLiteral("MaasDonemAy"), QStringLiteral("MaasDonemYil"));
+    s.extraButtons = {u"Yazdır"_s};
+    s.editor = {u"FrmPerMaas"_s,
+                u"Personel aylık hakediş bilgileri"_s,
+                u"          Personel Aylık Hakediş Bilgileri"_s,
+                {integer(u"Maaş dönemi [Yıl]"_s, u"MaasDonemYil"_s, true),
+                 integer(u"Maaş dönemi [Ay]"_s, u"MaasDonemAy"_s, true),
+                 editableList(u"Hakediş türü"_s, u"MaasTur"_s,
+                              {u"Maaş"_s, u"Fazla Mesai"_s, u"Prim"_s,
+                               u"İkramiye"_s, u"Diğer"_s}),
+                 money(u"Hakediş Tutarı"_s, u"Maas"_s),
+                 date(u"Tarih"_s, u"Tarih"_s),
+                 memo(u"Açıklama"_s, u"Aciklama"_s)}};
+    s.editor.beforePost = periodStart(u"MaasDonemAy"_s, u"MaasDonemYil"_s);
     s.startValues = std::move(start);
     return s;
 }
 
-ListTabSpec deductionsSpec(std::function<void(db::Dataset&)> start)
+ListTabDef deductionsDef(std::function<void(db::Dataset&)> start)
 {
-    ListTabSpec s;
-    s.title = QStringLiteral("          Aysonu Öncesi Yapılan Ödeme ve Kesintiler [Avans, ceza vs..]");
-    s.dataset = QStringLiteral("PerMaasKesinti");
-    s.columns = {{QStringLiteral("Ay"), QStringLiteral("KesDonemAy"), 40},
-                 {QStringLiteral("Yıl"), QStringLiteral("KesDonemYil"), 50},
-                 {QStringLiteral("Kesinti Konusu"), QStringLiteral("KesTur"), 150},
-                 {QStringLiteral("Kesinti Tutarı"), QStringLiteral("Kesinti"), 100, Qt::AlignRight | Qt::AlignVCenter},
-                 {QStringLiteral("Tarih"), QStringLiteral("Tarih"), 90}};
+    ListTabDef s;
+    s.title = u"          Aysonu Öncesi Yapılan Ödeme ve Kesintiler [Avans, ceza vs..]"_s;
+    s.dataset = u"PerMaasKesinti"_s;
+    s.columns = {{u"Ay"_s, u"KesDonemAy"_s, 40},
+                 {u"Yıl"_s, u"KesDonemYil"_s, 50},
+                 {u"Kesinti Konusu"_s, u"KesTur"_s, 150},
+                 {u"Kesinti Tutarı"_s, u"Kesinti"_s, 100, Qt::AlignRight | Qt::AlignVCenter},
+                 {u"Tarih"_s, u"Tarih"_s, 90}};
     s.guardMessage = kGeneralGuard;
-    s.extraButtons = {QStringLiteral("Taksit. Kesinti")};
-    s.editor = {QStringLiteral("FrmPerKesinti"),
-                QStringLiteral("Yapılan ödeme ve kesintiler"),
-                QStringLiteral("          Yapılan Ödeme ve Kesintiler"),
-                {integer(QStringLiteral("Kesinti dönemi [Yıl]"), QStringLiteral("KesDonemYil"), true),
-                 integer(QStringLiteral("Kesinti dönemi [Ay]"), QStringLiteral("KesDonemAy"), true),
-                 editableList(QStringLiteral("Kesinti türü"), QStringLiteral("KesTur"),
-                              {QStringLiteral("Avans"), QStringLiteral("Ceza"), QStringLiteral("Diğer")}),
-                 money(QStringLiteral("Kesinti tutarı"), QStringLiteral("Kesinti")),
-                 date(QStringLiteral("Tarih"), QStringLiteral("Tarih")),
-                 memo(QStringLiteral("Açıklama"), QStringLiteral("KesAciklama"))}};
-    s.editor.beforePost = periodStart(QStringLiteral("KesDonemAy"), QStringLiteral("KesDonemYil"));
+    s.extraButtons = {u"Taksit. Kesinti"_s};
+    s.editor = {u"FrmPerKesinti"_s,
+                u"Yapılan ödeme ve kesintiler"_s,
+                u"          Yapılan Ödeme ve Kesintiler"_s,
+                {integer(u"Kesinti dönemi [Yıl]"_s, u"KesDonemYil"_s, true),
+                 integer(u"Kesinti dönemi [Ay]"_s, u"KesDonemAy"_s, true),
+                 editableList(u"Kesinti türü"_s, u"KesTur"_s,
+                              {u"Avans"_s, u"Ceza"_s, u"Diğer"_s}),
+                 money(u"Kesinti tutarı"_s, u"Kesinti"_s),
+                 date(u"Tarih"_s, u"Tarih"_s),
+                 memo(u"Açıklama"_s, u"KesAciklama"_s)}};
+    s.editor.beforePost = periodStart(u"KesDonemAy"_s, u"KesDonemYil"_s);
     s.startValues = std::move(start);
     return s;
 }
 
-ListTabSpec advancesSpec(std::function<void(db::Dataset&)> start)
+ListTabDef advancesDef(std::function<void(db::Dataset&)> start)
 {
-    ListTabSpec s;
-    s.title = QStringLiteral("          Verilen Avanslar");
-    s.dataset = QStringLiteral("PerHarcirah");
-    s.keyField = QStringLiteral("PERHARCIRAH_ID");
-    s.columns = {{QStringLiteral("Tarih"), QStringLiteral("Tarih"), 90},
-                 {QStringLiteral("Görev"), QStringLiteral("Gorev"), 200},
-                 {QStringLiteral("Açıklama"), QStringLiteral("Aciklama"), 200},
-                 {QStringLiteral("Avans Tutar"), QStringLiteral("Avans_Tutar"), 100, Qt::AlignRight | Qt::AlignVCenter}};
+    ListTabDef s;
+    s.title = u"          Verilen Avanslar"_s;
+    s.dataset = u"PerHarcirah"_s;
+    s.keyField = u"PERHARCIRAH_ID"_s;
+    s.columns = {{u"Tarih"_s, u"Tarih"_s, 90},
+                 {u"Görev"_s, u"Gorev"_s, 200},
+                 {u"Açıklama"_s, u"Aciklama"_s, 200},
+                 {u"Avans Tutar"_s, u"Avans_Tutar"_s, 100, Qt::AlignRight | Qt::AlignVCenter}};
     s.guardMessage = kGeneralGuardBlank;
-    s.extraButtons = {QStringLiteral("Yazdır")};
-    s.editor = {QStringLiteral("FrmPerHarcirah"),
-                QStringLiteral("Perseonel Harcırah"),
-                QStringLiteral("          Personel Harcırah Bilgileri"),
-                {date(QStringLiteral("Tarih"), QStringLiteral("Tarih"), true),
-                 text(QStringLiteral("Harcırah Görev Tanımı"), QStringLiteral("Gorev")),
-                 money(QStringLiteral("Harcırah Tutarı"), QStringLiteral("Avans_Tutar")),
-                 memo(QStringLiteral("Açıklama"), QStringLiteral("Aciklama"))}};
+    s.extraButtons = {u"Yazdır"_s};
+    s.editor = {u"FrmPerHarcirah"_s,
+                u"Perseonel Harcırah"_s,
+                u"          Personel Harcırah Bilgileri"_s,
+                {date(u"Tarih"_s, u"Tarih"_s, true),
+                 text(u"Harcırah Görev Tanımı"_s, u"Gorev"_s),
+                 money(u"Harcırah Tutarı"_s, u"Avans_Tutar"_s),
+                 memo(u"Açıklama"_s, u"Aciklama"_s)}};
     s.startValues = std::move(start);
     return s;
 }
 
-ListTabSpec expensesSpec(std::function<void(db::Dataset&)> start)
+ListTabDef expensesDef(std::function<void(db::Dataset&)> start)
 {
-    ListTabSpec s;
-    s.title = QStringLiteral("          Yapılan Harcamalar");
-    s.dataset = QStringLiteral("PerHarcama");
-    s.keyField = QStringLiteral("PERHARCAMA_ID");
-    s.columns = {{QStringLiteral("Tarih"), QStringLiteral("Tarih"), 90},
-                 {QStringLiteral("Görev"), QStringLiteral("Gorev"), 200},
-                 {QStringLiteral("Açıklama"), QStringLiteral("Aciklama"), 200},
-                 {QStringLiteral("Harcama Tutarı"), QStringLiteral("Harcama_Tutar"), 100, Qt::AlignRight | Qt::AlignVCenter}};
+    ListTabDef s;
+    s.title = u"          Yapılan Harcamalar"_s;
+    s.dataset = u"PerHarcama"_s;
+    s.keyField = u"PERHARCAMA_ID"_s;
+    s.columns = {{u"Tarih"_s, u"Tarih"_s, 90},
+                 {u"Görev"_s, u"Gorev"_s, 200},
+                 {u"Açıklama"_s, u"Aciklama"_s, 200},
+                 {u"Harcama Tutarı"_s, u"Harcama_Tutar"_s, 100, Qt::AlignRight | Qt::AlignVCenter}};
     s.guardMessage = kGeneralGuardBlank;
-    s.editor = {QStringLiteral("FrmPerHarcama"),
-                QStringLiteral("Personel Masraf Bilgileri"),
-                QStringLiteral("          Personel Masraf Bilgileri"),
-                {date(QStringLiteral("Tarih"), QStringLiteral("Tarih"), true),
-                 text(QStringLiteral("Harcırah Görev Tanımı"), QStringLiteral("Gorev")),
-                 money(QStringLiteral("Masraf Tutarı"), QStringLiteral("Harcama_Tutar")),
-                 text(QStringLiteral("Açıklama"), QStringLiteral("Aciklama"))}};
+    s.editor = {u"FrmPerHarcama"_s,
+                u"Personel Masraf Bilgileri"_s,
+                u"          Personel Masraf Bilgileri"_s,
+                {date(u"Tarih"_s, u"Tarih"_s, true),
+                 text(u"Harcırah Görev Tanımı"_s, u"Gorev"_s),
+                 money(u"Masraf Tutarı"_s, u"Harcama_Tutar"_s),
+                 text(u"Açıklama"_s, u"Aciklama"_s)}};
     s.startValues = std::move(start);
     return s;
 }
@@ -321,14 +323,14 @@ QWidget* totalsBlock(const QStringList& captions, QList<QLabel*>& values, QWidge
             auto* rule = new QFrame(box);
             rule->setFrameShape(QFrame::HLine);
             g->addWidget(rule, row, 1);
-            g->addWidget(new QLabel(QStringLiteral("+"), box), row, 2);
+            g->addWidget(new QLabel(u"+"_s, box), row, 2);
             ++row;
         }
         g->addWidget(new QLabel(captions[i], box), row, 0);
         auto* v = new QLabel(box);
         v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         v->setMinimumWidth(110);
-        v->setObjectName(QStringLiteral("Total%1").arg(i));
+        v->setObjectName(u"Total%1"_s.arg(i));
         QFont f = v->font();
         f.setBold(true);
         v->setFont(f);
@@ -366,7 +368,7 @@ PerListTabs::~PerListTabs()
 
 ListSection* PerListTabs::section(const QString& dataset) const { return m_sections.value(dataset.toUpper()); }
 
-ListSection* PerListTabs::addSection(const ListTabSpec& def, QWidget* parent)
+ListSection* PerListTabs::addSection(const ListTabDef& def, QWidget* parent)
 {
     auto* s = new ListSection(m_dm1, def, m_personId, parent);
     m_sections.insert(def.dataset.toUpper(), s);
@@ -386,7 +388,7 @@ QWidget* PerListTabs::detailsPanel(const QString& dataset, const QList<QPair<QSt
         const int row = i % perColumn, col = (i / perColumn) * 2;
         g->addWidget(new QLabel(items[i].first, box), row, col, Qt::AlignTop | Qt::AlignLeft);
         auto* v = new QLabel(box);
-        v->setObjectName(QStringLiteral("Detail") + items[i].second);
+        v->setObjectName(u"Detail"_s + items[i].second);
         v->setWordWrap(true);
         QFont f = v->font();
         f.setBold(true);
@@ -414,20 +416,20 @@ QWidget* PerListTabs::premiumPage(QWidget* parent)
     auto* page = new QWidget(parent);
     auto* l = new QVBoxLayout(page);
     l->setContentsMargins(4, 4, 4, 4);
-    ListSection* list = addSection(premiumSpec(), page);
+    ListSection* list = addSection(premiumDef(), page);
     // The details sit between the title and the toolbar: take the title strip out of the section.
     l->addWidget(app::makeTitleStrip(list->def().title, QIcon(), page));
     if (QLayoutItem* first = list->layout()->itemAt(0); first && first->widget()) first->widget()->hide();
-    l->addWidget(detailsPanel(QStringLiteral("VizitePuan"),
-                              {{QStringLiteral(" Yıl :"), QStringLiteral("Yil")},
-                               {QStringLiteral(" Ay :"), QStringLiteral("Ay")},
-                               {QStringLiteral(" Prim Gün Sayısı :"), QStringLiteral("PrimGunSayi")},
-                               {QStringLiteral(" Ücret [Rakamla] :"), QStringLiteral("UcretRakam")},
-                               {QStringLiteral(" Ücret [Yazıyla] :"), QStringLiteral("UcretYazi")},
-                               {QStringLiteral("Prim ve İkramiye Gibi Ek Ödemeler :"), QStringLiteral("EkOdeme")},
-                               {QStringLiteral("İşverence Veya Mahkemelerce Ödenemesine Karar Verilen Ücret Pirm ve İkramiyeler :"),
-                                QStringLiteral("MahkemeEkOdeme")},
-                               {QStringLiteral("Ay içinde eksik  prim  gün sayısı var ise nedeni :"), QStringLiteral("EksikGun")}},
+    l->addWidget(detailsPanel(u"VizitePuan"_s,
+                              {{u" Yıl :"_s, u"Yil"_s},
+                               {u" Ay :"_s, u"Ay"_s},
+                               {u" Prim Gün Sayısı :"_s, u"PrimGunSayi"_s},
+                               {u" Ücret [Rakamla] :"_s, u"UcretRakam"_s},
+                               {u" Ücret [Yazıyla] :"_s, u"UcretYazi"_s},
+                               {u"Prim ve İkramiye Gibi Ek Ödemeler :"_s, u"EkOdeme"_s},
+                               {u"İşverence Veya Mahkemelerce Ödenemesine Karar Verilen Ücret Pirm ve İkramiyeler :"_s,
+                                u"MahkemeEkOdeme"_s},
+                               {u"Ay içinde eksik  prim  gün sayısı var ise nedeni :"_s, u"EksikGun"_s}},
                               2, page));
     l->addWidget(list, 1);
     return page;
@@ -438,42 +440,42 @@ QWidget* PerListTabs::previousJobsPage(QWidget* parent)
     auto* page = new QWidget(parent);
     auto* l = new QVBoxLayout(page);
     l->setContentsMargins(4, 4, 4, 4);
-    ListSection* list = addSection(previousJobsSpec(), page);
+    ListSection* list = addSection(previousJobsDef(), page);
     l->addWidget(app::makeTitleStrip(list->def().title, QIcon(), page));
     if (QLayoutItem* first = list->layout()->itemAt(0); first && first->widget()) first->widget()->hide();
-    auto* note = new QLabel(QStringLiteral("* Bu kısıma girilen son 3 yıla ait bilgiler, işsizlik ödeneği talep dilekçesinde kullanılacaktır."), page);
+    auto* note = new QLabel(u"* Bu kısıma girilen son 3 yıla ait bilgiler, işsizlik ödeneği talep dilekçesinde kullanılacaktır."_s, page);
     QFont f = note->font();
     f.setBold(true);
     note->setFont(f);
-    note->setStyleSheet(QStringLiteral("color: #000080;"));
+    note->setStyleSheet(u"color: #000080;"_s);
     l->addWidget(note);
-    l->addWidget(detailsPanel(QStringLiteral("OncekiIS"),
-                              {{QStringLiteral(" İşyeri İsmi / Ünvanı :"), QStringLiteral("FirmaAd")},
-                               {QStringLiteral(" İşyeri Adresi :"), QStringLiteral("FirmaAdres")},
-                               {QStringLiteral(" Görevi :"), QStringLiteral("Gorev")},
-                               {QStringLiteral(" Giriş Tarihi :"), QStringLiteral("Is_Giris")},
-                               {QStringLiteral(" Çıkış Tarihi :"), QStringLiteral("Is_Cikis")}},
+    l->addWidget(detailsPanel(u"OncekiIS"_s,
+                              {{u" İşyeri İsmi / Ünvanı :"_s, u"FirmaAd"_s},
+                               {u" İşyeri Adresi :"_s, u"FirmaAdres"_s},
+                               {u" Görevi :"_s, u"Gorev"_s},
+                               {u" Giriş Tarihi :"_s, u"Is_Giris"_s},
+                               {u" Çıkış Tarihi :"_s, u"Is_Cikis"_s}},
                               1, page));
     l->addWidget(list, 1);
     return page;
 }
 
-QWidget* PerListTabs::visaSection(QWidget* parent) { return addSection(visaSpec(), parent); }
+QWidget* PerListTabs::visaSection(QWidget* parent) { return addSection(visaDef(), parent); }
 
 QWidget* PerListTabs::leavePage(QWidget* parent)
 {
     auto* page = new QWidget(parent);
     auto* l = new QVBoxLayout(page);
     l->setContentsMargins(4, 4, 4, 4);
-    l->addWidget(addSection(quotaSpec(), page), 1);
-    ListSection* leave = addSection(leaveSpec(), page);
+    l->addWidget(addSection(quotaDef(), page), 1);
+    ListSection* leave = addSection(leaveDef(), page);
     l->addWidget(leave, 1);
     connect(leave, &ListSection::extraClicked, this, [this] {
-        if (m_personId() > 0) Q_EMIT printRequested(QStringLiteral("PerIzin"));
+        if (m_personId() > 0) Q_EMIT printRequested(u"PerIzin"_s);
     });
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
-    bottom->addWidget(totalsBlock({QStringLiteral("Toplam Izin Kotası"), QStringLiteral("Kullanılan"), QStringLiteral("Kalan")},
+    bottom->addWidget(totalsBlock({u"Toplam Izin Kotası"_s, u"Kullanılan"_s, u"Kalan"_s},
                                   m_leave, page));
     l->addLayout(bottom);
     setLeaveTotals(0, 0, 0);
@@ -489,41 +491,41 @@ QWidget* PerListTabs::salaryPage(QWidget* parent)
         return [this, monthField, yearField, today](db::Dataset& ds) {
             ds.setValue(monthField, m_month->currentIndex() + 1);
             ds.setValue(yearField, m_year->value());
-            if (today) ds.setValue(QStringLiteral("Tarih"), db::JetDate::fromDate(QDate::currentDate()));
+            if (today) ds.setValue(u"Tarih"_s, db::JetDate::fromDate(QDate::currentDate()));
         };
     };
-    ListSection* earnings = addSection(earningsSpec(start(QStringLiteral("MaasDonemAy"), QStringLiteral("MaasDonemYil"), true)), page);
+    ListSection* earnings = addSection(earningsDef(start(u"MaasDonemAy"_s, u"MaasDonemYil"_s, true)), page);
     ListSection* deductions =
-        addSection(deductionsSpec(start(QStringLiteral("KesDonemAy"), QStringLiteral("KesDonemYil"), false)), page);
+        addSection(deductionsDef(start(u"KesDonemAy"_s, u"KesDonemYil"_s, false)), page);
     l->addWidget(earnings, 1);
     l->addWidget(deductions, 1);
 
-    if (QPushButton* print = earnings->button(QStringLiteral("Yazdır"))) {
+    if (QPushButton* print = earnings->button(u"Yazdır"_s)) {
         auto* menu = new QMenu(print);
-        for (const QString& entry : {QStringLiteral("Seçili personele ait rapor"), QString(), QStringLiteral("Dönem raporu"),
-                                     QStringLiteral("Yıllık rapor (seçili yıla ait)")}) {
+        for (const QString& entry : {u"Seçili personele ait rapor"_s, QString(), u"Dönem raporu"_s,
+                                     u"Yıllık rapor (seçili yıla ait)"_s}) {
             if (entry.isEmpty()) {
                 menu->addSeparator();
                 continue;
             }
-            menu->addAction(entry, this, [this, entry] { Q_EMIT printRequested(QStringLiteral("PerMaas:") + entry); });
+            menu->addAction(entry, this, [this, entry] { Q_EMIT printRequested(u"PerMaas:"_s + entry); });
         }
         print->setMenu(menu);
     }
     connect(deductions, &ListSection::extraClicked, this, [this] { openInstalments(); });
 
     auto* bottom = new QHBoxLayout;
-    auto* choice = new QGroupBox(QStringLiteral("Hakediş Dönemi Seçimi"), page);
+    auto* choice = new QGroupBox(u"Hakediş Dönemi Seçimi"_s, page);
     {
         auto* cl = new QHBoxLayout(choice);
-        cl->addWidget(new QLabel(QStringLiteral("Ay"), choice));
+        cl->addWidget(new QLabel(u"Ay"_s, choice));
         m_month = new QComboBox(choice);
-        m_month->setObjectName(QStringLiteral("PeriodMonth"));
+        m_month->setObjectName(u"PeriodMonth"_s);
         for (int m = 1; m <= 12; ++m) m_month->addItem(QString::number(m));
         cl->addWidget(m_month);
-        cl->addWidget(new QLabel(QStringLiteral("Yıl"), choice));
+        cl->addWidget(new QLabel(u"Yıl"_s, choice));
         m_year = new QSpinBox(choice);
-        m_year->setObjectName(QStringLiteral("PeriodYear"));
+        m_year->setObjectName(u"PeriodYear"_s);
         m_year->setRange(1990, 2500);
         m_year->setValue(QDate::currentDate().year());
         cl->addWidget(m_year);
@@ -533,8 +535,8 @@ QWidget* PerListTabs::salaryPage(QWidget* parent)
     connect(m_year, &QSpinBox::valueChanged, this, [this] { periodChanged(); });
     bottom->addWidget(choice, 0, Qt::AlignTop);
     bottom->addStretch(1);
-    bottom->addWidget(totalsBlock({QStringLiteral("Devreden Bakiye"), QStringLiteral("Ay sonu toplam hakediş tutarı"),
-                                   QStringLiteral("Yapılan ödeme ve kesintiler"), QStringLiteral("Tahakkuk Tutarı")},
+    bottom->addWidget(totalsBlock({u"Devreden Bakiye"_s, u"Ay sonu toplam hakediş tutarı"_s,
+                                   u"Yapılan ödeme ve kesintiler"_s, u"Tahakkuk Tutarı"_s},
                                   m_period, page));
     l->addLayout(bottom);
     for (QLabel* v : std::as_const(m_period)) v->setText(db::DisplayFormat::number(0, kMoney));
@@ -546,37 +548,37 @@ QWidget* PerListTabs::travelPage(QWidget* parent)
     auto* page = new QWidget(parent);
     auto* l = new QVBoxLayout(page);
     l->setContentsMargins(4, 4, 4, 4);
-    ListSection* advances = addSection(advancesSpec([this](db::Dataset& ds) {
-                                           ds.setValue(QStringLiteral("Tarih"), db::JetDate::fromDate(m_day->date()));
+    ListSection* advances = addSection(advancesDef([this](db::Dataset& ds) {
+                                           ds.setValue(u"Tarih"_s, db::JetDate::fromDate(m_day->date()));
                                        }),
                                        page);
     // A new expense goes to the duty of the advance chosen above.
-    ListSection* expenses = addSection(expensesSpec([this](db::Dataset& ds) {
-                                           ds.setValue(QStringLiteral("Tarih"), db::JetDate::fromDate(m_day->date()));
+    ListSection* expenses = addSection(expensesDef([this](db::Dataset& ds) {
+                                           ds.setValue(u"Tarih"_s, db::JetDate::fromDate(m_day->date()));
                                            db::Dataset& adv = m_dm1.PerHarcirah;
                                            const bool on = adv.isOpen() && !adv.isEmpty() && adv.recNo() >= 0;
-                                           ds.setValue(QStringLiteral("Gorev"), on ? adv.value(QStringLiteral("Gorev")) : QVariant());
+                                           ds.setValue(u"Gorev"_s, on ? adv.value(u"Gorev"_s) : QVariant());
                                        }),
                                        page);
     l->addWidget(advances, 1);
     l->addWidget(expenses, 1);
-    connect(advances, &ListSection::extraClicked, this, [this] { Q_EMIT printRequested(QStringLiteral("PerHarcirah")); });
+    connect(advances, &ListSection::extraClicked, this, [this] { Q_EMIT printRequested(u"PerHarcirah"_s); });
 
     auto* bottom = new QHBoxLayout;
-    auto* choice = new QGroupBox(QStringLiteral("Tarih seçimi"), page);
+    auto* choice = new QGroupBox(u"Tarih seçimi"_s, page);
     {
         auto* cl = new QHBoxLayout(choice);
         m_day = new QDateEdit(QDate::currentDate(), choice);
-        m_day->setObjectName(QStringLiteral("TravelDay"));
-        m_day->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        m_day->setObjectName(u"TravelDay"_s);
+        m_day->setDisplayFormat(u"dd.MM.yyyy"_s);
         m_day->setCalendarPopup(true);
         cl->addWidget(m_day);
     }
     connect(m_day, &QDateEdit::dateChanged, this, [this] { dayChanged(); });
     bottom->addWidget(choice, 0, Qt::AlignTop);
     bottom->addStretch(1);
-    bottom->addWidget(totalsBlock({QStringLiteral("Devreden Bakiye"), QStringLiteral("Verilen Avans Toplamı"),
-                                   QStringLiteral("Harcama Toplamı"), QStringLiteral("Yeni Bakiye")},
+    bottom->addWidget(totalsBlock({u"Devreden Bakiye"_s, u"Verilen Avans Toplamı"_s,
+                                   u"Harcama Toplamı"_s, u"Yeni Bakiye"_s},
                                   m_travel, page));
     l->addLayout(bottom);
     for (QLabel* v : std::as_const(m_travel)) v->setText(db::DisplayFormat::number(0, kMoney));
@@ -585,7 +587,7 @@ QWidget* PerListTabs::travelPage(QWidget* parent)
 
 void PerListTabs::open(qint64 personId, const QDate& today)
 {
-    const db::Params person{{QStringLiteral("PerID"), personId}};
+    const db::Params person{{u"PerID"_s, personId}};
     for (db::Dataset* ds : {&m_dm1.VizitePuan, &m_dm1.Vize, &m_dm1.OncekiIS, &m_dm1.PerIzinKota, &m_dm1.PerIzin}) reopen(*ds, person);
     // Setting the period and the day runs their procedures; they run once even when unchanged.
     m_settingPeriod = true;
@@ -640,7 +642,7 @@ void PerListTabs::periodChanged()
     if (m_settingPeriod) return;
     const QDate d = selectedPeriod();
     try {
-        const db::Params p{{QStringLiteral("PerID"), m_personId()}, {QStringLiteral("MDY"), d.year()}, {QStringLiteral("MDA"), d.month()}};
+        const db::Params p{{u"PerID"_s, m_personId()}, {u"MDY"_s, d.year()}, {u"MDA"_s, d.month()}};
         reopen(m_dm1.PerMaas, p);
         reopen(m_dm1.PerMaasKesinti, p);
         runPeriodTotals(m_personId(), d);
@@ -653,7 +655,7 @@ void PerListTabs::dayChanged()
 {
     const QDate d = selectedTravelDay();
     try {
-        const db::Params p{{QStringLiteral("PERID"), m_personId()}, {QStringLiteral("TRH"), db::JetDate::fromDate(d)}};
+        const db::Params p{{u"PERID"_s, m_personId()}, {u"TRH"_s, db::JetDate::fromDate(d)}};
         reopen(m_dm1.PerHarcirah, p);
         reopen(m_dm1.PerHarcama, p);
         runTravelTotals(m_personId(), d);
@@ -674,14 +676,14 @@ void PerListTabs::runPeriodTotals(qint64 personId, const QDate& periodStart)
     // Every line carries the first day of its period, so both earlier and this period's sums
     // compare that day only.
     const db::ResultSet rs = m_dm1.database().query(
-        QStringLiteral("Select (Select Sum(Maas) From PerMaas Where PersonelID=:PerID and AUTOTarih<:D) as OncMaas, "
+        u"Select (Select Sum(Maas) From PerMaas Where PersonelID=:PerID and AUTOTarih<:D) as OncMaas, "
                        "(Select Sum(Kesinti) From PerMaasKesinti Where PersonelID=:PerID and AUTOTarih<:D) as OncKesinti, "
                        "(Select Sum(Maas) From PerMaas Where PersonelID=:PerID and AUTOTarih=:D) as TopMaas, "
-                       "(Select Sum(Kesinti) From PerMaasKesinti Where PersonelID=:PerID and AUTOTarih=:D) as TopKesinti"),
-        {{QStringLiteral("PerID"), personId}, {QStringLiteral("D"), db::JetDate::fromDate(periodStart)}});
-    const double carried = orZero(rs.value(0, QStringLiteral("OncMaas"))) - orZero(rs.value(0, QStringLiteral("OncKesinti")));
-    const double earned = orZero(rs.value(0, QStringLiteral("TopMaas")));
-    const double deducted = orZero(rs.value(0, QStringLiteral("TopKesinti")));
+                       "(Select Sum(Kesinti) From PerMaasKesinti Where PersonelID=:PerID and AUTOTarih=:D) as TopKesinti"_s,
+        {{u"PerID"_s, personId}, {u"D"_s, db::JetDate::fromDate(periodStart)}});
+    const double carried = orZero(rs.value(0, u"OncMaas"_s)) - orZero(rs.value(0, u"OncKesinti"_s));
+    const double earned = orZero(rs.value(0, u"TopMaas"_s));
+    const double deducted = orZero(rs.value(0, u"TopKesinti"_s));
     const double values[4] = {carried, earned, deducted, carried + earned - deducted};
     for (int i = 0; i < 4; ++i) m_period[i]->setText(db::DisplayFormat::number(values[i], kMoney));
 }
@@ -691,27 +693,27 @@ void PerListTabs::runTravelTotals(qint64 personId, const QDate& day)
     if (m_travel.isEmpty()) return;
     db::Params p;
     const double d = db::JetDate::fromDate(day);
-    for (const QString& suffix : {QString(), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}) {
-        p.insert(QStringLiteral("PERID") + suffix, personId);
-        p.insert(QStringLiteral("TRH") + suffix, d);
+    for (const QString& suffix : {QString(), u"2"_s, u"3"_s, u"4"_s}) {
+        p.insert(u"PERID"_s + suffix, personId);
+        p.insert(u"TRH"_s + suffix, d);
     }
     db::Database& db = m_dm1.database();
     const db::ResultSet rs = db.query(
-        QStringLiteral(" Select Sum(PRH.Avans_Tutar) as TOPAVANS,  (Select Sum(PRM.Harcama_Tutar) From PERHARCAMA PRM Where "
+        u" Select Sum(PRH.Avans_Tutar) as TOPAVANS,  (Select Sum(PRM.Harcama_Tutar) From PERHARCAMA PRM Where "
                        "PRM.PersonelID=:PERID and PRM.Tarih=:TRH) as TOPHARCAMA,  ((Select Sum(PRH.Avans_Tutar) From PERHARCIRAH "
                        "PRH Where PRH.PersonelID=:PERID4 and PRH.Tarih<:TRH4)-(Select Sum(PRM.Harcama_Tutar) From PERHARCAMA PRM "
                        "Where PRM.PersonelID=:PERID3 and PRM.Tarih<:TRH3)) as ONCBAKIYE  From PERHARCIRAH PRH Where "
-                       "PRH.PersonelID=:PERID2 and PRH.Tarih=:TRH2"),
+                       "PRH.PersonelID=:PERID2 and PRH.Tarih=:TRH2"_s,
         p);
-    const double advances = orZero(rs.value(0, QStringLiteral("TOPAVANS")));
-    const double expenses = orZero(rs.value(0, QStringLiteral("TOPHARCAMA")));
-    QVariant carriedV = rs.value(0, QStringLiteral("ONCBAKIYE"));
+    const double advances = orZero(rs.value(0, u"TOPAVANS"_s));
+    const double expenses = orZero(rs.value(0, u"TOPHARCAMA"_s));
+    QVariant carriedV = rs.value(0, u"ONCBAKIYE"_s);
     double carried = carriedV.toDouble();
     if (carriedV.isNull()) {
         // One side has no earlier lines: the difference counts that side as 0.
-        const db::Params q{{QStringLiteral("P"), personId}, {QStringLiteral("T"), d}};
-        carried = orZero(db.scalar(QStringLiteral("Select Sum(Avans_Tutar) From PERHARCIRAH Where PersonelID=:P and Tarih<:T"), q))
-                - orZero(db.scalar(QStringLiteral("Select Sum(Harcama_Tutar) From PERHARCAMA Where PersonelID=:P and Tarih<:T"), q));
+        const db::Params q{{u"P"_s, personId}, {u"T"_s, d}};
+        carried = orZero(db.scalar(u"Select Sum(Avans_Tutar) From PERHARCIRAH Where PersonelID=:P and Tarih<:T"_s, q))
+                - orZero(db.scalar(u"Select Sum(Harcama_Tutar) From PERHARCAMA Where PersonelID=:P and Tarih<:T"_s, q));
     }
     const double values[4] = {carried, advances, expenses, carried + advances - expenses};
     for (int i = 0; i < 4; ++i) m_travel[i]->setText(db::DisplayFormat::number(values[i], kMoney));

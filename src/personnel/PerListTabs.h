@@ -24,7 +24,7 @@ namespace tirsa::personnel {
 
 class DlgKesTaksit;
 
-// The list tabs of the personnel record window, each described by data (ListTabSpec) and built by
+// The list tabs of the personnel record window, each described by data (ListTabDef) and built by
 // ListSection, with what sits around the lists: the line details, the period and day choices and
 // the totals. Answers the record rules' totals through the personnel-record hook; the record
 // window puts this object into its slot.
@@ -80,7 +80,7 @@ Q_SIGNALS:
 
 private:
     struct Details;
-    ListSection* addSection(const ListTabSpec& def, QWidget* parent);
+    ListSection* addSection(const ListTabDef& def, QWidget* parent);
     QWidget* detailsPanel(const QString& dataset, const QList<QPair<QString, QString>>& items, int columns, QWidget* parent);
     void periodChanged();
     void dayChanged();

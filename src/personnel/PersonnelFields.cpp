@@ -1,56 +1,58 @@
 #include "PersonnelFields.h"
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::personnel {
 
 using app::FieldSection;
-using app::FieldSpec;
+using app::FieldDef;
 using K = app::InputKind;
 
 namespace {
 
-FieldSpec text(const char* caption, const char* field, int width = 0)
+FieldDef text(const char* caption, const char* field, int width = 0)
 {
     return {QString::fromUtf8(caption), QString::fromLatin1(field), K::Text, width};
 }
-FieldSpec number(const char* caption, const char* field, int width = 0)
+FieldDef number(const char* caption, const char* field, int width = 0)
 {
     return {QString::fromUtf8(caption), QString::fromLatin1(field), K::Integer, width};
 }
-FieldSpec money(const char* caption, const char* field, int width = 0)
+FieldDef money(const char* caption, const char* field, int width = 0)
 {
     return {QString::fromUtf8(caption), QString::fromLatin1(field), K::Money, width};
 }
-FieldSpec date(const char* caption, const char* field)
+FieldDef date(const char* caption, const char* field)
 {
     return {QString::fromUtf8(caption), QString::fromLatin1(field), K::Date, 110};
 }
-FieldSpec memo(const char* caption, const char* field, int height = 46)
+FieldDef memo(const char* caption, const char* field, int height = 46)
 {
-    FieldSpec s{QString::fromUtf8(caption), QString::fromLatin1(field), K::Memo};
+    FieldDef s{QString::fromUtf8(caption), QString::fromLatin1(field), K::Memo};
     s.height = height;
     return s;
 }
-FieldSpec check(const char* caption, const char* field)
+FieldDef check(const char* caption, const char* field)
 {
     return {QString::fromUtf8(caption), QString::fromLatin1(field), K::Check};
 }
-FieldSpec list(const char* caption, const char* field, const QStringList& items, int width = 0)
+FieldDef list(const char* caption, const char* field, const QStringList& items, int width = 0)
 {
-    FieldSpec s{QString::fromUtf8(caption), QString::fromLatin1(field), K::FixedList, width};
+    FieldDef s{QString::fromUtf8(caption), QString::fromLatin1(field), K::FixedList, width};
     s.items = items;
     return s;
 }
-FieldSpec lookup(const char* caption, const char* field, const char* dataset, const char* shown, int rows = 10)
+FieldDef lookup(const char* caption, const char* field, const char* dataset, const char* shown, int rows = 10)
 {
-    FieldSpec s{QString::fromUtf8(caption), QString::fromLatin1(field), K::Lookup};
+    FieldDef s{QString::fromUtf8(caption), QString::fromLatin1(field), K::Lookup};
     s.lookup = QString::fromLatin1(dataset);
     s.lookupField = QString::fromLatin1(shown);
     s.dropDownRows = rows;
     return s;
 }
-FieldSpec radio(const char* caption, const char* field, const QStringList& items, const QVariantList& codes, int columns)
+FieldDef radio(const char* caption, const char* field, const QStringList& items, const QVariantList& codes, int columns)
 {
-    FieldSpec s{QString::fromUtf8(caption), QString::fromLatin1(field), K::Radio};
+    FieldDef s{QString::fromUtf8(caption), QString::fromLatin1(field), K::Radio};
     s.items = items;
     s.codes = codes;
     s.radioColumns = columns;
@@ -63,7 +65,7 @@ FieldSection byColumns(FieldSection s)
     return s;
 }
 
-FieldSpec onNewRow(FieldSpec s)
+FieldDef onNewRow(FieldDef s)
 {
     s.newRow = true;
     return s;
@@ -80,9 +82,9 @@ QStringList dayNumbers()
 
 FieldSection standardFields()
 {
-    FieldSpec code = text("Personel Kodu", "PersonelKod", 120);
+    FieldDef code = text("Personel Kodu", "PersonelKod", 120);
     code.redText = true;
-    return byColumns({QStringLiteral("           Standart Bilgiler"), 2, {
+    return byColumns({u"           Standart Bilgiler"_s, 2, {
         code,
         text("Barkod Bilgisi", "Barkod", 150),
         text("Adı", "Adi"),
@@ -90,37 +92,37 @@ FieldSection standardFields()
         text("İIlk Soyadı", "IlkSoyad"),
         lookup("Doğum Yeri", "DogumYeri", "Sehir", "Sehir"),
         date("Doğum Tarihi", "DogumTarih"),
-        list("Cinsiyeti", "Cinsiyet", {QStringLiteral("Erkek"), QStringLiteral("Kadın")}),
+        list("Cinsiyeti", "Cinsiyet", {u"Erkek"_s, u"Kadın"_s}),
         text("Anne Adı", "AnneAdi"),
         text("Baba Adı", "BabaAdi"),
         text("TC Kimlik No (Mernis)", "Mernis", 120),
         text("SSK Sicil No", "SSKSicilNo"),
         list("İstihdam Durumu", "Istihdam_Durum",
-             {QStringLiteral("Daimi"), QStringLiteral("Mevsimlik"), QStringLiteral("Geçici"), QStringLiteral("Full-Time"),
-              QStringLiteral("Part-Time")}),
+             {u"Daimi"_s, u"Mevsimlik"_s, u"Geçici"_s, u"Full-Time"_s,
+              u"Part-Time"_s}),
         text("Vergi KimlikNo", "VergiNo", 120),
         list("Askerlik Durumu", "AskerlikDurum",
-             {QStringLiteral("Bitirdi"), QStringLiteral("Tecilli"), QStringLiteral("Muaf"), QStringLiteral("Bakaya"),
-              QStringLiteral("Kaçak"), QStringLiteral("Bedelli Yaptı")}),
+             {u"Bitirdi"_s, u"Tecilli"_s, u"Muaf"_s, u"Bakaya"_s,
+              u"Kaçak"_s, u"Bedelli Yaptı"_s}),
         date("Tecil Tarihi", "TecilTarih"),
-        list("Medeni Hali", "MedeniHal", {QStringLiteral("Evli"), QStringLiteral("Bekar")}),
+        list("Medeni Hali", "MedeniHal", {u"Evli"_s, u"Bekar"_s}),
         number("Çocuk Sayısı", "CocukSayi", 60),
         list("Kan Grubu", "KanGrubu",
-             {QStringLiteral("0 RH-"), QStringLiteral("0 RH+"), QStringLiteral("A RH-"), QStringLiteral("A RH+"),
-              QStringLiteral("B RH-"), QStringLiteral("B RH+"), QStringLiteral("AB RH-"), QStringLiteral("AB RH+"), QString()}),
-        list("Uyruk", "Uyruk", {QStringLiteral("TC"), QStringLiteral("Yabancı")}),
+             {u"0 RH-"_s, u"0 RH+"_s, u"A RH-"_s, u"A RH+"_s,
+              u"B RH-"_s, u"B RH+"_s, u"AB RH-"_s, u"AB RH+"_s, QString()}),
+        list("Uyruk", "Uyruk", {u"TC"_s, u"Yabancı"_s}),
         lookup("Ülke", "UlkeID", "Ulke", "Ulke"),
         date("İkamet Tezk. Tarihi", "IkametTarih"),
         list("Ehliyet", "Ehliyet",
-             {QStringLiteral("Yok"), QStringLiteral("A tipi"), QStringLiteral("B tipi"), QStringLiteral("C tipi"),
-              QStringLiteral("D tipi"), QStringLiteral("E tipi")}),
+             {u"Yok"_s, u"A tipi"_s, u"B tipi"_s, u"C tipi"_s,
+              u"D tipi"_s, u"E tipi"_s}),
         lookup("Firma", "FirmaID", "Firma", "Firma"),
         lookup("Departman", "DepartmanID", "Departman", "Departman"),
         lookup("Görev", "GorevID", "Gorev", "Gorev"),
         date("İşe Giriş Tarihi", "GirisTarih"),
         list("Tahsil Durumu", "TahsilDurum",
-             {QStringLiteral("Diğer"), QStringLiteral("Okuryazar"), QStringLiteral("Ilkokul Mezunu"),
-              QStringLiteral("Ortaokul Mezunu"), QStringLiteral("Lise Mezunu"), QStringLiteral("Yuksekokul Mezunu")}),
+             {u"Diğer"_s, u"Okuryazar"_s, u"Ilkokul Mezunu"_s,
+              u"Ortaokul Mezunu"_s, u"Lise Mezunu"_s, u"Yuksekokul Mezunu"_s}),
         text("Son Bitirdiği Okul / Üniversite", "MezunOkul"),
         number("Bitr. Yılı", "BitirmeYil", 60),
         text("Okuduğu Bölüm", "MezunBolum"),
@@ -133,7 +135,7 @@ FieldSection standardFields()
 
 FieldSection personalFields()
 {
-    return byColumns({QStringLiteral("           Kişisel Bilgiler"), 3, {
+    return byColumns({u"           Kişisel Bilgiler"_s, 3, {
         memo("Adres", "Adres"),
         text("Posta Kodu", "PostaKod", 80),
         text("Tel. No", "EvTel", 130),
@@ -143,8 +145,8 @@ FieldSection personalFields()
         memo("Bilgisayar Bilgisi", "BilgisayarBilgi"),
         number("Bakm. Yük. Old. Kişi Say.", "YukumluKisiSayi", 60),
         list("Sigara Kullanma Durumu", "SigaraIcme",
-             {QStringLiteral("Kullanmıyor"), QStringLiteral("Kullanıyor"), QStringLiteral("Bırakmış"),
-              QStringLiteral("Bırakmaya Çalışıyor"), QString()}),
+             {u"Kullanmıyor"_s, u"Kullanıyor"_s, u"Bırakmış"_s,
+              u"Bırakmaya Çalışıyor"_s, QString()}),
         text("Boy", "Boy", 60),
         number("Kilo", "Kilo", 60),
         text("E-Mail adresi", "EMail"),
@@ -162,7 +164,7 @@ FieldSection personalFields()
         date("Veriliş Tarihi", "Nufus_Ver_Tarih"),
         text("Cüzdan No", "Nufus_Cuz_No"),
         number("Sakatlık Derecesi", "Sak_Derece", 60),
-        radio("Sakatlık Vergi Dilimi", "Sak_Dilim", {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}, {1, 2, 3}, 3),
+        radio("Sakatlık Vergi Dilimi", "Sak_Dilim", {u"1"_s, u"2"_s, u"3"_s}, {1, 2, 3}, 3),
         memo("Geçirmiş Olduğu Hastalık ve Ameliyatlar", "Hastalik"),
         memo("Hobileri", "Hobi"),
         memo("Fobileri", "Fobi"),
@@ -199,9 +201,9 @@ FieldSection bankFields()
 
 FieldSection healthDocumentFields()
 {
-    const QStringList results{QStringLiteral("Pozitif"), QStringLiteral("Negatif")};
+    const QStringList results{u"Pozitif"_s, u"Negatif"_s};
     const QVariantList codes{1, 0};
-    return {QStringLiteral("             Kayıt Evrakı [Sağlık Kurumları]"), 2, {
+    return {u"             Kayıt Evrakı [Sağlık Kurumları]"_s, 2, {
         check("Sağlık Raporu", "Evrak_Saglik_Raporu"),
         check("Ağır İş Raporu", "Evrak_Agir_Is_Rapor"),
         check("Portör Muayenesi", "Evrak_Portor_Muayene"),
@@ -218,7 +220,7 @@ FieldSection healthDocumentFields()
 
 FieldSection passportFields()
 {
-    return {QStringLiteral("          Pasaport Bilgileri"), 1, {
+    return {u"          Pasaport Bilgileri"_s, 1, {
         text("Pasaportun Alındığı Yer", "PasaportAlinanYer", 250),
         text("Pasaport Seri No", "PasaportSeriNo", 180),
         date("Pasaport Temdit Tarihi [Son geçerlilik tarihi]", "PasaportTemditTarih"),
@@ -227,9 +229,9 @@ FieldSection passportFields()
 
 QStringList recordTabCaptions()
 {
-    return {QStringLiteral("Standart Bilgiler"), QStringLiteral("Kişisel Bilg."),     QStringLiteral("Kayıt Evr."),
-            QStringLiteral("Prim Öde. Bilg."),   QStringLiteral("Önceki İşy."),       QStringLiteral("Pasaport ve Vize"),
-            QStringLiteral("İzin Bilg."),        QStringLiteral("Maaş ve Avans Bilg."), QStringLiteral("Harcırah Hrk.")};
+    return {u"Standart Bilgiler"_s, u"Kişisel Bilg."_s,     u"Kayıt Evr."_s,
+            u"Prim Öde. Bilg."_s,   u"Önceki İşy."_s,       u"Pasaport ve Vize"_s,
+            u"İzin Bilg."_s,        u"Maaş ve Avans Bilg."_s, u"Harcırah Hrk."_s};
 }
 
 } // namespace tirsa::personnel

@@ -9,6 +9,8 @@
 
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::personnel {
 
 namespace {
@@ -140,7 +142,7 @@ void set(db::Params& p, const char* name, const QVariant& v)
 QVariant dayNumber(const QVariant& v)
 {
     if (v.typeId() == QMetaType::QString) {
-        const QDate d = QDate::fromString(v.toString(), QStringLiteral("dd.MM.yyyy"));
+        const QDate d = QDate::fromString(v.toString(), u"dd.MM.yyyy"_s);
         if (d.isValid()) return db::JetDate::fromDate(d);
     }
     if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) return db::JetDate::toDayNumber(v);

@@ -1,13 +1,15 @@
 #include "PersonnelReportTemplates.h"
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::personnel {
 
 using namespace report;
 
 namespace {
 
-const QString kMoney = QStringLiteral("#,###0.00");
-const QString kDate = QStringLiteral("dd.mm.yyyy");
+const QString kMoney = u"#,###0.00"_s;
+const QString kDate = u"dd.mm.yyyy"_s;
 const QColor kBar(220, 226, 236);
 const QColor kCaption(70, 70, 70);
 constexpr double kWidth = 190; // printable width of A4 portrait with 10 mm margins
@@ -46,13 +48,13 @@ Band band(BandKind kind, double height, std::vector<Item> items = {}, const QStr
 Band footer(const QString& pages)
 {
     std::vector<Item> items { lineItem(0, 0.5, kWidth, 0.5, 0.2),
-        text(0, 1.5, 60, 5, QStringLiteral("[DATE]"), 8),
-        text(130, 1.5, 60, 5, QStringLiteral("Tirsa Ravaveda Devur"), 8, false, Qt::AlignRight | Qt::AlignVCenter) };
+        text(0, 1.5, 60, 5, u"[DATE]"_s, 8),
+        text(130, 1.5, 60, 5, u"Tirsa Ravaveda Devur"_s, 8, false, Qt::AlignRight | Qt::AlignVCenter) };
     if (!pages.isEmpty()) items.push_back(text(65, 1.5, 60, 5, pages, 8, false, Qt::AlignHCenter | Qt::AlignVCenter));
     return band(BandKind::PageFooter, 7, std::move(items));
 }
 
-const QString kPagesDash = QStringLiteral("Sayfa :  [PAGE#]-[TOTALPAGES#]");
+const QString kPagesDash = u"Sayfa :  [PAGE#]-[TOTALPAGES#]"_s;
 
 Template portrait(const QString& name)
 {
@@ -108,7 +110,7 @@ double layCard(std::vector<Item>& items, double x0, double y, const std::vector<
                 h = std::max(h, 6.0);
             } else if (c.box > 0) {
                 items.push_back(cap);
-                Item v = text(x, y + 3.6, c.width - 1.5, c.box, QStringLiteral("[%1]").arg(QString::fromLatin1(c.field)), 8,
+                Item v = text(x, y + 3.6, c.width - 1.5, c.box, u"[%1]"_s.arg(QString::fromLatin1(c.field)), 8,
                     false, Qt::AlignLeft | Qt::AlignTop);
                 v.wordWrap = true;
                 v.border = true;
@@ -116,7 +118,7 @@ double layCard(std::vector<Item>& items, double x0, double y, const std::vector<
                 h = std::max(h, 3.6 + c.box + 1.5);
             } else {
                 items.push_back(cap);
-                Item v = text(x, y + 3.6, c.width - 1, 4.4, QStringLiteral("[%1]").arg(QString::fromLatin1(c.field)), 9,
+                Item v = text(x, y + 3.6, c.width - 1, 4.4, u"[%1]"_s.arg(QString::fromLatin1(c.field)), 9,
                     false, Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(c.format));
                 items.push_back(v);
                 items.push_back(lineItem(x, y + 8.1, x + c.width - 2, y + 8.1, 0.1, QColor(170, 170, 170)));
@@ -134,7 +136,7 @@ Item photo(double x, double y, double w, double h)
     Item p;
     p.kind = ItemKind::Picture;
     p.rect = QRectF(x, y, w, h);
-    p.pictureField = QStringLiteral("Resim");
+    p.pictureField = u"Resim"_s;
     p.border = true;
     return p;
 }
@@ -143,10 +145,10 @@ Item photo(double x, double y, double w, double h)
 
 Template makePerSicil()
 {
-    Template t = portrait(QStringLiteral("Personel Sicil Kartı"));
+    Template t = portrait(u"Personel Sicil Kartı"_s);
     std::vector<Item> items;
-    items.push_back(text(0, 0, kWidth, 9, QStringLiteral("Personel Sicil Kartı"), 16, true, Qt::AlignHCenter | Qt::AlignVCenter));
-    bar(items, 11, QStringLiteral("Standart Bilgiler"));
+    items.push_back(text(0, 0, kWidth, 9, u"Personel Sicil Kartı"_s, 16, true, Qt::AlignHCenter | Qt::AlignVCenter));
+    bar(items, 11, u"Standart Bilgiler"_s);
     items.push_back(photo(156, 19, 34, 42));
     const char* d = "dd.mm.yyyy";
     // Beside the photograph the rows stop at 150 mm.
@@ -204,9 +206,9 @@ Template makePerSicil()
 
 Template makePerSicilTop()
 {
-    Template t = portrait(QStringLiteral("Personel Liste"));
-    std::vector<Item> head { text(0, 0, kWidth, 9, QStringLiteral("Personel Liste"), 16, true) };
-    bar(head, 10, QStringLiteral("Personel Bilgileri"));
+    Template t = portrait(u"Personel Liste"_s);
+    std::vector<Item> head { text(0, 0, kWidth, 9, u"Personel Liste"_s, 16, true) };
+    bar(head, 10, u"Personel Bilgileri"_s);
     t.bands.push_back(band(BandKind::PageHeader, 18, std::move(head)));
 
     const char* d = "dd.mm.yyyy";
@@ -225,76 +227,76 @@ Template makePerSicilTop()
     const double h = layCard(items, 0, 1, rows);
     items.push_back(rectItem(0, h + 2.5, kWidth, 1.2, kBar, false));
     t.bands.push_back(band(BandKind::MasterData, h + 5, std::move(items)));
-    t.bands.push_back(footer(QStringLiteral("Sayfa : [PAGE#] / [TOTALPAGES#]")));
+    t.bands.push_back(footer(u"Sayfa : [PAGE#] / [TOTALPAGES#]"_s));
     return t;
 }
 
 Template makePerIzin()
 {
-    Template t = portrait(QStringLiteral("Personel İzin Raporu"));
-    std::vector<Item> title { text(0, 0, kWidth, 10, QStringLiteral("Personel İzin Raporu"), 16, true) };
+    Template t = portrait(u"Personel İzin Raporu"_s);
+    std::vector<Item> title { text(0, 0, kWidth, 10, u"Personel İzin Raporu"_s, 16, true) };
     bar(title, 12, {});
-    title.push_back(text(1, 12, 59, 5.5, QStringLiteral("Personel"), 9, true));
-    title.push_back(text(60, 12, 30, 5.5, QStringLiteral("İzin Başl. Tarihi"), 9, true));
-    title.push_back(text(90, 12, 30, 5.5, QStringLiteral("İzin Bit. Tarihi"), 9, true));
-    title.push_back(text(120, 12, 20, 5.5, QStringLiteral("Süre (Gün)"), 9, true, Qt::AlignRight | Qt::AlignVCenter));
-    title.push_back(text(140, 12, 50, 5.5, QStringLiteral("Açıklama"), 9, true, Qt::AlignRight | Qt::AlignVCenter));
+    title.push_back(text(1, 12, 59, 5.5, u"Personel"_s, 9, true));
+    title.push_back(text(60, 12, 30, 5.5, u"İzin Başl. Tarihi"_s, 9, true));
+    title.push_back(text(90, 12, 30, 5.5, u"İzin Bit. Tarihi"_s, 9, true));
+    title.push_back(text(120, 12, 20, 5.5, u"Süre (Gün)"_s, 9, true, Qt::AlignRight | Qt::AlignVCenter));
+    title.push_back(text(140, 12, 50, 5.5, u"Açıklama"_s, 9, true, Qt::AlignRight | Qt::AlignVCenter));
     t.bands.push_back(band(BandKind::ReportTitle, 19, std::move(title)));
 
     t.bands.push_back(band(BandKind::GroupHeader, 7,
-        { text(0, 0.5, 120, 5, QStringLiteral("[AdSoyad]"), 10, true), lineItem(0, 6, kWidth, 6, 0.3) },
-        QStringLiteral("AdSoyad")));
+        { text(0, 0.5, 120, 5, u"[AdSoyad]"_s, 10, true), lineItem(0, 6, kWidth, 6, 0.3) },
+        u"AdSoyad"_s));
     t.bands.push_back(band(BandKind::MasterData, 5,
-        { text(60, 0, 30, 5, QStringLiteral("[BasTarih]"), 9, false, Qt::AlignLeft | Qt::AlignVCenter, kDate),
-            text(90, 0, 30, 5, QStringLiteral("[BitTarih]"), 9, false, Qt::AlignLeft | Qt::AlignVCenter, kDate),
-            right(120, 0, 20, 5, QStringLiteral("[GunSayi]"), {}),
-            text(140, 0, 50, 5, QStringLiteral("[IzinNeden]"), 9, false, Qt::AlignRight | Qt::AlignVCenter) }));
+        { text(60, 0, 30, 5, u"[BasTarih]"_s, 9, false, Qt::AlignLeft | Qt::AlignVCenter, kDate),
+            text(90, 0, 30, 5, u"[BitTarih]"_s, 9, false, Qt::AlignLeft | Qt::AlignVCenter, kDate),
+            right(120, 0, 20, 5, u"[GunSayi]"_s, {}),
+            text(140, 0, 50, 5, u"[IzinNeden]"_s, 9, false, Qt::AlignRight | Qt::AlignVCenter) }));
     t.bands.push_back(band(BandKind::GroupFooter, 8,
-        { lineItem(120, 0.5, 140, 0.5, 0.2), text(90, 1, 28, 5, QStringLiteral("Toplam"), 9, true),
-            right(120, 1, 20, 5, QStringLiteral("[SUM(GunSayi)]"), {}, true) },
-        QStringLiteral("AdSoyad")));
+        { lineItem(120, 0.5, 140, 0.5, 0.2), text(90, 1, 28, 5, u"Toplam"_s, 9, true),
+            right(120, 1, 20, 5, u"[SUM(GunSayi)]"_s, {}, true) },
+        u"AdSoyad"_s));
     t.bands.push_back(footer(kPagesDash));
     return t;
 }
 
 Template makePerMaas()
 {
-    Template t = portrait(QStringLiteral("Personel Tahakkuk"));
-    std::vector<Item> title { text(0, 0, kWidth, 10, QStringLiteral("Personel Tahakkuk"), 16, true) };
-    Item cap1 = text(0, 12, 120, 4, QStringLiteral("Personel"), 8, true);
-    Item cap2 = text(130, 12, 60, 4, QStringLiteral("Tahakkuk Dönemi"), 8, true);
+    Template t = portrait(u"Personel Tahakkuk"_s);
+    std::vector<Item> title { text(0, 0, kWidth, 10, u"Personel Tahakkuk"_s, 16, true) };
+    Item cap1 = text(0, 12, 120, 4, u"Personel"_s, 8, true);
+    Item cap2 = text(130, 12, 60, 4, u"Tahakkuk Dönemi"_s, 8, true);
     cap1.color = cap2.color = kCaption;
     title.push_back(cap1);
     title.push_back(cap2);
-    title.push_back(text(0, 16, 120, 6, QStringLiteral("[AdSoyad]"), 11, true));
-    title.push_back(text(130, 16, 60, 6, QStringLiteral("[Donem]"), 11, true));
+    title.push_back(text(0, 16, 120, 6, u"[AdSoyad]"_s, 11, true));
+    title.push_back(text(130, 16, 60, 6, u"[Donem]"_s, 11, true));
     t.bands.push_back(band(BandKind::ReportTitle, 25, std::move(title)));
 
     // The two sections come as groups of the query's rows; their captions are columns of it.
     std::vector<Item> head;
-    bar(head, 1, QStringLiteral("[Baslik]"));
-    head.push_back(text(0, 7, 80, 5, QStringLiteral("[TurBaslik]"), 8, true));
-    head.push_back(text(90, 7, 40, 5, QStringLiteral("İşlem Tarihi"), 8, true));
-    head.push_back(text(140, 7, 50, 5, QStringLiteral("[TutarBaslik]"), 8, true, Qt::AlignRight | Qt::AlignVCenter));
+    bar(head, 1, u"[Baslik]"_s);
+    head.push_back(text(0, 7, 80, 5, u"[TurBaslik]"_s, 8, true));
+    head.push_back(text(90, 7, 40, 5, u"İşlem Tarihi"_s, 8, true));
+    head.push_back(text(140, 7, 50, 5, u"[TutarBaslik]"_s, 8, true, Qt::AlignRight | Qt::AlignVCenter));
     head.push_back(lineItem(0, 12.3, kWidth, 12.3, 0.2));
-    t.bands.push_back(band(BandKind::GroupHeader, 13, std::move(head), QStringLiteral("Bolum")));
+    t.bands.push_back(band(BandKind::GroupHeader, 13, std::move(head), u"Bolum"_s));
 
-    Item amount = right(140, 0, 50, 5, QStringLiteral("[Tutar]"));
+    Item amount = right(140, 0, 50, 5, u"[Tutar]"_s);
     amount.zeroEmpty = true; // the empty line of a section without lines
     t.bands.push_back(band(BandKind::MasterData, 5,
-        { text(0, 0, 88, 5, QStringLiteral("[Tur]")),
-            text(90, 0, 40, 5, QStringLiteral("[Tarih]"), 9, false, Qt::AlignLeft | Qt::AlignVCenter, kDate), amount }));
+        { text(0, 0, 88, 5, u"[Tur]"_s),
+            text(90, 0, 40, 5, u"[Tarih]"_s, 9, false, Qt::AlignLeft | Qt::AlignVCenter, kDate), amount }));
     t.bands.push_back(band(BandKind::GroupFooter, 9,
-        { lineItem(120, 0.5, kWidth, 0.5, 0.2), text(90, 1, 50, 5.5, QStringLiteral("[ToplamBaslik]"), 9, true),
-            right(140, 1, 50, 5.5, QStringLiteral("[SUM(Tutar)]"), kMoney, true) },
-        QStringLiteral("Bolum")));
+        { lineItem(120, 0.5, kWidth, 0.5, 0.2), text(90, 1, 50, 5.5, u"[ToplamBaslik]"_s, 9, true),
+            right(140, 1, 50, 5.5, u"[SUM(Tutar)]"_s, kMoney, true) },
+        u"Bolum"_s));
 
     std::vector<Item> sum;
-    bar(sum, 1, QStringLiteral("Önceki Dönemden Bakiye : "), 6);
-    sum.push_back(right(140, 1, 49, 6, QStringLiteral("[Bakiye]"), kMoney, true));
+    bar(sum, 1, u"Önceki Dönemden Bakiye : "_s, 6);
+    sum.push_back(right(140, 1, 49, 6, u"[Bakiye]"_s, kMoney, true));
     sum.push_back(lineItem(120, 10, kWidth, 10, 0.3));
-    sum.push_back(text(90, 11, 50, 6, QStringLiteral("Tahakkuk Tutarı"), 10, true));
-    sum.push_back(right(140, 11, 50, 6, QStringLiteral("[Tahakkuk]"), kMoney, true));
+    sum.push_back(text(90, 11, 50, 6, u"Tahakkuk Tutarı"_s, 10, true));
+    sum.push_back(right(140, 11, 50, 6, u"[Tahakkuk]"_s, kMoney, true));
     sum.back().font.size = 10;
     t.bands.push_back(band(BandKind::ReportSummary, 18, std::move(sum)));
     t.bands.push_back(footer({}));
@@ -303,8 +305,8 @@ Template makePerMaas()
 
 Template makeMaasTop()
 {
-    Template t = portrait(QStringLiteral("Maaş/Tahakkuk Kontrol Formu Raporu"));
-    std::vector<Item> title { text(0, 0, kWidth, 10, QStringLiteral("Maaş/Tahakkuk Kontrol Formu Raporu"), 15, true) };
+    Template t = portrait(u"Maaş/Tahakkuk Kontrol Formu Raporu"_s);
+    std::vector<Item> title { text(0, 0, kWidth, 10, u"Maaş/Tahakkuk Kontrol Formu Raporu"_s, 15, true) };
     bar(title, 12, {});
     const struct {
         const char16_t* caption;
@@ -319,83 +321,83 @@ Template makeMaasTop()
     t.bands.push_back(band(BandKind::ReportTitle, 19, std::move(title)));
 
     t.bands.push_back(band(BandKind::MasterData, 5,
-        { text(0.5, 0, 41, 5, QStringLiteral("[AdSoyad]"), 8), text(42.5, 0, 35, 5, QStringLiteral("[Firma]"), 8),
-            right(78, 0, 17.5, 5, QStringLiteral("[MaasGun]"), {}), right(96, 0, 22.5, 5, QStringLiteral("[Maas]")),
-            right(119, 0, 23.5, 5, QStringLiteral("[MaasToplam]")), right(143, 0, 22.5, 5, QStringLiteral("[KesToplam]")),
-            right(166, 0, 23.5, 5, QStringLiteral("[Tahakkuk]")) }));
+        { text(0.5, 0, 41, 5, u"[AdSoyad]"_s, 8), text(42.5, 0, 35, 5, u"[Firma]"_s, 8),
+            right(78, 0, 17.5, 5, u"[MaasGun]"_s, {}), right(96, 0, 22.5, 5, u"[Maas]"_s),
+            right(119, 0, 23.5, 5, u"[MaasToplam]"_s), right(143, 0, 22.5, 5, u"[KesToplam]"_s),
+            right(166, 0, 23.5, 5, u"[Tahakkuk]"_s) }));
     for (Item& it : t.bands.back().items) it.font.size = 8;
 
     t.bands.push_back(band(BandKind::ReportSummary, 8,
-        { lineItem(0, 0.5, kWidth, 0.5, 0.3), text(42.5, 1, 50, 6, QStringLiteral("Toplam : "), 9, true),
-            right(94, 1, 24.5, 6, QStringLiteral("[SUM(Maas)]"), kMoney, true),
-            right(119, 1, 23.5, 6, QStringLiteral("[SUM(MaasToplam)]"), kMoney, true),
-            right(143, 1, 22.5, 6, QStringLiteral("[SUM(KesToplam)]"), kMoney, true),
-            right(166, 1, 23.5, 6, QStringLiteral("[SUM(Tahakkuk)]"), kMoney, true) }));
+        { lineItem(0, 0.5, kWidth, 0.5, 0.3), text(42.5, 1, 50, 6, u"Toplam : "_s, 9, true),
+            right(94, 1, 24.5, 6, u"[SUM(Maas)]"_s, kMoney, true),
+            right(119, 1, 23.5, 6, u"[SUM(MaasToplam)]"_s, kMoney, true),
+            right(143, 1, 22.5, 6, u"[SUM(KesToplam)]"_s, kMoney, true),
+            right(166, 1, 23.5, 6, u"[SUM(Tahakkuk)]"_s, kMoney, true) }));
     for (Item& it : t.bands.back().items) it.font.size = 8;
     t.bands.push_back(footer(kPagesDash));
-    t.table = { { QStringLiteral("Personel"), QStringLiteral("AdSoyad"), {} },
-        { QStringLiteral("Firma"), QStringLiteral("Firma"), {} }, { QStringLiteral("Maaş Günü"), QStringLiteral("MaasGun"), {} },
-        { QStringLiteral("Aylık Maaş"), QStringLiteral("Maas"), kMoney },
-        { QStringLiteral("Maaş/Hak. Tut."), QStringLiteral("MaasToplam"), kMoney },
-        { QStringLiteral("Kesinti Tut."), QStringLiteral("KesToplam"), kMoney },
-        { QStringLiteral("Tahakkuk"), QStringLiteral("Tahakkuk"), kMoney } };
+    t.table = { { u"Personel"_s, u"AdSoyad"_s, {} },
+        { u"Firma"_s, u"Firma"_s, {} }, { u"Maaş Günü"_s, u"MaasGun"_s, {} },
+        { u"Aylık Maaş"_s, u"Maas"_s, kMoney },
+        { u"Maaş/Hak. Tut."_s, u"MaasToplam"_s, kMoney },
+        { u"Kesinti Tut."_s, u"KesToplam"_s, kMoney },
+        { u"Tahakkuk"_s, u"Tahakkuk"_s, kMoney } };
     return t;
 }
 
 Template makePerYillik()
 {
-    Template t = portrait(QStringLiteral("Personel Yıllık Hakediş Raporu"));
-    std::vector<Item> title { text(0, 0, kWidth, 10, QStringLiteral("Personel Yıllık Hakediş Raporu"), 15, true),
-        text(0, 11, kWidth, 6, QStringLiteral("[AdSoyad]"), 11, true) };
+    Template t = portrait(u"Personel Yıllık Hakediş Raporu"_s);
+    std::vector<Item> title { text(0, 0, kWidth, 10, u"Personel Yıllık Hakediş Raporu"_s, 15, true),
+        text(0, 11, kWidth, 6, u"[AdSoyad]"_s, 11, true) };
     bar(title, 19, {});
-    title.push_back(text(1, 19, 40, 5.5, QStringLiteral("Yıl / Ay"), 9, true));
-    title.push_back(text(45, 19, 40, 5.5, QStringLiteral("Toplam Hakediş"), 9, true, Qt::AlignRight | Qt::AlignVCenter));
+    title.push_back(text(1, 19, 40, 5.5, u"Yıl / Ay"_s, 9, true));
+    title.push_back(text(45, 19, 40, 5.5, u"Toplam Hakediş"_s, 9, true, Qt::AlignRight | Qt::AlignVCenter));
     title.push_back(
-        text(88, 19, 62, 5.5, QStringLiteral("Yapılan Ödeme ve Kesintiler"), 9, true, Qt::AlignRight | Qt::AlignVCenter));
-    title.push_back(text(150, 19, 39, 5.5, QStringLiteral("Bakiye"), 9, true, Qt::AlignRight | Qt::AlignVCenter));
+        text(88, 19, 62, 5.5, u"Yapılan Ödeme ve Kesintiler"_s, 9, true, Qt::AlignRight | Qt::AlignVCenter));
+    title.push_back(text(150, 19, 39, 5.5, u"Bakiye"_s, 9, true, Qt::AlignRight | Qt::AlignVCenter));
     t.bands.push_back(band(BandKind::ReportTitle, 26, std::move(title)));
 
     t.bands.push_back(band(BandKind::MasterData, 5,
-        { text(1, 0, 40, 5, QStringLiteral("[MaasDonemYil] / [MaasDonemAy]")), right(45, 0, 40, 5, QStringLiteral("[HAKEDIS]")),
-            right(88, 0, 62, 5, QStringLiteral("[KESINTI]")), right(150, 0, 39, 5, QStringLiteral("[Bakiye]")) }));
+        { text(1, 0, 40, 5, u"[MaasDonemYil] / [MaasDonemAy]"_s), right(45, 0, 40, 5, u"[HAKEDIS]"_s),
+            right(88, 0, 62, 5, u"[KESINTI]"_s), right(150, 0, 39, 5, u"[Bakiye]"_s) }));
     t.bands.push_back(band(BandKind::ReportSummary, 10,
-        { lineItem(0, 1, kWidth, 1, 0.3), text(1, 2, 40, 6, QStringLiteral("Genel Toplam :"), 9, true),
-            right(45, 2, 40, 6, QStringLiteral("[SUM(HAKEDIS)]"), kMoney, true),
-            right(88, 2, 62, 6, QStringLiteral("[SUM(KESINTI)]"), kMoney, true),
-            right(150, 2, 39, 6, QStringLiteral("[SUM(Bakiye)]"), kMoney, true), lineItem(0, 9, kWidth, 9, 0.3) }));
+        { lineItem(0, 1, kWidth, 1, 0.3), text(1, 2, 40, 6, u"Genel Toplam :"_s, 9, true),
+            right(45, 2, 40, 6, u"[SUM(HAKEDIS)]"_s, kMoney, true),
+            right(88, 2, 62, 6, u"[SUM(KESINTI)]"_s, kMoney, true),
+            right(150, 2, 39, 6, u"[SUM(Bakiye)]"_s, kMoney, true), lineItem(0, 9, kWidth, 9, 0.3) }));
     t.bands.push_back(footer(kPagesDash));
     return t;
 }
 
 Template makePerMasraf()
 {
-    Template t = portrait(QStringLiteral("Personel Harcırah Hareketleri"));
-    std::vector<Item> title { text(0, 0, kWidth, 10, QStringLiteral("Personel Harcırah Hareketleri"), 15, true) };
-    bar(title, 12, QStringLiteral("Personel"));
+    Template t = portrait(u"Personel Harcırah Hareketleri"_s);
+    std::vector<Item> title { text(0, 0, kWidth, 10, u"Personel Harcırah Hareketleri"_s, 15, true) };
+    bar(title, 12, u"Personel"_s);
     t.bands.push_back(band(BandKind::ReportTitle, 19, std::move(title)));
 
-    t.bands.push_back(band(BandKind::GroupHeader, 8, { text(0, 1, 150, 6, QStringLiteral("[ADSOYAD]"), 11, true) },
-        QStringLiteral("PersonelID")));
+    t.bands.push_back(band(BandKind::GroupHeader, 8, { text(0, 1, 150, 6, u"[ADSOYAD]"_s, 11, true) },
+        u"PersonelID"_s));
     t.bands.push_back(band(BandKind::GroupHeader, 19,
-        { text(0, 1, 40, 5, QStringLiteral("[Tarih]"), 10, true, Qt::AlignLeft | Qt::AlignVCenter, kDate),
-            text(25, 6, 60, 5, QStringLiteral("Görev"), 8, true), text(87, 6, 60, 5, QStringLiteral("Açıklama"), 8, true),
-            text(150, 6, 40, 5, QStringLiteral("Tutar"), 8, true, Qt::AlignRight | Qt::AlignVCenter),
-            lineItem(0, 11.5, kWidth, 11.5, 0.2), text(87, 12.5, 60, 5, QStringLiteral("Devreden Bakiye"), 9, true),
-            right(150, 12.5, 40, 5, QStringLiteral("[ONCBAKIYE]"), kMoney, true) },
-        QStringLiteral("Tarih")));
-    Item avans = text(2, 0, 22, 5, QStringLiteral("[TUR]"), 9, true);
+        { text(0, 1, 40, 5, u"[Tarih]"_s, 10, true, Qt::AlignLeft | Qt::AlignVCenter, kDate),
+            text(25, 6, 60, 5, u"Görev"_s, 8, true), text(87, 6, 60, 5, u"Açıklama"_s, 8, true),
+            text(150, 6, 40, 5, u"Tutar"_s, 8, true, Qt::AlignRight | Qt::AlignVCenter),
+            lineItem(0, 11.5, kWidth, 11.5, 0.2), text(87, 12.5, 60, 5, u"Devreden Bakiye"_s, 9, true),
+            right(150, 12.5, 40, 5, u"[ONCBAKIYE]"_s, kMoney, true) },
+        u"Tarih"_s));
+    Item avans = text(2, 0, 22, 5, u"[TUR]"_s, 9, true);
     avans.color = QColor(0, 0, 128); // navy
-    avans.blankWhen = { QStringLiteral("TUR"), QStringLiteral("MASRAF") };
-    Item masraf = text(2, 0, 22, 5, QStringLiteral("[TUR]"), 9, true);
+    avans.blankWhen = { u"TUR"_s, u"MASRAF"_s };
+    Item masraf = text(2, 0, 22, 5, u"[TUR]"_s, 9, true);
     masraf.color = Qt::red;
-    masraf.blankWhen = { QStringLiteral("TUR"), QStringLiteral("AVANS") };
+    masraf.blankWhen = { u"TUR"_s, u"AVANS"_s };
     t.bands.push_back(band(BandKind::MasterData, 5,
-        { avans, masraf, text(25, 0, 60, 5, QStringLiteral("[Gorev]")), text(87, 0, 60, 5, QStringLiteral("[Aciklama]")),
-            right(150, 0, 40, 5, QStringLiteral("[Avans_Tutar]")) }));
+        { avans, masraf, text(25, 0, 60, 5, u"[Gorev]"_s), text(87, 0, 60, 5, u"[Aciklama]"_s),
+            right(150, 0, 40, 5, u"[Avans_Tutar]"_s) }));
     t.bands.push_back(band(BandKind::GroupFooter, 9,
-        { lineItem(120, 0.5, kWidth, 0.5, 0.2), text(87, 1, 60, 5.5, QStringLiteral("Günün Bakiyesi"), 9, true),
-            right(150, 1, 40, 5.5, QStringLiteral("[GUNBAKIYE]"), kMoney, true) },
-        QStringLiteral("Tarih")));
+        { lineItem(120, 0.5, kWidth, 0.5, 0.2), text(87, 1, 60, 5.5, u"Günün Bakiyesi"_s, 9, true),
+            right(150, 1, 40, 5.5, u"[GUNBAKIYE]"_s, kMoney, true) },
+        u"Tarih"_s));
     t.bands.push_back(footer(kPagesDash));
     return t;
 }

@@ -9,11 +9,13 @@
 
 #include <QMdiArea>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::personnel {
 
 void registerPersonnelWindows()
 {
-    app::WindowRegistry::instance().registerFactory(QStringLiteral("FrmPersonel"), [](QWidget* parent) -> QWidget* {
+    app::WindowRegistry::instance().registerFactory(u"FrmPersonel"_s, [](QWidget* parent) -> QWidget* {
         data::Dm1* dm1 = app::context().dm1;
         return dm1 ? new FrmPersonel(*dm1, parent) : nullptr;
     });

@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::personnel {
 
 using app::Messages;
@@ -36,9 +38,8 @@ QToolButton* pictureButton(PhotoIcon icon, const QString& hint, QWidget* parent)
     return b;
 }
 
-const QString fileFilter = QStringLiteral(
-    "JPEG ve BMP resimleri (*.jpg *.jpeg *.bmp *.JPG *.JPEG *.BMP);;JPEG resimleri (*.jpg *.jpeg *.JPG *.JPEG);;"
-    "BMP resimleri (*.bmp *.BMP);;Tüm dosyalar (*)");
+const QString fileFilter = u"JPEG ve BMP resimleri (*.jpg *.jpeg *.bmp *.JPG *.JPEG *.BMP);;JPEG resimleri (*.jpg *.jpeg *.JPG *.JPEG);;"
+    "BMP resimleri (*.bmp *.BMP);;Tüm dosyalar (*)"_s;
 
 } // namespace
 
@@ -47,7 +48,7 @@ PhotoEditor::PhotoEditor(db::Dataset& dataset, const QString& field, bool withCa
     , m_dataset(dataset)
     , m_field(field)
 {
-    setObjectName(QStringLiteral("PhotoEditor"));
+    setObjectName(u"PhotoEditor"_s);
     m_box = new PhotoBox(this);
     m_pick = pictureButton(PhotoIcon::OpenFile, pickHint, this);
     m_remove = pictureButton(PhotoIcon::Remove, removeHint, this);
@@ -89,9 +90,9 @@ void PhotoEditor::pickFile()
 
     const QFileInfo info(name);
     const qint64 size = info.size(); // 0 for a file that cannot be reached; reading it fails below
-    const QString extension = QLatin1Char('.') + info.suffix().toUpper();
-    const bool bitmap = extension == QLatin1String(".BMP");
-    if (!bitmap && extension != QLatin1String(".JPG") && extension != QLatin1String(".JPEG")) {
+    const QString extension = u'.' + info.suffix().toUpper();
+    const bool bitmap = extension == ".BMP"_L1;
+    if (!bitmap && extension != ".JPG"_L1 && extension != ".JPEG"_L1) {
         Messages::error(this, wrongKindText);
         return;
     }
@@ -155,7 +156,7 @@ void PhotoEditor::removePhoto()
 
 void PhotoEditor::takePhoto()
 {
-    app::WindowRegistry::instance().showModal(QStringLiteral("DlgKamera"), [this]() -> QDialog* {
+    app::WindowRegistry::instance().showModal(u"DlgKamera"_s, [this]() -> QDialog* {
         auto* dialog = new DlgKamera(window());
         connect(dialog, &DlgKamera::photoTaken, this, &PhotoEditor::storeCameraPhoto);
         return dialog;

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QWidget>
 
+namespace tirsa {
+using namespace Qt::StringLiterals;
+}
+
 class QToolButton;
 
 namespace tirsa::db {
@@ -21,17 +25,17 @@ class PhotoBox;
 class PhotoEditor : public QWidget {
     Q_OBJECT
 public:
-    static inline const QString pickHint = QStringLiteral("Resim Dosyası Seç");
-    static inline const QString removeHint = QStringLiteral("Resmi Sil");
-    static inline const QString cameraHint = QStringLiteral("Fotoğraf Çek");
-    static inline const QString wrongKindText = QStringLiteral("Seçtiğiniz resim, JPG veya BMP dosyası olmalıdır !!!");
+    static inline const QString pickHint = u"Resim Dosyası Seç"_s;
+    static inline const QString removeHint = u"Resmi Sil"_s;
+    static inline const QString cameraHint = u"Fotoğraf Çek"_s;
+    static inline const QString wrongKindText = u"Seçtiğiniz resim, JPG veya BMP dosyası olmalıdır !!!"_s;
     static inline const QString tooLargeText =
-        QStringLiteral("Seçtiğiniz JPG resim dosyasının boyutu 100 KB yi geçmemelidir !!!");
+        u"Seçtiğiniz JPG resim dosyasının boyutu 100 KB yi geçmemelidir !!!"_s;
     // JPEG files are stored as they are, so their size is capped; converted pictures are not.
     static constexpr qint64 maxJpegBytes = 100000;
     static constexpr int bitmapJpegQuality = 85;
 
-    PhotoEditor(db::Dataset& dataset, const QString& field = QStringLiteral("Resim"), bool withCamera = true,
+    PhotoEditor(db::Dataset& dataset, const QString& field = u"Resim"_s, bool withCamera = true,
                 QWidget* parent = nullptr);
 
     PhotoBox* box() const { return m_box; }

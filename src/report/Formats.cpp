@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::report {
 
 namespace {
@@ -12,18 +14,18 @@ namespace {
 // "%W.Dn" / "%W.Dm" of the original's Format(): W (the width) plays no part in print.
 QString percentFormat(double v, const QString& format, bool* handled)
 {
-    static const QRegularExpression re(QStringLiteral(R"(^%(\d*)\.?(\d*)([nmfd])$)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(uR"(^%(\d*)\.?(\d*)([nmfd])$)"_s, QRegularExpression::CaseInsensitiveOption);
     const auto m = re.match(format);
     *handled = m.hasMatch();
     if (!*handled) return {};
     const QChar kind = m.captured(3).at(0).toLower();
     const int decimals = m.captured(2).isEmpty() ? (kind == u'm' ? 2 : 0) : m.captured(2).toInt();
     if (kind == u'd') return QString::number(qint64(v));
-    QString pattern = (kind == u'f') ? QStringLiteral("0") : QStringLiteral("#,##0");
+    QString pattern = (kind == u'f') ? u"0"_s : u"#,##0"_s;
     if (decimals > 0) pattern += u'.' + QString(decimals, u'0');
     QString s = db::DisplayFormat::number(v, pattern);
     // Liberation Sans has no lira sign, so money carries the letters the sign stands for.
-    if (kind == u'm') s += QStringLiteral(" TL");
+    if (kind == u'm') s += u" TL"_s;
     return s;
 }
 

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <map>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::report {
 
 namespace {
@@ -55,7 +57,7 @@ std::vector<Segment> parseText(const Item& item)
         out.push_back({ SegKind::Literal, item.text });
         return out;
     }
-    static const QRegularExpression sumRe(QStringLiteral(R"(^SUM\((.+)\)$)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression sumRe(uR"(^SUM\((.+)\)$)"_s, QRegularExpression::CaseInsensitiveOption);
     const QString& t = item.text;
     int i = 0;
     while (i < t.size()) {
@@ -312,12 +314,12 @@ private:
                 out += formatValue(sum, kind == db::FieldKind::Currency ? kind : db::FieldKind::Float, it.format, it.zeroEmpty);
                 break;
             }
-            case SegKind::Count: out += formatValue(to - from, db::FieldKind::Long, QStringLiteral("#,##0"), it.zeroEmpty); break;
+            case SegKind::Count: out += formatValue(to - from, db::FieldKind::Long, u"#,##0"_s, it.zeroEmpty); break;
             case SegKind::Line: out += row >= 0 ? QString::number(row + 1) : QString(); break;
-            case SegKind::Page: out += QStringLiteral("[PAGE#]"); break;
-            case SegKind::TotalPages: out += QStringLiteral("[TOTALPAGES#]"); break;
-            case SegKind::Date: out += m_o.printTime.date().toString(QStringLiteral("dd.MM.yyyy")); break;
-            case SegKind::Time: out += m_o.printTime.time().toString(QStringLiteral("hh:mm")); break;
+            case SegKind::Page: out += u"[PAGE#]"_s; break;
+            case SegKind::TotalPages: out += u"[TOTALPAGES#]"_s; break;
+            case SegKind::Date: out += m_o.printTime.date().toString(u"dd.MM.yyyy"_s); break;
+            case SegKind::Time: out += m_o.printTime.time().toString(u"hh:mm"_s); break;
             }
         }
         return out;
@@ -414,8 +416,8 @@ private:
         const QString total = QString::number(m_doc.pages.size());
         for (const auto& [pageIndex, itemIndex] : m_pageTokenItems) {
             QString& t = m_doc.pages[pageIndex].items[itemIndex].text;
-            t.replace(QStringLiteral("[PAGE#]"), QString::number(pageIndex + 1));
-            t.replace(QStringLiteral("[TOTALPAGES#]"), total);
+            t.replace(u"[PAGE#]"_s, QString::number(pageIndex + 1));
+            t.replace(u"[TOTALPAGES#]"_s, total);
         }
     }
 
@@ -447,7 +449,7 @@ int findColumn(const db::ResultSet& data, const QString& alias, const QString& f
 {
     QString f = field.trimmed();
     // Alias."Field": the alias must be the report's own.
-    static const QRegularExpression aliased(QStringLiteral(R"re(^([A-Za-z_][A-Za-z0-9_]*)\s*\.\s*"(.+)"$)re"));
+    static const QRegularExpression aliased(uR"re(^([A-Za-z_][A-Za-z0-9_]*)\s*\.\s*"(.+)"$)re"_s);
     if (const auto m = aliased.match(f); m.hasMatch()) {
         if (!alias.isEmpty() && m.captured(1).compare(alias, Qt::CaseInsensitive) != 0) return -1;
         f = m.captured(2);
@@ -476,9 +478,9 @@ void validate(const Report& report)
         if (findColumn(report.data, report.alias, field) >= 0) return;
         QStringList names;
         for (const db::Column& c : report.data.columns) names << c.name;
-        throw ReportError(QStringLiteral("\"%1\" raporu \"%2\" alanını kullanıyor, ancak raporun sorgusunda bu alan yok "
-                                         "(sorgunun alanları: %3).")
-                              .arg(report.tpl.name, field, names.join(QStringLiteral(", "))));
+        throw ReportError(u"\"%1\" raporu \"%2\" alanını kullanıyor, ancak raporun sorgusunda bu alan yok "
+                                         "(sorgunun alanları: %3)."_s
+                              .arg(report.tpl.name, field, names.join(u", "_s)));
     });
 }
 

@@ -7,13 +7,17 @@
 #include <QDateTime>
 #include <QImage>
 
+namespace tirsa {
+using namespace Qt::StringLiterals;
+}
+
 namespace tirsa::report {
 
 // A template bound to the rows of its query, published to the template under `alias`.
 struct Report {
     Template tpl;
     db::ResultSet data;
-    QString alias = QStringLiteral("TempQFRDataset");
+    QString alias = u"TempQFRDataset"_s;
 };
 
 // One item where it lands on a page, with its text worked out.

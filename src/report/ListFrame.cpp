@@ -1,5 +1,7 @@
 #include "ListFrame.h"
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::report {
 
 namespace {
@@ -11,7 +13,7 @@ constexpr double kFooterHeight = 12;
 const char* const kPageText = "Sayfa :  [PAGE#]-[TOTALPAGES#]";
 const char* const kProductLine = "Tirsa Ravaveda Devur";
 
-Item captionItem(const ListFrameSpec& def, double x, double y, double w, const ListColumn& c)
+Item captionItem(const ListFrameDef& def, double x, double y, double w, const ListColumn& c)
 {
     Item it = textItem(x, y, w, kStripHeight, c.caption, def.fontSize + 0.5, true, c.align | Qt::AlignVCenter);
     it.literal = true;
@@ -21,7 +23,7 @@ Item captionItem(const ListFrameSpec& def, double x, double y, double w, const L
 
 } // namespace
 
-std::vector<std::pair<double, double>> columnPositions(const ListFrameSpec& def)
+std::vector<std::pair<double, double>> columnPositions(const ListFrameDef& def)
 {
     PageSetup page;
     page.orientation = def.orientation;
@@ -38,7 +40,7 @@ std::vector<std::pair<double, double>> columnPositions(const ListFrameSpec& def)
     return out;
 }
 
-Template makeListFrame(const ListFrameSpec& def)
+Template makeListFrame(const ListFrameDef& def)
 {
     Template t;
     t.name = def.name.isEmpty() ? def.title : def.name;
@@ -64,7 +66,7 @@ Template makeListFrame(const ListFrameSpec& def)
     Band rows { BandKind::MasterData, kRowHeight };
     for (size_t i = 0; i < def.columns.size(); ++i) {
         const ListColumn& c = def.columns[i];
-        Item it = textItem(pos[i].first, 0, pos[i].second, kRowHeight, QStringLiteral("[%1]").arg(c.field), def.fontSize,
+        Item it = textItem(pos[i].first, 0, pos[i].second, kRowHeight, u"[%1]"_s.arg(c.field), def.fontSize,
             !coloured, c.align | Qt::AlignVCenter);
         it.format = c.format;
         it.grows = c.grows;
@@ -95,7 +97,7 @@ Template makeListFrame(const ListFrameSpec& def)
         for (size_t i = 0; i < def.columns.size(); ++i) {
             const ListColumn& c = def.columns[i];
             if (!c.sum) continue;
-            Item s = textItem(pos[i].first, 1, pos[i].second, kRowHeight, QStringLiteral("[SUM(%1)]").arg(c.field), def.fontSize,
+            Item s = textItem(pos[i].first, 1, pos[i].second, kRowHeight, u"[SUM(%1)]"_s.arg(c.field), def.fontSize,
                 true, c.align | Qt::AlignVCenter);
             s.format = c.format;
             summary.items.push_back(s);
@@ -106,7 +108,7 @@ Template makeListFrame(const ListFrameSpec& def)
     Band footer { BandKind::PageFooter, kFooterHeight };
     footer.items.push_back(rectItem(0, 1, W, kStripHeight - 1, coloured ? def.colour : QColor(), !coloured));
     const QColor stripText = coloured ? QColor(Qt::white) : QColor(Qt::black);
-    Item date = textItem(0, 1, W / 2, kStripHeight - 1, QStringLiteral("[DATE]"), 8, true);
+    Item date = textItem(0, 1, W / 2, kStripHeight - 1, u"[DATE]"_s, 8, true);
     date.color = stripText;
     Item page = textItem(W / 2, 1, W / 2, kStripHeight - 1, QString::fromUtf8(kPageText), 8, true, Qt::AlignRight | Qt::AlignVCenter);
     page.color = stripText;
@@ -122,7 +124,7 @@ Template makeListFrame(const ListFrameSpec& def)
 
 Template makeSummaryList(const QString& name, const QString& title, const std::vector<ListColumn>& columns)
 {
-    ListFrameSpec def;
+    ListFrameDef def;
     def.name = name;
     def.title = title;
     def.columns = columns;

@@ -23,7 +23,7 @@ struct ListColumn {
     bool sum = false;             // summed in the report summary under its column
 };
 
-struct ListFrameSpec {
+struct ListFrameDef {
     QString name;  // the template's name (messages, document title)
     QString title; // printed at the top
     Orientation orientation = Orientation::Portrait;
@@ -35,12 +35,12 @@ struct ListFrameSpec {
     QColor colour = QColor(0x1F, 0x4E, 0x79);
 };
 
-Template makeListFrame(const ListFrameSpec& def);
+Template makeListFrame(const ListFrameDef& def);
 
 // The one-line-per-form summary lists: A4 portrait, the framed style, no sums.
 Template makeSummaryList(const QString& name, const QString& title, const std::vector<ListColumn>& columns);
 
 // Where each column lands (x, width in mm from the printable area's left edge).
-std::vector<std::pair<double, double>> columnPositions(const ListFrameSpec& def);
+std::vector<std::pair<double, double>> columnPositions(const ListFrameDef& def);
 
 } // namespace tirsa::report

@@ -19,6 +19,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::report {
 
 PreviewServices defaultPreviewServices()
@@ -27,7 +29,7 @@ PreviewServices defaultPreviewServices()
     s.askSavePath = [](QWidget* parent, const QString& caption, const QString& suggested, const QString& filter) {
         return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
     };
-    s.showError = [](QWidget* parent, const QString& message) { QMessageBox::critical(parent, QStringLiteral("Hata"), message); };
+    s.showError = [](QWidget* parent, const QString& message) { QMessageBox::critical(parent, u"Hata"_s, message); };
     s.askPrint = [](QWidget* parent, QPrinter& printer, int pageCount) {
         QPrintDialog dlg(&printer, parent);
         dlg.setMinMax(1, pageCount);
@@ -48,7 +50,7 @@ ReportPreview::ReportPreview(Report report, PreviewServices services, QWidget* p
     , m_previewPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     m_doc = report::layout(m_report, m_options);
-    setWindowTitle(QStringLiteral("Önizleme - %1").arg(m_report.tpl.name));
+    setWindowTitle(u"Önizleme - %1"_s.arg(m_report.tpl.name));
     setModal(true);
     resize(980, 820);
 
@@ -66,40 +68,40 @@ ReportPreview::ReportPreview(Report report, PreviewServices services, QWidget* p
 
     auto* bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addAction(QStringLiteral("Yazdır"), this, [this] { print(); });
-    bar->addAction(QStringLiteral("Sayfa Yapısı"), this, [this] { pageSetup(); });
+    bar->addAction(u"Yazdır"_s, this, [this] { print(); });
+    bar->addAction(u"Sayfa Yapısı"_s, this, [this] { pageSetup(); });
     auto* exportButton = new QToolButton(bar);
-    exportButton->setText(QStringLiteral("Dışa Aktar"));
+    exportButton->setText(u"Dışa Aktar"_s);
     exportButton->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(exportButton);
-    menu->addAction(QStringLiteral("PDF Dosyası..."), this, [this] { exportPdf(); });
-    menu->addAction(QStringLiteral("PNG Resim Dosyası..."), this, [this] { exportImages("PNG"); });
-    menu->addAction(QStringLiteral("JPEG Resim Dosyası..."), this, [this] { exportImages("JPEG"); });
+    menu->addAction(u"PDF Dosyası..."_s, this, [this] { exportPdf(); });
+    menu->addAction(u"PNG Resim Dosyası..."_s, this, [this] { exportImages("PNG"); });
+    menu->addAction(u"JPEG Resim Dosyası..."_s, this, [this] { exportImages("JPEG"); });
     if (isTabular(m_report)) {
         menu->addSeparator();
-        menu->addAction(QStringLiteral("Excel Dosyası (.xlsx)..."), this, [this] { exportXlsx(); });
-        menu->addAction(QStringLiteral("CSV Dosyası..."), this, [this] { exportCsv(); });
+        menu->addAction(u"Excel Dosyası (.xlsx)..."_s, this, [this] { exportXlsx(); });
+        menu->addAction(u"CSV Dosyası..."_s, this, [this] { exportCsv(); });
     }
     exportButton->setMenu(menu);
     bar->addWidget(exportButton);
     bar->addSeparator();
-    bar->addAction(QStringLiteral("Yakınlaştır"), this, [this] { zoomIn(); });
-    bar->addAction(QStringLiteral("Uzaklaştır"), this, [this] { zoomOut(); });
-    bar->addAction(QStringLiteral("Tam Sayfa"), this, [this] { fitInView(); });
-    bar->addAction(QStringLiteral("Sayfa Genişliği"), this, [this] { fitToWidth(); });
+    bar->addAction(u"Yakınlaştır"_s, this, [this] { zoomIn(); });
+    bar->addAction(u"Uzaklaştır"_s, this, [this] { zoomOut(); });
+    bar->addAction(u"Tam Sayfa"_s, this, [this] { fitInView(); });
+    bar->addAction(u"Sayfa Genişliği"_s, this, [this] { fitToWidth(); });
     bar->addSeparator();
-    bar->addAction(QStringLiteral("|<"), this, [this] { setCurrentPage(1); })->setToolTip(QStringLiteral("İlk Sayfa"));
-    bar->addAction(QStringLiteral("<"), this, [this] { setCurrentPage(currentPage() - 1); })->setToolTip(QStringLiteral("Önceki Sayfa"));
+    bar->addAction(u"|<"_s, this, [this] { setCurrentPage(1); })->setToolTip(u"İlk Sayfa"_s);
+    bar->addAction(u"<"_s, this, [this] { setCurrentPage(currentPage() - 1); })->setToolTip(u"Önceki Sayfa"_s);
     m_pageBox = new QSpinBox(bar);
     m_pageBox->setMinimum(1);
     m_pageBox->setAccelerated(true);
     bar->addWidget(m_pageBox);
     m_pageCountLabel = new QLabel(bar);
     bar->addWidget(m_pageCountLabel);
-    bar->addAction(QStringLiteral(">"), this, [this] { setCurrentPage(currentPage() + 1); })->setToolTip(QStringLiteral("Sonraki Sayfa"));
-    bar->addAction(QStringLiteral(">|"), this, [this] { setCurrentPage(pageCount()); })->setToolTip(QStringLiteral("Son Sayfa"));
+    bar->addAction(u">"_s, this, [this] { setCurrentPage(currentPage() + 1); })->setToolTip(u"Sonraki Sayfa"_s);
+    bar->addAction(u">|"_s, this, [this] { setCurrentPage(pageCount()); })->setToolTip(u"Son Sayfa"_s);
     bar->addSeparator();
-    bar->addAction(QStringLiteral("Kapat"), this, &QDialog::accept);
+    bar->addAction(u"Kapat"_s, this, &QDialog::accept);
     connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int p) {
         if (p != currentPage()) m_view->setCurrentPage(p);
     });
@@ -135,7 +137,7 @@ void ReportPreview::updatePageInfo()
     QSignalBlocker block(m_pageBox);
     m_pageBox->setMaximum(std::max(1, pageCount()));
     m_pageBox->setValue(std::max(1, m_view->currentPage()));
-    m_pageCountLabel->setText(QStringLiteral(" / %1 ").arg(pageCount()));
+    m_pageCountLabel->setText(u" / %1 "_s.arg(pageCount()));
 }
 
 void ReportPreview::relayout()
@@ -161,7 +163,7 @@ QString ReportPreview::askPath(const QString& caption, const QString& suffix, co
 {
     if (!m_services.askSavePath) return {};
     QString name = m_report.tpl.name;
-    for (const QChar c : QStringLiteral("/\\:*?\"<>|")) name.replace(c, u'_');
+    for (const QChar c : u"/\\:*?\"<>|"_s) name.replace(c, u'_');
     QString path = m_services.askSavePath(this, caption, name + u'.' + suffix, filter);
     if (path.trimmed().isEmpty()) return {};
     if (QFileInfo(path).suffix().isEmpty()) path += u'.' + suffix;
@@ -204,7 +206,7 @@ bool ReportPreview::pageSetup()
 
 bool ReportPreview::exportPdf()
 {
-    const QString path = askPath(QStringLiteral("PDF Olarak Kaydet"), QStringLiteral("pdf"), QStringLiteral("PDF dosyaları (*.pdf)"));
+    const QString path = askPath(u"PDF Olarak Kaydet"_s, u"pdf"_s, u"PDF dosyaları (*.pdf)"_s);
     if (path.isEmpty()) return false;
     return guarded([&] {
         writePdf(m_doc, path);
@@ -215,9 +217,9 @@ bool ReportPreview::exportPdf()
 bool ReportPreview::exportImages(const char* format)
 {
     const bool png = QByteArray(format).compare("PNG", Qt::CaseInsensitive) == 0;
-    const QString path = png ? askPath(QStringLiteral("PNG Resim Olarak Kaydet"), QStringLiteral("png"), QStringLiteral("PNG resimleri (*.png)"))
-                             : askPath(QStringLiteral("JPEG Resim Olarak Kaydet"), QStringLiteral("jpg"),
-                                   QStringLiteral("JPEG resimleri (*.jpg *.jpeg)"));
+    const QString path = png ? askPath(u"PNG Resim Olarak Kaydet"_s, u"png"_s, u"PNG resimleri (*.png)"_s)
+                             : askPath(u"JPEG Resim Olarak Kaydet"_s, u"jpg"_s,
+                                   u"JPEG resimleri (*.jpg *.jpeg)"_s);
     if (path.isEmpty()) return false;
     return guarded([&] {
         writeImages(m_doc, path, png ? "PNG" : "JPEG");
@@ -228,7 +230,7 @@ bool ReportPreview::exportImages(const char* format)
 bool ReportPreview::exportXlsx()
 {
     if (!isTabular(m_report)) return false;
-    const QString path = askPath(QStringLiteral("Excel Olarak Kaydet"), QStringLiteral("xlsx"), QStringLiteral("Excel dosyaları (*.xlsx)"));
+    const QString path = askPath(u"Excel Olarak Kaydet"_s, u"xlsx"_s, u"Excel dosyaları (*.xlsx)"_s);
     if (path.isEmpty()) return false;
     return guarded([&] {
         writeXlsx(m_report, path);
@@ -239,7 +241,7 @@ bool ReportPreview::exportXlsx()
 bool ReportPreview::exportCsv()
 {
     if (!isTabular(m_report)) return false;
-    const QString path = askPath(QStringLiteral("CSV Olarak Kaydet"), QStringLiteral("csv"), QStringLiteral("CSV dosyaları (*.csv)"));
+    const QString path = askPath(u"CSV Olarak Kaydet"_s, u"csv"_s, u"CSV dosyaları (*.csv)"_s);
     if (path.isEmpty()) return false;
     return guarded([&] {
         writeCsv(m_report, path);

@@ -1,5 +1,7 @@
 #include "Registry.h"
 
+using namespace Qt::StringLiterals;
+
 
 namespace tirsa::report {
 
@@ -25,7 +27,7 @@ namespace {
 // "Araç Listesi", "AracListesi" and "arac-listesi" name the same printout.
 QString looseName(const QString& s)
 {
-    static const QString from = QStringLiteral("çğıiöşüâî"), to = QStringLiteral("cgiiosuai");
+    static const QString from = u"çğıiöşüâî"_s, to = u"cgiiosuai"_s;
     QString out;
     for (QChar c : s.toLower()) {
         if (c == QChar(0x0307)) continue; // the dot of a lowered İ
@@ -62,7 +64,7 @@ Report ReportModule::open(db::Database& db, const PrintoutDef& def, const db::Pa
         bool given = false;
         for (auto it = params.begin(); it != params.end(); ++it)
             if (it.key().compare(p, Qt::CaseInsensitive) == 0) given = true;
-        if (!given) throw ReportError(QStringLiteral("\"%1\" raporu için \"%2\" değeri verilmedi.").arg(def.title, p));
+        if (!given) throw ReportError(u"\"%1\" raporu için \"%2\" değeri verilmedi."_s.arg(def.title, p));
     }
     auto t = m_templates.find(def.kind);
     if (t == m_templates.end()) t = m_templates.emplace(def.kind, def.makeTemplate()).first;
@@ -99,7 +101,7 @@ void ReportModules::release(const QString& name)
 Report openPrintout(db::Database& db, const QString& kind, const db::Params& params)
 {
     const PrintoutDef* def = Registry::instance().find(kind);
-    if (!def) throw ReportError(QStringLiteral("Böyle bir rapor yok: %1").arg(kind));
+    if (!def) throw ReportError(u"Böyle bir rapor yok: %1"_s.arg(kind));
     struct Release {
         QString name;
         ~Release() { ReportModules::instance().release(name); }

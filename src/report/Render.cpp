@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::report {
 
 namespace {
@@ -134,17 +136,17 @@ void writePdf(const Document& doc, const QString& path)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw ReportError(QStringLiteral("PDF dosyası yazılamadı: %1\n%2").arg(QFileInfo(path).absoluteFilePath(), file.errorString()));
+        throw ReportError(u"PDF dosyası yazılamadı: %1\n%2"_s.arg(QFileInfo(path).absoluteFilePath(), file.errorString()));
     {
         QPdfWriter writer(&file);
         writer.setResolution(1200);
         writer.setTitle(doc.title);
-        writer.setCreator(QStringLiteral("Tirsa Ravaveda Devur"));
+        writer.setCreator(u"Tirsa Ravaveda Devur"_s);
         setupPagedDevice(writer, doc);
         QPainter painter;
         if (!painter.begin(&writer)) {
             file.cancelWriting();
-            throw ReportError(QStringLiteral("PDF dosyası yazılamadı: %1").arg(QFileInfo(path).absoluteFilePath()));
+            throw ReportError(u"PDF dosyası yazılamadı: %1"_s.arg(QFileInfo(path).absoluteFilePath()));
         }
         for (int i = 0; i < int(doc.pages.size()); ++i) {
             if (i > 0) writer.newPage();
@@ -153,7 +155,7 @@ void writePdf(const Document& doc, const QString& path)
         painter.end();
     }
     if (!file.commit())
-        throw ReportError(QStringLiteral("PDF dosyası yazılamadı: %1\n%2").arg(QFileInfo(path).absoluteFilePath(), file.errorString()));
+        throw ReportError(u"PDF dosyası yazılamadı: %1\n%2"_s.arg(QFileInfo(path).absoluteFilePath(), file.errorString()));
 }
 
 QImage pageImage(const Document& doc, int pageIndex, int dpi)
@@ -176,10 +178,10 @@ QStringList writeImages(const Document& doc, const QString& path, const char* fo
     for (int i = 0; i < int(doc.pages.size()); ++i) {
         const QString name = doc.pages.size() == 1
             ? path
-            : fi.dir().filePath(QStringLiteral("%1-%2.%3").arg(fi.completeBaseName()).arg(i + 1).arg(fi.suffix()));
+            : fi.dir().filePath(u"%1-%2.%3"_s.arg(fi.completeBaseName()).arg(i + 1).arg(fi.suffix()));
         QSaveFile file(name);
         if (!file.open(QIODevice::WriteOnly) || !pageImage(doc, i, dpi).save(&file, format, QByteArray(format).toUpper() == "PNG" ? -1 : 90) || !file.commit())
-            throw ReportError(QStringLiteral("Resim dosyası yazılamadı: %1\n%2").arg(QFileInfo(name).absoluteFilePath(), file.errorString()));
+            throw ReportError(u"Resim dosyası yazılamadı: %1\n%2"_s.arg(QFileInfo(name).absoluteFilePath(), file.errorString()));
         written << name;
     }
     return written;
@@ -194,7 +196,7 @@ void printDocument(const Document& doc, QPrinter& printer)
     int from = printer.fromPage() > 0 ? printer.fromPage() : 1;
     int to = printer.toPage() > 0 ? std::min(printer.toPage(), count) : count;
     QPainter painter;
-    if (!painter.begin(&printer)) throw ReportError(QStringLiteral("Yazıcıya yazdırılamadı."));
+    if (!painter.begin(&printer)) throw ReportError(u"Yazıcıya yazdırılamadı."_s);
     for (int i = from; i <= to; ++i) {
         if (i > from) printer.newPage();
         paintPage(painter, doc, i - 1, printer.resolution());

@@ -12,6 +12,8 @@
 
 #include <xlsxwriter.h>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::report {
 
 namespace {
@@ -29,7 +31,7 @@ std::vector<BoundColumn> bind(const Report& report)
     for (const TableColumn& c : report.tpl.table) {
         const int i = findColumn(report.data, report.alias, c.field);
         if (i < 0)
-            throw ReportError(QStringLiteral("\"%1\" raporu \"%2\" alanını kullanıyor, ancak raporun sorgusunda bu alan yok.")
+            throw ReportError(u"\"%1\" raporu \"%2\" alanını kullanıyor, ancak raporun sorgusunda bu alan yok."_s
                                   .arg(report.tpl.name, c.field));
         out.push_back({ &c, i, report.data.columns[i].kind });
     }
@@ -41,23 +43,23 @@ QString excelFormat(const QString& format, db::FieldKind kind)
 {
     if (isDateFormat(format)) {
         QString f = format.toLower();
-        f.replace(QStringLiteral("nn"), QStringLiteral("mm"));
+        f.replace(u"nn"_s, u"mm"_s);
         return f;
     }
-    if (format.isEmpty()) return kind == db::FieldKind::Date ? QStringLiteral("dd.mm.yyyy") : QString();
+    if (format.isEmpty()) return kind == db::FieldKind::Date ? u"dd.mm.yyyy"_s : QString();
     if (format.startsWith(u'%')) {
         const bool money = format.endsWith(u'm', Qt::CaseInsensitive);
         const int dot = format.indexOf(u'.');
         const QString digits = dot < 0 ? QString() : format.mid(dot + 1).chopped(1);
         const int decimals = digits.isEmpty() ? (money ? 2 : 0) : digits.toInt();
-        QString f = QStringLiteral("#,##0");
+        QString f = u"#,##0"_s;
         if (decimals > 0) f += u'.' + QString(decimals, u'0');
-        if (money) f += QStringLiteral(" \"TL\"");
+        if (money) f += u" \"TL\""_s;
         return f;
     }
     QString f = format;
-    f.replace(QStringLiteral("#,###0"), QStringLiteral("#,##0"));
-    if (f == u"#,###") f = QStringLiteral("#,##0");
+    f.replace(u"#,###0"_s, u"#,##0"_s);
+    if (f == u"#,###") f = u"#,##0"_s;
     return f;
 }
 
@@ -84,8 +86,8 @@ void writeXlsx(const Report& report, const QString& path)
 {
     const auto cols = bind(report);
     const QFileInfo target(path);
-    QTemporaryFile tmp(target.absoluteDir().filePath(QStringLiteral(".%1-XXXXXX").arg(target.fileName())));
-    auto fail = [&] { return ReportError(QStringLiteral("Excel dosyası yazılamadı: %1").arg(target.absoluteFilePath())); };
+    QTemporaryFile tmp(target.absoluteDir().filePath(u".%1-XXXXXX"_s.arg(target.fileName())));
+    auto fail = [&] { return ReportError(u"Excel dosyası yazılamadı: %1"_s.arg(target.absoluteFilePath())); };
     if (!tmp.open()) throw fail();
     tmp.close();
     const QByteArray tmpName = QFile::encodeName(tmp.fileName());
@@ -130,7 +132,7 @@ void writeCsv(const Report& report, const QString& path)
     const auto cols = bind(report);
     auto cell = [](QString s) {
         if (s.contains(u';') || s.contains(u'"') || s.contains(u'\n') || s.contains(u'\r'))
-            s = u'"' + s.replace(u'"', QStringLiteral("\"\"")) + u'"';
+            s = u'"' + s.replace(u'"', u"\"\""_s) + u'"';
         return s;
     };
     QByteArray out("\xEF\xBB\xBF");
@@ -144,7 +146,7 @@ void writeCsv(const Report& report, const QString& path)
     }
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size() || !f.commit())
-        throw ReportError(QStringLiteral("CSV dosyası yazılamadı: %1\n%2").arg(QFileInfo(path).absoluteFilePath(), f.errorString()));
+        throw ReportError(u"CSV dosyası yazılamadı: %1\n%2"_s.arg(QFileInfo(path).absoluteFilePath(), f.errorString()));
 }
 
 } // namespace tirsa::report

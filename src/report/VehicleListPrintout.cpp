@@ -1,24 +1,26 @@
 #include "ListFrame.h"
 #include "Registry.h"
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::report {
 
 namespace {
 
 Template vehicleList()
 {
-    const QString date = QStringLiteral("dd.mm.yyyy");
-    ListFrameSpec s;
-    s.title = QStringLiteral("Araç Listesi");
+    const QString date = u"dd.mm.yyyy"_s;
+    ListFrameDef s;
+    s.title = u"Araç Listesi"_s;
     s.columns = {
-        { QStringLiteral("Marka"), QStringLiteral("Marka"), 30 },
-        { QStringLiteral("Model"), QStringLiteral("Model"), 30 },
-        { QStringLiteral("Model Yılı"), QStringLiteral("ModelYili"), 17, {}, Qt::AlignHCenter },
-        { QStringLiteral("Plaka"), QStringLiteral("PlakaNo"), 24 },
-        { QStringLiteral("Trafik Sig."), QStringLiteral("TrafikSig"), 20, date },
-        { QStringLiteral("Kasko"), QStringLiteral("KaskoSig"), 20, date },
-        { QStringLiteral("Muayene"), QStringLiteral("Muayene"), 20, date },
-        { QStringLiteral("Çevre Pulu"), QStringLiteral("CevrePulu"), 20, date },
+        { u"Marka"_s, u"Marka"_s, 30 },
+        { u"Model"_s, u"Model"_s, 30 },
+        { u"Model Yılı"_s, u"ModelYili"_s, 17, {}, Qt::AlignHCenter },
+        { u"Plaka"_s, u"PlakaNo"_s, 24 },
+        { u"Trafik Sig."_s, u"TrafikSig"_s, 20, date },
+        { u"Kasko"_s, u"KaskoSig"_s, 20, date },
+        { u"Muayene"_s, u"Muayene"_s, 20, date },
+        { u"Çevre Pulu"_s, u"CevrePulu"_s, 20, date },
     };
     return makeListFrame(s);
 }
@@ -28,10 +30,10 @@ Template vehicleList()
 void registerVehicleListPrintout(Registry& registry)
 {
     PrintoutDef d;
-    d.kind = QStringLiteral("AracListesi");
-    d.title = QStringLiteral("Araç Listesi");
-    d.module = QStringLiteral("Report4");
-    d.sql = QStringLiteral("Select * From Araclar");
+    d.kind = u"AracListesi"_s;
+    d.title = u"Araç Listesi"_s;
+    d.module = u"Report4"_s;
+    d.sql = u"Select * From Araclar"_s;
     d.makeTemplate = vehicleList;
     registry.add(std::move(d));
 }

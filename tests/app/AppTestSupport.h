@@ -22,6 +22,8 @@
 
 namespace tirsa::app::test {
 
+using namespace Qt::StringLiterals;
+
 // A new program database in its own folder, made the way the program makes one.
 struct ProgramDatabase {
     TempDir dir;
@@ -30,7 +32,7 @@ struct ProgramDatabase {
     ProgramDatabase()
     {
         QApplication::setQuitOnLastWindowClosed(false);
-        auto opened = data::openProgramDatabase(dir.file(QStringLiteral("Personel.db")));
+        auto opened = data::openProgramDatabase(dir.file(u"Personel.db"_s));
         db = std::move(opened.db);
     }
 };

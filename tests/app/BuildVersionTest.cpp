@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace tirsa::app;
 
 TEST(BuildVersion, NamesTheProjectVersionInFourParts)
 {
-    EXPECT_EQ(BuildVersionString(), QStringLiteral("Build 2.0.0.204"));
+    EXPECT_EQ(BuildVersionString(), u"Build 2.0.0.204"_s);
 }

@@ -44,20 +44,20 @@ TEST(AboutBox, ContactLinesOpenMailWithSubjectAndTheWebAddress)
 
     ASSERT_EQ(catcher.urls.size(), 2);
     const QUrl mail = catcher.urls[0];
-    EXPECT_EQ(mail.scheme(), QStringLiteral("mailto"));
-    EXPECT_EQ(mail.path(), QStringLiteral("destek@solvatrik.com.tr"));
-    EXPECT_EQ(QUrlQuery(mail).queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
-              QStringLiteral("Tirsa Personel & Araç Rudod Programı"));
+    EXPECT_EQ(mail.scheme(), u"mailto"_s);
+    EXPECT_EQ(mail.path(), u"destek@solvatrik.com.tr"_s);
+    EXPECT_EQ(QUrlQuery(mail).queryItemValue(u"subject"_s, QUrl::FullyDecoded),
+              u"Tirsa Personel & Araç Rudod Programı"_s);
     // "&" inside the subject must not split the query.
-    EXPECT_TRUE(mail.toString(QUrl::FullyEncoded).contains(QStringLiteral("%26")));
-    EXPECT_EQ(catcher.urls[1], QUrl(QStringLiteral("https://www.solvatrik.com.tr")));
+    EXPECT_TRUE(mail.toString(QUrl::FullyEncoded).contains(u"%26"_s));
+    EXPECT_EQ(catcher.urls[1], QUrl(u"https://www.solvatrik.com.tr"_s));
 }
 
 TEST(AboutBox, OnlyWebAndMailAddressesAreOpened)
 {
     UrlCatcher catcher;
-    EXPECT_FALSE(openExternalAddress(QUrl(QStringLiteral("file:///etc/passwd"))));
-    EXPECT_FALSE(openExternalAddress(QUrl(QStringLiteral("javascript:alert(1)"))));
+    EXPECT_FALSE(openExternalAddress(QUrl(u"file:///etc/passwd"_s)));
+    EXPECT_FALSE(openExternalAddress(QUrl(u"javascript:alert(1)"_s)));
     EXPECT_TRUE(catcher.urls.isEmpty());
 }
 
@@ -77,3 +77,5 @@ TEST(AboutBox, FlatButtonAndEscapeClose)
 }
 
 #include "DlgHakkindaTest.moc"
+
+using namespace Qt::StringLiterals;

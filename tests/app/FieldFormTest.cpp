@@ -17,6 +17,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 using namespace tirsa;
 using namespace tirsa::app;
 
@@ -31,55 +33,55 @@ struct FormFixture {
     std::unique_ptr<FieldForm> form;
     QWidget window;
 
-    static QList<FieldSpec> defs()
+    static QList<FieldDef> defs()
     {
-        FieldSpec day{QStringLiteral("Gün"), QStringLiteral("Gun"), InputKind::FixedList};
-        day.items = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
-        FieldSpec sex{QStringLiteral("Cinsiyeti"), QStringLiteral("Cins"), InputKind::FixedList};
-        sex.items = {QStringLiteral("Erkek"), QStringLiteral("Kadın"), QString()};
-        FieldSpec city{QStringLiteral("Şehir"), QStringLiteral("SehirID"), InputKind::Lookup};
-        city.lookup = QStringLiteral("Sehir");
-        city.lookupField = QStringLiteral("Sehir");
-        FieldSpec result{QStringLiteral("Sonuç"), QStringLiteral("Sonuc"), InputKind::Radio};
-        result.items = {QStringLiteral("Pozitif"), QStringLiteral("Negatif")};
+        FieldDef day{u"Gün"_s, u"Gun"_s, InputKind::FixedList};
+        day.items = {u"1"_s, u"2"_s, u"3"_s};
+        FieldDef sex{u"Cinsiyeti"_s, u"Cins"_s, InputKind::FixedList};
+        sex.items = {u"Erkek"_s, u"Kadın"_s, QString()};
+        FieldDef city{u"Şehir"_s, u"SehirID"_s, InputKind::Lookup};
+        city.lookup = u"Sehir"_s;
+        city.lookupField = u"Sehir"_s;
+        FieldDef result{u"Sonuç"_s, u"Sonuc"_s, InputKind::Radio};
+        result.items = {u"Pozitif"_s, u"Negatif"_s};
         result.codes = {1, 0};
         return {
-            {QStringLiteral("Adı"), QStringLiteral("Ad"), InputKind::Text, 120},
-            {QStringLiteral("Not"), QStringLiteral("Notu"), InputKind::Memo},
-            {QStringLiteral("Tarih"), QStringLiteral("Tarih"), InputKind::Date},
-            {QStringLiteral("Sayı"), QStringLiteral("Sayi"), InputKind::Integer},
-            {QStringLiteral("Tutar"), QStringLiteral("Tutar"), InputKind::Money},
+            {u"Adı"_s, u"Ad"_s, InputKind::Text, 120},
+            {u"Not"_s, u"Notu"_s, InputKind::Memo},
+            {u"Tarih"_s, u"Tarih"_s, InputKind::Date},
+            {u"Sayı"_s, u"Sayi"_s, InputKind::Integer},
+            {u"Tutar"_s, u"Tutar"_s, InputKind::Money},
             day, sex, city, result,
-            {QStringLiteral("Çalışıyor"), QStringLiteral("Calisiyor"), InputKind::Check},
+            {u"Çalışıyor"_s, u"Calisiyor"_s, InputKind::Check},
         };
     }
 
     FormFixture()
     {
-        db = std::make_unique<db::Database>(dir.file(QStringLiteral("form.db")));
-        db->exec(QStringLiteral("Create Table Sehir (ID COUNTER CONSTRAINT PKEY Primary Key, Sehir Text(30))"));
+        db = std::make_unique<db::Database>(dir.file(u"form.db"_s));
+        db->exec(u"Create Table Sehir (ID COUNTER CONSTRAINT PKEY Primary Key, Sehir Text(30))"_s);
         for (const char* s : {"Adana", "Çorum", "İzmir"})
-            db->exec(QStringLiteral("INSERT INTO Sehir (Sehir) VALUES (:s)"), {{QStringLiteral("s"), QString::fromUtf8(s)}});
-        db->exec(QStringLiteral("Create Table Kisi (ID COUNTER CONSTRAINT PKEY Primary Key, Ad Text(10), Notu Memo, Tarih Date, "
-                                "Sayi Byte, Tutar Currency, Gun Byte, Cins Text(5), SehirID Integer, Sonuc Byte, Calisiyor Byte)"));
-        db->exec(QStringLiteral("INSERT INTO Kisi (Ad, Notu, Tarih, Sayi, Tutar, Gun, Cins, SehirID, Sonuc, Calisiyor) "
-                                "VALUES ('Ali', 'satır', :t, 2, 7500, 3, 'Kadın', 2, 0, 1)"),
-                    {{QStringLiteral("t"), db::JetDate::fromDate(QDate(2024, 2, 29))}});
-        cities = std::make_unique<db::Dataset>(*db, QStringLiteral("Sehir"), QStringLiteral("SELECT * FROM Sehir ORDER BY ID"));
+            db->exec(u"INSERT INTO Sehir (Sehir) VALUES (:s)"_s, {{u"s"_s, QString::fromUtf8(s)}});
+        db->exec(u"Create Table Kisi (ID COUNTER CONSTRAINT PKEY Primary Key, Ad Text(10), Notu Memo, Tarih Date, "
+                                "Sayi Byte, Tutar Currency, Gun Byte, Cins Text(5), SehirID Integer, Sonuc Byte, Calisiyor Byte)"_s);
+        db->exec(u"INSERT INTO Kisi (Ad, Notu, Tarih, Sayi, Tutar, Gun, Cins, SehirID, Sonuc, Calisiyor) "
+                                "VALUES ('Ali', 'satır', :t, 2, 7500, 3, 'Kadın', 2, 0, 1)"_s,
+                    {{u"t"_s, db::JetDate::fromDate(QDate(2024, 2, 29))}});
+        cities = std::make_unique<db::Dataset>(*db, u"Sehir"_s, u"SELECT * FROM Sehir ORDER BY ID"_s);
         cities->open();
-        row = std::make_unique<db::Dataset>(*db, QStringLiteral("Kisi"), QStringLiteral("SELECT * FROM Kisi"));
+        row = std::make_unique<db::Dataset>(*db, u"Kisi"_s, u"SELECT * FROM Kisi"_s);
         row->open();
         row->edit();
         form = std::make_unique<FieldForm>(*row, [this](const QString& name) {
-            return name == QLatin1String("Sehir") ? cities.get() : nullptr;
+            return name == "Sehir"_L1 ? cities.get() : nullptr;
         });
-        form->buildSection({QStringLiteral("  Bilgiler"), 2, defs()}, &window);
+        form->buildSection({u"  Bilgiler"_s, 2, defs()}, &window);
         form->load();
     }
 
     QVariant stored(const char* column)
     {
-        return db->scalar(QStringLiteral("SELECT %1 FROM Kisi").arg(QString::fromLatin1(column)));
+        return db->scalar(u"SELECT %1 FROM Kisi"_s.arg(QString::fromLatin1(column)));
     }
 };
 
@@ -94,10 +96,10 @@ TEST(FieldForm, EveryInputShowsTheStoredValue)
         {"Sonuc", "Negatif"},  {"Calisiyor", "1"},
     };
     for (const auto& [field, text] : shown) EXPECT_EQ(f.form->shownText(field), text) << field.toStdString();
-    EXPECT_EQ(f.form->label(QStringLiteral("Ad"))->text(), QStringLiteral("Adı"));
+    EXPECT_EQ(f.form->label(u"Ad"_s)->text(), u"Adı"_s);
     EXPECT_EQ(f.form->fields().size(), FormFixture::defs().size());
     // A text box takes no more than its column holds.
-    EXPECT_EQ(qobject_cast<QLineEdit*>(f.form->input(QStringLiteral("Ad")))->maxLength(), 10);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(f.form->input(u"Ad"_s))->maxLength(), 10);
 }
 
 TEST(FieldForm, WhatIsEnteredGoesIntoTheRowAndIsPostedWithIt)
@@ -109,8 +111,8 @@ TEST(FieldForm, WhatIsEnteredGoesIntoTheRowAndIsPostedWithIt)
         QVariant inRow;
     };
     const Case cases[] = {
-        {"Ad", "Veli", QStringLiteral("Veli")},
-        {"Notu", "iki\nsatır", QStringLiteral("iki\nsatır")},
+        {"Ad", "Veli", u"Veli"_s},
+        {"Notu", "iki\nsatır", u"iki\nsatır"_s},
         {"Tarih", "01.03.2025", db::JetDate::fromDate(QDate(2025, 3, 1))},
         {"Tarih", "", QVariant()},
         {"Sayi", "12", 12},
@@ -131,7 +133,7 @@ TEST(FieldForm, WhatIsEnteredGoesIntoTheRowAndIsPostedWithIt)
             EXPECT_EQ(v.toString(), c.inRow.toString()) << c.field;
     }
     f.row->post();
-    EXPECT_EQ(f.stored("Ad").toString(), QStringLiteral("Veli"));
+    EXPECT_EQ(f.stored("Ad").toString(), u"Veli"_s);
     EXPECT_EQ(f.stored("SehirID").toInt(), 3);
     EXPECT_EQ(f.stored("Gun").toInt(), 2);
     EXPECT_DOUBLE_EQ(f.stored("Tutar").toDouble(), 1234.56);
@@ -145,28 +147,28 @@ TEST(FieldForm, LettersInANumberAreRefusedWithAMessage)
     for (const char* field : {"Sayi", "Tutar"}) {
         const QString name = QString::fromLatin1(field);
         const QString before = f.form->shownText(name);
-        EXPECT_FALSE(f.form->enter(name, QStringLiteral("on iki"))) << field;
+        EXPECT_FALSE(f.form->enter(name, u"on iki"_s)) << field;
         EXPECT_EQ(f.form->shownText(name), before) << field;
     }
     ASSERT_EQ(boxes.shown().size(), 2);
     for (const ShownBox& b : boxes.shown()) {
         EXPECT_EQ(b.kind, BoxKind::Error);
-        EXPECT_TRUE(b.text.contains(QStringLiteral("on iki"))) << b.text.toStdString();
-        EXPECT_TRUE(b.text.contains(QStringLiteral("geçerli bir sayı değil"))) << b.text.toStdString();
+        EXPECT_TRUE(b.text.contains(u"on iki"_s)) << b.text.toStdString();
+        EXPECT_TRUE(b.text.contains(u"geçerli bir sayı değil"_s)) << b.text.toStdString();
     }
-    EXPECT_EQ(f.row->asInt(QStringLiteral("Sayi")), 2);
+    EXPECT_EQ(f.row->asInt(u"Sayi"_s), 2);
 
     // Typed but not yet written: commit() checks it and says no.
-    auto* box = qobject_cast<QLineEdit*>(f.form->input(QStringLiteral("Sayi")));
-    box->setText(QStringLiteral("5x"));
+    auto* box = qobject_cast<QLineEdit*>(f.form->input(u"Sayi"_s));
+    box->setText(u"5x"_s);
     Q_EMIT box->textEdited(box->text());
     EXPECT_FALSE(f.form->commit());
     EXPECT_EQ(boxes.shown().size(), 3);
-    EXPECT_EQ(f.form->shownText(QStringLiteral("Sayi")), QStringLiteral("2"));
-    box->setText(QStringLiteral("5"));
+    EXPECT_EQ(f.form->shownText(u"Sayi"_s), u"2"_s);
+    box->setText(u"5"_s);
     Q_EMIT box->textEdited(box->text());
     EXPECT_TRUE(f.form->commit());
-    EXPECT_EQ(f.row->asInt(QStringLiteral("Sayi")), 5);
+    EXPECT_EQ(f.row->asInt(u"Sayi"_s), 5);
 }
 
 TEST(FieldForm, EnabledInputsArePaleYellowDisabledOnesSilver)
@@ -176,7 +178,7 @@ TEST(FieldForm, EnabledInputsArePaleYellowDisabledOnesSilver)
         EXPECT_EQ(f.form->background(field), FieldForm::editableColour()) << field.toStdString();
         f.form->setInputEnabled(field, false);
         EXPECT_EQ(f.form->background(field), QColor(192, 192, 192)) << field.toStdString();
-        EXPECT_FALSE(f.form->enter(field, QStringLiteral("1"))) << field.toStdString();
+        EXPECT_FALSE(f.form->enter(field, u"1"_s)) << field.toStdString();
         f.form->setInputEnabled(field, true);
         EXPECT_TRUE(f.form->isInputEnabled(field));
     }
@@ -189,27 +191,27 @@ TEST(FieldForm, EditedIsSignalledForUserChangesOnly)
     QStringList edited;
     QObject::connect(f.form.get(), &FieldForm::edited, [&](const QString& field) { edited << field; });
     f.form->load();
-    f.form->setValue(QStringLiteral("Cins"), QStringLiteral("Erkek"));
+    f.form->setValue(u"Cins"_s, u"Erkek"_s);
     EXPECT_TRUE(edited.isEmpty());
-    EXPECT_EQ(f.form->shownText(QStringLiteral("Cins")), QStringLiteral("Erkek"));
-    f.form->enter(QStringLiteral("Cins"), QStringLiteral("Kadın"));
-    f.form->enter(QStringLiteral("Notu"), QStringLiteral("yeni"));
+    EXPECT_EQ(f.form->shownText(u"Cins"_s), u"Erkek"_s);
+    f.form->enter(u"Cins"_s, u"Kadın"_s);
+    f.form->enter(u"Notu"_s, u"yeni"_s);
     EXPECT_EQ(edited, (QStringList{"Cins", "Notu"}));
 }
 
 TEST(FieldForm, AnEmptyDateBoxTakesATypedDay)
 {
     FormFixture f;
-    ASSERT_TRUE(f.form->enter(QStringLiteral("Tarih"), QString()));
-    EXPECT_EQ(f.form->shownText(QStringLiteral("Tarih")), QString());
-    QWidget* box = f.form->input(QStringLiteral("Tarih"));
+    ASSERT_TRUE(f.form->enter(u"Tarih"_s, QString()));
+    EXPECT_EQ(f.form->shownText(u"Tarih"_s), QString());
+    QWidget* box = f.form->input(u"Tarih"_s);
     f.window.show();
     box->setFocus();
-    QTest::keyClicks(box, QStringLiteral("05"));
+    QTest::keyClicks(box, u"05"_s);
     const QDate today = QDate::currentDate();
-    EXPECT_EQ(f.row->asDate(QStringLiteral("Tarih")), QDate(today.year(), today.month(), 5));
+    EXPECT_EQ(f.row->asDate(u"Tarih"_s), QDate(today.year(), today.month(), 5));
     // Deleting the whole text empties it again.
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_Delete);
-    EXPECT_TRUE(f.row->isNull(QStringLiteral("Tarih")));
+    EXPECT_TRUE(f.row->isNull(u"Tarih"_s));
 }

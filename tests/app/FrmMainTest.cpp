@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace tirsa::app;
 
 namespace {
@@ -50,7 +52,7 @@ protected:
 
 TEST_F(MainWindow, CaptionAndBackground)
 {
-    EXPECT_EQ(main.windowTitle(), QStringLiteral("Tirsa - Build 2.0.0.204"));
+    EXPECT_EQ(main.windowTitle(), u"Tirsa - Build 2.0.0.204"_s);
     EXPECT_EQ(main.mdiArea()->background().color(), QColor(0, 98, 150));
 }
 
@@ -64,7 +66,7 @@ TEST_F(MainWindow, MenuHoldsEveryEntryInOrderEachWithAnIcon)
         QStringList seen;
         if (QMenu* menu = bar[m]->menu()) {
             for (QAction* a : menu->actions()) {
-                seen << (a->isSeparator() ? QStringLiteral("-") : a->text());
+                seen << (a->isSeparator() ? u"-"_s : a->text());
                 if (!a->isSeparator()) EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
             }
         } else {
@@ -77,9 +79,9 @@ TEST_F(MainWindow, MenuHoldsEveryEntryInOrderEachWithAnIcon)
 TEST_F(MainWindow, OnlyWindowsThatExistCanBeOpened)
 {
     // Exit and the about box work now; each other entry opens its window once that window exists.
-    EXPECT_TRUE(main.action(QStringLiteral("Çıkış"))->isEnabled());
-    EXPECT_TRUE(main.action(QStringLiteral("DlgHakkinda"))->isEnabled());
-    EXPECT_TRUE(main.action(QStringLiteral("FrmNavigator"))->isEnabled());
+    EXPECT_TRUE(main.action(u"Çıkış"_s)->isEnabled());
+    EXPECT_TRUE(main.action(u"DlgHakkinda"_s)->isEnabled());
+    EXPECT_TRUE(main.action(u"FrmNavigator"_s)->isEnabled());
     for (const char* cls : {"FrmPersonel", "FrmAraclar", "FrmServis", "FrmHizmetAkdi", "FrmIseGiris",
                             "FrmVizitePer", "FrmViziteYakin", "FrmYakinSaglik", "FrmSSKEk7", "FrmIAB", "FrmIABDil",
                             "FrmMaasKontrol", "FrmPasKontrol", "FrmVizeKontrol", "FrmAracKontrol", "FrmGrafik"}) {
@@ -94,11 +96,11 @@ TEST_F(MainWindow, CloseAsksAndNoKeepsTheWindow)
     main.show();
     MessageScript script;
     script.answerNo();
-    main.action(QStringLiteral("Çıkış"))->trigger();
+    main.action(u"Çıkış"_s)->trigger();
     EXPECT_TRUE(main.isVisible());
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.shown()[0].kind, BoxKind::Confirmation);
-    EXPECT_EQ(script.shown()[0].text, QStringLiteral("Programdan çıkmak istediğinize eminmisiniz ?"));
+    EXPECT_EQ(script.shown()[0].text, u"Programdan çıkmak istediğinize eminmisiniz ?"_s);
     EXPECT_EQ(script.shown()[0].buttons, QMessageBox::Yes | QMessageBox::No);
 
     script.answerYes();
@@ -121,10 +123,10 @@ TEST_F(MainWindow, AboutOpensOnceModallyAndIsFreedOnEscape)
         version = about->versionLine()->text();
         QTest::keyClick(about, Qt::Key_Escape);
     });
-    main.action(QStringLiteral("DlgHakkinda"))->trigger();
+    main.action(u"DlgHakkinda"_s)->trigger();
 
-    EXPECT_EQ(caption, QStringLiteral("Solvatrik Tirsa"));
+    EXPECT_EQ(caption, u"Solvatrik Tirsa"_s);
     EXPECT_TRUE(frameless);
-    EXPECT_EQ(version, QStringLiteral("Build 2.0.0.204"));
-    EXPECT_FALSE(WindowRegistry::instance().isOpen(QStringLiteral("DlgHakkinda")));
+    EXPECT_EQ(version, u"Build 2.0.0.204"_s);
+    EXPECT_FALSE(WindowRegistry::instance().isOpen(u"DlgHakkinda"_s));
 }

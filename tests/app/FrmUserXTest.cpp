@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace tirsa;
 using namespace tirsa::app;
 
@@ -55,8 +57,8 @@ protected:
 TEST_F(LoginDialog, FreshInstallationFillsBothFieldsAndEnterLogsIn)
 {
     showDialog();
-    EXPECT_EQ(dialog.userField()->text(), QStringLiteral("JAWQ"));
-    EXPECT_EQ(dialog.passwordField()->text(), QStringLiteral("JAWQ"));
+    EXPECT_EQ(dialog.userField()->text(), u"JAWQ"_s);
+    EXPECT_EQ(dialog.passwordField()->text(), u"JAWQ"_s);
 
     QTest::keyClick(dialog.userField(), Qt::Key_Return);
 
@@ -68,7 +70,7 @@ TEST_F(LoginDialog, FreshInstallationFillsBothFieldsAndEnterLogsIn)
 
 TEST_F(LoginDialog, SecondUserLeavesTheFieldsEmpty)
 {
-    data::addUser(*store.db, QStringLiteral("MEHMET"), QStringLiteral("Kartal"));
+    data::addUser(*store.db, u"MEHMET"_s, u"Kartal"_s);
     showDialog();
     EXPECT_TRUE(dialog.userField()->text().isEmpty());
     EXPECT_TRUE(dialog.passwordField()->text().isEmpty());
@@ -112,14 +114,14 @@ TEST_F(LoginDialog, WrongPasswordShowsTheErrorEmptiesTheFieldsAndAllowsAnotherTr
     showDialog();
     dialog.userField()->clear();
     dialog.passwordField()->clear();
-    type(dialog.userField(), QStringLiteral("jawq"));
-    type(dialog.passwordField(), QStringLiteral("yanlış"));
+    type(dialog.userField(), u"jawq"_s);
+    type(dialog.passwordField(), u"yanlış"_s);
     QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
 
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.shown()[0].kind, BoxKind::Error);
     EXPECT_EQ(script.shown()[0].text,
-              QStringLiteral("Girdiğiniz kullanıcı adı veya şifre yanlış lütfen kontrol edip tekrar deneyin !!!"));
+              u"Girdiğiniz kullanıcı adı veya şifre yanlış lütfen kontrol edip tekrar deneyin !!!"_s);
     EXPECT_EQ(script.shown()[0].buttons, QMessageBox::Ok);
     EXPECT_TRUE(dialog.userField()->text().isEmpty());
     EXPECT_TRUE(dialog.passwordField()->text().isEmpty());
@@ -128,14 +130,14 @@ TEST_F(LoginDialog, WrongPasswordShowsTheErrorEmptiesTheFieldsAndAllowsAnotherTr
     EXPECT_FALSE(isLoggedIn());
 
     for (int attempt = 0; attempt < 3; ++attempt) {
-        type(dialog.userField(), QStringLiteral("x"));
+        type(dialog.userField(), u"x"_s);
         QTest::keyClick(dialog.userField(), Qt::Key_Return);
     }
     EXPECT_EQ(script.shown().size(), 4);
     EXPECT_TRUE(dialog.isVisible());
 
-    type(dialog.userField(), QStringLiteral("jawq"));
-    type(dialog.passwordField(), QStringLiteral("jawq"));
+    type(dialog.userField(), u"jawq"_s);
+    type(dialog.passwordField(), u"jawq"_s);
     QTest::keyClick(dialog.passwordField(), Qt::Key_Enter);
     EXPECT_TRUE(isLoggedIn());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -147,7 +149,7 @@ TEST_F(LoginDialog, EscapeDoesNothing)
     QTest::keyClick(dialog.userField(), Qt::Key_Escape);
     QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(dialog.userField()->text(), QStringLiteral("JAWQ"));
+    EXPECT_EQ(dialog.userField()->text(), u"JAWQ"_s);
     EXPECT_FALSE(isLoggedIn());
 }
 
@@ -172,12 +174,12 @@ TEST_F(LoginDialog, UserNameTurnsUpperCaseByTurkishRulesKeepingTheCursor)
     showDialog();
     QLineEdit* user = dialog.userField();
     user->clear();
-    type(user, QStringLiteral("ilker ışık"));
-    EXPECT_EQ(user->text(), QStringLiteral("İLKER IŞIK"));
+    type(user, u"ilker ışık"_s);
+    EXPECT_EQ(user->text(), u"İLKER IŞIK"_s);
 
     user->setCursorPosition(0);
     QTest::keyClick(user, 'i');
-    EXPECT_EQ(user->text(), QStringLiteral("İİLKER IŞIK"));
+    EXPECT_EQ(user->text(), u"İİLKER IŞIK"_s);
     EXPECT_EQ(user->cursorPosition(), 1);
 }
 
@@ -186,17 +188,17 @@ TEST_F(LoginDialog, PasswordShowsStars)
     showDialog();
     QLineEdit* pass = dialog.passwordField();
     pass->clear();
-    type(pass, QStringLiteral("abc1"));
+    type(pass, u"abc1"_s);
     EXPECT_EQ(pass->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(pass->displayText(), QStringLiteral("****"));
-    EXPECT_EQ(pass->text(), QStringLiteral("abc1"));
+    EXPECT_EQ(pass->displayText(), u"****"_s);
+    EXPECT_EQ(pass->text(), u"abc1"_s);
 }
 
 TEST_F(LoginDialog, CaptionAndButtons)
 {
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Kullanıcı giriş"));
-    EXPECT_EQ(dialog.okButton()->text(), QStringLiteral("Ok"));
-    EXPECT_EQ(dialog.exitButton()->text(), QStringLiteral("Çıkış"));
+    EXPECT_EQ(dialog.windowTitle(), u"Kullanıcı giriş"_s);
+    EXPECT_EQ(dialog.okButton()->text(), u"Ok"_s);
+    EXPECT_EQ(dialog.exitButton()->text(), u"Çıkış"_s);
     EXPECT_TRUE(dialog.okButton()->isDefault());
     showDialog();
     EXPECT_LT(dialog.exitButton()->mapTo(&dialog, QPoint()).x(), dialog.okButton()->mapTo(&dialog, QPoint()).x());

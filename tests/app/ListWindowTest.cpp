@@ -25,13 +25,15 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace tirsa;
 using namespace tirsa::app;
 using tirsa::app::test::flushDeletes;
 
 namespace {
 
-const QString kQuestion = QStringLiteral("Kaydı silmek istediğinize eminmisiniz ?");
+const QString kQuestion = u"Kaydı silmek istediğinize eminmisiniz ?"_s;
 
 // A table of records, a list query over it, the shared dataset a record window edits, and a
 // frame for the list window.
@@ -47,11 +49,11 @@ struct ListFixture {
     explicit ListFixture(int rows = 3)
     {
         QApplication::setQuitOnLastWindowClosed(false);
-        db = std::make_unique<db::Database>(dir.file(QStringLiteral("kayit.db")));
-        db->exec(QStringLiteral("Create Table Kayit (ID COUNTER CONSTRAINT PKEY Primary Key, Ad Text(30) NOT NULL, Not1 Text(30))"));
-        for (int i = 0; i < rows; ++i) db->exec(QStringLiteral("INSERT INTO Kayit (Ad) VALUES (:a)"), {{"a", QStringLiteral("Kayıt %1").arg(i + 1)}});
-        list = std::make_unique<db::Dataset>(*db, QStringLiteral("Liste"), QStringLiteral("SELECT ID, Ad FROM Kayit"));
-        shared = std::make_unique<db::Dataset>(*db, QStringLiteral("Kayit"), QStringLiteral("SELECT * FROM Kayit"));
+        db = std::make_unique<db::Database>(dir.file(u"kayit.db"_s));
+        db->exec(u"Create Table Kayit (ID COUNTER CONSTRAINT PKEY Primary Key, Ad Text(30) NOT NULL, Not1 Text(30))"_s);
+        for (int i = 0; i < rows; ++i) db->exec(u"INSERT INTO Kayit (Ad) VALUES (:a)"_s, {{"a", u"Kayıt %1"_s.arg(i + 1)}});
+        list = std::make_unique<db::Dataset>(*db, u"Liste"_s, u"SELECT ID, Ad FROM Kayit"_s);
+        shared = std::make_unique<db::Dataset>(*db, u"Kayit"_s, u"SELECT * FROM Kayit"_s);
         // After a delete the shared dataset's rule reloads the list, as the record rules do.
         shared->on(db::Dataset::Event::AfterDelete, [this](db::Dataset&) { list->requery(); });
         area.resize(900, 600);
@@ -66,19 +68,19 @@ struct ListFixture {
         flushDeletes();
     }
 
-    ListWindow* open(const QString& windowClass = QStringLiteral("FrmVizitePer"))
+    ListWindow* open(const QString& windowClass = u"FrmVizitePer"_s)
     {
         auto* w = qobject_cast<ListWindow*>(WindowRegistry::instance().showChild(windowClass, [this, windowClass] {
-            ListWindowSpec def;
+            ListWindowDef def;
             def.windowClass = windowClass;
-            def.caption = QStringLiteral("Kayıtlar");
-            def.title = QStringLiteral("           Kayıtlar");
-            def.columns = {{QStringLiteral("Ad"), QStringLiteral("Ad"), 150}};
+            def.caption = u"Kayıtlar"_s;
+            def.title = u"           Kayıtlar"_s;
+            def.columns = {{u"Ad"_s, u"Ad"_s, 150}};
             auto* lw = new ListWindow(def, list.get());
             lw->setWindowDatasets({shared.get()});
-            lw->setSharedDataset(shared.get(), QStringLiteral("FrmKayitTest"), [this](QWidget* parent) {
+            lw->setSharedDataset(shared.get(), u"FrmKayitTest"_s, [this](QWidget* parent) {
                 ++recordWindowsMade;
-                auto* rw = new RecordWindow(*shared, QStringLiteral("FrmKayitTest"), parent);
+                auto* rw = new RecordWindow(*shared, u"FrmKayitTest"_s, parent);
                 lastRecordWindow = rw;
                 // Closed as soon as it is up, the way a user might.
                 QTimer::singleShot(0, rw, [rw] { rw->reject(); });
@@ -89,7 +91,7 @@ struct ListFixture {
         return w;
     }
 
-    int rowsInTable() { return db->scalar(QStringLiteral("SELECT COUNT(*) FROM Kayit")).toInt(); }
+    int rowsInTable() { return db->scalar(u"SELECT COUNT(*) FROM Kayit"_s).toInt(); }
 };
 
 void turnWheel(QWidget* target, int delta)
@@ -115,12 +117,12 @@ TEST(DeleteCurrentRecord, AsksDeletesAndReportsARefusal)
         {"empty list asks nothing", 0, QMessageBox::Yes, false, false, {}},
         {"No keeps the row", 2, QMessageBox::No, false, false, {kQuestion}},
         {"Yes deletes", 2, QMessageBox::Yes, false, true, {kQuestion}},
-        {"refused delete", 2, QMessageBox::Yes, true, false, {kQuestion, QStringLiteral(" Dikkat bu kaydı silemezsiniz !!! kayıt kilitli")}},
+        {"refused delete", 2, QMessageBox::Yes, true, false, {kQuestion, u" Dikkat bu kaydı silemezsiniz !!! kayıt kilitli"_s}},
     };
     for (const Case& c : cases) {
         ListFixture f(c.rows);
         f.shared->open();
-        if (c.refuse) f.shared->on(db::Dataset::Event::BeforeDelete, [](db::Dataset&) { throw db::DbError(QStringLiteral("kayıt kilitli")); });
+        if (c.refuse) f.shared->on(db::Dataset::Event::BeforeDelete, [](db::Dataset&) { throw db::DbError(u"kayıt kilitli"_s); });
         MessageScript script;
         script.answer(c.answer);
         EXPECT_EQ(deleteCurrentRecord(*f.shared), c.deleted) << c.name;
@@ -157,14 +159,14 @@ TEST(ListWindowPattern, KeysOfAStandardListWindow)
 
     // The shared dataset follows the grid's row; Delete on it removes that row.
     w->grid()->setCurrentPos(1);
-    EXPECT_EQ(f.shared->text(QStringLiteral("Ad")), QStringLiteral("Kayıt 2"));
+    EXPECT_EQ(f.shared->text(u"Ad"_s), u"Kayıt 2"_s);
     {
         MessageScript script;
         script.answerYes();
         QTest::keyClick(w->grid()->view(), Qt::Key_Delete);
     }
     EXPECT_EQ(f.rowsInTable(), 2);
-    EXPECT_EQ(f.db->scalar(QStringLiteral("SELECT COUNT(*) FROM Kayit WHERE Ad = 'Kayıt 2'")).toInt(), 0);
+    EXPECT_EQ(f.db->scalar(u"SELECT COUNT(*) FROM Kayit WHERE Ad = 'Kayıt 2'"_s).toInt(), 0);
     EXPECT_EQ(w->grid()->model()->leafCount(), 2);
 
     // Insert and Enter open the record window, one after the other; each is gone when closed.
@@ -183,7 +185,7 @@ TEST(ListWindowPattern, KeysOfAStandardListWindow)
     // Escape closes the window and its datasets.
     QTest::keyClick(w->grid()->view(), Qt::Key_Escape);
     flushDeletes();
-    EXPECT_FALSE(WindowRegistry::instance().isOpen(QStringLiteral("FrmVizitePer")));
+    EXPECT_FALSE(WindowRegistry::instance().isOpen(u"FrmVizitePer"_s));
     EXPECT_FALSE(f.list->isOpen());
     EXPECT_FALSE(f.shared->isOpen());
 }
@@ -199,9 +201,9 @@ TEST(ListWindowPattern, EditAndDeleteOnAnEmptyListDoNothing)
     QCoreApplication::processEvents();
     EXPECT_EQ(f.recordWindowsMade, 0);
     EXPECT_TRUE(script.shown().isEmpty());
-    EXPECT_EQ(w->toolButton(ListCommand::New)->text(), QStringLiteral("   &Yeni Kayıt   "));
-    EXPECT_EQ(w->toolButton(ListCommand::Edit)->toolTip(), QStringLiteral("Güncelle"));
-    EXPECT_EQ(w->toolButton(ListCommand::Close)->toolTip(), QStringLiteral("İptal"));
+    EXPECT_EQ(w->toolButton(ListCommand::New)->text(), u"   &Yeni Kayıt   "_s);
+    EXPECT_EQ(w->toolButton(ListCommand::Edit)->toolTip(), u"Güncelle"_s);
+    EXPECT_EQ(w->toolButton(ListCommand::Close)->toolTip(), u"İptal"_s);
 }
 
 TEST(ListWindowPattern, TheWheelMovesOneRowWhileAHookedWindowExists)
@@ -239,8 +241,8 @@ TEST(RecordWindowPattern, ADatabaseErrorKeepsTheWindowOpenWithTheValues)
     ListFixture f;
     f.shared->open();
     f.shared->append();
-    f.shared->setValue(QStringLiteral("Not1"), QStringLiteral("yazılan"));
-    RecordWindow rw(*f.shared, QStringLiteral("FrmKayitTest"));
+    f.shared->setValue(u"Not1"_s, u"yazılan"_s);
+    RecordWindow rw(*f.shared, u"FrmKayitTest"_s);
     rw.show();
     {
         MessageScript script;
@@ -250,9 +252,9 @@ TEST(RecordWindowPattern, ADatabaseErrorKeepsTheWindowOpenWithTheValues)
     }
     EXPECT_TRUE(rw.isVisible());
     EXPECT_EQ(f.shared->state(), db::Dataset::State::Insert);
-    EXPECT_EQ(f.shared->text(QStringLiteral("Not1")), QStringLiteral("yazılan"));
+    EXPECT_EQ(f.shared->text(u"Not1"_s), u"yazılan"_s);
 
-    f.shared->setValue(QStringLiteral("Ad"), QStringLiteral("Yeni"));
+    f.shared->setValue(u"Ad"_s, u"Yeni"_s);
     EXPECT_TRUE(rw.save());
     EXPECT_FALSE(rw.isVisible());
     EXPECT_EQ(f.rowsInTable(), 4);
@@ -263,13 +265,13 @@ TEST(RecordWindowPattern, EscapeDiscardsUnsavedChanges)
     ListFixture f;
     f.shared->open();
     f.shared->edit();
-    f.shared->setValue(QStringLiteral("Ad"), QStringLiteral("Değişti"));
-    RecordWindow rw(*f.shared, QStringLiteral("FrmKayitTest"));
+    f.shared->setValue(u"Ad"_s, u"Değişti"_s);
+    RecordWindow rw(*f.shared, u"FrmKayitTest"_s);
     auto* edit = new QLineEdit(rw.body());
     rw.show();
     QTest::keyClick(edit, Qt::Key_Escape);
     EXPECT_FALSE(rw.isVisible());
     EXPECT_EQ(f.shared->state(), db::Dataset::State::Browse);
-    EXPECT_EQ(f.shared->text(QStringLiteral("Ad")), QStringLiteral("Kayıt 1"));
-    EXPECT_EQ(f.db->scalar(QStringLiteral("SELECT Ad FROM Kayit WHERE ID = 1")).toString(), QStringLiteral("Kayıt 1"));
+    EXPECT_EQ(f.shared->text(u"Ad"_s), u"Kayıt 1"_s);
+    EXPECT_EQ(f.db->scalar(u"SELECT Ad FROM Kayit WHERE ID = 1"_s).toString(), u"Kayıt 1"_s);
 }

@@ -8,22 +8,24 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace tirsa::app;
 
 namespace {
-QString plain(QString s) { return s.remove(QLatin1Char('&')); }
+QString plain(QString s) { return s.remove(u'&'); }
 } // namespace
 
 TEST(Messages, StandardButtonsReadTurkish)
 {
     ASSERT_TRUE(installTurkishTranslations(*qApp));
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Onay"), QStringLiteral("?"),
+    QMessageBox box(QMessageBox::Question, u"Onay"_s, u"?"_s,
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok);
-    EXPECT_EQ(plain(box.button(QMessageBox::Yes)->text()), QStringLiteral("Evet"));
-    EXPECT_EQ(plain(box.button(QMessageBox::No)->text()), QStringLiteral("Hayır"));
-    EXPECT_EQ(plain(box.button(QMessageBox::Ok)->text()), QStringLiteral("Tamam"));
+    EXPECT_EQ(plain(box.button(QMessageBox::Yes)->text()), u"Evet"_s);
+    EXPECT_EQ(plain(box.button(QMessageBox::No)->text()), u"Hayır"_s);
+    EXPECT_EQ(plain(box.button(QMessageBox::Ok)->text()), u"Tamam"_s);
     // Numbers follow the Turkish way whatever the machine's locale.
-    EXPECT_EQ(QLocale().toString(7500.0, 'f', 2), QStringLiteral("7.500,00"));
+    EXPECT_EQ(QLocale().toString(7500.0, 'f', 2), u"7.500,00"_s);
 }
 
 TEST(Messages, ScriptAnswersInOrderAndRecordsEveryBox)
@@ -31,11 +33,11 @@ TEST(Messages, ScriptAnswersInOrderAndRecordsEveryBox)
     MessageScript script;
     script.answerNo().answerYes();
 
-    EXPECT_FALSE(Messages::confirm(nullptr, QStringLiteral("Birinci ?")));
-    EXPECT_TRUE(Messages::warningYesNo(nullptr, QStringLiteral("İkinci ?")));
-    Messages::error(nullptr, QStringLiteral("Üçüncü"));
-    Messages::information(nullptr, QStringLiteral("Dördüncü"), QStringLiteral("Başlık"));
-    Messages::engineError(nullptr, tirsa::db::DbError(QStringLiteral("no such table: X")));
+    EXPECT_FALSE(Messages::confirm(nullptr, u"Birinci ?"_s));
+    EXPECT_TRUE(Messages::warningYesNo(nullptr, u"İkinci ?"_s));
+    Messages::error(nullptr, u"Üçüncü"_s);
+    Messages::information(nullptr, u"Dördüncü"_s, u"Başlık"_s);
+    Messages::engineError(nullptr, tirsa::db::DbError(u"no such table: X"_s));
 
     ASSERT_EQ(script.shown().size(), 5);
     struct Expected {
@@ -75,20 +77,20 @@ TEST(Messages, ScriptEndsWithItsScope)
 TEST(Dialogs, ScriptAnswersFilesColoursAndFonts)
 {
     DialogScript script;
-    QFont chosenFont(QStringLiteral("Liberation Sans"), 14);
-    script.answerFile(QStringLiteral("/tmp/a.jpg")).cancel().answerColor(Qt::red).cancel().answerFont(chosenFont);
+    QFont chosenFont(u"Liberation Sans"_s, 14);
+    script.answerFile(u"/tmp/a.jpg"_s).cancel().answerColor(Qt::red).cancel().answerFont(chosenFont);
 
-    EXPECT_EQ(Dialogs::openFileName(nullptr, QStringLiteral("Resim Aç")), QStringLiteral("/tmp/a.jpg"));
-    EXPECT_TRUE(Dialogs::saveFileName(nullptr, QStringLiteral("Kaydet")).isEmpty());
+    EXPECT_EQ(Dialogs::openFileName(nullptr, u"Resim Aç"_s), u"/tmp/a.jpg"_s);
+    EXPECT_TRUE(Dialogs::saveFileName(nullptr, u"Kaydet"_s).isEmpty());
     EXPECT_EQ(Dialogs::color(nullptr, Qt::white), std::optional<QColor>(QColor(Qt::red)));
     EXPECT_FALSE(Dialogs::color(nullptr, Qt::white).has_value());
     EXPECT_EQ(Dialogs::font(nullptr, QFont()), std::optional<QFont>(chosenFont));
     // Queue used up: a further dialog counts as cancelled.
-    EXPECT_TRUE(Dialogs::existingDirectory(nullptr, QStringLiteral("Klasör")).isEmpty());
+    EXPECT_TRUE(Dialogs::existingDirectory(nullptr, u"Klasör"_s).isEmpty());
 
     ASSERT_EQ(script.shown().size(), 6);
     EXPECT_EQ(script.shown()[0].kind, DialogKind::OpenFile);
-    EXPECT_EQ(script.shown()[0].caption, QStringLiteral("Resim Aç"));
+    EXPECT_EQ(script.shown()[0].caption, u"Resim Aç"_s);
     EXPECT_EQ(script.shown()[1].kind, DialogKind::SaveFile);
     EXPECT_EQ(script.shown()[2].kind, DialogKind::Color);
     EXPECT_EQ(script.shown()[4].kind, DialogKind::Font);

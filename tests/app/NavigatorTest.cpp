@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace tirsa;
 using namespace tirsa::app;
 using tirsa::app::test::flushDeletes;
@@ -56,8 +58,8 @@ struct Program {
 
     FrmNavigator* openFromMenu()
     {
-        main->action(QStringLiteral("FrmNavigator"))->trigger();
-        return WindowRegistry::instance().window<FrmNavigator>(QStringLiteral("FrmNavigator"));
+        main->action(u"FrmNavigator"_s)->trigger();
+        return WindowRegistry::instance().window<FrmNavigator>(u"FrmNavigator"_s);
     }
 
     QString firstName(FrmNavigator* nav) const
@@ -72,35 +74,35 @@ struct Program {
 TEST(Navigator, OpenedTwiceFromTheMenuIsOneWindowAndClosingClosesItsQuery)
 {
     Program p(5);
-    EXPECT_TRUE(p.main->action(QStringLiteral("FrmNavigator"))->isEnabled());
+    EXPECT_TRUE(p.main->action(u"FrmNavigator"_s)->isEnabled());
     FrmNavigator* first = p.openFromMenu();
     ASSERT_NE(first, nullptr);
     FrmNavigator* second = p.openFromMenu();
     EXPECT_EQ(first, second);
     EXPECT_EQ(p.main->mdiArea()->subWindowList().size(), 1);
     EXPECT_TRUE(p.dm2->Nav.isOpen());
-    EXPECT_EQ(first->windowTitle(), QStringLiteral("Navigator"));
-    EXPECT_EQ(first->grid()->statusText(0), QStringLiteral(" Kayıt sayısı : 5"));
-    EXPECT_EQ(first->toolButton(ListCommand::Close)->text(), QStringLiteral("    &Kapat    "));
+    EXPECT_EQ(first->windowTitle(), u"Navigator"_s);
+    EXPECT_EQ(first->grid()->statusText(0), u" Kayıt sayısı : 5"_s);
+    EXPECT_EQ(first->toolButton(ListCommand::Close)->text(), u"    &Kapat    "_s);
     EXPECT_EQ(first->grid()->model()->columnCount(), 25);
     EXPECT_TRUE(first->grid()->sideTabs()->isTabVisible(2));
 
     QTest::keyClick(first->grid()->view(), Qt::Key_Escape);
     flushDeletes();
-    EXPECT_FALSE(WindowRegistry::instance().isOpen(QStringLiteral("FrmNavigator")));
+    EXPECT_FALSE(WindowRegistry::instance().isOpen(u"FrmNavigator"_s));
     EXPECT_FALSE(p.dm2->Nav.isOpen());
 }
 
 TEST(Navigator, APersonWithoutReferencesIsListedWithEmptyColumns)
 {
     Program p(3);
-    p.store.db->exec(QStringLiteral("INSERT INTO Personel (Adi, Soyadi, AdSoyad) VALUES ('Yalnız', 'Kişi', 'Yalnız Kişi')"));
+    p.store.db->exec(u"INSERT INTO Personel (Adi, Soyadi, AdSoyad) VALUES ('Yalnız', 'Kişi', 'Yalnız Kişi')"_s);
     FrmNavigator* nav = p.openFromMenu();
     listview::ListModel* m = nav->grid()->model();
     ASSERT_EQ(m->leafCount(), 4);
     int pos = -1;
     for (int i = 0; i < m->leafCount(); ++i)
-        if (m->cellText(i, 1) == QStringLiteral("Yalnız Kişi")) pos = i;
+        if (m->cellText(i, 1) == u"Yalnız Kişi"_s) pos = i;
     ASSERT_GE(pos, 0);
     for (int col : {2, 3, 4, 6, 13}) // Firma, Departman, Görev, Doğum Yeri, Çalışma Durumu
         EXPECT_EQ(m->cellText(pos, col), QString()) << col;
@@ -127,13 +129,13 @@ TEST(Navigator, SortingIsForgottenWhenTheWindowIsOpenedAgain)
 TEST(Navigator, AFailingQueryShowsTheEngineMessageAndAnEmptyGrid)
 {
     Program p(2);
-    p.dm2->Nav.setSql(QStringLiteral("SELECT Yok FROM Personel"));
+    p.dm2->Nav.setSql(u"SELECT Yok FROM Personel"_s);
     MessageScript script;
     FrmNavigator* nav = p.openFromMenu();
     ASSERT_NE(nav, nullptr);
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.shown().first().kind, BoxKind::Error);
-    EXPECT_TRUE(script.shown().first().text.contains(QStringLiteral("Yok")));
+    EXPECT_TRUE(script.shown().first().text.contains(u"Yok"_s));
     EXPECT_EQ(nav->grid()->model()->rowCount(), 0);
     EXPECT_TRUE(nav->isVisible());
     p.dm2->Nav.setSql(data::Dm2::navSql());
@@ -157,7 +159,7 @@ TEST(NavigatorScreens, DISABLED_WriteNavigator)
     EXPECT_EQ(nav->grid()->selectedRowNumbers(), QStringList{"3"});
     ASSERT_TRUE(p.main->grab().save(dir + "/grid_navigator.png"));
 
-    nav->grid()->groupBy(QStringLiteral("FIRMA"));
+    nav->grid()->groupBy(u"FIRMA"_s);
     nav->grid()->button(listview::ListGrid::Button::Filter)->click();
     nav->grid()->view()->scrollToTop();
     QCoreApplication::processEvents();

@@ -6,20 +6,22 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace tirsa;
 
 namespace {
 
 report::Report smallReport()
 {
-    report::ListFrameSpec def;
-    def.name = QStringLiteral("Deneme");
-    def.title = QStringLiteral("Deneme Listesi");
-    def.columns = {{QStringLiteral("Ad"), QStringLiteral("Ad")}};
+    report::ListFrameDef def;
+    def.name = u"Deneme"_s;
+    def.title = u"Deneme Listesi"_s;
+    def.columns = {{u"Ad"_s, u"Ad"_s}};
     report::Report r;
     r.tpl = report::makeListFrame(def);
-    r.data.columns = {db::Column{QStringLiteral("Ad"), {}, {}, {}, db::FieldKind::Text}};
-    r.data.rows = {{QStringLiteral("Ayşe")}, {QStringLiteral("Ömer")}};
+    r.data.columns = {db::Column{u"Ad"_s, {}, {}, {}, db::FieldKind::Text}};
+    r.data.rows = {{u"Ayşe"_s}, {u"Ömer"_s}};
     return r;
 }
 

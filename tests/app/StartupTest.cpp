@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace tirsa::app;
 
 namespace {
@@ -38,7 +40,7 @@ void whenLoginShows(const std::function<void(FrmUserX&)>& act)
 TEST(Startup, AnUnreadableDatabaseEndsTheProgramWithTheEngineMessage)
 {
     TempDir dir;
-    const QString path = dir.file(QStringLiteral("Personel.db"));
+    const QString path = dir.file(u"Personel.db"_s);
     QFile junk(path);
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write(QByteArray(4096, 'x'));
@@ -63,11 +65,11 @@ TEST(Startup, LeavingTheLoginEndsTheProgramWithoutAsking)
         mainWasUp = main && main->isVisible() && main->windowState().testFlag(Qt::WindowMaximized);
         QTest::mouseClick(login.exitButton(), Qt::LeftButton);
     });
-    EXPECT_EQ(runDesktop(*qApp, dir.file(QStringLiteral("Personel.db"))), 0);
+    EXPECT_EQ(runDesktop(*qApp, dir.file(u"Personel.db"_s)), 0);
     EXPECT_TRUE(mainWasUp);
     EXPECT_FALSE(isLoggedIn());
     EXPECT_TRUE(script.shown().isEmpty());
-    EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("Personel.db"))));
+    EXPECT_TRUE(QFile::exists(dir.file(u"Personel.db"_s)));
 }
 
 TEST(Startup, AfterLoginTheMainWindowRunsUntilTheCloseIsConfirmed)
@@ -86,7 +88,7 @@ TEST(Startup, AfterLoginTheMainWindowRunsUntilTheCloseIsConfirmed)
             main->close();
         });
     });
-    EXPECT_EQ(runDesktop(*qApp, dir.file(QStringLiteral("Personel.db"))), 0);
+    EXPECT_EQ(runDesktop(*qApp, dir.file(u"Personel.db"_s)), 0);
     EXPECT_TRUE(isLoggedIn());
     EXPECT_TRUE(stayedAfterNo);
     EXPECT_EQ(script.shown().size(), 2);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace tirsa::app;
 using tirsa::app::test::flushDeletes;
 
@@ -36,51 +38,51 @@ TEST(WindowRegistry, TwoOpensGiveOneChildWindowThatIsNotRemade)
     int made = 0;
     auto factory = [&made] {
         ++made;
-        return new QLabel(QStringLiteral("liste"));
+        return new QLabel(u"liste"_s);
     };
 
-    QWidget* first = registry.showChild(QStringLiteral("TestListe"), factory);
+    QWidget* first = registry.showChild(u"TestListe"_s, factory);
     auto* label = qobject_cast<QLabel*>(first);
     ASSERT_NE(label, nullptr);
-    label->setText(QStringLiteral("kullanıcının gördüğü"));
+    label->setText(u"kullanıcının gördüğü"_s);
 
-    QWidget* second = registry.showChild(QStringLiteral("TestListe"), factory);
+    QWidget* second = registry.showChild(u"TestListe"_s, factory);
     EXPECT_EQ(first, second);
     EXPECT_EQ(made, 1);
     EXPECT_EQ(frame.area.subWindowList().size(), 1);
-    EXPECT_EQ(label->text(), QStringLiteral("kullanıcının gördüğü"));
+    EXPECT_EQ(label->text(), u"kullanıcının gördüğü"_s);
     EXPECT_TRUE(frame.area.subWindowList().first()->isMaximized());
-    EXPECT_EQ(registry.window(QStringLiteral("TestListe")), first);
+    EXPECT_EQ(registry.window(u"TestListe"_s), first);
 
     frame.area.subWindowList().first()->close();
     flushDeletes();
-    EXPECT_FALSE(registry.isOpen(QStringLiteral("TestListe")));
+    EXPECT_FALSE(registry.isOpen(u"TestListe"_s));
     EXPECT_TRUE(frame.area.subWindowList().isEmpty());
 
-    registry.showChild(QStringLiteral("TestListe"), factory);
+    registry.showChild(u"TestListe"_s, factory);
     EXPECT_EQ(made, 2);
-    closeWindow(registry.window(QStringLiteral("TestListe")));
+    closeWindow(registry.window(u"TestListe"_s));
     flushDeletes();
-    EXPECT_FALSE(registry.isOpen(QStringLiteral("TestListe")));
+    EXPECT_FALSE(registry.isOpen(u"TestListe"_s));
 }
 
 TEST(WindowRegistry, OpeningAnotherChildBringsTheOpenOneBackToFront)
 {
     Frame frame;
     auto& registry = WindowRegistry::instance();
-    QWidget* a = registry.showChild(QStringLiteral("TestA"), [] { return new QLabel(QStringLiteral("A")); });
-    registry.showChild(QStringLiteral("TestB"), [] { return new QLabel(QStringLiteral("B")); });
+    QWidget* a = registry.showChild(u"TestA"_s, [] { return new QLabel(u"A"_s); });
+    registry.showChild(u"TestB"_s, [] { return new QLabel(u"B"_s); });
     ASSERT_NE(frame.area.activeSubWindow(), nullptr);
     EXPECT_NE(frame.area.activeSubWindow()->widget(), a);
 
-    registry.showChild(QStringLiteral("TestA"), [] { return new QLabel(QStringLiteral("A2")); });
+    registry.showChild(u"TestA"_s, [] { return new QLabel(u"A2"_s); });
     ASSERT_NE(frame.area.activeSubWindow(), nullptr);
     EXPECT_EQ(frame.area.activeSubWindow()->widget(), a);
     EXPECT_EQ(frame.area.subWindowList().size(), 2);
     frame.area.closeAllSubWindows();
     flushDeletes();
-    EXPECT_FALSE(registry.isOpen(QStringLiteral("TestA")));
-    EXPECT_FALSE(registry.isOpen(QStringLiteral("TestB")));
+    EXPECT_FALSE(registry.isOpen(u"TestA"_s));
+    EXPECT_FALSE(registry.isOpen(u"TestB"_s));
 }
 
 TEST(WindowRegistry, ModalWindowIsKnownWhileOpenAndFreedAfter)
@@ -90,13 +92,13 @@ TEST(WindowRegistry, ModalWindowIsKnownWhileOpenAndFreedAfter)
     bool openWhileShown = false;
     QTimer::singleShot(0, [&] {
         seen = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        openWhileShown = registry.isOpen(QStringLiteral("TestDialog"));
+        openWhileShown = registry.isOpen(u"TestDialog"_s);
         if (seen) seen->accept();
     });
-    const int result = registry.showModal(QStringLiteral("TestDialog"), [] { return new QDialog; });
+    const int result = registry.showModal(u"TestDialog"_s, [] { return new QDialog; });
 
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_TRUE(openWhileShown);
     EXPECT_TRUE(seen.isNull()) << "the dialog is freed when it closes";
-    EXPECT_FALSE(registry.isOpen(QStringLiteral("TestDialog")));
+    EXPECT_FALSE(registry.isOpen(u"TestDialog"_s));
 }

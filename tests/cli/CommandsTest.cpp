@@ -6,6 +6,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using tirsa::cli::parseParamValue;
 using tirsa::cli::runCommand;
 
@@ -69,7 +71,7 @@ TEST(CommandLine, SqlPrintsAHeaderAndTabSeparatedRowsWithTurkishDates)
     const CommandResult w = run({"sql", "Delete From Personel", "--database", db});
     EXPECT_NE(w.rc, 0);
     const CommandResult count = run({"sql", "Select count(*) as N from Personel", "--database", db});
-    EXPECT_EQ(count.out, QStringLiteral("N\n5\n"));
+    EXPECT_EQ(count.out, u"N\n5\n"_s);
 }
 
 TEST(CommandLine, BadInputEndsWithAMessageAndANonZeroCode)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using tirsa::cli::runExport;
 
 namespace {
@@ -30,7 +32,7 @@ Result exportList(const QStringList& args, const QString& database)
 
 struct DemoFile {
     TempDir dir;
-    QString path = dir.file(QStringLiteral("Personel.db"));
+    QString path = dir.file(u"Personel.db"_s);
     DemoFile()
     {
         auto opened = tirsa::data::openProgramDatabase(path);
@@ -58,11 +60,11 @@ TEST(ExportCommand, WritesTheNavigatorListInEachFormat)
         const QString out = demo.dir.file(QString::fromUtf8(c.file));
         const Result r = exportList({"navigator", "--format", c.format, "--out", out}, demo.path);
         ASSERT_EQ(r.rc, 0) << c.format << r.err.toStdString();
-        EXPECT_TRUE(r.out.contains(QStringLiteral("12 kayıt"))) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(u"12 kayıt"_s)) << r.out.toStdString();
         QString text;
         if (QString::fromUtf8(c.format) == u"xlsx") {
             QProcess unzip;
-            unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), out, QStringLiteral("xl/worksheets/sheet1.xml")});
+            unzip.start(u"unzip"_s, {u"-p"_s, out, u"xl/worksheets/sheet1.xml"_s});
             unzip.waitForFinished(30000);
             text = QString::fromUtf8(unzip.readAllStandardOutput());
         } else {

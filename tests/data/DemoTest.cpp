@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace tirsa;
 using namespace schema_fixtures;
 
@@ -81,7 +83,7 @@ TEST(Demo, TheSameSeedGivesTheSameRows)
     QString texts[3];
     const quint32 seeds[3] = {5, 5, 6};
     for (int i = 0; i < 3; ++i) {
-        data::OpenedDatabase opened = data::openProgramDatabase(tmp.file(QStringLiteral("d%1.db").arg(i)));
+        data::OpenedDatabase opened = data::openProgramDatabase(tmp.file(u"d%1.db"_s.arg(i)));
         data::fillDemo(*opened.db, {.persons = 20, .vehicles = 2, .seed = seeds[i]});
         texts[i] = personsText(*opened.db);
     }

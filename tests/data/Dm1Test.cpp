@@ -4,6 +4,8 @@
 
 #include <QTime>
 
+using namespace Qt::StringLiterals;
+
 using namespace dmtest;
 using tirsa::db::Dataset;
 
@@ -118,7 +120,7 @@ TEST_F(DmDatasetsTest, CalculatedTextsOfTheCodes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.table) + " " + c.column + " " + std::to_string(c.code));
-        db.exec(QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(c.table)));
+        db.exec(u"DELETE FROM %1"_s.arg(QString::fromUtf8(c.table)));
         QVariantMap row{{"PersonelID", 1}, {c.column, c.code}};
         if (c.dataset == &tirsa::data::Dm1::IseGiris || c.dataset == &tirsa::data::Dm1::SSKEk7) row.insert("FirmaID", 1);
         insertRow(db, c.table, row);

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace dmtest {
 
 using namespace tirsa;
@@ -33,18 +35,18 @@ inline qint64 insertRow(db::Database& db, const QString& table, const QVariantMa
     db::Params params;
     int i = 0;
     for (auto it = values.cbegin(); it != values.cend(); ++it, ++i) {
-        const QString mark = QStringLiteral("v%1").arg(i);
+        const QString mark = u"v%1"_s.arg(i);
         cols << it.key();
         marks << u':' + mark;
         params.insert(mark, it.value());
     }
-    db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(u','), marks.join(u',')), params);
+    db.exec(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(table, cols.join(u','), marks.join(u',')), params);
     return db.lastInsertId();
 }
 
 inline int countRows(db::Database& db, const QString& table, const QString& column, qint64 id)
 {
-    return db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = :id").arg(table, column), {{QStringLiteral("id"), id}}).toInt();
+    return db.scalar(u"SELECT count(*) FROM %1 WHERE %2 = :id"_s.arg(table, column), {{u"id"_s, id}}).toInt();
 }
 
 inline QByteArray jpegBytes(const QColor& colour)

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 using namespace dmtest;
 using tirsa::data::Dm1;
 using tirsa::data::RuleTargets;
@@ -136,7 +138,7 @@ TEST_F(RulesTest, DeletingAPersonRemovesTheDependentRowsAndKeepsTheRest)
         {"OGSHAREKET", "PERSONELID", {{"ARACID", arac}}, false},
     };
     for (const Dependent& d : dependents) {
-        if (QString::fromUtf8(d.table) == QLatin1String("VizitePuantaj")) continue; // made by SetUp
+        if (QString::fromUtf8(d.table) == "VizitePuantaj"_L1) continue; // made by SetUp
         for (qint64 p : {p1, p2}) {
             QVariantMap row = d.required;
             row.insert(d.personColumn, p);

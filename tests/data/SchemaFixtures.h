@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 // Helpers for the schema and upgrade tests: reading a file's schema back, and writing a file the
 // way another tool would, straight through SQLite without the dialect layer.
 namespace schema_fixtures {
@@ -19,7 +21,7 @@ inline QString schemaDump(tirsa::db::Database& db)
     QStringList out;
     for (const QVariantList& r :
          db.query("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY name").rows)
-        out << QStringLiteral("%1 %2 %3 %4").arg(r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString());
+        out << u"%1 %2 %3 %4"_s.arg(r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString());
     return out.join(u'\n');
 }
 
@@ -43,7 +45,7 @@ inline QStringList indexesOf(tirsa::db::Database& db, const QString& table)
 
 inline qint64 rowCount(tirsa::db::Database& db, const QString& table)
 {
-    return db.scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table)).toLongLong();
+    return db.scalar(u"SELECT count(*) FROM \"%1\""_s.arg(table)).toLongLong();
 }
 
 // Runs plain SQL on a file with SQLite alone (no collation, no Jet translation).

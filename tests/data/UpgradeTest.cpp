@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace tirsa;
 using namespace schema_fixtures;
 
@@ -150,8 +152,8 @@ TEST(Upgrade, PeriodDateIsFilledWithTheFirstDayOfEachRowsPeriod)
     int id = 0;
     for (const auto& c : cases) {
         ++id;
-        inserts << QStringLiteral("INSERT INTO PerMaas VALUES (%1, 1, %2, %3, 'Maaş', 1000, NULL, NULL)").arg(id).arg(c.month).arg(c.year)
-                << QStringLiteral("INSERT INTO PerMaasKesinti VALUES (%1, 1, %2, %3, 'Avans', 100, NULL, NULL)").arg(id).arg(c.month).arg(c.year);
+        inserts << u"INSERT INTO PerMaas VALUES (%1, 1, %2, %3, 'Maaş', 1000, NULL, NULL)"_s.arg(id).arg(c.month).arg(c.year)
+                << u"INSERT INTO PerMaasKesinti VALUES (%1, 1, %2, %3, 'Avans', 100, NULL, NULL)"_s.arg(id).arg(c.month).arg(c.year);
     }
     plainSql(path, inserts);
 

@@ -7,6 +7,8 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace tirsa::db;
 
 TEST(DatabaseFile, NewFileIsReadableByItsOwnerOnly)
@@ -79,5 +81,5 @@ TEST(DatabaseFile, TransactionsRollBackUnlessCommittedAndNest)
         } // rolled back
         outer.commit();
     }
-    EXPECT_EQ(db.scalar("SELECT group_concat(a) FROM x").toString(), QStringLiteral("1"));
+    EXPECT_EQ(db.scalar("SELECT group_concat(a) FROM x").toString(), u"1"_s);
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace tirsa::db;
 
 namespace {
@@ -39,12 +41,12 @@ TEST_F(DatasetTest, OpensNavigatesAndReadsFieldsWithLookupsAndFormats)
     per.open();
     ASSERT_EQ(per.recordCount(), 3);
     EXPECT_TRUE(per.bof());
-    EXPECT_EQ(per.text("FIRMAADI"), QStringLiteral("Tirsa"));
-    EXPECT_EQ(per.displayText("Maas"), QStringLiteral("7.500,00"));
+    EXPECT_EQ(per.text("FIRMAADI"), u"Tirsa"_s);
+    EXPECT_EQ(per.displayText("Maas"), u"7.500,00"_s);
     EXPECT_EQ(per.value("UZUN").toInt(), 4);
     per.next();
     EXPECT_EQ(per.text("FIRMAADI"), QString::fromUtf8("Çelik"));
-    EXPECT_EQ(per.displayText("Maas"), QStringLiteral("1.000,50"));
+    EXPECT_EQ(per.displayText("Maas"), u"1.000,50"_s);
     per.next();
     EXPECT_TRUE(per.text("FIRMAADI").isEmpty()); // no company 9
     EXPECT_EQ(per.asDouble("Maas"), 0.0);         // an empty sum counts as 0
@@ -52,7 +54,7 @@ TEST_F(DatasetTest, OpensNavigatesAndReadsFieldsWithLookupsAndFormats)
     EXPECT_TRUE(per.eof());
     EXPECT_TRUE(per.locate("AdSoyad", QString::fromUtf8("AYŞE")));
     EXPECT_EQ(per.asInt("ID"), 2);
-    EXPECT_EQ(per.displayTextAt(0, "UZUN"), QStringLiteral("4"));
+    EXPECT_EQ(per.displayTextAt(0, "UZUN"), u"4"_s);
 }
 
 TEST_F(DatasetTest, PostWritesBackByKeyAndANewRowGetsItsNumber)
@@ -68,7 +70,7 @@ TEST_F(DatasetTest, PostWritesBackByKeyAndANewRowGetsItsNumber)
     EXPECT_EQ(db.scalar("SELECT Maas FROM Personel WHERE ID = 1").toDouble(), 1234.5679); // four decimals
     EXPECT_EQ(db.scalar("SELECT GirisTarih FROM Personel WHERE ID = 1").toDouble(), JetDate::fromDate(QDate(2024, 11, 1)));
     EXPECT_EQ(per.asDate("GirisTarih"), QDate(2024, 11, 1));
-    EXPECT_EQ(per.displayText("GirisTarih"), QStringLiteral("01.11.2024"));
+    EXPECT_EQ(per.displayText("GirisTarih"), u"01.11.2024"_s);
 
     per.append();
     per.setValue("AdSoyad", "Deniz");
@@ -77,7 +79,7 @@ TEST_F(DatasetTest, PostWritesBackByKeyAndANewRowGetsItsNumber)
     EXPECT_EQ(per.state(), Dataset::State::Browse);
     EXPECT_EQ(per.asInt("ID"), 4);
     EXPECT_EQ(per.recordCount(), 4);
-    EXPECT_EQ(db.scalar("SELECT AdSoyad FROM Personel WHERE ID = 4").toString(), QStringLiteral("Deniz"));
+    EXPECT_EQ(db.scalar("SELECT AdSoyad FROM Personel WHERE ID = 4").toString(), u"Deniz"_s);
     EXPECT_EQ(afterPost, 2);
 }
 
@@ -94,7 +96,7 @@ TEST_F(DatasetTest, ARefusedPostKeepsTheRowInEditingWithWhatWasTyped)
         EXPECT_EQ(e.message(), QString::fromUtf8("Personel.AdSoyad alanı en fazla 10 karakter olabilir"));
     }
     EXPECT_EQ(per.state(), Dataset::State::Insert);
-    EXPECT_EQ(per.text("AdSoyad"), QStringLiteral("Çok uzun bir ad soyad"));
+    EXPECT_EQ(per.text("AdSoyad"), u"Çok uzun bir ad soyad"_s);
     EXPECT_EQ(per.recordCount(), 3);
     EXPECT_THROW(per.setValue("CocukSayi", "iki"), DbError); // letters in a number: refused before posting
     per.setValue("AdSoyad", "Kısa");
@@ -113,7 +115,7 @@ TEST_F(DatasetTest, ARefusedPostKeepsTheRowInEditingWithWhatWasTyped)
     refuse = false;
     EXPECT_THROW(per.post(), DbError);
     EXPECT_EQ(per.state(), Dataset::State::Browse);
-    EXPECT_EQ(db.scalar("SELECT AdSoyad FROM Personel WHERE ID = 4").toString(), QStringLiteral("Yeni"));
+    EXPECT_EQ(db.scalar("SELECT AdSoyad FROM Personel WHERE ID = 4").toString(), u"Yeni"_s);
 }
 
 TEST_F(DatasetTest, DeleteHooksRunInTheDeletesTransaction)
@@ -148,7 +150,7 @@ TEST_F(DatasetTest, SortsTheTurkishWayAndFiltersByExpressionTree)
     for (int i = 0; i < per.recordCount(); ++i) names << per.valueAt(i, "AdSoyad").toString();
     EXPECT_EQ(names.join(u','), QString::fromUtf8("ayşe,Cem,Zeki"));
     per.setSort({{"Maas", true}});
-    EXPECT_EQ(per.valueAt(0, "AdSoyad").toString(), QStringLiteral("Zeki"));
+    EXPECT_EQ(per.valueAt(0, "AdSoyad").toString(), u"Zeki"_s);
     EXPECT_TRUE(per.valueAt(2, "Maas").isNull()); // empty last when descending
 
     using Op = FilterExpr::Op;
@@ -194,7 +196,7 @@ TEST(DisplayFormats, TurkishNumbersAndDates)
     };
     for (const Case& c : cases) EXPECT_EQ(DisplayFormat::number(c.v, QString::fromLatin1(c.fmt)), QString::fromLatin1(c.out)) << c.fmt;
     const double d = JetDate::fromDateTime(QDateTime(QDate(2009, 3, 1), QTime(14, 5)));
-    EXPECT_EQ(DisplayFormat::date(d, "dd.mm.yyyy"), QStringLiteral("01.03.2009"));
-    EXPECT_EQ(DisplayFormat::date(d, "hh:nn"), QStringLiteral("14:05"));
-    EXPECT_EQ(DisplayFormat::value(JetDate::fromTime(QTime(9, 30)), FieldKind::Date), QStringLiteral("09:30"));
+    EXPECT_EQ(DisplayFormat::date(d, "dd.mm.yyyy"), u"01.03.2009"_s);
+    EXPECT_EQ(DisplayFormat::date(d, "hh:nn"), u"14:05"_s);
+    EXPECT_EQ(DisplayFormat::value(JetDate::fromTime(QTime(9, 30)), FieldKind::Date), u"09:30"_s);
 }

@@ -7,6 +7,8 @@
 #include <QDate>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace tirsa::db;
 
 namespace {
@@ -31,10 +33,10 @@ TEST_F(DialectTest, CIntRoundsHalfToEvenAndRefusesWhatIsNoSixteenBitNumber)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expr);
-        const QString sql = QStringLiteral("SELECT %1").arg(QLatin1String(c.expr));
+        const QString sql = u"SELECT %1"_s.arg(QLatin1String(c.expr));
         if (c.expected.isValid()) {
             EXPECT_EQ(db->scalar(sql).toInt(), c.expected.toInt());
-        } else if (QLatin1String(c.expr) == QLatin1String("CINT(NULL)")) {
+        } else if (QLatin1String(c.expr) == "CINT(NULL)"_L1) {
             EXPECT_TRUE(db->scalar(sql).isNull());
         } else {
             EXPECT_THROW(db->scalar(sql), DbError);
@@ -52,7 +54,7 @@ TEST_F(DialectTest, DateIsTodaysDayNumberAndComparesWithDateColumns)
 {
     const double today = JetDate::fromDate(QDate::currentDate());
     EXPECT_EQ(db->scalar("SELECT Date()").toDouble(), today);
-    EXPECT_EQ(db->scalar("SELECT date('2024-01-02')").toString(), QStringLiteral("2024-01-02")); // SQLite's own stays
+    EXPECT_EQ(db->scalar("SELECT date('2024-01-02')").toString(), u"2024-01-02"_s); // SQLite's own stays
     db->exec("Create Table A (ID COUNTER CONSTRAINT PKEY Primary Key, TrafikSig Date)");
     db->exec("INSERT INTO A (TrafikSig) VALUES (:d1), (:d2)", {{"D1", QDate::currentDate().addDays(5)}, {"d2", QDate::currentDate().addDays(30)}});
     EXPECT_EQ(db->scalar("select count(*) from A where TrafikSig <= Date()+10").toInt(), 1);
@@ -95,8 +97,8 @@ TEST_F(DialectTest, JetTypesKeepTheirKindWidthAndRange)
 
     db->exec("INSERT INTO T (PersonelID, Notlar) VALUES (1, '0123')");
     db->exec("INSERT INTO T (PersonelID) VALUES (1)");
-    EXPECT_EQ(db->scalar("SELECT group_concat(ID) FROM T").toString(), QStringLiteral("1,2")); // counter numbers rows
-    EXPECT_EQ(db->scalar("SELECT Notlar FROM T WHERE ID = 1").toString(), QStringLiteral("0123")); // memo stays text
+    EXPECT_EQ(db->scalar("SELECT group_concat(ID) FROM T").toString(), u"1,2"_s); // counter numbers rows
+    EXPECT_EQ(db->scalar("SELECT Notlar FROM T WHERE ID = 1").toString(), u"0123"_s); // memo stays text
 
     struct Bad {
         const char* sql;
@@ -162,10 +164,10 @@ TEST_F(DialectTest, RepeatedColumnsOfNestedRightJoinsKeepTheirQualifiedNames)
         "WHERE Personel.ID=:PerID",
         {{"perid", 1}});
     ASSERT_EQ(rs.rows.size(), 1);
-    EXPECT_EQ(rs.value(0, "Personel.Adres").toString(), QStringLiteral("Seyhan"));
+    EXPECT_EQ(rs.value(0, "Personel.Adres").toString(), u"Seyhan"_s);
     EXPECT_EQ(rs.value(0, "Firma.Adres").toString(), QString::fromUtf8("Kızılay"));
-    EXPECT_EQ(rs.value(0, "Sehir.Sehir").toString(), QStringLiteral("Adana"));
-    EXPECT_EQ(rs.value(0, "Sehir_Firma.Sehir").toString(), QStringLiteral("Ankara"));
+    EXPECT_EQ(rs.value(0, "Sehir.Sehir").toString(), u"Adana"_s);
+    EXPECT_EQ(rs.value(0, "Sehir_Firma.Sehir").toString(), u"Ankara"_s);
     EXPECT_EQ(rs.value(0, "AdSoyad").toString(), QString::fromUtf8("Ayşe Yılmaz"));
     EXPECT_EQ(rs.value(0, "Personel.ID").toInt(), 1);
     EXPECT_EQ(rs.columnIndex("ID"), -1); // repeated: only the qualified names stand
@@ -200,7 +202,7 @@ TEST_F(DialectTest, AnOrderByInsideTheFirstPartOfAUnionGivesWayToTheOuterOne)
                                    {{"T1", 0}, {"T2", 10}});
     QStringList order;
     for (const QVariantList& r : rs.rows) order << r[0].toString() + r[3].toString();
-    EXPECT_EQ(order.join(u','), QStringLiteral("AVANS10,HARCAMA20,AVANS30"));
+    EXPECT_EQ(order.join(u','), u"AVANS10,HARCAMA20,AVANS30"_s);
     // An ORDER BY inside a subquery is left alone.
     EXPECT_EQ(db->scalar("SELECT count(*) FROM (SELECT Tutar FROM A ORDER BY Tutar) UNION ALL SELECT 5").toInt(), 2);
 }
@@ -212,9 +214,9 @@ TEST(JetSelectRewrite, RightNestedRightJoinsBecomeALeftJoinChainFromTheInnermost
                         "(Sehir RIGHT JOIN Personel ON Sehir.ID = Personel.DogumYeri) ON Sehir_1.ID = Personel.Nufus_Il) "
                         "ON Firma.ID = Personel.FirmaID WHERE Personel.ID=:PerID;";
     EXPECT_EQ(flattenRightJoins(nav).simplified(),
-              QStringLiteral("SELECT Personel.AdSoyad, Sehir.Sehir AS DOGUMSEHIR FROM Personel LEFT JOIN Sehir ON Sehir.ID = "
+              u"SELECT Personel.AdSoyad, Sehir.Sehir AS DOGUMSEHIR FROM Personel LEFT JOIN Sehir ON Sehir.ID = "
                              "Personel.DogumYeri LEFT JOIN Sehir AS Sehir_1 ON Sehir_1.ID = Personel.Nufus_Il LEFT JOIN Firma ON "
-                             "Firma.ID = Personel.FirmaID WHERE Personel.ID=:PerID;"));
+                             "Firma.ID = Personel.FirmaID WHERE Personel.ID=:PerID;"_s);
     // Other shapes are left as written.
     const QString mixed = "SELECT * FROM A RIGHT JOIN (B INNER JOIN C ON B.ID = C.BID) ON A.ID = B.AID";
     EXPECT_EQ(flattenRightJoins(mixed), mixed);

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace tirsa;
 using namespace tirsa::forms;
 using namespace tirsa::forms::test;
@@ -25,10 +27,10 @@ struct CompanyFixture : ::testing::Test {
 
     void SetUp() override
     {
-        p.db().exec(QStringLiteral("Delete From Firma"));
+        p.db().exec(u"Delete From Firma"_s);
         for (const char* n : {"Işık Tekstil", "İnci Gıda", "Çınar Yapı", "Cevher Metal"}) {
             const QString name = QString::fromUtf8(n);
-            p.db().exec(QStringLiteral("Insert Into Firma (Firma) Values (:F)"), {{QStringLiteral("F"), name}});
+            p.db().exec(u"Insert Into Firma (Firma) Values (:F)"_s, {{u"F"_s, name}});
             ids.insert(name, p.db().lastInsertId());
         }
     }
@@ -56,18 +58,18 @@ TEST_F(CompanyFixture, TypingAndClickingWriteTheCompanyKeysDoNot)
         d.setTarget(c.target);
         d.show();
         ASSERT_EQ(d.rowCount(), 4);
-        EXPECT_EQ(d.nameAt(0), QStringLiteral("Cevher Metal")); // by name, Turkish order
-        d.searchBox()->setText(QStringLiteral("ı"));
-        EXPECT_EQ(target.asInt(QStringLiteral("FirmaID")), ids.value(QStringLiteral("Işık Tekstil"))) << c.target;
-        d.searchBox()->setText(QStringLiteral("ıx"));
-        EXPECT_EQ(target.asInt(QStringLiteral("FirmaID")), ids.value(QStringLiteral("Işık Tekstil"))) << c.target;
+        EXPECT_EQ(d.nameAt(0), u"Cevher Metal"_s); // by name, Turkish order
+        d.searchBox()->setText(u"ı"_s);
+        EXPECT_EQ(target.asInt(u"FirmaID"_s), ids.value(u"Işık Tekstil"_s)) << c.target;
+        d.searchBox()->setText(u"ıx"_s);
+        EXPECT_EQ(target.asInt(u"FirmaID"_s), ids.value(u"Işık Tekstil"_s)) << c.target;
 
         QTableWidget* list = d.list();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1, 0)).center());
-        EXPECT_EQ(target.asInt(QStringLiteral("FirmaID")), ids.value(d.nameAt(1))) << c.target;
-        const qint64 clicked = target.asInt(QStringLiteral("FirmaID"));
+        EXPECT_EQ(target.asInt(u"FirmaID"_s), ids.value(d.nameAt(1))) << c.target;
+        const qint64 clicked = target.asInt(u"FirmaID"_s);
         QTest::keyClick(list, Qt::Key_Down);
-        EXPECT_EQ(target.asInt(QStringLiteral("FirmaID")), clicked) << c.target;
+        EXPECT_EQ(target.asInt(u"FirmaID"_s), clicked) << c.target;
         d.reject();
         target.cancel();
         target.close();
@@ -77,28 +79,28 @@ TEST_F(CompanyFixture, TypingAndClickingWriteTheCompanyKeysDoNot)
 TEST_F(CompanyFixture, CompanyRecordSavesAndKapatDiscards)
 {
     p.dm1->Firma.open();
-    ASSERT_TRUE(p.dm1->Firma.locate(QStringLiteral("Firma"), QStringLiteral("Çınar Yapı")));
+    ASSERT_TRUE(p.dm1->Firma.locate(u"Firma"_s, u"Çınar Yapı"_s));
     p.dm1->Firma.edit();
     {
         FrmFirmaKayit w(*p.dm1);
         w.show();
-        EXPECT_EQ(w.windowTitle(), QStringLiteral("Firma Kayıt Formu"));
-        w.fields().enter(QStringLiteral("Ilce"), QStringLiteral("Kadıköy"));
+        EXPECT_EQ(w.windowTitle(), u"Firma Kayıt Formu"_s);
+        w.fields().enter(u"Ilce"_s, u"Kadıköy"_s);
         w.closeButton()->click();
     }
-    EXPECT_TRUE(p.scalar(QStringLiteral("Select Ilce From Firma Where Firma='Çınar Yapı'")).isNull());
+    EXPECT_TRUE(p.scalar(u"Select Ilce From Firma Where Firma='Çınar Yapı'"_s).isNull());
 
     p.dm1->Firma.append();
     {
         FrmFirmaKayit w(*p.dm1);
         w.show();
-        w.fields().enter(QStringLiteral("Firma"), QStringLiteral("Deniz Lojistik"));
-        w.fields().enter(QStringLiteral("Kapsam"), QStringLiteral("Özel"));
-        w.fields().enter(QStringLiteral("SehirID"), p.dm1->Sehir.text(QStringLiteral("Sehir")));
+        w.fields().enter(u"Firma"_s, u"Deniz Lojistik"_s);
+        w.fields().enter(u"Kapsam"_s, u"Özel"_s);
+        w.fields().enter(u"SehirID"_s, p.dm1->Sehir.text(u"Sehir"_s));
         EXPECT_TRUE(w.saveCompany());
     }
-    EXPECT_EQ(p.scalar(QStringLiteral("Select Kapsam From Firma Where Firma='Deniz Lojistik'")).toLongLong(), 2);
-    EXPECT_FALSE(p.scalar(QStringLiteral("Select SehirID From Firma Where Firma='Deniz Lojistik'")).isNull());
+    EXPECT_EQ(p.scalar(u"Select Kapsam From Firma Where Firma='Deniz Lojistik'"_s).toLongLong(), 2);
+    EXPECT_FALSE(p.scalar(u"Select SehirID From Firma Where Firma='Deniz Lojistik'"_s).isNull());
 }
 
 } // namespace

@@ -18,16 +18,18 @@
 
 #include <set>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using namespace tirsa;
 
-const QString kSectionD = QStringLiteral("D - BEYAN VE TAAHHÜTLER");
+const QString kSectionD = u"D - BEYAN VE TAAHHÜTLER"_s;
 
 // A program database with demo data, to which each test adds the rows it looks at.
 struct FormDb {
     TempDir tmp;
-    data::OpenedDatabase opened = data::openProgramDatabase(tmp.file(QStringLiteral("Personel.db")));
+    data::OpenedDatabase opened = data::openProgramDatabase(tmp.file(u"Personel.db"_s));
     db::Database& db = *opened.db;
 
     FormDb() { data::fillDemo(db, { 6, 0, 3 }); }
@@ -39,57 +41,57 @@ struct FormDb {
             cols << it.key();
             params << u':' + it.key();
         }
-        db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(u','), params.join(u',')), values);
+        db.exec(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(table, cols.join(u','), params.join(u',')), values);
         return db.lastInsertId();
     }
 
-    qint64 firm() { return db.scalar(QStringLiteral("SELECT MIN(ID) FROM Firma")).toLongLong(); }
+    qint64 firm() { return db.scalar(u"SELECT MIN(ID) FROM Firma"_s).toLongLong(); }
     qint64 country(const QString& name)
     {
-        return db.scalar(QStringLiteral("SELECT ID FROM Ulke WHERE Ulke=:u"), { { QStringLiteral("u"), name } }).toLongLong();
+        return db.scalar(u"SELECT ID FROM Ulke WHERE Ulke=:u"_s, { { u"u"_s, name } }).toLongLong();
     }
 
     // A person of the first company, born in Ankara, with the given values on top.
     qint64 person(QVariantMap values)
     {
-        values.insert(QStringLiteral("AdSoyad"), values.value(QStringLiteral("AdSoyad"), QStringLiteral("Deniz Kaya")));
-        values.insert(QStringLiteral("FirmaID"), firm());
-        values.insert(QStringLiteral("DogumYeri"), 6);
-        return insert(QStringLiteral("Personel"), values);
+        values.insert(u"AdSoyad"_s, values.value(u"AdSoyad"_s, u"Deniz Kaya"_s));
+        values.insert(u"FirmaID"_s, firm());
+        values.insert(u"DogumYeri"_s, 6);
+        return insert(u"Personel"_s, values);
     }
 
     void premiumLines(qint64 pid, int count)
     {
         db::Database::Transaction tx(db);
         for (int i = 0; i < count; ++i)
-            insert(QStringLiteral("VizitePuantaj"),
-                { { QStringLiteral("PersonelID"), pid }, { QStringLiteral("Yil"), 2020 + i / 12 },
-                    { QStringLiteral("Ay"), QStringLiteral("Ay %1").arg(i + 1) }, { QStringLiteral("PrimGunSayi"), 30 },
-                    { QStringLiteral("UcretRakam"), 7500.0 }, { QStringLiteral("UcretYazi"), QStringLiteral("Yedi Bin Beş Yüz TL") },
-                    { QStringLiteral("EkOdeme"), 0.0 }, { QStringLiteral("MahkemeEkOdeme"), 0.0 } });
+            insert(u"VizitePuantaj"_s,
+                { { u"PersonelID"_s, pid }, { u"Yil"_s, 2020 + i / 12 },
+                    { u"Ay"_s, u"Ay %1"_s.arg(i + 1) }, { u"PrimGunSayi"_s, 30 },
+                    { u"UcretRakam"_s, 7500.0 }, { u"UcretYazi"_s, u"Yedi Bin Beş Yüz TL"_s },
+                    { u"EkOdeme"_s, 0.0 }, { u"MahkemeEkOdeme"_s, 0.0 } });
         tx.commit();
     }
 
     qint64 visit(qint64 pid, QVariantMap values = {})
     {
-        values.insert(QStringLiteral("PersonelID"), pid);
-        values.insert(QStringLiteral("BelgeDuzenTarih"), QDate(2026, 3, 2));
-        return insert(QStringLiteral("VizitePer"), values);
+        values.insert(u"PersonelID"_s, pid);
+        values.insert(u"BelgeDuzenTarih"_s, QDate(2026, 3, 2));
+        return insert(u"VizitePer"_s, values);
     }
 
     qint64 relative(const QString& table, qint64 pid, QVariantMap values = {})
     {
-        values.insert(QStringLiteral("PersonelID"), pid);
-        values.insert(QStringLiteral("BelgeTarih"), QDate(2026, 3, 2));
-        values.insert(QStringLiteral("Yakin_AdSoyad"), QStringLiteral("Ece Kaya"));
+        values.insert(u"PersonelID"_s, pid);
+        values.insert(u"BelgeTarih"_s, QDate(2026, 3, 2));
+        values.insert(u"Yakin_AdSoyad"_s, u"Ece Kaya"_s);
         return insert(table, values);
     }
 
     // One row of each form for person `pid`: the kind name with the row's ID.
     std::vector<std::pair<const char*, qint64>> oneOfEach(qint64 pid)
     {
-        return { { "ek4", visit(pid) }, { "ek5", relative(QStringLiteral("ViziteYakin"), pid) },
-            { "ek6", relative(QStringLiteral("YakinSaglik"), pid) } };
+        return { { "ek4", visit(pid) }, { "ek5", relative(u"ViziteYakin"_s, pid) },
+            { "ek6", relative(u"YakinSaglik"_s, pid) } };
     }
 
     report::Document print(const QString& kind, qint64 id)
@@ -141,7 +143,7 @@ QStringList crosses(const report::Document& doc)
 
 QString outDir()
 {
-    const QString dir = qEnvironmentVariable("TIRSA_TEST_BINARY_DIR", QDir::tempPath()) + QStringLiteral("/forms-output");
+    const QString dir = qEnvironmentVariable("TIRSA_TEST_BINARY_DIR", QDir::tempPath()) + u"/forms-output"_s;
     QDir().mkpath(dir);
     return dir;
 }
@@ -149,14 +151,14 @@ QString outDir()
 QString pdftotext(const QString& pdf, int page)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"),
-        { QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), QStringLiteral("-layout"), pdf,
-            QStringLiteral("-") });
+    p.start(u"pdftotext"_s,
+        { u"-f"_s, QString::number(page), u"-l"_s, QString::number(page), u"-layout"_s, pdf,
+            u"-"_s });
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-bool havePdftotext() { return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(); }
+bool havePdftotext() { return !QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty(); }
 
 TEST(FormPrintouts, RegisteredInReport1WithTheirTemplateAndKey)
 {
@@ -176,7 +178,7 @@ TEST(FormPrintouts, RegisteredInReport1WithTheirTemplateAndKey)
         SCOPED_TRACE(c.kind);
         const report::PrintoutDef* def = registry.find(QString::fromLatin1(c.kind));
         ASSERT_NE(def, nullptr);
-        EXPECT_EQ(def->module, QStringLiteral("Report1"));
+        EXPECT_EQ(def->module, u"Report1"_s);
         EXPECT_EQ(def->idParam, QString::fromLatin1(c.param));
         EXPECT_TRUE(def->sql.contains(u':' + QString::fromLatin1(c.param)));
         const report::Template t = def->makeTemplate();
@@ -201,7 +203,7 @@ TEST(FormPrintouts, DemoFormsPrintOnOnePageWithTheirValues)
     } cases[] = { { "ek4", "VizitePer", "EK : 4" }, { "ek5", "ViziteYakin", "EK : 5" }, { "ek6", "YakinSaglik", "EK : 6" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
-        const db::ResultSet ids = f.db.query(QStringLiteral("SELECT ID, PersonelID FROM %1").arg(QString::fromLatin1(c.table)));
+        const db::ResultSet ids = f.db.query(u"SELECT ID, PersonelID FROM %1"_s.arg(QString::fromLatin1(c.table)));
         ASSERT_GT(ids.rows.size(), 0);
         for (const QVariantList& row : ids.rows) {
             const report::Document doc = f.print(QString::fromLatin1(c.kind), row[0].toLongLong());
@@ -209,8 +211,8 @@ TEST(FormPrintouts, DemoFormsPrintOnOnePageWithTheirValues)
             const QStringList t = texts(doc, 0);
             EXPECT_TRUE(t.contains(QString::fromLatin1(c.annex)));
             EXPECT_TRUE(t.contains(kSectionD));
-            const QString name = f.db.scalar(QStringLiteral("SELECT AdSoyad FROM Personel WHERE ID=:id"),
-                                          { { QStringLiteral("id"), row[1] } }).toString();
+            const QString name = f.db.scalar(u"SELECT AdSoyad FROM Personel WHERE ID=:id"_s,
+                                          { { u"id"_s, row[1] } }).toString();
             EXPECT_TRUE(t.contains(name)) << name.toStdString();
             int emblems = 0;
             for (const report::PlacedItem& p : doc.pages.front().items)
@@ -230,7 +232,7 @@ TEST(FormPrintouts, TwelvePremiumDayLinesPrintTwelveRowsOnOnePage)
         const report::Document doc = f.print(QString::fromLatin1(kind), id);
         ASSERT_EQ(doc.pages.size(), 1u);
         EXPECT_EQ(tableRows(doc, 0), 12);
-        for (int i = 1; i <= 12; ++i) EXPECT_TRUE(texts(doc, 0).contains(QStringLiteral("Ay %1").arg(i)));
+        for (int i = 1; i <= 12; ++i) EXPECT_TRUE(texts(doc, 0).contains(u"Ay %1"_s.arg(i)));
     }
 }
 
@@ -238,9 +240,9 @@ TEST(FormPrintouts, TwelvePremiumDayLinesPrintTwelveRowsOnOnePage)
 TEST(FormPrintouts, LongTableContinuesOnPageTwoWithSectionD)
 {
     FormDb f;
-    const qint64 pid = f.person({ { QStringLiteral("AdSoyad"), QStringLiteral("Uzun Tablo") } });
+    const qint64 pid = f.person({ { u"AdSoyad"_s, u"Uzun Tablo"_s } });
     f.premiumLines(pid, 40);
-    const QString unvan = f.db.scalar(QStringLiteral("SELECT Unvan FROM Firma WHERE ID=:id"), { { QStringLiteral("id"), f.firm() } }).toString();
+    const QString unvan = f.db.scalar(u"SELECT Unvan FROM Firma WHERE ID=:id"_s, { { u"id"_s, f.firm() } }).toString();
     for (const auto& [kind, id] : f.oneOfEach(pid)) {
         SCOPED_TRACE(kind);
         const report::Document doc = f.print(QString::fromLatin1(kind), id);
@@ -248,8 +250,8 @@ TEST(FormPrintouts, LongTableContinuesOnPageTwoWithSectionD)
         EXPECT_EQ(tableRows(doc, 0) + tableRows(doc, 1), 40);
         EXPECT_GT(tableRows(doc, 1), 0);
         const QStringList second = texts(doc, 1);
-        EXPECT_FALSE(second.contains(QStringLiteral("A - SİGORTALININ")));
-        EXPECT_FALSE(second.contains(QStringLiteral("Uzun Tablo")));
+        EXPECT_FALSE(second.contains(u"A - SİGORTALININ"_s));
+        EXPECT_FALSE(second.contains(u"Uzun Tablo"_s));
         for (int p = 0; p < 2; ++p) {
             EXPECT_TRUE(texts(doc, p).contains(kSectionD)) << "page " << p + 1;
             EXPECT_TRUE(texts(doc, p).contains(unvan)) << "page " << p + 1;
@@ -261,13 +263,13 @@ TEST(FormPrintouts, LongTableContinuesOnPageTwoWithSectionD)
                 EXPECT_TRUE(frame.contains(p.rect.topLeft()) && frame.contains(p.rect.bottomRight())) << p.text.toStdString();
 
         if (!havePdftotext()) continue;
-        const QString pdf = outDir() + QStringLiteral("/form_%1_long.pdf").arg(QString::fromLatin1(kind));
+        const QString pdf = outDir() + u"/form_%1_long.pdf"_s.arg(QString::fromLatin1(kind));
         report::writePdf(doc, pdf);
         const QString page2 = pdftotext(pdf, 2);
         EXPECT_TRUE(page2.contains(kSectionD));
-        EXPECT_TRUE(page2.contains(QStringLiteral("Ay 40")));
-        EXPECT_FALSE(page2.contains(QStringLiteral("VİZİTE KAĞIDI")));
-        EXPECT_TRUE(pdftotext(pdf, 1).contains(QStringLiteral("Ay 1 ")));
+        EXPECT_TRUE(page2.contains(u"Ay 40"_s));
+        EXPECT_FALSE(page2.contains(u"VİZİTE KAĞIDI"_s));
+        EXPECT_TRUE(pdftotext(pdf, 1).contains(u"Ay 1 "_s));
     }
 }
 
@@ -275,36 +277,36 @@ TEST(FormPrintouts, LongTableContinuesOnPageTwoWithSectionD)
 TEST(FormPrintouts, TickBoxesFollowTheRowValues)
 {
     FormDb f;
-    const qint64 germany = f.country(QStringLiteral("Almanya"));
+    const qint64 germany = f.country(u"Almanya"_s);
     ASSERT_GT(germany, 0);
     const struct {
         const char* name;
         QVariantMap person;
         QStringList crosses;
     } cases[] = {
-        { "empty values", { { QStringLiteral("Cinsiyet"), QString() } }, {} },
+        { "empty values", { { u"Cinsiyet"_s, QString() } }, {} },
         { "woman, Turkish, high school, permanent",
-            { { QStringLiteral("Cinsiyet"), QStringLiteral("Kadın") }, { QStringLiteral("Uyruk"), QStringLiteral("TC") },
-                { QStringLiteral("TahsilDurum"), QStringLiteral("Lise Mezunu") },
-                { QStringLiteral("Istihdam_Durum"), QStringLiteral("Daimi") } },
-            { QStringLiteral("Cinsiyet=Kadın"), QStringLiteral("Uyruk=TC"), QStringLiteral("TahsilDurum=Lise Mezunu"),
-                QStringLiteral("Istihdam_Durum=Daimi") } },
+            { { u"Cinsiyet"_s, u"Kadın"_s }, { u"Uyruk"_s, u"TC"_s },
+                { u"TahsilDurum"_s, u"Lise Mezunu"_s },
+                { u"Istihdam_Durum"_s, u"Daimi"_s } },
+            { u"Cinsiyet=Kadın"_s, u"Uyruk=TC"_s, u"TahsilDurum=Lise Mezunu"_s,
+                u"Istihdam_Durum=Daimi"_s } },
         { "foreign man, literate, part time",
-            { { QStringLiteral("Cinsiyet"), QStringLiteral("Erkek") }, { QStringLiteral("Uyruk"), QStringLiteral("Yabancı") },
-                { QStringLiteral("UlkeID"), germany }, { QStringLiteral("TahsilDurum"), QStringLiteral("Okuryazar") },
-                { QStringLiteral("Istihdam_Durum"), QStringLiteral("Part-Time") } },
-            { QStringLiteral("Cinsiyet=Erkek"), QStringLiteral("TahsilDurum=Okuryazar"),
-                QStringLiteral("Istihdam_Durum=Part-Time") } },
+            { { u"Cinsiyet"_s, u"Erkek"_s }, { u"Uyruk"_s, u"Yabancı"_s },
+                { u"UlkeID"_s, germany }, { u"TahsilDurum"_s, u"Okuryazar"_s },
+                { u"Istihdam_Durum"_s, u"Part-Time"_s } },
+            { u"Cinsiyet=Erkek"_s, u"TahsilDurum=Okuryazar"_s,
+                u"Istihdam_Durum=Part-Time"_s } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const qint64 pid = f.person(c.person);
-        const report::Document doc = f.print(QStringLiteral("ek4"), f.visit(pid));
+        const report::Document doc = f.print(u"ek4"_s, f.visit(pid));
         QStringList got = crosses(doc), want = c.crosses;
         got.sort();
         want.sort();
         EXPECT_EQ(got, want);
-        if (c.person.contains(QStringLiteral("UlkeID"))) EXPECT_EQ(printed(doc, QStringLiteral("Ulke.Ulke")), QStringLiteral("Almanya"));
+        if (c.person.contains(u"UlkeID"_s)) EXPECT_EQ(printed(doc, u"Ulke.Ulke"_s), u"Almanya"_s);
     }
 
     // The relative's codes: relation, sex and nationality.
@@ -317,13 +319,13 @@ TEST(FormPrintouts, TickBoxesFollowTheRowValues)
     } relatives[] = {
         { "ek5", "ViziteYakin", {}, {} },
         { "ek5", "ViziteYakin",
-            { { QStringLiteral("Yakin_Derece"), 2 }, { QStringLiteral("Yakin_Cinsiyet"), 1 }, { QStringLiteral("Yakin_Uyruk"), 1 } },
-            { QStringLiteral("Yakin_Derece=2"), QStringLiteral("Yakin_Cinsiyet=1"), QStringLiteral("Yakin_Uyruk=1") } },
+            { { u"Yakin_Derece"_s, 2 }, { u"Yakin_Cinsiyet"_s, 1 }, { u"Yakin_Uyruk"_s, 1 } },
+            { u"Yakin_Derece=2"_s, u"Yakin_Cinsiyet=1"_s, u"Yakin_Uyruk=1"_s } },
         { "ek6", "YakinSaglik", {}, {} },
         { "ek6", "YakinSaglik",
-            { { QStringLiteral("Yakin_Derece"), 4 }, { QStringLiteral("Yakin_Cinsiyet"), 2 }, { QStringLiteral("Yakin_Uyruk"), 2 },
-                { QStringLiteral("Yakin_UyrukUlke"), germany } },
-            { QStringLiteral("Yakin_Derece=4"), QStringLiteral("Yakin_Cinsiyet=2") } },
+            { { u"Yakin_Derece"_s, 4 }, { u"Yakin_Cinsiyet"_s, 2 }, { u"Yakin_Uyruk"_s, 2 },
+                { u"Yakin_UyrukUlke"_s, germany } },
+            { u"Yakin_Derece=4"_s, u"Yakin_Cinsiyet=2"_s } },
     };
     for (const auto& c : relatives) {
         SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.values.size()));
@@ -333,8 +335,8 @@ TEST(FormPrintouts, TickBoxesFollowTheRowValues)
         got.sort();
         want.sort();
         EXPECT_EQ(got, want);
-        if (c.values.contains(QStringLiteral("Yakin_UyrukUlke")))
-            EXPECT_EQ(printed(doc, QStringLiteral("Yakin_Ulke.Ulke")), QStringLiteral("Almanya"));
+        if (c.values.contains(u"Yakin_UyrukUlke"_s))
+            EXPECT_EQ(printed(doc, u"Yakin_Ulke.Ulke"_s), u"Almanya"_s);
     }
 }
 
@@ -349,27 +351,27 @@ TEST(FormPrintouts, AccidentValuesPrintEmptyWithoutData)
         QString date, time, start, workers, endDate;
     } cases[] = {
         { "no accident", {}, {}, {}, {}, {}, {} },
-        { "zeros", { { QStringLiteral("Kaza_Tarih"), 0 }, { QStringLiteral("Kaza_Saat"), 0 }, { QStringLiteral("Kaza_IsbasiSaat"), 0 },
-                       { QStringLiteral("Kaza_IsciSayi"), 0 }, { QStringLiteral("Kaza_PrimTarih"), 0 } },
+        { "zeros", { { u"Kaza_Tarih"_s, 0 }, { u"Kaza_Saat"_s, 0 }, { u"Kaza_IsbasiSaat"_s, 0 },
+                       { u"Kaza_IsciSayi"_s, 0 }, { u"Kaza_PrimTarih"_s, 0 } },
             {}, {}, {}, {}, {} },
-        { "date without time", { { QStringLiteral("Kaza_Tarih"), QDate(2026, 2, 27) }, { QStringLiteral("Kaza_IsciSayi"), 14 } },
-            QStringLiteral("27.02.2026"), {}, {}, QStringLiteral("14"), {} },
-        { "full", { { QStringLiteral("Kaza_Tarih"), QDate(2026, 2, 27) }, { QStringLiteral("Kaza_Saat"), 0.4375 },
-                      { QStringLiteral("Kaza_IsbasiSaat"), 0.3333333333 }, { QStringLiteral("Kaza_PrimDurum"), QStringLiteral("Sona Erdi") },
-                      { QStringLiteral("Kaza_PrimTarih"), QDate(2026, 1, 31) } },
-            QStringLiteral("27.02.2026"), QStringLiteral("10:30"), QStringLiteral("08:00"), {}, QStringLiteral("31.01.2026") },
-        { "not ended", { { QStringLiteral("Kaza_PrimDurum"), QStringLiteral("Sona Ermedi") }, { QStringLiteral("Kaza_PrimTarih"), QDate(2026, 1, 31) } },
+        { "date without time", { { u"Kaza_Tarih"_s, QDate(2026, 2, 27) }, { u"Kaza_IsciSayi"_s, 14 } },
+            u"27.02.2026"_s, {}, {}, u"14"_s, {} },
+        { "full", { { u"Kaza_Tarih"_s, QDate(2026, 2, 27) }, { u"Kaza_Saat"_s, 0.4375 },
+                      { u"Kaza_IsbasiSaat"_s, 0.3333333333 }, { u"Kaza_PrimDurum"_s, u"Sona Erdi"_s },
+                      { u"Kaza_PrimTarih"_s, QDate(2026, 1, 31) } },
+            u"27.02.2026"_s, u"10:30"_s, u"08:00"_s, {}, u"31.01.2026"_s },
+        { "not ended", { { u"Kaza_PrimDurum"_s, u"Sona Ermedi"_s }, { u"Kaza_PrimTarih"_s, QDate(2026, 1, 31) } },
             {}, {}, {}, {}, {} },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const report::Document doc = f.print(QStringLiteral("ek4"), f.visit(pid, c.visit));
-        EXPECT_EQ(printed(doc, QStringLiteral("\"Kaza_Tarih\"")), c.date);
-        EXPECT_EQ(printed(doc, QStringLiteral("\"Kaza_Saat\"")), c.time);
-        EXPECT_EQ(printed(doc, QStringLiteral("\"Kaza_IsbasiSaat\"")), c.start);
-        EXPECT_EQ(printed(doc, QStringLiteral("\"Kaza_IsciSayi\"")), c.workers);
-        EXPECT_EQ(printed(doc, QStringLiteral("\"Kaza_PrimTarih\"")), c.endDate);
-        EXPECT_EQ(printed(doc, QStringLiteral("\"Kaza_PrimDurum\"")), c.visit.value(QStringLiteral("Kaza_PrimDurum")).toString());
+        const report::Document doc = f.print(u"ek4"_s, f.visit(pid, c.visit));
+        EXPECT_EQ(printed(doc, u"\"Kaza_Tarih\""_s), c.date);
+        EXPECT_EQ(printed(doc, u"\"Kaza_Saat\""_s), c.time);
+        EXPECT_EQ(printed(doc, u"\"Kaza_IsbasiSaat\""_s), c.start);
+        EXPECT_EQ(printed(doc, u"\"Kaza_IsciSayi\""_s), c.workers);
+        EXPECT_EQ(printed(doc, u"\"Kaza_PrimTarih\""_s), c.endDate);
+        EXPECT_EQ(printed(doc, u"\"Kaza_PrimDurum\""_s), c.visit.value(u"Kaza_PrimDurum"_s).toString());
     }
 }
 
@@ -377,7 +379,7 @@ TEST(FormPrintouts, AccidentValuesPrintEmptyWithoutData)
 TEST(FormPrintouts, FormWithoutPersonPrintsFixedTextsOnly)
 {
     FormDb f;
-    const qint64 pid = f.person({ { QStringLiteral("Cinsiyet"), QStringLiteral("Erkek") }, { QStringLiteral("Uyruk"), QStringLiteral("TC") } });
+    const qint64 pid = f.person({ { u"Cinsiyet"_s, u"Erkek"_s }, { u"Uyruk"_s, u"TC"_s } });
     f.premiumLines(pid, 3);
     const struct {
         const char* kind;
@@ -385,11 +387,11 @@ TEST(FormPrintouts, FormWithoutPersonPrintsFixedTextsOnly)
         const char* code;
     } cases[] = {
         { "ek4", f.visit(pid), "07.0500.075.01" },
-        { "ek5", f.relative(QStringLiteral("ViziteYakin"), pid, { { QStringLiteral("Yakin_Derece"), 1 } }), "07.1000.023.01" },
-        { "ek6", f.relative(QStringLiteral("YakinSaglik"), pid, { { QStringLiteral("Yakin_Derece"), 1 } }), "07.1000.026.01" },
+        { "ek5", f.relative(u"ViziteYakin"_s, pid, { { u"Yakin_Derece"_s, 1 } }), "07.1000.023.01" },
+        { "ek6", f.relative(u"YakinSaglik"_s, pid, { { u"Yakin_Derece"_s, 1 } }), "07.1000.026.01" },
         { "ek4", 999999, "07.0500.075.01" },
     };
-    f.db.exec(QStringLiteral("DELETE FROM Personel WHERE ID=:id"), { { QStringLiteral("id"), pid } });
+    f.db.exec(u"DELETE FROM Personel WHERE ID=:id"_s, { { u"id"_s, pid } });
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.id));
         const report::Document doc = f.print(QString::fromLatin1(c.kind), c.id);
@@ -416,20 +418,20 @@ TEST(FormPrintouts, FilledFormReadsBackFromThePdf)
 {
     if (!havePdftotext()) GTEST_SKIP() << "pdftotext is not installed";
     FormDb f;
-    const qint64 pid = f.person({ { QStringLiteral("AdSoyad"), QStringLiteral("Hans Müller") },
-        { QStringLiteral("Cinsiyet"), QStringLiteral("Erkek") }, { QStringLiteral("Uyruk"), QStringLiteral("Yabancı") },
-        { QStringLiteral("UlkeID"), f.country(QStringLiteral("Almanya")) },
-        { QStringLiteral("Adres"), QStringLiteral("Atatürk Bulvarı No: 125/7 Kızılay Mahallesi Çankaya / Ankara") } });
+    const qint64 pid = f.person({ { u"AdSoyad"_s, u"Hans Müller"_s },
+        { u"Cinsiyet"_s, u"Erkek"_s }, { u"Uyruk"_s, u"Yabancı"_s },
+        { u"UlkeID"_s, f.country(u"Almanya"_s) },
+        { u"Adres"_s, u"Atatürk Bulvarı No: 125/7 Kızılay Mahallesi Çankaya / Ankara"_s } });
     f.premiumLines(pid, 2);
     const qint64 id = f.visit(pid,
-        { { QStringLiteral("Kaza_IsMahiyet"),
-              QStringLiteral("Forkliftle depodan üretim hattına palet taşıyordu; iş, yüklerin rampadan indirilmesini de kapsar.") },
-            { QStringLiteral("Kaza_Tarih"), QDate(2026, 2, 27) }, { QStringLiteral("Kaza_Saat"), 0.4375 },
-            { QStringLiteral("Kaza_PrimDurum"), QStringLiteral("Sona Erdi") }, { QStringLiteral("Kaza_PrimTarih"), QDate(2026, 1, 31) } });
-    const QString pdf = outDir() + QStringLiteral("/form_ek4_filled.pdf");
-    report::writePdf(f.print(QStringLiteral("ek4"), id), pdf);
+        { { u"Kaza_IsMahiyet"_s,
+              u"Forkliftle depodan üretim hattına palet taşıyordu; iş, yüklerin rampadan indirilmesini de kapsar."_s },
+            { u"Kaza_Tarih"_s, QDate(2026, 2, 27) }, { u"Kaza_Saat"_s, 0.4375 },
+            { u"Kaza_PrimDurum"_s, u"Sona Erdi"_s }, { u"Kaza_PrimTarih"_s, QDate(2026, 1, 31) } });
+    const QString pdf = outDir() + u"/form_ek4_filled.pdf"_s;
+    report::writePdf(f.print(u"ek4"_s, id), pdf);
     QString text = pdftotext(pdf, 1);
-    text.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+    text.replace(QRegularExpression(u"\\s+"_s), u" "_s);
     for (const char16_t* expected : { u"EK : 4", u"SOSYAL SİGORTALAR KURUMU", u"VİZİTE KAĞIDI", u"(Sigortalıya Ait)",
              u"A - SİGORTALININ", u"B - İŞ KAZASININ", u"C - SİGORTALININ PRİM ÖDEME GÜN SAYISI", u"D - BEYAN VE TAAHHÜTLER",
              u"Hans Müller", u"Ülke : Almanya", u"Forkliftle depodan", u"27.02.2026", u"10:30", u"Sona Erdi İse ;",

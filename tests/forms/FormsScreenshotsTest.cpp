@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace tirsa;
 using namespace tirsa::forms;
 using namespace tirsa::forms::test;
@@ -23,9 +25,9 @@ namespace {
 // Pictures of what a user sees, for a person to look at; nothing is compared.
 QString shot(const QString& name)
 {
-    const QString dir = qEnvironmentVariable("TIRSA_SHOTS_DIR", QStringLiteral("/work/shots"));
+    const QString dir = qEnvironmentVariable("TIRSA_SHOTS_DIR", u"/work/shots"_s);
     QDir().mkpath(dir);
-    return dir + QStringLiteral("/forms_") + name + QStringLiteral(".png");
+    return dir + u"/forms_"_s + name + u".png"_s;
 }
 
 TEST(FormsScreenshots, ListAndRecordWindowsOfEveryForm)
@@ -36,13 +38,13 @@ TEST(FormsScreenshots, ListAndRecordWindowsOfEveryForm)
         ASSERT_TRUE(w);
         w->grid()->setCurrentPos(0);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(p.main->grab().save(shot(f.key + QStringLiteral("_list"))));
+        EXPECT_TRUE(p.main->grab().save(shot(f.key + u"_list"_s)));
         auto seen = whenRecordOpens(f.recordClass, [&](FrmOfficialRecord* r) {
             QCoreApplication::processEvents();
             for (int i = 0; i < r->tabs()->count(); ++i) {
                 r->tabs()->setCurrentIndex(i);
                 QCoreApplication::processEvents();
-                EXPECT_TRUE(r->grab().save(shot(f.key + QStringLiteral("_record_tab%1").arg(i + 1))));
+                EXPECT_TRUE(r->grab().save(shot(f.key + u"_record_tab%1"_s.arg(i + 1))));
             }
         });
         w->runCommand(app::ListCommand::Edit);
@@ -60,9 +62,9 @@ TEST(FormsScreenshots, FindersAndCompanyRecord)
     {
         personnel::DlgPerBul d(*p.dm1);
         d.show();
-        d.searchBox()->setText(QStringLiteral("a"));
+        d.searchBox()->setText(u"a"_s);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(d.grab().save(shot(QStringLiteral("personel_bul"))));
+        EXPECT_TRUE(d.grab().save(shot(u"personel_bul"_s)));
         d.reject();
     }
     p.dm1->IseGiris.open();
@@ -71,7 +73,7 @@ TEST(FormsScreenshots, FindersAndCompanyRecord)
         DlgFirmaBul d(*p.dm1);
         d.show();
         QCoreApplication::processEvents();
-        EXPECT_TRUE(d.grab().save(shot(QStringLiteral("firma_bul"))));
+        EXPECT_TRUE(d.grab().save(shot(u"firma_bul"_s)));
         d.reject();
     }
     p.dm1->Firma.open();
@@ -80,7 +82,7 @@ TEST(FormsScreenshots, FindersAndCompanyRecord)
         FrmFirmaKayit w(*p.dm1);
         w.show();
         QCoreApplication::processEvents();
-        EXPECT_TRUE(w.grab().save(shot(QStringLiteral("firma_kayit"))));
+        EXPECT_TRUE(w.grab().save(shot(u"firma_kayit"_s)));
         w.reject();
     }
     for (db::Dataset* ds : p.dm1->datasets()) {

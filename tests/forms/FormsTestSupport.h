@@ -29,6 +29,8 @@
 
 namespace tirsa::forms::test {
 
+using namespace Qt::StringLiterals;
+
 // What the print procedure handed to the viewer.
 struct Printed {
     std::vector<report::Report> reports;
@@ -58,8 +60,8 @@ struct Program : app::test::ProgramFixture {
     }
     qint64 addPerson(const QString& name) const
     {
-        store.db->exec(QStringLiteral("Insert Into Personel (PersonelKod, AdSoyad) Values (:K, :N)"),
-                       {{QStringLiteral("K"), QString::number(qHash(name) % 100000)}, {QStringLiteral("N"), name}});
+        store.db->exec(u"Insert Into Personel (PersonelKod, AdSoyad) Values (:K, :N)"_s,
+                       {{u"K"_s, QString::number(qHash(name) % 100000)}, {u"N"_s, name}});
         return store.db->lastInsertId();
     }
 

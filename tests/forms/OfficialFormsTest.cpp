@@ -13,18 +13,20 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace tirsa;
 using namespace tirsa::forms;
 using namespace tirsa::forms::test;
 
 namespace {
 
-const QString kEk4List = QStringLiteral("FrmVizitePer");
-const QString kEk4Record = QStringLiteral("FrmVizitePerKayit");
+const QString kEk4List = u"FrmVizitePer"_s;
+const QString kEk4Record = u"FrmVizitePerKayit"_s;
 
 qint64 maxId(const Program& p, const char* table)
 {
-    return p.scalar(QStringLiteral("Select Max(ID) From %1").arg(QLatin1String(table))).toLongLong();
+    return p.scalar(u"Select Max(ID) From %1"_s.arg(QLatin1String(table))).toLongLong();
 }
 
 TEST(OfficialForms, MenuEntriesOpenTheirListWindows)
@@ -37,11 +39,11 @@ TEST(OfficialForms, MenuEntriesOpenTheirListWindows)
         ASSERT_TRUE(w) << f.key.toStdString();
         EXPECT_EQ(w->windowTitle(), f.list.caption);
         EXPECT_TRUE(w->shared().isOpen());
-        const int rows = int(p.scalar(QStringLiteral("Select Count(*) From %1").arg(f.sharedDataset)).toLongLong());
+        const int rows = int(p.scalar(u"Select Count(*) From %1"_s.arg(f.sharedDataset)).toLongLong());
         EXPECT_EQ(w->listQuery().recordCount(), rows) << f.key.toStdString();
         // The shared dataset follows the list's row, and the side panel shows it.
         w->grid()->setCurrentPos(1);
-        EXPECT_EQ(w->shared().asInt(QStringLiteral("ID")), w->listQuery().asInt(QStringLiteral("ID")));
+        EXPECT_EQ(w->shared().asInt(u"ID"_s), w->listQuery().asInt(u"ID"_s));
         EXPECT_FALSE(w->sideText(1).isEmpty());
         EXPECT_FALSE(w->summaryAction()->isEnabled()); // "Genel Rapor" waits for its dialog
     }
@@ -51,11 +53,11 @@ TEST(OfficialForms, Ek6ListsOldestFirstTheOthersNewestFirst)
 {
     Program p(4);
     FrmOfficialList* ek4 = p.openList(kEk4List);
-    EXPECT_EQ(ek4->listQuery().asInt(QStringLiteral("ID")), maxId(p, "VizitePer"));
-    FrmOfficialList* ek6 = p.openList(QStringLiteral("FrmYakinSaglik"));
+    EXPECT_EQ(ek4->listQuery().asInt(u"ID"_s), maxId(p, "VizitePer"));
+    FrmOfficialList* ek6 = p.openList(u"FrmYakinSaglik"_s);
     ek6->grid()->setCurrentPos(0);
-    EXPECT_EQ(ek6->listQuery().asInt(QStringLiteral("ID")),
-              p.scalar(QStringLiteral("Select Min(ID) From YakinSaglik")).toLongLong());
+    EXPECT_EQ(ek6->listQuery().asInt(u"ID"_s),
+              p.scalar(u"Select Min(ID) From YakinSaglik"_s).toLongLong());
 }
 
 TEST(OfficialForms, Ek4NewFormPickedPersonSavedAndPrintedIsTheRowJustSaved)
@@ -65,10 +67,10 @@ TEST(OfficialForms, Ek4NewFormPickedPersonSavedAndPrintedIsTheRowJustSaved)
     FrmOfficialList* w = p.openList(kEk4List);
     ASSERT_TRUE(w);
     const qint64 person =
-        p.scalar(QStringLiteral("Select Max(PersonelID) From VizitePuantaj")).toLongLong();
-    const QString name = p.scalar(QStringLiteral("Select AdSoyad From Personel Where ID=:P"), {{QStringLiteral("P"), person}}).toString();
-    const int lines = int(p.scalar(QStringLiteral("Select Count(*) From VizitePuantaj Where PersonelID=:P"),
-                                   {{QStringLiteral("P"), person}}).toLongLong());
+        p.scalar(u"Select Max(PersonelID) From VizitePuantaj"_s).toLongLong();
+    const QString name = p.scalar(u"Select AdSoyad From Personel Where ID=:P"_s, {{u"P"_s, person}}).toString();
+    const int lines = int(p.scalar(u"Select Count(*) From VizitePuantaj Where PersonelID=:P"_s,
+                                   {{u"P"_s, person}}).toLongLong());
     ASSERT_GT(lines, 0);
 
     app::MessageScript script;
@@ -78,11 +80,11 @@ TEST(OfficialForms, Ek4NewFormPickedPersonSavedAndPrintedIsTheRowJustSaved)
     QString shownPerson;
     auto seen = whenRecordOpens(kEk4Record, [&](FrmOfficialRecord* r) {
         viewEnabledAtFirst = r->viewButton()->isEnabled();
-        EXPECT_EQ(r->windowTitle(), QStringLiteral("Personel İçin Vizite Kağıdı Bilgileri"));
+        EXPECT_EQ(r->windowTitle(), u"Personel İçin Vizite Kağıdı Bilgileri"_s);
         EXPECT_EQ(r->tabs()->currentIndex(), 0);
         // The finder button opens "Personel Bul" with this form's target; typing picks.
         QTimer::singleShot(0, [&] {
-            auto* f = app::WindowRegistry::instance().window<personnel::DlgPerBul>(QStringLiteral("DlgPerBul"));
+            auto* f = app::WindowRegistry::instance().window<personnel::DlgPerBul>(u"DlgPerBul"_s);
             if (!f) return;
             EXPECT_EQ(f->target(), 0);
             f->searchBox()->setText(name);
@@ -90,11 +92,11 @@ TEST(OfficialForms, Ek4NewFormPickedPersonSavedAndPrintedIsTheRowJustSaved)
         });
         r->findPerson();
         premiumRows = r->premiumDays()->isOpen() ? r->premiumDays()->recordCount() : -1;
-        shownPerson = r->fields().shownText(QStringLiteral("PersonelID"));
-        EXPECT_TRUE(r->fields().enter(QStringLiteral("BelgeDuzenTarih"), QStringLiteral("02.03.2026")));
-        EXPECT_TRUE(r->fields().enter(QStringLiteral("Kaza_Yer"), QStringLiteral("Yeni Atölye")));
-        QLineEdit* t = r->timeInput(QStringLiteral("ViziteCikisSaat"));
-        QTest::keyClicks(t, QStringLiteral("0945"));
+        shownPerson = r->fields().shownText(u"PersonelID"_s);
+        EXPECT_TRUE(r->fields().enter(u"BelgeDuzenTarih"_s, u"02.03.2026"_s));
+        EXPECT_TRUE(r->fields().enter(u"Kaza_Yer"_s, u"Yeni Atölye"_s));
+        QLineEdit* t = r->timeInput(u"ViziteCikisSaat"_s);
+        QTest::keyClicks(t, u"0945"_s);
         QTest::keyClick(t, Qt::Key_Return);
         r->saveForm();
     });
@@ -105,16 +107,16 @@ TEST(OfficialForms, Ek4NewFormPickedPersonSavedAndPrintedIsTheRowJustSaved)
     EXPECT_EQ(shownPerson, name);
 
     const qint64 id = maxId(p, "VizitePer");
-    EXPECT_EQ(p.scalar(QStringLiteral("Select PersonelID From VizitePer Where ID=:I"), {{QStringLiteral("I"), id}}).toLongLong(), person);
-    EXPECT_NEAR(p.scalar(QStringLiteral("Select ViziteCikisSaat From VizitePer Where ID=:I"), {{QStringLiteral("I"), id}}).toDouble(),
+    EXPECT_EQ(p.scalar(u"Select PersonelID From VizitePer Where ID=:I"_s, {{u"I"_s, id}}).toLongLong(), person);
+    EXPECT_NEAR(p.scalar(u"Select ViziteCikisSaat From VizitePer Where ID=:I"_s, {{u"I"_s, id}}).toDouble(),
                 (9 * 60 + 45) / 1440.0, 1e-6);
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.shown()[0].text, QStringLiteral("Vizite kağıdını görüntülemek istermisiniz ?"));
+    EXPECT_EQ(script.shown()[0].text, u"Vizite kağıdını görüntülemek istermisiniz ?"_s);
     ASSERT_EQ(printed.reports.size(), 1u);
-    EXPECT_EQ(printed.last(QStringLiteral("Kaza_Yer")).toString(), QStringLiteral("Yeni Atölye"));
+    EXPECT_EQ(printed.last(u"Kaza_Yer"_s).toString(), u"Yeni Atölye"_s);
     EXPECT_EQ(printed.lastRowCount(), lines); // one row per premium-day line
     // The list shows the new form as its first row, and the side panel follows.
-    EXPECT_EQ(w->listQuery().asInt(QStringLiteral("ID")), id);
+    EXPECT_EQ(w->listQuery().asInt(u"ID"_s), id);
     EXPECT_EQ(w->sideText(0), name);
 }
 
@@ -122,27 +124,27 @@ TEST(OfficialForms, Ek4EditingAnOlderFormPrintsThatForm)
 {
     Program p(5);
     for (int i = 0; i < 3; ++i)
-        p.db().exec(QStringLiteral("Insert Into VizitePer (PersonelID, Kaza_Yer) Select Min(ID), 'Ek' From Personel"));
+        p.db().exec(u"Insert Into VizitePer (PersonelID, Kaza_Yer) Select Min(ID), 'Ek' From Personel"_s);
     Printed printed;
     FrmOfficialList* w = p.openList(kEk4List);
-    const qint64 oldest = p.scalar(QStringLiteral("Select Min(ID) From VizitePer")).toLongLong();
+    const qint64 oldest = p.scalar(u"Select Min(ID) From VizitePer"_s).toLongLong();
     ASSERT_LT(oldest, maxId(p, "VizitePer"));
     w->grid()->setCurrentPos(w->listQuery().recordCount() - 1);
-    ASSERT_EQ(w->shared().asInt(QStringLiteral("ID")), oldest);
+    ASSERT_EQ(w->shared().asInt(u"ID"_s), oldest);
 
     app::MessageScript script;
     script.answerYes();
     auto seen = whenRecordOpens(kEk4Record, [&](FrmOfficialRecord* r) {
         EXPECT_TRUE(r->viewButton()->isEnabled());
-        r->fields().enter(QStringLiteral("Kaza_Yer"), QStringLiteral("Eski Depo"));
+        r->fields().enter(u"Kaza_Yer"_s, u"Eski Depo"_s);
         r->saveForm();
     });
     w->runCommand(app::ListCommand::Edit);
     ASSERT_TRUE(*seen);
     ASSERT_EQ(printed.reports.size(), 1u);
-    EXPECT_EQ(printed.last(QStringLiteral("Kaza_Yer")).toString(), QStringLiteral("Eski Depo"));
-    EXPECT_EQ(printed.last(QStringLiteral("VizitePer.ID")).toLongLong(), oldest);
-    EXPECT_NE(w->listQuery().asInt(QStringLiteral("ID")), oldest); // the list went back to its first row
+    EXPECT_EQ(printed.last(u"Kaza_Yer"_s).toString(), u"Eski Depo"_s);
+    EXPECT_EQ(printed.last(u"VizitePer.ID"_s).toLongLong(), oldest);
+    EXPECT_NE(w->listQuery().asInt(u"ID"_s), oldest); // the list went back to its first row
 }
 
 TEST(OfficialForms, Ek4TimeThatTheDayDoesNotHaveIsRefused)
@@ -153,19 +155,19 @@ TEST(OfficialForms, Ek4TimeThatTheDayDoesNotHaveIsRefused)
     QVariant stored = 1.0;
     QString shown;
     auto seen = whenRecordOpens(kEk4Record, [&](FrmOfficialRecord* r) {
-        QLineEdit* t = r->timeInput(QStringLiteral("Kaza_Saat"));
+        QLineEdit* t = r->timeInput(u"Kaza_Saat"_s);
         ASSERT_TRUE(t);
         t->setFocus();
-        QTest::keyClicks(t, QStringLiteral("2599"));
-        EXPECT_EQ(t->text(), QStringLiteral("25:99"));
+        QTest::keyClicks(t, u"2599"_s);
+        EXPECT_EQ(t->text(), u"25:99"_s);
         QTest::keyClick(t, Qt::Key_Return);
-        stored = r->shared().value(QStringLiteral("Kaza_Saat"));
+        stored = r->shared().value(u"Kaza_Saat"_s);
         shown = t->text();
     });
     w->runCommand(app::ListCommand::New);
     ASSERT_TRUE(*seen);
     EXPECT_TRUE(stored.isNull());
-    EXPECT_EQ(shown, QStringLiteral(":"));
+    EXPECT_EQ(shown, u":"_s);
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.shown()[0].kind, app::BoxKind::Error);
     EXPECT_EQ(p.dm1->VizitePer.state(), db::Dataset::State::Browse); // closing cancelled the new row
@@ -175,22 +177,22 @@ TEST(OfficialForms, Ek4NotEndedClearsAndDisablesTheEndDate)
 {
     Program p(3);
     const qint64 id = maxId(p, "VizitePer");
-    p.db().exec(QStringLiteral("Update VizitePer Set Kaza_PrimDurum='Sona Erdi', Kaza_PrimTarih=46000 Where ID=:I"),
-                {{QStringLiteral("I"), id}});
+    p.db().exec(u"Update VizitePer Set Kaza_PrimDurum='Sona Erdi', Kaza_PrimTarih=46000 Where ID=:I"_s,
+                {{u"I"_s, id}});
     FrmOfficialList* w = p.openList(kEk4List);
     app::MessageScript script;
     script.answerNo();
     bool enabledAtShow = false, enabledAfter = true, enabledAgain = false;
     auto seen = whenRecordOpens(kEk4Record, [&](FrmOfficialRecord* r) {
         app::FieldForm& f = r->fields();
-        enabledAtShow = f.isInputEnabled(QStringLiteral("Kaza_PrimTarih"));
-        f.enter(QStringLiteral("Kaza_PrimDurum"), QStringLiteral("Sona Ermedi"));
-        enabledAfter = f.isInputEnabled(QStringLiteral("Kaza_PrimTarih"));
-        EXPECT_TRUE(r->shared().isNull(QStringLiteral("Kaza_PrimTarih")));
-        EXPECT_TRUE(f.shownText(QStringLiteral("Kaza_PrimTarih")).isEmpty());
-        f.enter(QStringLiteral("Kaza_PrimDurum"), QStringLiteral("Sona Erdi"));
-        enabledAgain = f.isInputEnabled(QStringLiteral("Kaza_PrimTarih"));
-        f.enter(QStringLiteral("Kaza_PrimDurum"), QStringLiteral("Sona Ermedi"));
+        enabledAtShow = f.isInputEnabled(u"Kaza_PrimTarih"_s);
+        f.enter(u"Kaza_PrimDurum"_s, u"Sona Ermedi"_s);
+        enabledAfter = f.isInputEnabled(u"Kaza_PrimTarih"_s);
+        EXPECT_TRUE(r->shared().isNull(u"Kaza_PrimTarih"_s));
+        EXPECT_TRUE(f.shownText(u"Kaza_PrimTarih"_s).isEmpty());
+        f.enter(u"Kaza_PrimDurum"_s, u"Sona Erdi"_s);
+        enabledAgain = f.isInputEnabled(u"Kaza_PrimTarih"_s);
+        f.enter(u"Kaza_PrimDurum"_s, u"Sona Ermedi"_s);
         r->saveForm();
     });
     w->runCommand(app::ListCommand::Edit);
@@ -198,15 +200,15 @@ TEST(OfficialForms, Ek4NotEndedClearsAndDisablesTheEndDate)
     EXPECT_TRUE(enabledAtShow);
     EXPECT_FALSE(enabledAfter);
     EXPECT_TRUE(enabledAgain);
-    EXPECT_TRUE(p.scalar(QStringLiteral("Select Kaza_PrimTarih From VizitePer Where ID=:I"), {{QStringLiteral("I"), id}}).isNull());
-    EXPECT_EQ(p.scalar(QStringLiteral("Select Kaza_PrimDurum From VizitePer Where ID=:I"), {{QStringLiteral("I"), id}}).toString(),
-              QStringLiteral("Sona Ermedi"));
+    EXPECT_TRUE(p.scalar(u"Select Kaza_PrimTarih From VizitePer Where ID=:I"_s, {{u"I"_s, id}}).isNull());
+    EXPECT_EQ(p.scalar(u"Select Kaza_PrimDurum From VizitePer Where ID=:I"_s, {{u"I"_s, id}}).toString(),
+              u"Sona Ermedi"_s);
 }
 
 TEST(OfficialForms, EmptyListEditsAndDeletesNothingAndPrintsOnlyTheFixedTexts)
 {
     Program p(2);
-    p.db().exec(QStringLiteral("Delete From VizitePer"));
+    p.db().exec(u"Delete From VizitePer"_s);
     Printed printed;
     FrmOfficialList* w = p.openList(kEk4List);
     app::MessageScript script;
@@ -220,20 +222,20 @@ TEST(OfficialForms, EmptyListEditsAndDeletesNothingAndPrintsOnlyTheFixedTexts)
     ASSERT_EQ(printed.reports.size(), 1u);
     EXPECT_EQ(printed.lastRowCount(), 0);
     // The drop-down lets the report module go; the context menu keeps it.
-    EXPECT_FALSE(report::ReportModules::instance().exists(QStringLiteral("Report1")));
+    EXPECT_FALSE(report::ReportModules::instance().exists(u"Report1"_s));
     w->contextPrintAction()->trigger();
-    EXPECT_TRUE(report::ReportModules::instance().exists(QStringLiteral("Report1")));
-    report::ReportModules::instance().release(QStringLiteral("Report1"));
+    EXPECT_TRUE(report::ReportModules::instance().exists(u"Report1"_s));
+    report::ReportModules::instance().release(u"Report1"_s);
 }
 
 TEST(OfficialForms, FormWhosePersonIsGonePrintsNoRows)
 {
     Program p(2);
-    p.db().exec(QStringLiteral("Insert Into VizitePer (PersonelID, Kaza_Yer) Values (987654, 'Sahipsiz')"));
+    p.db().exec(u"Insert Into VizitePer (PersonelID, Kaza_Yer) Values (987654, 'Sahipsiz')"_s);
     Printed printed;
     FrmOfficialList* w = p.openList(kEk4List);
-    ASSERT_EQ(w->shared().text(QStringLiteral("Kaza_Yer")), QStringLiteral("Sahipsiz"));
-    EXPECT_TRUE(w->listQuery().text(QStringLiteral("AdSoyad")).isEmpty()); // listed with an empty name
+    ASSERT_EQ(w->shared().text(u"Kaza_Yer"_s), u"Sahipsiz"_s);
+    EXPECT_TRUE(w->listQuery().text(u"AdSoyad"_s).isEmpty()); // listed with an empty name
     w->printCurrent(true);
     ASSERT_EQ(printed.reports.size(), 1u);
     EXPECT_EQ(printed.lastRowCount(), 0);
@@ -244,39 +246,39 @@ TEST(OfficialForms, DeleteGoesThroughTheDeleteRoutineAndRefreshesTheList)
     Program p(3);
     FrmOfficialList* w = p.openList(kEk4List);
     const int before = w->listQuery().recordCount();
-    const qint64 id = w->shared().asInt(QStringLiteral("ID"));
+    const qint64 id = w->shared().asInt(u"ID"_s);
     app::MessageScript script;
     script.answerYes();
     w->runCommand(app::ListCommand::Delete);
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(w->listQuery().recordCount(), before - 1);
-    EXPECT_EQ(p.scalar(QStringLiteral("Select Count(*) From VizitePer Where ID=:I"), {{QStringLiteral("I"), id}}).toLongLong(), 0);
+    EXPECT_EQ(p.scalar(u"Select Count(*) From VizitePer Where ID=:I"_s, {{u"I"_s, id}}).toLongLong(), 0);
 }
 
 TEST(OfficialForms, Ek5NationalityRuleAndPremiumStatusAndPrintOfTheSavedRow)
 {
     Program p(4);
     Printed printed;
-    FrmOfficialList* w = p.openList(QStringLiteral("FrmViziteYakin"));
+    FrmOfficialList* w = p.openList(u"FrmViziteYakin"_s);
     app::MessageScript script;
     script.answerYes();
     bool countryAtFirst = true, countryForeign = false, countryTc = true;
     QVariant countryAfterTc = 1;
-    auto seen = whenRecordOpens(QStringLiteral("FrmViziteYakinKayit"), [&](FrmOfficialRecord* r) {
+    auto seen = whenRecordOpens(u"FrmViziteYakinKayit"_s, [&](FrmOfficialRecord* r) {
         app::FieldForm& f = r->fields();
-        countryAtFirst = f.isInputEnabled(QStringLiteral("Yakin_UyrukUlke"));
-        f.enter(QStringLiteral("PersonelID"), p.dm2->Personel.text(QStringLiteral("AdSoyad")));
-        f.enter(QStringLiteral("Yakin_Uyruk"), QStringLiteral("Yabancı"));
-        countryForeign = f.isInputEnabled(QStringLiteral("Yakin_UyrukUlke"));
-        EXPECT_TRUE(f.enter(QStringLiteral("Yakin_UyrukUlke"), p.dm2->Vizite_Ulke.text(QStringLiteral("Ulke"))));
-        EXPECT_FALSE(r->shared().isNull(QStringLiteral("Yakin_UyrukUlke")));
-        f.enter(QStringLiteral("Yakin_Uyruk"), QStringLiteral("TC"));
-        countryTc = f.isInputEnabled(QStringLiteral("Yakin_UyrukUlke"));
-        countryAfterTc = r->shared().value(QStringLiteral("Yakin_UyrukUlke"));
-        f.enter(QStringLiteral("Yakin_AdSoyad"), QStringLiteral("Ayşe Yakın"));
-        f.enter(QStringLiteral("Yakin_PrimTarih"), QStringLiteral("05.01.2026"));
-        f.enter(QStringLiteral("Yakin_PrimDurum"), QStringLiteral("Sona Ermedi"));
-        EXPECT_FALSE(f.isInputEnabled(QStringLiteral("Yakin_PrimTarih")));
+        countryAtFirst = f.isInputEnabled(u"Yakin_UyrukUlke"_s);
+        f.enter(u"PersonelID"_s, p.dm2->Personel.text(u"AdSoyad"_s));
+        f.enter(u"Yakin_Uyruk"_s, u"Yabancı"_s);
+        countryForeign = f.isInputEnabled(u"Yakin_UyrukUlke"_s);
+        EXPECT_TRUE(f.enter(u"Yakin_UyrukUlke"_s, p.dm2->Vizite_Ulke.text(u"Ulke"_s)));
+        EXPECT_FALSE(r->shared().isNull(u"Yakin_UyrukUlke"_s));
+        f.enter(u"Yakin_Uyruk"_s, u"TC"_s);
+        countryTc = f.isInputEnabled(u"Yakin_UyrukUlke"_s);
+        countryAfterTc = r->shared().value(u"Yakin_UyrukUlke"_s);
+        f.enter(u"Yakin_AdSoyad"_s, u"Ayşe Yakın"_s);
+        f.enter(u"Yakin_PrimTarih"_s, u"05.01.2026"_s);
+        f.enter(u"Yakin_PrimDurum"_s, u"Sona Ermedi"_s);
+        EXPECT_FALSE(f.isInputEnabled(u"Yakin_PrimTarih"_s));
         r->saveForm();
     });
     w->runCommand(app::ListCommand::New);
@@ -286,27 +288,27 @@ TEST(OfficialForms, Ek5NationalityRuleAndPremiumStatusAndPrintOfTheSavedRow)
     EXPECT_FALSE(countryTc);
     EXPECT_TRUE(countryAfterTc.isNull());
     const qint64 id = maxId(p, "ViziteYakin");
-    EXPECT_TRUE(p.scalar(QStringLiteral("Select Yakin_PrimTarih From ViziteYakin Where ID=:I"), {{QStringLiteral("I"), id}}).isNull());
+    EXPECT_TRUE(p.scalar(u"Select Yakin_PrimTarih From ViziteYakin Where ID=:I"_s, {{u"I"_s, id}}).isNull());
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.shown()[0].text, QStringLiteral("Vizite kağıdını görüntülemek istermisiniz ?"));
+    EXPECT_EQ(script.shown()[0].text, u"Vizite kağıdını görüntülemek istermisiniz ?"_s);
     ASSERT_EQ(printed.reports.size(), 1u);
-    EXPECT_EQ(printed.last(QStringLiteral("Yakin_AdSoyad")).toString(), QStringLiteral("Ayşe Yakın"));
+    EXPECT_EQ(printed.last(u"Yakin_AdSoyad"_s).toString(), u"Ayşe Yakın"_s);
 }
 
 TEST(OfficialForms, Ek5EditOnAnEmptyListStartsANewRowEk6DoesNothing)
 {
     Program p(2);
-    p.db().exec(QStringLiteral("Delete From ViziteYakin"));
-    p.db().exec(QStringLiteral("Delete From YakinSaglik"));
-    FrmOfficialList* ek5 = p.openList(QStringLiteral("FrmViziteYakin"));
+    p.db().exec(u"Delete From ViziteYakin"_s);
+    p.db().exec(u"Delete From YakinSaglik"_s);
+    FrmOfficialList* ek5 = p.openList(u"FrmViziteYakin"_s);
     db::Dataset::State state = db::Dataset::State::Browse;
-    auto seen = whenRecordOpens(QStringLiteral("FrmViziteYakinKayit"), [&](FrmOfficialRecord* r) { state = r->shared().state(); });
+    auto seen = whenRecordOpens(u"FrmViziteYakinKayit"_s, [&](FrmOfficialRecord* r) { state = r->shared().state(); });
     ek5->runCommand(app::ListCommand::Edit);
     EXPECT_TRUE(*seen);
     EXPECT_EQ(state, db::Dataset::State::Insert);
 
-    FrmOfficialList* ek6 = p.openList(QStringLiteral("FrmYakinSaglik"));
-    auto seen6 = whenRecordOpens(QStringLiteral("FrmYakinSaglikKayit"), [](FrmOfficialRecord*) {});
+    FrmOfficialList* ek6 = p.openList(u"FrmYakinSaglik"_s);
+    auto seen6 = whenRecordOpens(u"FrmYakinSaglikKayit"_s, [](FrmOfficialRecord*) {});
     ek6->runCommand(app::ListCommand::Edit);
     app::test::flushDeletes();
     EXPECT_FALSE(*seen6);
@@ -316,27 +318,27 @@ TEST(OfficialForms, Ek6SavedCertificateIsPrintedAlthoughItIsTheLastRow)
 {
     Program p(4);
     Printed printed;
-    FrmOfficialList* w = p.openList(QStringLiteral("FrmYakinSaglik"));
+    FrmOfficialList* w = p.openList(u"FrmYakinSaglik"_s);
     app::MessageScript script;
     script.answerYes();
-    auto seen = whenRecordOpens(QStringLiteral("FrmYakinSaglikKayit"), [&](FrmOfficialRecord* r) {
+    auto seen = whenRecordOpens(u"FrmYakinSaglikKayit"_s, [&](FrmOfficialRecord* r) {
         app::FieldForm& f = r->fields();
-        f.enter(QStringLiteral("PersonelID"), p.dm2->Personel.text(QStringLiteral("AdSoyad")));
-        f.enter(QStringLiteral("Yakin_Derece"), QStringLiteral("Baba"));
-        f.enter(QStringLiteral("Yakin_AdSoyad"), QStringLiteral("Hüseyin Baba"));
-        f.enter(QStringLiteral("BelgeSonTarih"), QStringLiteral("31.12.2026"));
+        f.enter(u"PersonelID"_s, p.dm2->Personel.text(u"AdSoyad"_s));
+        f.enter(u"Yakin_Derece"_s, u"Baba"_s);
+        f.enter(u"Yakin_AdSoyad"_s, u"Hüseyin Baba"_s);
+        f.enter(u"BelgeSonTarih"_s, u"31.12.2026"_s);
         r->saveForm();
     });
     w->runCommand(app::ListCommand::New);
     ASSERT_TRUE(*seen);
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.shown()[0].text, QStringLiteral("Sağlık belgesini görüntülemek istermisiniz ?"));
+    EXPECT_EQ(script.shown()[0].text, u"Sağlık belgesini görüntülemek istermisiniz ?"_s);
     ASSERT_EQ(printed.reports.size(), 1u);
-    EXPECT_EQ(printed.last(QStringLiteral("Yakin_AdSoyad")).toString(), QStringLiteral("Hüseyin Baba"));
-    EXPECT_EQ(p.scalar(QStringLiteral("Select Yakin_Derece From YakinSaglik Where ID=:I"), {{QStringLiteral("I"), maxId(p, "YakinSaglik")}})
+    EXPECT_EQ(printed.last(u"Yakin_AdSoyad"_s).toString(), u"Hüseyin Baba"_s);
+    EXPECT_EQ(p.scalar(u"Select Yakin_Derece From YakinSaglik Where ID=:I"_s, {{u"I"_s, maxId(p, "YakinSaglik")}})
                   .toLongLong(),
               4);
-    EXPECT_NE(w->listQuery().asInt(QStringLiteral("ID")), maxId(p, "YakinSaglik")); // first row is the oldest
+    EXPECT_NE(w->listQuery().asInt(u"ID"_s), maxId(p, "YakinSaglik")); // first row is the oldest
 }
 
 } // namespace
@@ -348,12 +350,12 @@ TEST(OfficialForms, ViewButtonPostsThePendingChangeAndPrintsKeepingTheModule)
     Program p(4);
     Printed printed;
     FrmOfficialList* w = p.openList(kEk4List);
-    const qint64 id = w->shared().asInt(QStringLiteral("ID"));
-    report::ReportModules::instance().release(QStringLiteral("Report1"));
+    const qint64 id = w->shared().asInt(u"ID"_s);
+    report::ReportModules::instance().release(u"Report1"_s);
     bool stillOpen = false;
     db::Dataset::State state = db::Dataset::State::Browse;
     auto seen = whenRecordOpens(kEk4Record, [&](FrmOfficialRecord* r) {
-        r->fields().enter(QStringLiteral("Kaza_Yer"), QStringLiteral("Görüntülenen Yer"));
+        r->fields().enter(u"Kaza_Yer"_s, u"Görüntülenen Yer"_s);
         r->viewButton()->click();
         stillOpen = r->isVisible();
         state = r->shared().state();
@@ -362,12 +364,12 @@ TEST(OfficialForms, ViewButtonPostsThePendingChangeAndPrintsKeepingTheModule)
     ASSERT_TRUE(*seen);
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(state, db::Dataset::State::Edit);
-    EXPECT_EQ(p.scalar(QStringLiteral("Select Kaza_Yer From VizitePer Where ID=:I"), {{QStringLiteral("I"), id}}).toString(),
-              QStringLiteral("Görüntülenen Yer"));
+    EXPECT_EQ(p.scalar(u"Select Kaza_Yer From VizitePer Where ID=:I"_s, {{u"I"_s, id}}).toString(),
+              u"Görüntülenen Yer"_s);
     ASSERT_EQ(printed.reports.size(), 1u);
-    EXPECT_EQ(printed.last(QStringLiteral("Kaza_Yer")).toString(), QStringLiteral("Görüntülenen Yer"));
-    EXPECT_TRUE(report::ReportModules::instance().exists(QStringLiteral("Report1")));
-    report::ReportModules::instance().release(QStringLiteral("Report1"));
+    EXPECT_EQ(printed.last(u"Kaza_Yer"_s).toString(), u"Görüntülenen Yer"_s);
+    EXPECT_TRUE(report::ReportModules::instance().exists(u"Report1"_s));
+    report::ReportModules::instance().release(u"Report1"_s);
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 
 namespace tirsa::listview::test {
 
+using namespace Qt::StringLiterals;
+
 // A small list of persons in a real database file, shown in a grid inside a window.
 struct GridFixture {
     TempDir dir;
@@ -27,22 +29,22 @@ struct GridFixture {
     static QList<ListColumn> columns()
     {
         return {
-            {QStringLiteral("Ad Soyad"), QStringLiteral("ADSOYAD"), 150},
-            {QStringLiteral("Firma"), QStringLiteral("Firma"), 150},
-            {QStringLiteral("Doğum Tarihi"), QStringLiteral("DogumTarih"), 150},
-            {QStringLiteral("Kota Miktarı (Gün)"), QStringLiteral("Kota"), 100},
-            {QStringLiteral("Cinsiyet Kodu"), QStringLiteral("Kod"), 100},
-            {QStringLiteral("Kod"), QStringLiteral("Kod"), 80},
-            {QStringLiteral("Maaş"), QStringLiteral("Maas"), 100},
+            {u"Ad Soyad"_s, u"ADSOYAD"_s, 150},
+            {u"Firma"_s, u"Firma"_s, 150},
+            {u"Doğum Tarihi"_s, u"DogumTarih"_s, 150},
+            {u"Kota Miktarı (Gün)"_s, u"Kota"_s, 100},
+            {u"Cinsiyet Kodu"_s, u"Kod"_s, 100},
+            {u"Kod"_s, u"Kod"_s, 80},
+            {u"Maaş"_s, u"Maas"_s, 100},
         };
     }
 
     explicit GridFixture(bool withRows = true)
     {
         QApplication::setQuitOnLastWindowClosed(false);
-        db = std::make_unique<db::Database>(dir.file(QStringLiteral("liste.db")));
-        db->exec(QStringLiteral("Create Table Kisi (ID COUNTER CONSTRAINT PKEY Primary Key, AdSoyad Text(50), Firma Text(50),"
-                                " DogumTarih Date, Kota Integer, Kod Text(1), Maas Currency)"));
+        db = std::make_unique<db::Database>(dir.file(u"liste.db"_s));
+        db->exec(u"Create Table Kisi (ID COUNTER CONSTRAINT PKEY Primary Key, AdSoyad Text(50), Firma Text(50),"
+                                " DogumTarih Date, Kota Integer, Kod Text(1), Maas Currency)"_s);
         if (withRows) {
             // Database order differs from every sorted order.
             const char* rows[][4] = {
@@ -52,12 +54,12 @@ struct GridFixture {
             };
             int day = 30000;
             for (const auto& r : rows)
-                db->exec(QStringLiteral("INSERT INTO Kisi (AdSoyad, Firma, DogumTarih, Kota, Kod, Maas) VALUES (:a, :f, :d, :k, :c, :m)"),
+                db->exec(u"INSERT INTO Kisi (AdSoyad, Firma, DogumTarih, Kota, Kod, Maas) VALUES (:a, :f, :d, :k, :c, :m)"_s,
                          {{"a", QString::fromUtf8(r[0])}, {"f", QString::fromUtf8(r[1])}, {"d", day++}, {"k", 10}, {"c", QString::fromUtf8(r[2])},
                           {"m", QString::fromUtf8(r[3]).toDouble()}});
         }
-        ds = std::make_unique<db::Dataset>(*db, QStringLiteral("Kisi"), QStringLiteral("SELECT * FROM Kisi"));
-        window.setWindowTitle(QStringLiteral("Araç Tanımlamaları"));
+        ds = std::make_unique<db::Dataset>(*db, u"Kisi"_s, u"SELECT * FROM Kisi"_s);
+        window.setWindowTitle(u"Araç Tanımlamaları"_s);
         window.resize(1200, 500);
         grid = new ListGrid(&window);
         grid->resize(1200, 500);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace tirsa;
 using namespace tirsa::listview;
 using tirsa::listview::test::GridFixture;
@@ -19,7 +21,7 @@ namespace {
 QString unzipEntry(const QString& zip, const QString& entry)
 {
     QProcess p;
-    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, entry});
+    p.start(u"unzip"_s, {u"-p"_s, zip, entry});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
@@ -28,12 +30,12 @@ QString unzipEntry(const QString& zip, const QString& entry)
 QList<QStringList> readSheet(const QString& xlsx)
 {
     QStringList shared;
-    QXmlStreamReader ss(unzipEntry(xlsx, QStringLiteral("xl/sharedStrings.xml")));
+    QXmlStreamReader ss(unzipEntry(xlsx, u"xl/sharedStrings.xml"_s));
     while (!ss.atEnd())
         if (ss.readNext() == QXmlStreamReader::StartElement && ss.name() == u"t") shared << ss.readElementText();
 
     QList<QStringList> rows;
-    QXmlStreamReader xml(unzipEntry(xlsx, QStringLiteral("xl/worksheets/sheet1.xml")));
+    QXmlStreamReader xml(unzipEntry(xlsx, u"xl/worksheets/sheet1.xml"_s));
     QString type;
     int col = 0;
     while (!xml.atEnd()) {
@@ -41,8 +43,8 @@ QList<QStringList> readSheet(const QString& xlsx)
         if (!xml.isStartElement()) continue;
         if (xml.name() == u"row") rows.append(QStringList());
         if (xml.name() == u"c") {
-            type = xml.attributes().value(QStringLiteral("t")).toString();
-            const QString ref = xml.attributes().value(QStringLiteral("r")).toString();
+            type = xml.attributes().value(u"t"_s).toString();
+            const QString ref = xml.attributes().value(u"r"_s).toString();
             col = 0;
             for (QChar ch : ref) {
                 if (!ch.isLetter()) break;
@@ -66,20 +68,20 @@ TEST(ListExport, SpreadsheetHoldsEveryRowWithGroupsExpanded)
 {
     GridFixture f;
     f.ds->open();
-    f.grid->groupBy(QStringLiteral("Firma"));
+    f.grid->groupBy(u"Firma"_s);
     f.grid->view()->collapseAll(); // collapsed groups are still written out
-    const QString path = f.dir.file(QStringLiteral("liste.xlsx"));
+    const QString path = f.dir.file(u"liste.xlsx"_s);
     QString error;
     ASSERT_TRUE(f.grid->exportTo(ExportFormat::Xlsx, path, &error)) << error.toStdString();
 
     const QList<QStringList> rows = readSheet(path);
     ASSERT_EQ(rows.size(), 1 + 3 + 8);
     EXPECT_EQ(rows[0].mid(0, 3), (QStringList{"Ad Soyad", "Firma", "Doğum Tarihi"}));
-    EXPECT_EQ(rows[1].value(0), QStringLiteral("Firma : Ağaç (Kayıt Sayısı : 2)"));
-    EXPECT_EQ(rows[2].value(0), QStringLiteral("Irmak"));
-    EXPECT_EQ(rows[2].value(2), QStringLiteral("30003")); // a date is a spreadsheet date
-    EXPECT_EQ(rows[2].value(6), QStringLiteral("3000"));  // money is a number
-    EXPECT_TRUE(QDir(f.dir.dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".xlsx")).size() == 1);
+    EXPECT_EQ(rows[1].value(0), u"Firma : Ağaç (Kayıt Sayısı : 2)"_s);
+    EXPECT_EQ(rows[2].value(0), u"Irmak"_s);
+    EXPECT_EQ(rows[2].value(2), u"30003"_s); // a date is a spreadsheet date
+    EXPECT_EQ(rows[2].value(6), u"3000"_s);  // money is a number
+    EXPECT_TRUE(QDir(f.dir.dir.path()).entryList(QDir::Files | QDir::Hidden).filter(u".xlsx"_s).size() == 1);
 }
 
 TEST(ListExport, TextHtmlAndXmlHoldTheSameRows)
@@ -89,32 +91,32 @@ TEST(ListExport, TextHtmlAndXmlHoldTheSameRows)
     f.grid->clickHeader(0);
     QString error;
 
-    const QString txt = f.dir.file(QStringLiteral("l.txt"));
+    const QString txt = f.dir.file(u"l.txt"_s);
     ASSERT_TRUE(f.grid->exportTo(ExportFormat::Text, txt, &error));
     QFile t(txt);
     ASSERT_TRUE(t.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(t.readAll()).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 9);
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Ad Soyad\tFirma\tDoğum Tarihi")));
-    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Çetin\tÇelik\t")));
-    EXPECT_TRUE(lines[1].contains(QStringLiteral("\t2.000,00"))); // the grid's display format
+    EXPECT_TRUE(lines[0].startsWith(u"Ad Soyad\tFirma\tDoğum Tarihi"_s));
+    EXPECT_TRUE(lines[2].startsWith(u"Çetin\tÇelik\t"_s));
+    EXPECT_TRUE(lines[1].contains(u"\t2.000,00"_s)); // the grid's display format
 
-    const QString html = f.dir.file(QStringLiteral("l.html"));
+    const QString html = f.dir.file(u"l.html"_s);
     ASSERT_TRUE(f.grid->exportTo(ExportFormat::Html, html, &error));
     QFile h(html);
     ASSERT_TRUE(h.open(QIODevice::ReadOnly));
     const QString page = QString::fromUtf8(h.readAll());
-    EXPECT_EQ(page.count(QStringLiteral("<tr>")), 1 + 8);
-    EXPECT_TRUE(page.contains(QStringLiteral("<th>Kota Miktarı (Gün)</th>")));
+    EXPECT_EQ(page.count(u"<tr>"_s), 1 + 8);
+    EXPECT_TRUE(page.contains(u"<th>Kota Miktarı (Gün)</th>"_s));
 
-    const QString xmlPath = f.dir.file(QStringLiteral("l.xml"));
+    const QString xmlPath = f.dir.file(u"l.xml"_s);
     ASSERT_TRUE(f.grid->exportTo(ExportFormat::Xml, xmlPath, &error));
     QFile x(xmlPath);
     ASSERT_TRUE(x.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&x);
     QStringList names;
     while (!xml.atEnd())
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"cell" && xml.attributes().value(QStringLiteral("field")) == u"ADSOYAD")
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"cell" && xml.attributes().value(u"field"_s) == u"ADSOYAD")
             names << xml.readElementText();
     EXPECT_FALSE(xml.hasError());
     EXPECT_EQ(names, f.names());
@@ -124,19 +126,19 @@ TEST(ListExport, AnUnwritablePathGivesAClearMessageAndNoFile)
 {
     GridFixture f;
     f.ds->open();
-    const QString missingFolder = f.dir.file(QStringLiteral("yok/liste"));
-    QDir().mkpath(f.dir.file(QStringLiteral("klasor.xlsx")));
+    const QString missingFolder = f.dir.file(u"yok/liste"_s);
+    QDir().mkpath(f.dir.file(u"klasor.xlsx"_s));
     for (ExportFormat fmt : {ExportFormat::Xlsx, ExportFormat::Text, ExportFormat::Html, ExportFormat::Xml}) {
-        for (const QString& path : {missingFolder + exportExtension(fmt), f.dir.file(QStringLiteral("klasor.xlsx"))}) {
+        for (const QString& path : {missingFolder + exportExtension(fmt), f.dir.file(u"klasor.xlsx"_s)}) {
             QString error;
             EXPECT_FALSE(f.grid->exportTo(fmt, path, &error)) << path.toStdString();
-            EXPECT_TRUE(error.startsWith(QStringLiteral("İhraç çıkış dosyası oluşturulamıyor"))) << error.toStdString();
+            EXPECT_TRUE(error.startsWith(u"İhraç çıkış dosyası oluşturulamıyor"_s)) << error.toStdString();
         }
     }
-    EXPECT_FALSE(QFile::exists(missingFolder + QStringLiteral(".xlsx")));
+    EXPECT_FALSE(QFile::exists(missingFolder + u".xlsx"_s));
     // Nothing half-written is left beside the targets.
     const QStringList left = QDir(f.dir.dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
-    EXPECT_TRUE(left.filter(QRegularExpression(QStringLiteral("\\.(xlsx|txt|html|xml)"))).isEmpty()) << left.join(u' ').toStdString();
+    EXPECT_TRUE(left.filter(QRegularExpression(u"\\.(xlsx|txt|html|xml)"_s)).isEmpty()) << left.join(u' ').toStdString();
 }
 
 TEST(ListExport, TheSaveDialogProposesTheWindowCaptionAndTheExtension)
@@ -171,7 +173,7 @@ TEST(ListExport, TheSaveDialogProposesTheWindowCaptionAndTheExtension)
     EXPECT_TRUE(f.boxes.isEmpty());
 
     // Confirmed: the file is written where the dialog says.
-    const QString target = f.dir.file(QStringLiteral("secilen.txt"));
+    const QString target = f.dir.file(u"secilen.txt"_s);
     gridServices().saveFileName = [&](QWidget*, const QString&, const QString&, const QString&) { return target; };
     f.grid->exportWithDialog(ExportFormat::Text);
     EXPECT_TRUE(QFile::exists(target));

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace tirsa;
 using namespace tirsa::listview;
 using tirsa::listview::test::GridFixture;
@@ -23,20 +25,20 @@ TEST(ListGrid, StatusPanelsFollowOpeningFilterAndSelection)
     {
         db::Database::Transaction tx(*f.db);
         for (int i = 0; i < 1234; ++i)
-            f.db->exec(QStringLiteral("INSERT INTO Kisi (AdSoyad, Kota) VALUES (:a, :k)"), {{"a", QStringLiteral("Kişi %1").arg(i)}, {"k", i}});
+            f.db->exec(u"INSERT INTO Kisi (AdSoyad, Kota) VALUES (:a, :k)"_s, {{"a", u"Kişi %1"_s.arg(i)}, {"k", i}});
         tx.commit();
     }
-    EXPECT_EQ(f.grid->statusText(0), QStringLiteral("-"));
+    EXPECT_EQ(f.grid->statusText(0), u"-"_s);
     EXPECT_EQ(f.grid->statusText(1), QString());
-    EXPECT_EQ(f.grid->statusText(2), QStringLiteral(" - "));
-    EXPECT_EQ(f.grid->statusText(3), QStringLiteral(" Filtre Kapalı "));
+    EXPECT_EQ(f.grid->statusText(2), u" - "_s);
+    EXPECT_EQ(f.grid->statusText(3), u" Filtre Kapalı "_s);
 
     f.ds->open();
-    EXPECT_EQ(f.grid->statusText(0), QStringLiteral(" Kayıt sayısı : 1234"));
-    EXPECT_EQ(f.grid->statusText(2), QStringLiteral(" Sorgu süresi : 1 sn."));
+    EXPECT_EQ(f.grid->statusText(0), u" Kayıt sayısı : 1234"_s);
+    EXPECT_EQ(f.grid->statusText(2), u" Sorgu süresi : 1 sn."_s);
 
-    f.ds->setFilter(db::FilterExpr::leaf(db::FilterExpr::Op::Less, QStringLiteral("Kota"), 10));
-    EXPECT_EQ(f.grid->statusText(0), QStringLiteral(" Kayıt sayısı : 10"));
+    f.ds->setFilter(db::FilterExpr::leaf(db::FilterExpr::Op::Less, u"Kota"_s, 10));
+    EXPECT_EQ(f.grid->statusText(0), u" Kayıt sayısı : 10"_s);
     EXPECT_EQ(f.grid->model()->leafCount(), 10);
 
     // Three rows picked with Ctrl.
@@ -45,7 +47,7 @@ TEST(ListGrid, StatusPanelsFollowOpeningFilterAndSelection)
     QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(f.grid->model()->index(0, 0)).center());
     for (int row : {2, 4})
         QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ControlModifier, v->visualRect(f.grid->model()->index(row, 0)).center());
-    EXPECT_EQ(f.grid->statusText(1), QStringLiteral("3 kayıt seçili (Kayıt seçmek için CTRL yada SHIFT tuşunu kullanın)"));
+    EXPECT_EQ(f.grid->statusText(1), u"3 kayıt seçili (Kayıt seçmek için CTRL yada SHIFT tuşunu kullanın)"_s);
     EXPECT_EQ(f.grid->selectedRowNumbers(), (QStringList{"1", "3", "5"}));
 }
 
@@ -76,7 +78,7 @@ TEST(ListGrid, HeaderClicksSortAscendingDescendingInTurkishOrder)
         const QFont clicked = f.grid->model()->headerData(s.column, Qt::Horizontal, Qt::FontRole).value<QFont>();
         const QFont other = f.grid->model()->headerData(s.column == 0 ? 1 : 0, Qt::Horizontal, Qt::FontRole).value<QFont>();
         EXPECT_TRUE(clicked.bold());
-        EXPECT_EQ(clicked.family(), QStringLiteral("Tahoma"));
+        EXPECT_EQ(clicked.family(), u"Tahoma"_s);
         EXPECT_FALSE(other.bold());
     }
 
@@ -84,10 +86,10 @@ TEST(ListGrid, HeaderClicksSortAscendingDescendingInTurkishOrder)
     // click on the column still shows the sorted look and sorts ascending.
     f.ds->close();
     f.ds->open();
-    EXPECT_EQ(f.names().first(), QStringLiteral("Zeki"));
+    EXPECT_EQ(f.names().first(), u"Zeki"_s);
     EXPECT_TRUE(f.grid->model()->headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
     f.grid->clickHeader(1);
-    EXPECT_EQ(f.grid->sortText(), QStringLiteral("[Firma] ASC "));
+    EXPECT_EQ(f.grid->sortText(), u"[Firma] ASC "_s);
 }
 
 TEST(ListGrid, ColumnsAreAlignedAndNarrowedAtAnOpeningThatFindsRows)
@@ -109,7 +111,7 @@ TEST(ListGrid, ColumnsAreAlignedAndNarrowedAtAnOpeningThatFindsRows)
     empty.ds->open();
     EXPECT_EQ(empty.grid->model()->rowCount(), 0);
     EXPECT_EQ(empty.grid->columnWidth(3), 100); // an empty list adjusts nothing
-    EXPECT_EQ(gridText(GridText::NoData), QStringLiteral("<Gösterecek data yok>"));
+    EXPECT_EQ(gridText(GridText::NoData), u"<Gösterecek data yok>"_s);
 
     GridFixture f;
     f.ds->open();
@@ -123,41 +125,41 @@ TEST(ListGrid, ColumnsAreAlignedAndNarrowedAtAnOpeningThatFindsRows)
 TEST(ListGrid, AColumnNamedWithDescStopsTheOpeningWalk)
 {
     GridFixture f;
-    f.ds->setSql(QStringLiteral("SELECT AdSoyad, Kota AS \"SIRA DESC NO\" FROM Kisi"));
-    f.grid->setColumns({{QStringLiteral("Ad Soyad"), QStringLiteral("AdSoyad"), 150}, {QStringLiteral("Sıra No"), QStringLiteral("SIRA DESC NO"), 100}});
+    f.ds->setSql(u"SELECT AdSoyad, Kota AS \"SIRA DESC NO\" FROM Kisi"_s);
+    f.grid->setColumns({{u"Ad Soyad"_s, u"AdSoyad"_s, 150}, {u"Sıra No"_s, u"SIRA DESC NO"_s, 100}});
     try {
         f.ds->open();
         FAIL() << "no error";
     } catch (const db::DbError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Kolon Adı : SIRA DESC NO *** Kolon ismi içinde DESC deyimi geçemez."));
+        EXPECT_EQ(e.message(), u"Kolon Adı : SIRA DESC NO *** Kolon ismi içinde DESC deyimi geçemez."_s);
     }
     EXPECT_TRUE(f.ds->isOpen());
-    EXPECT_EQ(f.grid->statusText(2), QStringLiteral(" Lütfen bekleyiniz..."));
+    EXPECT_EQ(f.grid->statusText(2), u" Lütfen bekleyiniz..."_s);
     EXPECT_EQ(f.grid->columnWidth(1), 100);
 }
 
 TEST(ListGrid, GroupingShowsGroupRowsWithCountAndTheWindowsStatistics)
 {
     GridFixture f;
-    f.grid->setGroupSummaries({{QStringLiteral("Maas"), SummaryKind::Sum, QStringLiteral("Toplam : "), QStringLiteral("#,###0.00")}});
+    f.grid->setGroupSummaries({{u"Maas"_s, SummaryKind::Sum, u"Toplam : "_s, u"#,###0.00"_s}});
     f.ds->open();
-    f.grid->groupBy(QStringLiteral("Firma"));
+    f.grid->groupBy(u"Firma"_s);
     ListModel* m = f.grid->model();
     ASSERT_EQ(m->rowCount(), 3);
-    EXPECT_EQ(m->data(m->index(0, 0)).toString(), QStringLiteral("Firma : Ağaç (Kayıt Sayısı : 2; Toplam : 3.250,00)"));
-    EXPECT_EQ(m->data(m->index(1, 0)).toString(), QStringLiteral("Firma : Çelik (Kayıt Sayısı : 3; Toplam : 5.100,00)"));
-    EXPECT_EQ(m->data(m->index(2, 0)).toString(), QStringLiteral("Firma : Tirsa (Kayıt Sayısı : 3; Toplam : 10.000,00)"));
+    EXPECT_EQ(m->data(m->index(0, 0)).toString(), u"Firma : Ağaç (Kayıt Sayısı : 2; Toplam : 3.250,00)"_s);
+    EXPECT_EQ(m->data(m->index(1, 0)).toString(), u"Firma : Çelik (Kayıt Sayısı : 3; Toplam : 5.100,00)"_s);
+    EXPECT_EQ(m->data(m->index(2, 0)).toString(), u"Firma : Tirsa (Kayıt Sayısı : 3; Toplam : 10.000,00)"_s);
     EXPECT_EQ(m->rowCount(m->index(2, 0)), 3);
     EXPECT_TRUE(f.grid->view()->isFirstColumnSpanned(0, {}));
     EXPECT_TRUE(f.grid->view()->isExpanded(m->index(1, 0)));
-    EXPECT_EQ(f.grid->statusText(0), QStringLiteral(" Kayıt sayısı : 8"));
+    EXPECT_EQ(f.grid->statusText(0), u" Kayıt sayısı : 8"_s);
 
     // Inside a group the rows keep the list's sort.
     f.grid->clickHeader(0);
-    EXPECT_EQ(m->data(m->index(0, 0, m->index(1, 0))).toString(), QStringLiteral("Çetin"));
-    EXPECT_EQ(m->data(m->index(2, 0, m->index(1, 0))).toString(), QStringLiteral("ismet"));
+    EXPECT_EQ(m->data(m->index(0, 0, m->index(1, 0))).toString(), u"Çetin"_s);
+    EXPECT_EQ(m->data(m->index(2, 0, m->index(1, 0))).toString(), u"ismet"_s);
 
-    f.grid->ungroup(QStringLiteral("Firma"));
+    f.grid->ungroup(u"Firma"_s);
     EXPECT_EQ(m->rowCount(), 8);
 }
 
@@ -175,7 +177,7 @@ TEST(ListGrid, IncrementalSearchFollowsTheSortedColumnInTurkish)
     for (const Case& c : cases) {
         f.grid->setCurrentPos(f.grid->model()->posAtOrdinal(0));
         ASSERT_TRUE(f.grid->view()->searchFor(QString::fromUtf8(c.typed))) << c.typed;
-        EXPECT_EQ(f.ds->text(QStringLiteral("AdSoyad")), QString::fromUtf8(c.found)) << c.typed;
+        EXPECT_EQ(f.ds->text(u"AdSoyad"_s), QString::fromUtf8(c.found)) << c.typed;
     }
 }
 
@@ -184,7 +186,7 @@ TEST(ListGrid, ContextMenuHasTheExportsAndADisabledPrintEntry)
     GridFixture f;
     auto texts = [](QMenu* m) {
         QStringList t;
-        for (QAction* a : m->actions()) t << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        for (QAction* a : m->actions()) t << (a->isSeparator() ? u"-"_s : a->text());
         return t;
     };
     const QStringList exports{"Excel e çevir", "Text e çevir", "HTML ye çevir", "XML e çevir", "Yazdır"};
@@ -192,7 +194,7 @@ TEST(ListGrid, ContextMenuHasTheExportsAndADisabledPrintEntry)
     EXPECT_FALSE(f.grid->contextMenu()->actions().last()->isEnabled());
 
     QMenu own;
-    own.addAction(QStringLiteral("&Yeni Kayıt"));
+    own.addAction(u"&Yeni Kayıt"_s);
     f.grid->setContextMenu(&own);
     f.grid->setContextMenu(&own); // appended once only
     const QStringList expected = QStringList{"&Yeni Kayıt", "-"} + exports;
@@ -203,10 +205,10 @@ TEST(ListGrid, ButtonsSidePanelAndHints)
 {
     GridFixture f;
     using B = ListGrid::Button;
-    EXPECT_EQ(f.grid->button(B::Export)->toolTip(), QStringLiteral("Tablo üzerindeki bilgileri diğer programlara gönderebilmek için tıklayın"));
-    EXPECT_EQ(f.grid->button(B::Filter)->toolTip(), QStringLiteral("Listede arama ve filtreleme yapabilirsiniz."));
-    EXPECT_EQ(f.grid->button(B::Cross)->toolTip(), QStringLiteral("Çapraz Tablo Hazırlamak için tıklayın."));
-    EXPECT_EQ(f.grid->button(B::Print)->toolTip(), QStringLiteral("Listedeki bilgileri yazıcıya gönder"));
+    EXPECT_EQ(f.grid->button(B::Export)->toolTip(), u"Tablo üzerindeki bilgileri diğer programlara gönderebilmek için tıklayın"_s);
+    EXPECT_EQ(f.grid->button(B::Filter)->toolTip(), u"Listede arama ve filtreleme yapabilirsiniz."_s);
+    EXPECT_EQ(f.grid->button(B::Cross)->toolTip(), u"Çapraz Tablo Hazırlamak için tıklayın."_s);
+    EXPECT_EQ(f.grid->button(B::Print)->toolTip(), u"Listedeki bilgileri yazıcıya gönder"_s);
     EXPECT_FALSE(f.grid->button(B::Cross)->isEnabled());
 
     f.window.show();
@@ -216,11 +218,11 @@ TEST(ListGrid, ButtonsSidePanelAndHints)
     f.ds->open();
     f.grid->button(B::Filter)->click();
     EXPECT_TRUE(f.grid->sidePanel()->isVisible());
-    EXPECT_EQ(f.grid->sideTabs()->tabText(0), QStringLiteral("Ara    "));
-    EXPECT_EQ(f.grid->sideTabs()->tabText(1), QStringLiteral("Filtreleme"));
+    EXPECT_EQ(f.grid->sideTabs()->tabText(0), u"Ara    "_s);
+    EXPECT_EQ(f.grid->sideTabs()->tabText(1), u"Filtreleme"_s);
     EXPECT_FALSE(f.grid->sideTabs()->isTabVisible(2));
     f.grid->setGroupStatisticsEnabled(true);
-    EXPECT_EQ(f.grid->sideTabs()->tabText(2), QStringLiteral("Grup İstatistik"));
+    EXPECT_EQ(f.grid->sideTabs()->tabText(2), u"Grup İstatistik"_s);
     EXPECT_TRUE(f.grid->sideTabs()->isTabVisible(2));
 }
 
@@ -230,7 +232,7 @@ TEST(ListGrid, CurrentRowFollowsTheDatasetBothWays)
     f.ds->open();
     f.grid->clickHeader(0); // Cem first
     f.grid->setCurrentPos(f.grid->model()->posAtOrdinal(1));
-    EXPECT_EQ(f.ds->text(QStringLiteral("AdSoyad")), QStringLiteral("Çetin"));
-    f.ds->locate(QStringLiteral("AdSoyad"), QStringLiteral("ZEKİ"));
+    EXPECT_EQ(f.ds->text(u"AdSoyad"_s), u"Çetin"_s);
+    f.ds->locate(u"AdSoyad"_s, u"ZEKİ"_s);
     EXPECT_EQ(f.grid->model()->leafOrdinal(f.grid->view()->currentIndex()), 7);
 }

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace tirsa;
 using namespace tirsa::personnel;
 using namespace tirsa::personnel::test;
@@ -38,14 +40,14 @@ TEST(DlgKamera, ListsSourcesAndPreviewsTheFirst)
 {
     app::MessageScript boxes;
     SyntheticCameraSource* source = nullptr;
-    QPointer<DlgKamera> dialog = openDialog(source, {QStringLiteral("USB Kamera"), QStringLiteral("Dahili Kamera")});
+    QPointer<DlgKamera> dialog = openDialog(source, {u"USB Kamera"_s, u"Dahili Kamera"_s});
 
-    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Fotoğraf Çekimi"));
-    EXPECT_EQ(dialog->captureButton()->toolTip(), QStringLiteral("Fotoğraf çek"));
-    EXPECT_EQ(dialog->closeButton()->toolTip(), QStringLiteral("Kapat"));
+    EXPECT_EQ(dialog->windowTitle(), u"Fotoğraf Çekimi"_s);
+    EXPECT_EQ(dialog->captureButton()->toolTip(), u"Fotoğraf çek"_s);
+    EXPECT_EQ(dialog->closeButton()->toolTip(), u"Kapat"_s);
     QStringList listed;
     for (int i = 0; i < dialog->sourceList()->count(); ++i) listed << dialog->sourceList()->itemText(i);
-    EXPECT_EQ(listed, QStringList({QStringLiteral("USB Kamera"), QStringLiteral("Dahili Kamera")}));
+    EXPECT_EQ(listed, QStringList({u"USB Kamera"_s, u"Dahili Kamera"_s}));
     EXPECT_EQ(dialog->sourceList()->currentIndex(), 0);
     EXPECT_EQ(source->selections, QList<int>({0}));
     EXPECT_EQ(source->preferredSize, QSize(160, 120));
@@ -68,7 +70,7 @@ TEST(DlgKamera, CapturedFrameLeavesAsJpegAndClosesAtOnce)
 {
     app::MessageScript boxes;
     SyntheticCameraSource* source = nullptr;
-    QPointer<DlgKamera> dialog = openDialog(source, {QStringLiteral("USB Kamera")});
+    QPointer<DlgKamera> dialog = openDialog(source, {u"USB Kamera"_s});
     const QImage frame = source->frame();
     QSignalSpy taken(dialog.data(), &DlgKamera::photoTaken);
 
@@ -93,7 +95,7 @@ TEST(DlgKamera, WithoutDevicesWarnsAndStaysOpenWithoutPreview)
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].kind, app::BoxKind::Error);
     EXPECT_EQ(boxes.shown()[0].text,
-              QStringLiteral("Makinenizde bir WEBCam veya geçerli video kaynağı yok, fotoğraf çekimi yapamazsınız !!!"));
+              u"Makinenizde bir WEBCam veya geçerli video kaynağı yok, fotoğraf çekimi yapamazsınız !!!"_s);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->sourceList()->count(), 0);
     EXPECT_FALSE(source->isPreviewing());
@@ -111,7 +113,7 @@ TEST(DlgKamera, EscapeClosesAndFrees)
 {
     app::MessageScript boxes;
     SyntheticCameraSource* source = nullptr;
-    QPointer<DlgKamera> dialog = openDialog(source, {QStringLiteral("USB Kamera")});
+    QPointer<DlgKamera> dialog = openDialog(source, {u"USB Kamera"_s});
     QTest::keyClick(dialog.data(), Qt::Key_Escape);
     app::test::flushDeletes();
     EXPECT_TRUE(dialog.isNull());
@@ -122,7 +124,7 @@ TEST(DlgKamera, PhotoTakenReplacesTheRowsPicture)
 {
     const QImage frame = samplePicture({320, 240}, QColor(250, 130, 20));
     PersonRow row(encoded(samplePicture({120, 160}, QColor(20, 40, 200)), "JPEG", 90));
-    SyntheticCameras cameras({QStringLiteral("USB Kamera")}, frame);
+    SyntheticCameras cameras({u"USB Kamera"_s}, frame);
     app::MessageScript boxes;
     PhotoEditor editor(*row.personel);
     editor.showStored();

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace tirsa;
 using tirsa::personnel::DlgPerBul;
 
@@ -24,8 +26,8 @@ struct FinderFixture : ::testing::Test {
     {
         for (const char* n : {"Ilgaz Demir", "İsmail Kaya", "Çetin Ak", "Cem Yıldız", "ömer Faruk", "ibrahim Tan"}) {
             const QString name = QString::fromUtf8(n);
-            p.db().exec(QStringLiteral("Insert Into Personel (PersonelKod, AdSoyad) Values (:K, :N)"),
-                        {{QStringLiteral("K"), QString::number(ids.size() + 1)}, {QStringLiteral("N"), name}});
+            p.db().exec(u"Insert Into Personel (PersonelKod, AdSoyad) Values (:K, :N)"_s,
+                        {{u"K"_s, QString::number(ids.size() + 1)}, {u"N"_s, name}});
             ids.insert(name, p.db().lastInsertId());
         }
         p.dm1->VizitePer.open();
@@ -39,7 +41,7 @@ struct FinderFixture : ::testing::Test {
         }
     }
 
-    qint64 chosen(db::Dataset& ds) const { return ds.asInt(QStringLiteral("PersonelID")); }
+    qint64 chosen(db::Dataset& ds) const { return ds.asInt(u"PersonelID"_s); }
 };
 
 TEST_F(FinderFixture, TypingWritesTheFirstNameThatBeginsWithTheTextTurkishCaseIgnored)
@@ -69,16 +71,16 @@ TEST_F(FinderFixture, NoMatchAndEmptyTextKeepTheEarlierChoice)
     DlgPerBul d(*p.dm1);
     d.setTarget(0);
     d.show();
-    QTest::keyClicks(d.searchBox(), QStringLiteral("Ce"));
-    EXPECT_EQ(chosen(p.dm1->VizitePer), ids.value(QStringLiteral("Cem Yıldız")));
-    QTest::keyClicks(d.searchBox(), QStringLiteral("x"));
-    EXPECT_EQ(chosen(p.dm1->VizitePer), ids.value(QStringLiteral("Cem Yıldız")));
+    QTest::keyClicks(d.searchBox(), u"Ce"_s);
+    EXPECT_EQ(chosen(p.dm1->VizitePer), ids.value(u"Cem Yıldız"_s));
+    QTest::keyClicks(d.searchBox(), u"x"_s);
+    EXPECT_EQ(chosen(p.dm1->VizitePer), ids.value(u"Cem Yıldız"_s));
     d.searchBox()->clear();
-    EXPECT_EQ(chosen(p.dm1->VizitePer), ids.value(QStringLiteral("Cem Yıldız")));
+    EXPECT_EQ(chosen(p.dm1->VizitePer), ids.value(u"Cem Yıldız"_s));
     // The list shows everyone in name order under its one heading.
     EXPECT_EQ(d.rowCount(), 6);
-    EXPECT_EQ(d.list()->horizontalHeaderItem(0)->text(), QStringLiteral("Personel İsmi"));
-    EXPECT_EQ(d.windowTitle(), QStringLiteral("Personel Bul"));
+    EXPECT_EQ(d.list()->horizontalHeaderItem(0)->text(), u"Personel İsmi"_s);
+    EXPECT_EQ(d.windowTitle(), u"Personel Bul"_s);
 }
 
 TEST_F(FinderFixture, EveryWayOfPickingWritesOnlyIntoTheTargetsRow)
@@ -88,8 +90,8 @@ TEST_F(FinderFixture, EveryWayOfPickingWritesOnlyIntoTheTargetsRow)
     DlgPerBul d(*p.dm1);
     d.setTarget(2);
     d.show();
-    d.searchBox()->setText(QStringLiteral("ö"));
-    EXPECT_EQ(chosen(p.dm1->YakinSaglik), ids.value(QStringLiteral("ömer Faruk")));
+    d.searchBox()->setText(u"ö"_s);
+    EXPECT_EQ(chosen(p.dm1->YakinSaglik), ids.value(u"ömer Faruk"_s));
 
     // Click on a row.
     QTableWidget* list = d.list();
@@ -106,18 +108,18 @@ TEST_F(FinderFixture, EveryWayOfPickingWritesOnlyIntoTheTargetsRow)
     EXPECT_EQ(chosen(p.dm1->YakinSaglik), ids.value(third));
     EXPECT_FALSE(d.isVisible());
 
-    EXPECT_TRUE(p.dm1->VizitePer.isNull(QStringLiteral("PersonelID")));
+    EXPECT_TRUE(p.dm1->VizitePer.isNull(u"PersonelID"_s));
 }
 
 TEST_F(FinderFixture, ClosingWithoutPickingLeavesTheTargetAlone)
 {
-    p.dm1->VizitePer.setValue(QStringLiteral("PersonelID"), ids.value(QStringLiteral("Çetin Ak")));
+    p.dm1->VizitePer.setValue(u"PersonelID"_s, ids.value(u"Çetin Ak"_s));
     DlgPerBul d(*p.dm1);
     d.setTarget(0);
     d.show();
     QTest::keyClick(&d, Qt::Key_Escape);
     EXPECT_FALSE(d.isVisible());
-    EXPECT_EQ(chosen(p.dm1->VizitePer), ids.value(QStringLiteral("Çetin Ak")));
+    EXPECT_EQ(chosen(p.dm1->VizitePer), ids.value(u"Çetin Ak"_s));
 }
 
 } // namespace

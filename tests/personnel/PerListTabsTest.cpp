@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace tirsa;
 using namespace tirsa::personnel;
 using namespace tirsa::personnel::test;
@@ -38,7 +40,7 @@ const QStringList kLineTables{"VizitePuantaj", "OncekiIS", "Vize",         "PerI
 struct TabRecord : test::Record {
     TabRecord(Program& program, qint64 id, const std::function<void()>& lines = {})
         : test::Record(program, id, [&] {
-            for (const QString& t : kLineTables) program.db().exec(QStringLiteral("DELETE FROM %1").arg(t));
+            for (const QString& t : kLineTables) program.db().exec(u"DELETE FROM %1"_s.arg(t));
             if (lines) lines();
         })
     {
@@ -75,7 +77,7 @@ TEST(PerListTabs, NewLineForAPersonNotYetSavedIsRefusedWithItsMessage)
     for (const Case& c : cases) {
         boxes.clear();
         ListSection& s = r.section(c.dataset);
-        s.button(QStringLiteral("Yeni Kayıt"))->click();
+        s.button(u"Yeni Kayıt"_s)->click();
         EXPECT_EQ(s.editor(), nullptr) << c.dataset;
         EXPECT_NE(s.dataset().state(), db::Dataset::State::Insert) << c.dataset;
         ASSERT_EQ(boxes.shown().size(), 1) << c.dataset;
@@ -83,9 +85,9 @@ TEST(PerListTabs, NewLineForAPersonNotYetSavedIsRefusedWithItsMessage)
         EXPECT_EQ(boxes.shown()[0].kind, app::BoxKind::Information) << c.dataset;
     }
     boxes.clear();
-    r.section("PerMaasKesinti").button(QStringLiteral("Taksit. Kesinti"))->click();
+    r.section("PerMaasKesinti").button(u"Taksit. Kesinti"_s)->click();
     ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Personelin ilk kayıt işlemini tamamlamadan bu kısma kayıt yapamazsınız."));
+    EXPECT_EQ(boxes.shown()[0].text, u"Personelin ilk kayıt işlemini tamamlamadan bu kısma kayıt yapamazsınız."_s);
 }
 
 TEST(PerListTabs, LeaveTotalsRunOverAllYears)
@@ -121,7 +123,7 @@ TEST(PerListTabs, LeaveEditorsSaveAndTheTotalsFollow)
     TabRecord r(p, 1);
     ListEditor* quota = r.section("PerIzinKota").newLine();
     ASSERT_NE(quota, nullptr);
-    EXPECT_EQ(quota->windowTitle(), QStringLiteral("İzin Kota"));
+    EXPECT_EQ(quota->windowTitle(), u"İzin Kota"_s);
     EXPECT_EQ(quota->form().shownText("HakYil"), QString::number(QDate::currentDate().year()));
     ASSERT_TRUE(quota->form().enter("GunSayi", "14"));
     ASSERT_TRUE(quota->form().enter("IzinTur", "Senelik İzin"));
@@ -168,8 +170,8 @@ TEST(PerListTabs, PeriodTotalsOfTheWorkedExample)
     // The period's own lines go through the editors, which set the period's first day.
     ListEditor* earning = r.section("PerMaas").newLine();
     ASSERT_NE(earning, nullptr);
-    EXPECT_EQ(earning->form().shownText("MaasDonemAy"), QStringLiteral("3"));
-    EXPECT_EQ(earning->form().shownText("MaasDonemYil"), QStringLiteral("2024"));
+    EXPECT_EQ(earning->form().shownText("MaasDonemAy"), u"3"_s);
+    EXPECT_EQ(earning->form().shownText("MaasDonemYil"), u"2024"_s);
     EXPECT_EQ(earning->form().shownText("Tarih"), QDate::currentDate().toString("dd.MM.yyyy"));
     // An amount that does not convert is refused: nothing posted.
     EXPECT_FALSE(earning->form().enter("Maas", "beşbin"));
@@ -207,20 +209,20 @@ TEST(PerListTabs, InstalmentsSplitIntoConsecutivePeriods)
     r.lists().setPeriod(11, 2024);
     DlgKesTaksit* d = r.lists().openInstalments();
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->monthBox()->currentText(), QStringLiteral("11"));
+    EXPECT_EQ(d->monthBox()->currentText(), u"11"_s);
     EXPECT_EQ(d->yearBox()->value(), 2024);
     EXPECT_EQ(d->countBox()->value(), 1);
-    d->kindBox()->setCurrentText(QStringLiteral("Avans"));
+    d->kindBox()->setCurrentText(u"Avans"_s);
     d->countBox()->setValue(4);
-    QTest::keyClicks(d->totalBox(), QStringLiteral("12ab00,-"));
-    EXPECT_EQ(d->totalBox()->text(), QStringLiteral("1200"));
-    EXPECT_EQ(d->amountBox()->text(), QStringLiteral("300"));
+    QTest::keyClicks(d->totalBox(), u"12ab00,-"_s);
+    EXPECT_EQ(d->totalBox()->text(), u"1200"_s);
+    EXPECT_EQ(d->amountBox()->text(), u"300"_s);
 
     boxes.answerYes();
     ASSERT_TRUE(d->split());
     app::test::flushDeletes();
     ASSERT_EQ(boxes.shown().size(), 2);
-    EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("İşlem tamamlandı."));
+    EXPECT_EQ(boxes.shown()[1].text, u"İşlem tamamlandı."_s);
 
     const db::ResultSet rs = p.db().query(
         "SELECT KesDonemAy, KesDonemYil, KesTur, Kesinti, AUTOTarih FROM PerMaasKesinti ORDER BY KesDonemYil, KesDonemAy");
@@ -267,15 +269,15 @@ TEST(PerListTabs, PerInstalmentAmountIsRoundedAndZeroIsRefused)
     }
     DlgKesTaksit* d = r.lists().openInstalments();
     d->countBox()->setValue(3);
-    d->totalBox()->setText(QStringLiteral("1"));
+    d->totalBox()->setText(u"1"_s);
     boxes.clear();
     boxes.answerYes();
     EXPECT_FALSE(d->split());
     ASSERT_EQ(boxes.shown().size(), 2);
-    EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("Taksit tutarı 0 dan büyük olmalıdır."));
+    EXPECT_EQ(boxes.shown()[1].text, u"Taksit tutarı 0 dan büyük olmalıdır."_s);
     EXPECT_TRUE(d->isVisible());
     // "No" to the question writes nothing and keeps the dialog.
-    d->totalBox()->setText(QStringLiteral("900"));
+    d->totalBox()->setText(u"900"_s);
     boxes.answerNo();
     EXPECT_FALSE(d->split());
     EXPECT_EQ(r.count("SELECT COUNT(*) FROM PerMaasKesinti"), 0);
@@ -293,7 +295,7 @@ TEST(PerListTabs, AnErrorDuringTheSplitLeavesNoInstalment)
     r.lists().setPeriod(11, 2024);
     DlgKesTaksit* d = r.lists().openInstalments();
     d->countBox()->setValue(4);
-    d->totalBox()->setText(QStringLiteral("1200"));
+    d->totalBox()->setText(u"1200"_s);
     boxes.answerYes();
     EXPECT_FALSE(d->split());
     EXPECT_EQ(r.count("SELECT COUNT(*) FROM PerMaasKesinti"), 0);
@@ -310,7 +312,7 @@ TEST(PerListTabs, TravelBalancesOfTheWorkedExample)
 
     ListEditor* advance = r.section("PerHarcirah").newLine();
     ASSERT_NE(advance, nullptr);
-    EXPECT_EQ(advance->form().shownText("Tarih"), QStringLiteral("01.05.2024"));
+    EXPECT_EQ(advance->form().shownText("Tarih"), u"01.05.2024"_s);
     ASSERT_TRUE(advance->form().enter("Gorev", "Ankara fuarı"));
     ASSERT_TRUE(advance->form().enter("Avans_Tutar", "1000"));
     ASSERT_TRUE(advance->saveLine());
@@ -319,7 +321,7 @@ TEST(PerListTabs, TravelBalancesOfTheWorkedExample)
     // A new expense takes the duty of the advance chosen above.
     ListEditor* expense = r.section("PerHarcama").newLine();
     ASSERT_NE(expense, nullptr);
-    EXPECT_EQ(expense->form().shownText("Gorev"), QStringLiteral("Ankara fuarı"));
+    EXPECT_EQ(expense->form().shownText("Gorev"), u"Ankara fuarı"_s);
     ASSERT_TRUE(expense->form().enter("Harcama_Tutar", "400"));
     ASSERT_TRUE(expense->saveLine());
     app::test::flushDeletes();
@@ -366,8 +368,8 @@ TEST(PerListTabs, PremiumLineStartsInThisMonthByName)
     app::test::flushDeletes();
     const QStringList details = r.lists().detailsText("VizitePuan");
     ASSERT_EQ(details.size(), 8);
-    EXPECT_EQ(details[2], QStringLiteral("30"));
-    EXPECT_EQ(details[3], QStringLiteral("17.002,12"));
+    EXPECT_EQ(details[2], u"30"_s);
+    EXPECT_EQ(details[3], u"17.002,12"_s);
 }
 
 TEST(PerListTabs, PreviousJobDetailsFollowTheCurrentLine)
@@ -460,9 +462,9 @@ TEST(PerListTabs, DISABLED_ShotsOfEachTab)
     }
     r.w->tabs()->setCurrentIndex(7);
     DlgKesTaksit* d = r.lists().openInstalments();
-    d->kindBox()->setCurrentText(QStringLiteral("Avans"));
+    d->kindBox()->setCurrentText(u"Avans"_s);
     d->countBox()->setValue(4);
-    d->totalBox()->setText(QStringLiteral("1200"));
+    d->totalBox()->setText(u"1200"_s);
     QTest::qWait(30);
     EXPECT_TRUE(d->grab().save(dir + "/perlist_taksit.png"));
     d->reject();
@@ -506,7 +508,7 @@ TEST(PerListTabs, EditorsOpenFromTheListAndCancelWhenClosed)
     s.editor()->closeButton()->click();
     app::test::flushDeletes();
     EXPECT_EQ(r.count("SELECT GunSayi FROM PerIzinKota"), 14);
-    EXPECT_EQ(r.lists().leaveTotalsText().value(0), QStringLiteral("14"));
+    EXPECT_EQ(r.lists().leaveTotalsText().value(0), u"14"_s);
 
     // The travel editors show their day read-only.
     r.lists().setTravelDay(QDate(2024, 5, 1));

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace tirsa;
 using namespace tirsa::personnel;
 using namespace tirsa::personnel::test;
@@ -26,13 +28,13 @@ namespace {
 void insertCodes(Program& p, const QStringList& codes)
 {
     for (const QString& c : codes)
-        p.db().exec(QStringLiteral("INSERT INTO Personel (PersonelKod, Adi, Soyadi, AdSoyad) VALUES (:k, 'Ad', 'Soyad', 'Ad Soyad')"),
-                    {{QStringLiteral("k"), c}});
+        p.db().exec(u"INSERT INTO Personel (PersonelKod, Adi, Soyadi, AdSoyad) VALUES (:k, 'Ad', 'Soyad', 'Ad Soyad')"_s,
+                    {{u"k"_s, c}});
 }
 
 QImage storedPicture(Program& p, qint64 id)
 {
-    const QByteArray bytes = p.scalar(QStringLiteral("SELECT Resim FROM Personel WHERE ID=:id"), {{QStringLiteral("id"), id}}).toByteArray();
+    const QByteArray bytes = p.scalar(u"SELECT Resim FROM Personel WHERE ID=:id"_s, {{u"id"_s, id}}).toByteArray();
     auto image = decodeJpeg(bytes);
     return image ? *image : QImage();
 }
@@ -42,7 +44,7 @@ QImage storedPicture(Program& p, qint64 id)
 TEST(PersonnelList, MenuEntryOpensOneMaximisedWindowWithItsToolbar)
 {
     Program p(3);
-    ASSERT_TRUE(p.main->action(QStringLiteral("FrmPersonel"))->isEnabled());
+    ASSERT_TRUE(p.main->action(u"FrmPersonel"_s)->isEnabled());
     FrmPersonel* w = p.openList();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(p.openList(), w);
@@ -55,11 +57,11 @@ TEST(PersonnelList, MenuEntryOpensOneMaximisedWindowWithItsToolbar)
     for (QAction* a : w->toolbar()->actions())
         if (auto* b = qobject_cast<QToolButton*>(w->toolbar()->widgetForAction(a))) texts << b->text();
     EXPECT_EQ(texts.mid(0, 4), (QStringList{"   &Yeni Kayıt   ", "&Düzenle", "&Sil", "Ya&zdır"}));
-    EXPECT_EQ(texts.last(), QStringLiteral("Kapat"));
+    EXPECT_EQ(texts.last(), u"Kapat"_s);
     EXPECT_EQ(texts.size(), 9); // four picture buttons between "Ya&zdır" and "Kapat"
 
     QStringList printEntries;
-    for (QAction* a : w->printMenu()->actions()) printEntries << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    for (QAction* a : w->printMenu()->actions()) printEntries << (a->isSeparator() ? u"-"_s : a->text());
     EXPECT_EQ(printEntries, (QStringList{"Personel sicil kartı", "-", "Fotoğraflı liste"}));
 
     QStringList context;
@@ -70,7 +72,7 @@ TEST(PersonnelList, MenuEntryOpensOneMaximisedWindowWithItsToolbar)
     // Escape closes the window and the datasets it opened.
     QTest::keyClick(w->grid()->view(), Qt::Key_Escape);
     app::test::flushDeletes();
-    EXPECT_FALSE(app::WindowRegistry::instance().isOpen(QStringLiteral("FrmPersonel")));
+    EXPECT_FALSE(app::WindowRegistry::instance().isOpen(u"FrmPersonel"_s));
     EXPECT_EQ(p.dm1->targets().personnelList, nullptr);
     for (db::Dataset* ds : {&p.dm1->Sehir, &p.dm1->Ulke, &p.dm1->Firma, &p.dm1->Departman, &p.dm1->Gorev, &p.dm1->Personel})
         EXPECT_FALSE(ds->isOpen()) << ds->name().toStdString();
@@ -97,10 +99,10 @@ TEST(PersonnelList, NewPersonProposesTheNextCode)
         QString shown;
         QVariant sabika, hepatitResult, photoCount;
         auto seen = whenRecordWindowOpens([&](FrmPersonelKayit* rw) {
-            shown = rw->form().shownText(QStringLiteral("PersonelKod"));
-            sabika = p.dm1->Personel.value(QStringLiteral("Sabika"));
-            hepatitResult = p.dm1->Personel.value(QStringLiteral("Evrak_HepatitB_Sonuc"));
-            photoCount = p.dm1->Personel.value(QStringLiteral("Evrak_Resim_Sayi"));
+            shown = rw->form().shownText(u"PersonelKod"_s);
+            sabika = p.dm1->Personel.value(u"Sabika"_s);
+            hepatitResult = p.dm1->Personel.value(u"Evrak_HepatitB_Sonuc"_s);
+            photoCount = p.dm1->Personel.value(u"Evrak_Resim_Sayi"_s);
         });
         w->runCommand(app::ListCommand::New);
         EXPECT_TRUE(*seen) << c.name;
@@ -110,7 +112,7 @@ TEST(PersonnelList, NewPersonProposesTheNextCode)
         EXPECT_TRUE(hepatitResult.isNull()) << c.name;
         EXPECT_TRUE(photoCount.isNull()) << c.name;
         // "Kapa&t" dropped the new row.
-        EXPECT_EQ(p.scalar(QStringLiteral("SELECT COUNT(*) FROM Personel")).toInt(), c.codes.size()) << c.name;
+        EXPECT_EQ(p.scalar(u"SELECT COUNT(*) FROM Personel"_s).toInt(), c.codes.size()) << c.name;
         EXPECT_EQ(p.dm1->Personel.state(), db::Dataset::State::Browse) << c.name;
     }
 }
@@ -135,11 +137,11 @@ TEST(PersonnelList, ListsEveryPersonWithNamesOrBlanks)
 {
     Program p(6);
     // Person 2 loses the company; person 3's working state is empty; person 4 works.
-    const qint64 firm = p.scalar(QStringLiteral("SELECT FirmaID FROM Personel WHERE ID=2")).toLongLong();
-    p.db().exec(QStringLiteral("UPDATE Personel SET FirmaID=NULL WHERE ID<>2 AND FirmaID=:f"), {{QStringLiteral("f"), firm}});
-    p.db().exec(QStringLiteral("DELETE FROM Firma WHERE ID=:f"), {{QStringLiteral("f"), firm}});
-    p.db().exec(QStringLiteral("UPDATE Personel SET CalismaDurum=NULL WHERE ID=3"));
-    p.db().exec(QStringLiteral("UPDATE Personel SET CalismaDurum=1 WHERE ID=4"));
+    const qint64 firm = p.scalar(u"SELECT FirmaID FROM Personel WHERE ID=2"_s).toLongLong();
+    p.db().exec(u"UPDATE Personel SET FirmaID=NULL WHERE ID<>2 AND FirmaID=:f"_s, {{u"f"_s, firm}});
+    p.db().exec(u"DELETE FROM Firma WHERE ID=:f"_s, {{u"f"_s, firm}});
+    p.db().exec(u"UPDATE Personel SET CalismaDurum=NULL WHERE ID=3"_s);
+    p.db().exec(u"UPDATE Personel SET CalismaDurum=1 WHERE ID=4"_s);
 
     FrmPersonel* w = p.openList();
     db::Dataset& q = w->personelQ();
@@ -151,20 +153,20 @@ TEST(PersonnelList, ListsEveryPersonWithNamesOrBlanks)
     };
     const Expect expects[] = {
         {2, "FIRMAADI", QString()},
-        {3, "CALISMADURUMX", QStringLiteral("Çalışmıyor")},
-        {4, "CALISMADURUMX", QStringLiteral("Çalışıyor")},
+        {3, "CALISMADURUMX", u"Çalışmıyor"_s},
+        {4, "CALISMADURUMX", u"Çalışıyor"_s},
     };
     for (const Expect& e : expects) {
-        ASSERT_TRUE(q.locate(QStringLiteral("ID"), e.id));
+        ASSERT_TRUE(q.locate(u"ID"_s, e.id));
         EXPECT_EQ(q.text(QString::fromLatin1(e.field)), e.value) << e.id;
     }
-    ASSERT_TRUE(q.locate(QStringLiteral("ID"), 1));
-    EXPECT_FALSE(q.text(QStringLiteral("GOREVADI")).isEmpty());
+    ASSERT_TRUE(q.locate(u"ID"_s, 1));
+    EXPECT_FALSE(q.text(u"GOREVADI"_s).isEmpty());
 
     // The grid shows the captions given, in order.
     listview::ListModel* m = w->grid()->model();
-    EXPECT_EQ(m->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Personel Kodu"));
-    EXPECT_EQ(m->headerData(13, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Çalısma Durumu"));
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), u"Personel Kodu"_s);
+    EXPECT_EQ(m->headerData(13, Qt::Horizontal, Qt::DisplayRole).toString(), u"Çalısma Durumu"_s);
 }
 
 TEST(PersonnelList, RowFollowingSideTextsAndThePictureButtons)
@@ -173,39 +175,39 @@ TEST(PersonnelList, RowFollowingSideTextsAndThePictureButtons)
     // A distinct picture for the person with the highest ID.
     QImage red(60, 80, QImage::Format_RGB32);
     red.fill(QColor(220, 30, 30));
-    p.db().exec(QStringLiteral("UPDATE Personel SET Resim=:r WHERE ID=6"), {{QStringLiteral("r"), encodeJpeg(red, 90)}});
+    p.db().exec(u"UPDATE Personel SET Resim=:r WHERE ID=6"_s, {{u"r"_s, encodeJpeg(red, 90)}});
 
     FrmPersonel* w = p.openList();
     w->grid()->setCurrentPos(0);
-    const qint64 firstId = w->personelQ().asInt(QStringLiteral("ID"));
-    EXPECT_EQ(p.dm1->Personel.asInt(QStringLiteral("ID")), firstId);
-    EXPECT_EQ(w->sideText(0), w->personelQ().text(QStringLiteral("AdSoyad")));
-    EXPECT_EQ(w->sideText(1), w->personelQ().text(QStringLiteral("DEPARTMANADI")));
-    EXPECT_EQ(w->sideText(2), w->personelQ().text(QStringLiteral("GOREVADI")));
+    const qint64 firstId = w->personelQ().asInt(u"ID"_s);
+    EXPECT_EQ(p.dm1->Personel.asInt(u"ID"_s), firstId);
+    EXPECT_EQ(w->sideText(0), w->personelQ().text(u"AdSoyad"_s));
+    EXPECT_EQ(w->sideText(1), w->personelQ().text(u"DEPARTMANADI"_s));
+    EXPECT_EQ(w->sideText(2), w->personelQ().text(u"GOREVADI"_s));
     EXPECT_EQ(w->photoBox()->image(), storedPicture(p, firstId));
 
     // Last: the photograph of the highest ID; the grid and the side texts stay.
     const QString name = w->sideText(0);
     w->moveButton(3)->click();
-    EXPECT_EQ(p.dm1->Personel.asInt(QStringLiteral("ID")), 6);
+    EXPECT_EQ(p.dm1->Personel.asInt(u"ID"_s), 6);
     EXPECT_EQ(w->photoBox()->image(), storedPicture(p, 6));
     EXPECT_EQ(w->grid()->currentPos(), 0);
     EXPECT_EQ(w->sideText(0), name);
     // Previous and first move on from there.
     w->moveButton(1)->click();
-    EXPECT_EQ(p.dm1->Personel.asInt(QStringLiteral("ID")), 5);
+    EXPECT_EQ(p.dm1->Personel.asInt(u"ID"_s), 5);
     w->moveButton(0)->click();
-    EXPECT_EQ(p.dm1->Personel.asInt(QStringLiteral("ID")), 1);
+    EXPECT_EQ(p.dm1->Personel.asInt(u"ID"_s), 1);
     w->moveButton(2)->click();
-    EXPECT_EQ(p.dm1->Personel.asInt(QStringLiteral("ID")), 2);
+    EXPECT_EQ(p.dm1->Personel.asInt(u"ID"_s), 2);
 
     // Another row of the grid brings the photograph back in step.
     const int pos = w->grid()->model()->posAtOrdinal(2);
     w->grid()->setCurrentPos(pos);
-    const qint64 id = w->personelQ().asInt(QStringLiteral("ID"));
-    EXPECT_EQ(p.dm1->Personel.asInt(QStringLiteral("ID")), id);
+    const qint64 id = w->personelQ().asInt(u"ID"_s);
+    EXPECT_EQ(p.dm1->Personel.asInt(u"ID"_s), id);
     EXPECT_EQ(w->photoBox()->image(), storedPicture(p, id));
-    EXPECT_EQ(w->sideText(0), w->personelQ().text(QStringLiteral("AdSoyad")));
+    EXPECT_EQ(w->sideText(0), w->personelQ().text(u"AdSoyad"_s));
 }
 
 TEST(PersonnelList, DeleteRemovesThePersonWithEverythingKeptForThem)
@@ -214,10 +216,10 @@ TEST(PersonnelList, DeleteRemovesThePersonWithEverythingKeptForThem)
     FrmPersonel* w = p.openList();
     const int pos = w->grid()->model()->posAtOrdinal(1);
     w->grid()->setCurrentPos(pos);
-    const qint64 id = w->personelQ().asInt(QStringLiteral("ID"));
-    const db::Params byId{{QStringLiteral("id"), id}};
-    p.db().exec(QStringLiteral("INSERT INTO PerIzin (PersonelID, BasTarih, BitTarih, GunSayi) VALUES (:id, 46000, 46002, 3)"), byId);
-    const QString dependent = QStringLiteral("SELECT (SELECT COUNT(*) FROM PerIzin WHERE PersonelID=:id) + (SELECT COUNT(*) FROM Vize WHERE PersonelID=:id)");
+    const qint64 id = w->personelQ().asInt(u"ID"_s);
+    const db::Params byId{{u"id"_s, id}};
+    p.db().exec(u"INSERT INTO PerIzin (PersonelID, BasTarih, BitTarih, GunSayi) VALUES (:id, 46000, 46002, 3)"_s, byId);
+    const QString dependent = u"SELECT (SELECT COUNT(*) FROM PerIzin WHERE PersonelID=:id) + (SELECT COUNT(*) FROM Vize WHERE PersonelID=:id)"_s;
     ASSERT_GT(p.scalar(dependent, byId).toInt(), 0);
     // The navigation buttons moved Dm1.Personel elsewhere: the list's row is what counts.
     w->moveButton(3)->click();
@@ -227,30 +229,30 @@ TEST(PersonnelList, DeleteRemovesThePersonWithEverythingKeptForThem)
         boxes.answerNo();
         w->runCommand(app::ListCommand::Delete);
         ASSERT_EQ(boxes.shown().size(), 1);
-        EXPECT_EQ(boxes.shown().first().text, QStringLiteral("Kaydı silmek istediğinize eminmisiniz ?"));
+        EXPECT_EQ(boxes.shown().first().text, u"Kaydı silmek istediğinize eminmisiniz ?"_s);
     }
-    EXPECT_EQ(p.scalar(QStringLiteral("SELECT COUNT(*) FROM Personel")).toInt(), 4);
+    EXPECT_EQ(p.scalar(u"SELECT COUNT(*) FROM Personel"_s).toInt(), 4);
     {
         MessageScript boxes;
         boxes.answerYes();
         w->runCommand(app::ListCommand::Delete);
     }
-    EXPECT_EQ(p.scalar(QStringLiteral("SELECT COUNT(*) FROM Personel WHERE ID=:id"), byId).toInt(), 0);
+    EXPECT_EQ(p.scalar(u"SELECT COUNT(*) FROM Personel WHERE ID=:id"_s, byId).toInt(), 0);
     EXPECT_EQ(p.scalar(dependent, byId).toInt(), 0);
     EXPECT_EQ(w->personelQ().recordCount(), 3);
-    EXPECT_EQ(p.scalar(QStringLiteral("SELECT COUNT(*) FROM Personel")).toInt(), 3);
+    EXPECT_EQ(p.scalar(u"SELECT COUNT(*) FROM Personel"_s).toInt(), 3);
 }
 
 TEST(PersonnelList, GroupRowsCountTheirPersons)
 {
     Program p(8);
     FrmPersonel* w = p.openList();
-    w->grid()->groupBy(QStringLiteral("DEPARTMANADI"));
+    w->grid()->groupBy(u"DEPARTMANADI"_s);
     listview::ListModel* m = w->grid()->model();
     ASSERT_GT(m->rowCount(), 0);
     const QString groupRow = m->index(0, 0).data().toString();
-    EXPECT_TRUE(groupRow.startsWith(QStringLiteral("Departman Adı : "))) << groupRow.toStdString();
-    EXPECT_TRUE(groupRow.contains(QStringLiteral("Kayıt Sayısı : "))) << groupRow.toStdString();
+    EXPECT_TRUE(groupRow.startsWith(u"Departman Adı : "_s)) << groupRow.toStdString();
+    EXPECT_TRUE(groupRow.contains(u"Kayıt Sayısı : "_s)) << groupRow.toStdString();
 }
 
 TEST(PersonnelList, KeysEditAndStartANewPerson)
@@ -258,13 +260,13 @@ TEST(PersonnelList, KeysEditAndStartANewPerson)
     Program p(3);
     FrmPersonel* w = p.openList();
     w->grid()->setCurrentPos(w->grid()->model()->posAtOrdinal(1));
-    const qint64 id = w->personelQ().asInt(QStringLiteral("ID"));
+    const qint64 id = w->personelQ().asInt(u"ID"_s);
 
     db::Dataset::State stateSeen = db::Dataset::State::Inactive;
     qint64 idSeen = -1;
     auto seen = whenRecordWindowOpens([&](FrmPersonelKayit*) {
         stateSeen = p.dm1->Personel.state();
-        idSeen = p.dm1->Personel.asInt(QStringLiteral("ID"));
+        idSeen = p.dm1->Personel.asInt(u"ID"_s);
     });
     QTest::keyClick(w->grid()->view(), Qt::Key_Return);
     QCoreApplication::processEvents();
@@ -276,8 +278,8 @@ TEST(PersonnelList, KeysEditAndStartANewPerson)
     bool closedByEscape = false;
     seen = whenRecordWindowOpens([&](FrmPersonelKayit* rw) {
         stateSeen = p.dm1->Personel.state();
-        rw->form().enter(QStringLiteral("Adi"), QStringLiteral("Kaçak"));
-        QTest::keyClick(rw->form().input(QStringLiteral("Adi")), Qt::Key_Escape);
+        rw->form().enter(u"Adi"_s, u"Kaçak"_s);
+        QTest::keyClick(rw->form().input(u"Adi"_s), Qt::Key_Escape);
         closedByEscape = !rw->isVisible();
     });
     QTest::keyClick(w->grid()->view(), Qt::Key_Insert);
@@ -286,9 +288,9 @@ TEST(PersonnelList, KeysEditAndStartANewPerson)
     EXPECT_EQ(stateSeen, db::Dataset::State::Insert);
     EXPECT_TRUE(closedByEscape);
     EXPECT_EQ(p.dm1->Personel.state(), db::Dataset::State::Browse);
-    EXPECT_EQ(p.scalar(QStringLiteral("SELECT COUNT(*) FROM Personel")).toInt(), 3);
+    EXPECT_EQ(p.scalar(u"SELECT COUNT(*) FROM Personel"_s).toInt(), 3);
     app::test::flushDeletes();
-    EXPECT_FALSE(app::WindowRegistry::instance().isOpen(QStringLiteral("FrmPersonelKayit")));
+    EXPECT_FALSE(app::WindowRegistry::instance().isOpen(u"FrmPersonelKayit"_s));
 }
 
 // The list window's "Ya&zdır" entries print the registry card of the selected person and the photo list.

@@ -20,16 +20,18 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace tirsa;
 
 namespace {
 
-bool havePdftotext() { return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(); }
+bool havePdftotext() { return !QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty(); }
 
 QString pdftotext(const QString& pdf)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
+    p.start(u"pdftotext"_s, { u"-layout"_s, pdf, u"-"_s });
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
@@ -47,40 +49,40 @@ struct Db {
     TempDir tmp;
     std::unique_ptr<db::Database> db;
 
-    Db() { db = data::openProgramDatabase(tmp.file(QStringLiteral("p.db"))).db; }
+    Db() { db = data::openProgramDatabase(tmp.file(u"p.db"_s)).db; }
 
     qint64 person(const QString& name)
     {
-        db->exec(QStringLiteral("Insert Into Personel (Adi, Soyadi, AdSoyad) Values (:A, :S, :N)"),
-            { { QStringLiteral("A"), name.section(u' ', 0, 0) }, { QStringLiteral("S"), name.section(u' ', 1) },
-                { QStringLiteral("N"), name } });
-        return db->scalar(QStringLiteral("Select Max(ID) From Personel")).toLongLong();
+        db->exec(u"Insert Into Personel (Adi, Soyadi, AdSoyad) Values (:A, :S, :N)"_s,
+            { { u"A"_s, name.section(u' ', 0, 0) }, { u"S"_s, name.section(u' ', 1) },
+                { u"N"_s, name } });
+        return db->scalar(u"Select Max(ID) From Personel"_s).toLongLong();
     }
 
-    void earning(qint64 id, int month, int year, double amount, const QString& kind = QStringLiteral("Maaş"))
+    void earning(qint64 id, int month, int year, double amount, const QString& kind = u"Maaş"_s)
     {
-        db->exec(QStringLiteral("Insert Into PerMaas (PersonelID, MaasDonemAy, MaasDonemYil, MaasTur, Maas, Tarih, "
-                                "AUTOTarih) Values (:P, :M, :Y, :T, :A, :D, :D)"),
-            { { QStringLiteral("P"), id }, { QStringLiteral("M"), month }, { QStringLiteral("Y"), year },
-                { QStringLiteral("T"), kind }, { QStringLiteral("A"), amount },
-                { QStringLiteral("D"), db::JetDate::fromDate(QDate(year, month, 1)) } });
+        db->exec(u"Insert Into PerMaas (PersonelID, MaasDonemAy, MaasDonemYil, MaasTur, Maas, Tarih, "
+                                "AUTOTarih) Values (:P, :M, :Y, :T, :A, :D, :D)"_s,
+            { { u"P"_s, id }, { u"M"_s, month }, { u"Y"_s, year },
+                { u"T"_s, kind }, { u"A"_s, amount },
+                { u"D"_s, db::JetDate::fromDate(QDate(year, month, 1)) } });
     }
 
     void deduction(qint64 id, int month, int year, double amount)
     {
-        db->exec(QStringLiteral("Insert Into PerMaasKesinti (PersonelID, KesDonemAy, KesDonemYil, KesTur, Kesinti, "
-                                "Tarih, AUTOTarih) Values (:P, :M, :Y, 'Avans', :A, :D, :D)"),
-            { { QStringLiteral("P"), id }, { QStringLiteral("M"), month }, { QStringLiteral("Y"), year },
-                { QStringLiteral("A"), amount }, { QStringLiteral("D"), db::JetDate::fromDate(QDate(year, month, 1)) } });
+        db->exec(u"Insert Into PerMaasKesinti (PersonelID, KesDonemAy, KesDonemYil, KesTur, Kesinti, "
+                                "Tarih, AUTOTarih) Values (:P, :M, :Y, 'Avans', :A, :D, :D)"_s,
+            { { u"P"_s, id }, { u"M"_s, month }, { u"Y"_s, year },
+                { u"A"_s, amount }, { u"D"_s, db::JetDate::fromDate(QDate(year, month, 1)) } });
     }
 
     void travel(const char* table, const char* amountColumn, qint64 id, const QDate& day, double amount)
     {
-        db->exec(QStringLiteral("Insert Into %1 (PersonelID, Tarih, Gorev, Aciklama, %2) Values (:P, :D, 'Ankara', "
-                                "'Yol', :A)")
+        db->exec(u"Insert Into %1 (PersonelID, Tarih, Gorev, Aciklama, %2) Values (:P, :D, 'Ankara', "
+                                "'Yol', :A)"_s
                      .arg(QString::fromLatin1(table), QString::fromLatin1(amountColumn)),
-            { { QStringLiteral("P"), id }, { QStringLiteral("D"), db::JetDate::fromDate(day) },
-                { QStringLiteral("A"), amount } });
+            { { u"P"_s, id }, { u"D"_s, db::JetDate::fromDate(day) },
+                { u"A"_s, amount } });
     }
 
     // Prints the kind to PDF and reads it back as text.
@@ -90,7 +92,7 @@ struct Db {
         const report::Report r = report::openPrintout(*db, QString::fromLatin1(kind), params);
         const report::Document doc = report::layout(r);
         if (pages) *pages = int(doc.pages.size());
-        const QString pdf = tmp.file(QString::fromLatin1(kind) + QStringLiteral(".pdf"));
+        const QString pdf = tmp.file(QString::fromLatin1(kind) + u".pdf"_s);
         report::writePdf(doc, pdf);
         return pdftotext(pdf);
     }
@@ -111,8 +113,8 @@ TEST(PersonnelPrintouts, EveryKindPrintsDemoData)
     if (!havePdftotext()) GTEST_SKIP() << "pdftotext missing";
     Db f;
     data::fillDemo(*f.db, { 3, 0, 5 });
-    const qint64 id = f.db->scalar(QStringLiteral("Select Min(ID) From Personel")).toLongLong();
-    const QString name = f.db->scalar(QStringLiteral("Select Adi From Personel Where ID=:I"), { { QStringLiteral("I"), id } }).toString();
+    const qint64 id = f.db->scalar(u"Select Min(ID) From Personel"_s).toLongLong();
+    const QString name = f.db->scalar(u"Select Adi From Personel Where ID=:I"_s, { { u"I"_s, id } }).toString();
     const struct {
         const char* kind;
         const char* module;
@@ -137,7 +139,7 @@ TEST(PersonnelPrintouts, EveryKindPrintsDemoData)
         const QString text = f.print(c.kind, def->idParam.isEmpty() ? db::Params {} : db::Params { { def->idParam, id } }, &pages);
         EXPECT_GE(pages, 1);
         EXPECT_TRUE(text.contains(QString::fromUtf16(c.title))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("Tirsa Ravaveda Devur")));
+        EXPECT_TRUE(text.contains(u"Tirsa Ravaveda Devur"_s));
         if (c.showsName) EXPECT_TRUE(text.contains(name)) << text.toStdString();
     }
 }
@@ -157,25 +159,25 @@ TEST(PersonnelPrintouts, PeriodStatementTotals)
     };
     for (const auto& c : cases) {
         Db f;
-        const qint64 id = f.person(QStringLiteral("Ayşe Kılıç"));
-        const qint64 other = f.person(QStringLiteral("Veli Can"));
+        const qint64 id = f.person(u"Ayşe Kılıç"_s);
+        const qint64 other = f.person(u"Veli Can"_s);
         if (c.earlierEarnings) f.earning(id, 3, 2024, c.earlierEarnings);
         if (c.earlierDeductions) f.deduction(id, 4, 2024, c.earlierDeductions);
         f.earning(id, 5, 2024, 3000);
-        f.earning(id, 5, 2024, 2000, QStringLiteral("Prim"));
+        f.earning(id, 5, 2024, 2000, u"Prim"_s);
         f.deduction(id, 5, 2024, 1000);
         f.earning(id, 6, 2024, 9999); // a later period counts nowhere
         f.earning(other, 5, 2024, 7777);
         const QString text = f.print(personnel::kMaasKind, params({ { "PerID", id }, { "MDA", 5 }, { "MDY", 2024 } }));
         SCOPED_TRACE(text.toStdString());
-        EXPECT_TRUE(lineWith(text, QStringLiteral("Ayşe Kılıç")).contains(QStringLiteral("5.2024")));
-        EXPECT_TRUE(lineWith(text, QStringLiteral("Hakediş Toplamı")).endsWith(QString::fromLatin1(c.earnings)));
-        EXPECT_TRUE(lineWith(text, QStringLiteral("Kesinti Toplamı")).endsWith(QString::fromLatin1(c.deductions)));
-        EXPECT_TRUE(lineWith(text, QStringLiteral("Önceki Dönemden Bakiye")).endsWith(QString::fromLatin1(c.carried)));
-        EXPECT_TRUE(lineWith(text, QStringLiteral("Tahakkuk Tutarı")).endsWith(QString::fromLatin1(c.accrual)));
-        EXPECT_TRUE(lineWith(text, QStringLiteral("Prim")).endsWith(QStringLiteral("2.000,00")));
-        EXPECT_FALSE(text.contains(QStringLiteral("9.999")));
-        EXPECT_FALSE(text.contains(QStringLiteral("7.777")));
+        EXPECT_TRUE(lineWith(text, u"Ayşe Kılıç"_s).contains(u"5.2024"_s));
+        EXPECT_TRUE(lineWith(text, u"Hakediş Toplamı"_s).endsWith(QString::fromLatin1(c.earnings)));
+        EXPECT_TRUE(lineWith(text, u"Kesinti Toplamı"_s).endsWith(QString::fromLatin1(c.deductions)));
+        EXPECT_TRUE(lineWith(text, u"Önceki Dönemden Bakiye"_s).endsWith(QString::fromLatin1(c.carried)));
+        EXPECT_TRUE(lineWith(text, u"Tahakkuk Tutarı"_s).endsWith(QString::fromLatin1(c.accrual)));
+        EXPECT_TRUE(lineWith(text, u"Prim"_s).endsWith(u"2.000,00"_s));
+        EXPECT_FALSE(text.contains(u"9.999"_s));
+        EXPECT_FALSE(text.contains(u"7.777"_s));
     }
 }
 
@@ -184,21 +186,21 @@ TEST(PersonnelPrintouts, EmptyPeriodPrintsZeros)
 {
     if (!havePdftotext()) GTEST_SKIP() << "pdftotext missing";
     Db f;
-    const qint64 id = f.person(QStringLiteral("Ayşe Kılıç"));
+    const qint64 id = f.person(u"Ayşe Kılıç"_s);
     const QString text = f.print(personnel::kMaasKind, params({ { "PerID", id }, { "MDA", 2 }, { "MDY", 2023 } }));
     SCOPED_TRACE(text.toStdString());
-    EXPECT_FALSE(text.contains(QStringLiteral("Ayşe")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Dönem Hakedişleri")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Dönem Kesintileri")));
+    EXPECT_FALSE(text.contains(u"Ayşe"_s));
+    EXPECT_TRUE(text.contains(u"Dönem Hakedişleri"_s));
+    EXPECT_TRUE(text.contains(u"Dönem Kesintileri"_s));
     for (const char16_t* label : { u"Hakediş Toplamı", u"Kesinti Toplamı", u"Önceki Dönemden Bakiye", u"Tahakkuk Tutarı" })
-        EXPECT_TRUE(lineWith(text, QString::fromUtf16(label)).endsWith(QStringLiteral("0,00"))) << QString::fromUtf16(label).toStdString();
+        EXPECT_TRUE(lineWith(text, QString::fromUtf16(label)).endsWith(u"0,00"_s)) << QString::fromUtf16(label).toStdString();
 
     // Deductions only: no name in the title, the deductions and a negative accrual.
     f.deduction(id, 2, 2023, 300);
     const QString deductions = f.print(personnel::kMaasKind, params({ { "PerID", id }, { "MDA", 2 }, { "MDY", 2023 } }));
-    EXPECT_FALSE(deductions.contains(QStringLiteral("Ayşe")));
-    EXPECT_TRUE(lineWith(deductions, QStringLiteral("Kesinti Toplamı")).endsWith(QStringLiteral("300,00")));
-    EXPECT_TRUE(lineWith(deductions, QStringLiteral("Tahakkuk Tutarı")).endsWith(QStringLiteral("-300,00")));
+    EXPECT_FALSE(deductions.contains(u"Ayşe"_s));
+    EXPECT_TRUE(lineWith(deductions, u"Kesinti Toplamı"_s).endsWith(u"300,00"_s));
+    EXPECT_TRUE(lineWith(deductions, u"Tahakkuk Tutarı"_s).endsWith(u"-300,00"_s));
 }
 
 // Without a period the statement takes the current month and year.
@@ -207,15 +209,15 @@ TEST(PersonnelPrintouts, PeriodDefaultsToTheCurrentMonth)
     if (!havePdftotext()) GTEST_SKIP() << "pdftotext missing";
     Db f;
     const QDate today = QDate::currentDate();
-    const qint64 id = f.person(QStringLiteral("Ayşe Kılıç"));
+    const qint64 id = f.person(u"Ayşe Kılıç"_s);
     f.earning(id, today.month(), today.year(), 1234.5);
     const QString statement = f.print(personnel::kMaasKind, params({ { "PerID", id } }));
-    EXPECT_TRUE(lineWith(statement, QStringLiteral("Hakediş Toplamı")).endsWith(QStringLiteral("1.234,50"))) << statement.toStdString();
-    EXPECT_TRUE(statement.contains(QStringLiteral("%1.%2").arg(today.month()).arg(today.year())));
+    EXPECT_TRUE(lineWith(statement, u"Hakediş Toplamı"_s).endsWith(u"1.234,50"_s)) << statement.toStdString();
+    EXPECT_TRUE(statement.contains(u"%1.%2"_s.arg(today.month()).arg(today.year())));
     const QString period = f.print(personnel::kMaasDonemKind, {});
-    EXPECT_TRUE(lineWith(period, QStringLiteral("Ayşe Kılıç")).endsWith(QStringLiteral("1.234,50"))) << period.toStdString();
+    EXPECT_TRUE(lineWith(period, u"Ayşe Kılıç"_s).endsWith(u"1.234,50"_s)) << period.toStdString();
     const QString yearly = f.print(personnel::kYillikKind, params({ { "P1", id } }));
-    EXPECT_TRUE(lineWith(yearly, QStringLiteral("Genel Toplam")).contains(QStringLiteral("1.234,50"))) << yearly.toStdString();
+    EXPECT_TRUE(lineWith(yearly, u"Genel Toplam"_s).contains(u"1.234,50"_s)) << yearly.toStdString();
 }
 
 // Every person is listed, those without lines with a 0,00 accrual; the summary adds the columns.
@@ -223,16 +225,16 @@ TEST(PersonnelPrintouts, PeriodReportOfAllPersons)
 {
     if (!havePdftotext()) GTEST_SKIP() << "pdftotext missing";
     Db f;
-    const qint64 a = f.person(QStringLiteral("Ayşe Kılıç"));
-    f.person(QStringLiteral("Zeki Boş"));
+    const qint64 a = f.person(u"Ayşe Kılıç"_s);
+    f.person(u"Zeki Boş"_s);
     f.earning(a, 5, 2024, 5000);
     f.deduction(a, 5, 2024, 1200);
     f.earning(a, 4, 2024, 800);
     const QString text = f.print(personnel::kMaasDonemKind, params({ { "Ay", 5 }, { "Yil", 2024 } }));
     SCOPED_TRACE(text.toStdString());
-    EXPECT_TRUE(lineWith(text, QStringLiteral("Ayşe Kılıç")).endsWith(QStringLiteral("5.000,00 1.200,00 3.800,00")));
-    EXPECT_TRUE(lineWith(text, QStringLiteral("Zeki Boş")).endsWith(QStringLiteral("0,00")));
-    EXPECT_TRUE(lineWith(text, QStringLiteral("Toplam :")).endsWith(QStringLiteral("5.000,00 1.200,00 3.800,00")));
+    EXPECT_TRUE(lineWith(text, u"Ayşe Kılıç"_s).endsWith(u"5.000,00 1.200,00 3.800,00"_s));
+    EXPECT_TRUE(lineWith(text, u"Zeki Boş"_s).endsWith(u"0,00"_s));
+    EXPECT_TRUE(lineWith(text, u"Toplam :"_s).endsWith(u"5.000,00 1.200,00 3.800,00"_s));
 }
 
 // One row per month with earnings; deductions of a month without earnings have no row.
@@ -240,7 +242,7 @@ TEST(PersonnelPrintouts, YearlyReport)
 {
     if (!havePdftotext()) GTEST_SKIP() << "pdftotext missing";
     Db f;
-    const qint64 id = f.person(QStringLiteral("Ayşe Kılıç"));
+    const qint64 id = f.person(u"Ayşe Kılıç"_s);
     f.earning(id, 1, 2024, 1000);
     f.earning(id, 1, 2024, 500);
     f.deduction(id, 1, 2024, 200);
@@ -249,13 +251,13 @@ TEST(PersonnelPrintouts, YearlyReport)
     f.earning(id, 1, 2025, 4444);
     const QString text = f.print(personnel::kYillikKind, params({ { "P1", id }, { "P2", 2024 } }));
     SCOPED_TRACE(text.toStdString());
-    EXPECT_EQ(lineWith(text, QStringLiteral("2024 / 1")), QStringLiteral("2024 / 1 1.500,00 200,00 1.300,00"));
-    EXPECT_EQ(lineWith(text, QStringLiteral("2024 / 3")), QStringLiteral("2024 / 3 2.000,00 0,00 2.000,00"));
-    EXPECT_TRUE(lineWith(text, QStringLiteral("2024 / 7")).isEmpty());
-    EXPECT_EQ(lineWith(text, QStringLiteral("Genel Toplam")), QStringLiteral("Genel Toplam : 3.500,00 200,00 3.300,00"));
+    EXPECT_EQ(lineWith(text, u"2024 / 1"_s), u"2024 / 1 1.500,00 200,00 1.300,00"_s);
+    EXPECT_EQ(lineWith(text, u"2024 / 3"_s), u"2024 / 3 2.000,00 0,00 2.000,00"_s);
+    EXPECT_TRUE(lineWith(text, u"2024 / 7"_s).isEmpty());
+    EXPECT_EQ(lineWith(text, u"Genel Toplam"_s), u"Genel Toplam : 3.500,00 200,00 3.300,00"_s);
 
     const QString empty = f.print(personnel::kYillikKind, params({ { "P1", id }, { "P2", 2019 } }));
-    EXPECT_EQ(lineWith(empty, QStringLiteral("Genel Toplam")), QStringLiteral("Genel Toplam : 0,00 0,00 0,00"));
+    EXPECT_EQ(lineWith(empty, u"Genel Toplam"_s), u"Genel Toplam : 0,00 0,00 0,00"_s);
 }
 
 // Advance 1.000 and expense 400 before the day, expense 250 on it: carried 600,00, day 350,00.
@@ -263,8 +265,8 @@ TEST(PersonnelPrintouts, TravelReportDailyBalances)
 {
     if (!havePdftotext()) GTEST_SKIP() << "pdftotext missing";
     Db f;
-    const qint64 id = f.person(QStringLiteral("Ayşe Kılıç"));
-    const qint64 other = f.person(QStringLiteral("Veli Can"));
+    const qint64 id = f.person(u"Ayşe Kılıç"_s);
+    const qint64 other = f.person(u"Veli Can"_s);
     const QDate d(2024, 5, 10);
     f.travel("PERHARCIRAH", "Avans_Tutar", id, d.addDays(-3), 1000);
     f.travel("PERHARCAMA", "Harcama_Tutar", id, d.addDays(-1), 400);
@@ -273,26 +275,26 @@ TEST(PersonnelPrintouts, TravelReportDailyBalances)
     f.travel("PERHARCIRAH", "Avans_Tutar", id, d.addDays(1), 70);
 
     const QString day = f.print(personnel::kHarcirahKind,
-        params({ { "PerID1", id }, { "T1", QStringLiteral("10.05.2024") }, { "T2", QStringLiteral("10.05.2024") } }));
+        params({ { "PerID1", id }, { "T1", u"10.05.2024"_s }, { "T2", u"10.05.2024"_s } }));
     SCOPED_TRACE(day.toStdString());
-    EXPECT_TRUE(lineWith(day, QStringLiteral("Devreden Bakiye")).endsWith(QStringLiteral("600,00")));
-    EXPECT_TRUE(lineWith(day, QStringLiteral("MASRAF")).endsWith(QStringLiteral("250,00")));
-    EXPECT_TRUE(lineWith(day, QStringLiteral("Günün Bakiyesi")).endsWith(QStringLiteral("350,00")));
-    EXPECT_FALSE(day.contains(QStringLiteral("9.000")));
-    EXPECT_FALSE(day.contains(QStringLiteral("AVANS")));
+    EXPECT_TRUE(lineWith(day, u"Devreden Bakiye"_s).endsWith(u"600,00"_s));
+    EXPECT_TRUE(lineWith(day, u"MASRAF"_s).endsWith(u"250,00"_s));
+    EXPECT_TRUE(lineWith(day, u"Günün Bakiyesi"_s).endsWith(u"350,00"_s));
+    EXPECT_FALSE(day.contains(u"9.000"_s));
+    EXPECT_FALSE(day.contains(u"AVANS"_s));
 
     // The whole range, dates bound as day numbers: days in order, advances before expenses.
     const QString range = f.print(personnel::kHarcirahKind,
         params({ { "PerID1", id }, { "T1", QDate(2024, 5, 1) }, { "T2", QDate(2024, 5, 31) } }));
-    const qsizetype first = range.indexOf(QStringLiteral("07.05.2024")), last = range.indexOf(QStringLiteral("11.05.2024"));
+    const qsizetype first = range.indexOf(u"07.05.2024"_s), last = range.indexOf(u"11.05.2024"_s);
     EXPECT_TRUE(first >= 0 && last > first) << range.toStdString();
-    EXPECT_TRUE(lineWith(range.mid(last), QStringLiteral("Devreden Bakiye")).endsWith(QStringLiteral("350,00")));
-    EXPECT_TRUE(lineWith(range.mid(last), QStringLiteral("Günün Bakiyesi")).endsWith(QStringLiteral("420,00")));
+    EXPECT_TRUE(lineWith(range.mid(last), u"Devreden Bakiye"_s).endsWith(u"350,00"_s));
+    EXPECT_TRUE(lineWith(range.mid(last), u"Günün Bakiyesi"_s).endsWith(u"420,00"_s));
 
     // A range without lines: the titles only.
     const QString none = f.print(personnel::kHarcirahKind, params({ { "PerID1", id } }));
-    EXPECT_TRUE(none.contains(QStringLiteral("Personel Harcırah Hareketleri")));
-    EXPECT_FALSE(none.contains(QStringLiteral("Günün Bakiyesi")));
+    EXPECT_TRUE(none.contains(u"Personel Harcırah Hareketleri"_s));
+    EXPECT_FALSE(none.contains(u"Günün Bakiyesi"_s));
 }
 
 // The registry card prints the chosen person; a person without photograph still prints.
@@ -300,31 +302,31 @@ TEST(PersonnelPrintouts, RegistryCardAndLeaveReport)
 {
     if (!havePdftotext()) GTEST_SKIP() << "pdftotext missing";
     Db f;
-    const qint64 a = f.person(QStringLiteral("Ayşe Kılıç"));
-    const qint64 b = f.person(QStringLiteral("Veli Can"));
+    const qint64 a = f.person(u"Ayşe Kılıç"_s);
+    const qint64 b = f.person(u"Veli Can"_s);
     int pages = 0;
     const QString card = f.print(personnel::kSicilKind, params({ { "PERID", b } }), &pages);
     EXPECT_EQ(pages, 1);
-    EXPECT_TRUE(card.contains(QStringLiteral("Veli")));
-    EXPECT_FALSE(card.contains(QStringLiteral("Ayşe")));
-    EXPECT_TRUE(card.contains(QStringLiteral("Diğer Sahip Olduğu Yetenekler")));
+    EXPECT_TRUE(card.contains(u"Veli"_s));
+    EXPECT_FALSE(card.contains(u"Ayşe"_s));
+    EXPECT_TRUE(card.contains(u"Diğer Sahip Olduğu Yetenekler"_s));
 
     for (const auto& [from, to, days] : { std::tuple { 1, 5, 5 }, std::tuple { 10, 12, 3 } })
-        f.db->exec(QStringLiteral("Insert Into PerIzin (PersonelID, BasTarih, BitTarih, GunSayi, IzinNeden) Values "
-                                  "(:P, :B, :E, :G, 'Yıllık izin')"),
-            { { QStringLiteral("P"), a }, { QStringLiteral("B"), db::JetDate::fromDate(QDate(2024, 6, from)) },
-                { QStringLiteral("E"), db::JetDate::fromDate(QDate(2024, 6, to)) }, { QStringLiteral("G"), days } });
+        f.db->exec(u"Insert Into PerIzin (PersonelID, BasTarih, BitTarih, GunSayi, IzinNeden) Values "
+                                  "(:P, :B, :E, :G, 'Yıllık izin')"_s,
+            { { u"P"_s, a }, { u"B"_s, db::JetDate::fromDate(QDate(2024, 6, from)) },
+                { u"E"_s, db::JetDate::fromDate(QDate(2024, 6, to)) }, { u"G"_s, days } });
     const QString leave = f.print(personnel::kIzinKind, params({ { "PerID", a } }));
     SCOPED_TRACE(leave.toStdString());
-    EXPECT_TRUE(lineWith(leave, QStringLiteral("01.06.2024")).startsWith(QStringLiteral("01.06.2024 05.06.2024 5")));
-    EXPECT_TRUE(lineWith(leave, QStringLiteral("Toplam")).endsWith(QStringLiteral("8")));
+    EXPECT_TRUE(lineWith(leave, u"01.06.2024"_s).startsWith(u"01.06.2024 05.06.2024 5"_s));
+    EXPECT_TRUE(lineWith(leave, u"Toplam"_s).endsWith(u"8"_s));
 }
 
 // The dialog starts on today, prints the chosen range for its person and stays open; Escape frees it.
 TEST(PersonnelPrintouts, TravelReportDialog)
 {
     Db f;
-    const qint64 id = f.person(QStringLiteral("Ayşe Kılıç"));
+    const qint64 id = f.person(u"Ayşe Kılıç"_s);
     f.travel("PERHARCIRAH", "Avans_Tutar", id, QDate(2024, 5, 3), 1000);
     f.travel("PERHARCAMA", "Harcama_Tutar", id, QDate(2024, 5, 4), 250);
     f.travel("PERHARCAMA", "Harcama_Tutar", id, QDate(2024, 6, 4), 99);
@@ -333,7 +335,7 @@ TEST(PersonnelPrintouts, TravelReportDialog)
 
     QPointer<personnel::DlgHarcirahRP> dlg = new personnel::DlgHarcirahRP(*f.db, id);
     dlg->show();
-    EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Harcırah Raporu"));
+    EXPECT_EQ(dlg->windowTitle(), u"Harcırah Raporu"_s);
     EXPECT_EQ(dlg->startEdit()->date(), QDate::currentDate());
     EXPECT_EQ(dlg->endEdit()->date(), QDate::currentDate());
     dlg->startEdit()->setDate(QDate(2024, 5, 1));
@@ -342,13 +344,13 @@ TEST(PersonnelPrintouts, TravelReportDialog)
     ASSERT_EQ(shown.size(), 1u);
     const report::Report& r = shown.front();
     ASSERT_EQ(r.data.rows.size(), 2);
-    const int tur = report::findColumn(r.data, r.alias, QStringLiteral("TUR"));
-    const int balance = report::findColumn(r.data, r.alias, QStringLiteral("GUNBAKIYE"));
-    EXPECT_EQ(r.data.rows[0][tur].toString(), QStringLiteral("AVANS"));
-    EXPECT_EQ(r.data.rows[1][tur].toString(), QStringLiteral("MASRAF"));
+    const int tur = report::findColumn(r.data, r.alias, u"TUR"_s);
+    const int balance = report::findColumn(r.data, r.alias, u"GUNBAKIYE"_s);
+    EXPECT_EQ(r.data.rows[0][tur].toString(), u"AVANS"_s);
+    EXPECT_EQ(r.data.rows[1][tur].toString(), u"MASRAF"_s);
     EXPECT_DOUBLE_EQ(r.data.rows[1][balance].toDouble(), 750);
     EXPECT_TRUE(dlg->isVisible());
-    EXPECT_FALSE(report::ReportModules::instance().exists(QStringLiteral("Report6")));
+    EXPECT_FALSE(report::ReportModules::instance().exists(u"Report6"_s));
 
     QTest::keyClick(dlg, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace tirsa;
 using namespace tirsa::personnel;
 using namespace tirsa::personnel::test;
@@ -33,8 +35,8 @@ struct PersonRecord : test::Record {
     using test::Record::Record;
     QString stored(const char* column, qint64 id) const
     {
-        return p.scalar(QStringLiteral("SELECT %1 FROM Personel WHERE ID=:id").arg(QString::fromLatin1(column)),
-                        {{QStringLiteral("id"), id}})
+        return p.scalar(u"SELECT %1 FROM Personel WHERE ID=:id"_s.arg(QString::fromLatin1(column)),
+                        {{u"id"_s, id}})
             .toString();
     }
 };
@@ -42,13 +44,13 @@ struct PersonRecord : test::Record {
 void setPerson(Program& p, qint64 id, const QString& sex, const QVariant& military, const QVariant& deferment,
                const QString& nationality, const QVariant& country)
 {
-    p.db().exec(QStringLiteral("UPDATE Personel SET Cinsiyet=:s, AskerlikDurum=:m, TecilTarih=:t, Uyruk=:u, UlkeID=:c WHERE ID=:id"),
-                {{QStringLiteral("s"), sex},
-                 {QStringLiteral("m"), military},
-                 {QStringLiteral("t"), deferment},
-                 {QStringLiteral("u"), nationality},
-                 {QStringLiteral("c"), country},
-                 {QStringLiteral("id"), id}});
+    p.db().exec(u"UPDATE Personel SET Cinsiyet=:s, AskerlikDurum=:m, TecilTarih=:t, Uyruk=:u, UlkeID=:c WHERE ID=:id"_s,
+                {{u"s"_s, sex},
+                 {u"m"_s, military},
+                 {u"t"_s, deferment},
+                 {u"u"_s, nationality},
+                 {u"c"_s, country},
+                 {u"id"_s, id}});
 }
 
 const QColor kYellow = FieldForm::editableColour();
@@ -66,34 +68,34 @@ TEST(PersonnelRecord, TabsInOrderAndTheFirstSelected)
     for (int i = 0; i < r.w->tabs()->count(); ++i) tabs << r.w->tabs()->tabText(i);
     EXPECT_EQ(tabs, expected);
     EXPECT_EQ(r.w->tabs()->currentIndex(), 0);
-    EXPECT_EQ(r.w->windowTitle(), QStringLiteral("Personel Kayıt"));
-    EXPECT_EQ(r.w->saveButton()->text(), QStringLiteral("&Kaydet"));
-    EXPECT_EQ(r.w->closeButton()->text(), QStringLiteral("Kapa&t"));
-    EXPECT_EQ(QApplication::focusWidget() == nullptr || QApplication::focusWidget() == r.form().input(QStringLiteral("PersonelKod")), true);
+    EXPECT_EQ(r.w->windowTitle(), u"Personel Kayıt"_s);
+    EXPECT_EQ(r.w->saveButton()->text(), u"&Kaydet"_s);
+    EXPECT_EQ(r.w->closeButton()->text(), u"Kapa&t"_s);
+    EXPECT_EQ(QApplication::focusWidget() == nullptr || QApplication::focusWidget() == r.form().input(u"PersonelKod"_s), true);
 }
 
 TEST(PersonnelRecord, InputsShowTheStoredValuesTheTurkishWay)
 {
     Program p(2);
-    p.db().exec(QStringLiteral("UPDATE Personel SET Maas=7500, DogumTarih=:d, MaasGun=15, Sak_Dilim=2, HizmetAkti=1, "
-                               "Evrak_HepatitB_Sonuc=0 WHERE ID=1"),
-                {{QStringLiteral("d"), db::JetDate::fromDate(QDate(1980, 3, 7))}});
+    p.db().exec(u"UPDATE Personel SET Maas=7500, DogumTarih=:d, MaasGun=15, Sak_Dilim=2, HizmetAkti=1, "
+                               "Evrak_HepatitB_Sonuc=0 WHERE ID=1"_s,
+                {{u"d"_s, db::JetDate::fromDate(QDate(1980, 3, 7))}});
     PersonRecord r(p, 1);
     struct Case {
         const char* field;
         QString shown;
     };
     const Case cases[] = {
-        {"Maas", QStringLiteral("7.500,00")},     {"DogumTarih", QStringLiteral("07.03.1980")},
-        {"MaasGun", QStringLiteral("15")},        {"Sak_Dilim", QStringLiteral("2")},
-        {"HizmetAkti", QStringLiteral("1")},      {"Evrak_HepatitB_Sonuc", QStringLiteral("Negatif")},
+        {"Maas", u"7.500,00"_s},     {"DogumTarih", u"07.03.1980"_s},
+        {"MaasGun", u"15"_s},        {"Sak_Dilim", u"2"_s},
+        {"HizmetAkti", u"1"_s},      {"Evrak_HepatitB_Sonuc", u"Negatif"_s},
         {"Adi", r.stored("Adi", 1)},
-        {"DogumYeri", p.scalar(QStringLiteral("SELECT Sehir FROM Sehir WHERE ID=(SELECT DogumYeri FROM Personel WHERE ID=1)")).toString()},
+        {"DogumYeri", p.scalar(u"SELECT Sehir FROM Sehir WHERE ID=(SELECT DogumYeri FROM Personel WHERE ID=1)"_s).toString()},
     };
     for (const Case& c : cases) EXPECT_EQ(r.form().shownText(QString::fromLatin1(c.field)), c.shown) << c.field;
-    EXPECT_EQ(r.form().label("UlkeID")->text(), QStringLiteral("Ülke"));
-    EXPECT_EQ(r.form().label("IlkSoyad")->text(), QStringLiteral("İIlk Soyadı"));
-    EXPECT_EQ(r.form().label("Sak_Dilim")->text(), QStringLiteral("Sakatlık Vergi Dilimi"));
+    EXPECT_EQ(r.form().label("UlkeID")->text(), u"Ülke"_s);
+    EXPECT_EQ(r.form().label("IlkSoyad")->text(), u"İIlk Soyadı"_s);
+    EXPECT_EQ(r.form().label("Sak_Dilim")->text(), u"Sakatlık Vergi Dilimi"_s);
 }
 
 TEST(PersonnelRecord, RulesAtShow)
@@ -116,7 +118,7 @@ TEST(PersonnelRecord, RulesAtShow)
     for (const Case& c : cases) {
         Program p(1);
         const QVariant deferment = db::JetDate::fromDate(QDate(2030, 1, 1));
-        const QVariant country = p.scalar(QStringLiteral("SELECT MIN(ID) FROM Ulke"));
+        const QVariant country = p.scalar(u"SELECT MIN(ID) FROM Ulke"_s);
         setPerson(p, 1, c.sex, c.military, deferment, c.nationality, country);
         PersonRecord r(p, 1);
         FieldForm& f = r.form();
@@ -134,7 +136,7 @@ TEST(PersonnelRecord, RulesAtShow)
 TEST(PersonnelRecord, RulesWhileEditingAndCloseRestores)
 {
     Program p(1);
-    const QVariant country = p.scalar(QStringLiteral("SELECT MIN(ID) FROM Ulke"));
+    const QVariant country = p.scalar(u"SELECT MIN(ID) FROM Ulke"_s);
     setPerson(p, 1, "Erkek", "Tecilli", db::JetDate::fromDate(QDate(2030, 1, 1)), "Yabancı", country);
     {
         PersonRecord r(p, 1);
@@ -164,10 +166,10 @@ TEST(PersonnelRecord, RulesWhileEditingAndCloseRestores)
         r.w = nullptr;
     }
     // "Kapa&t" cancelled the whole edit.
-    EXPECT_EQ(p.scalar("SELECT AskerlikDurum FROM Personel WHERE ID=1").toString(), QStringLiteral("Tecilli"));
+    EXPECT_EQ(p.scalar("SELECT AskerlikDurum FROM Personel WHERE ID=1").toString(), u"Tecilli"_s);
     EXPECT_FALSE(p.scalar("SELECT TecilTarih FROM Personel WHERE ID=1").isNull());
     EXPECT_EQ(p.scalar("SELECT UlkeID FROM Personel WHERE ID=1"), country);
-    EXPECT_EQ(p.dm1->Personel.text("AskerlikDurum"), QStringLiteral("Tecilli"));
+    EXPECT_EQ(p.dm1->Personel.text("AskerlikDurum"), u"Tecilli"_s);
     EXPECT_EQ(p.dm1->Personel.state(), db::Dataset::State::Browse);
 }
 
@@ -202,7 +204,7 @@ TEST(PersonnelRecord, LettersInANumberAreRefusedAndNothingIsPosted)
     EXPECT_FALSE(r.form().enter("CocukSayi", "iki"));
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown().first().kind, app::BoxKind::Error);
-    EXPECT_TRUE(boxes.shown().first().text.contains(QStringLiteral("iki"))) << boxes.shown().first().text.toStdString();
+    EXPECT_TRUE(boxes.shown().first().text.contains(u"iki"_s)) << boxes.shown().first().text.toStdString();
     EXPECT_EQ(r.form().shownText("CocukSayi"), before);
     // A typed number that is not written yet is checked again by "&Kaydet", which then stops.
     auto* box = qobject_cast<QLineEdit*>(r.form().input("CocukSayi"));
@@ -284,9 +286,9 @@ TEST(PersonnelRecord, NewPersonSavedFromTheListIsTheLastRow)
     ASSERT_TRUE(*seen);
     EXPECT_EQ(p.scalar("SELECT COUNT(*) FROM Personel").toInt(), 5);
     EXPECT_EQ(w->personelQ().recordCount(), 5);
-    EXPECT_EQ(w->personelQ().text("AdSoyad"), QStringLiteral("Zeynep Yıldız"));
-    EXPECT_EQ(w->sideText(0), QStringLiteral("Zeynep Yıldız"));
-    EXPECT_EQ(p.dm1->Personel.text("AdSoyad"), QStringLiteral("Zeynep Yıldız"));
+    EXPECT_EQ(w->personelQ().text("AdSoyad"), u"Zeynep Yıldız"_s);
+    EXPECT_EQ(w->sideText(0), u"Zeynep Yıldız"_s);
+    EXPECT_EQ(p.dm1->Personel.text("AdSoyad"), u"Zeynep Yıldız"_s);
     EXPECT_EQ(w->personelQ().text("PersonelKod"), p.scalar("SELECT PersonelKod FROM Personel ORDER BY ID DESC LIMIT 1").toString());
     // The lookups stay open while the list window exists.
     EXPECT_TRUE(p.dm1->Sehir.isOpen());
@@ -301,7 +303,7 @@ TEST(PersonnelRecord, NewPersonSavedFromTheListIsTheLastRow)
     w->runCommand(app::ListCommand::Edit);
     ASSERT_TRUE(*seen);
     EXPECT_EQ(w->personelQ().asInt("ID"), id);
-    EXPECT_TRUE(w->personelQ().text("AdSoyad").endsWith(QStringLiteral(" Değişti")));
+    EXPECT_TRUE(w->personelQ().text("AdSoyad").endsWith(u" Değişti"_s));
 }
 
 TEST(PersonnelRecord, RemovedPhotoStaysUntilSaved)

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace tirsa;
 using namespace tirsa::personnel;
 using namespace tirsa::personnel::test;
@@ -30,17 +32,17 @@ TEST(PersonnelScreens, DISABLED_WriteListAndRecordTabs)
     QTest::qWait(30);
     ASSERT_TRUE(p.main->grab().save(dir + "/personel_liste.png"));
 
-    w->grid()->groupBy(QStringLiteral("DEPARTMANADI"));
+    w->grid()->groupBy(u"DEPARTMANADI"_s);
     QTest::qWait(30);
     ASSERT_TRUE(p.main->grab().save(dir + "/personel_liste_gruplu.png"));
-    w->grid()->ungroup(QStringLiteral("DEPARTMANADI"));
+    w->grid()->ungroup(u"DEPARTMANADI"_s);
 
     // A foreign man with a deferment, so every rule leaves its inputs enabled, and one with
     // every rule closed.
-    const QVariant country = p.scalar(QStringLiteral("SELECT MAX(ID) FROM Ulke"));
-    p.db().exec(QStringLiteral("UPDATE Personel SET Cinsiyet='Erkek', AskerlikDurum='Tecilli', TecilTarih=47000, Uyruk=:u, "
-                               "UlkeID=:c, Sak_Dilim=2, Evrak_HepatitB_Anti=1, Evrak_HepatitB_Anti_Sonuc=0 WHERE ID=1"),
-                {{QStringLiteral("u"), QStringLiteral("Yabancı")}, {QStringLiteral("c"), country}});
+    const QVariant country = p.scalar(u"SELECT MAX(ID) FROM Ulke"_s);
+    p.db().exec(u"UPDATE Personel SET Cinsiyet='Erkek', AskerlikDurum='Tecilli', TecilTarih=47000, Uyruk=:u, "
+                               "UlkeID=:c, Sak_Dilim=2, Evrak_HepatitB_Anti=1, Evrak_HepatitB_Anti_Sonuc=0 WHERE ID=1"_s,
+                {{u"u"_s, u"Yabancı"_s}, {u"c"_s, country}});
     p.dm1->Personel.requery();
     w->requeryList();
     w->grid()->setCurrentPos(w->grid()->model()->posAtOrdinal(0));
@@ -49,25 +51,25 @@ TEST(PersonnelScreens, DISABLED_WriteListAndRecordTabs)
         for (int i = 0; i < rw->tabs()->count(); ++i) {
             rw->tabs()->setCurrentIndex(i);
             QTest::qWait(20);
-            const QString file = dir + QStringLiteral("/personel_kayit_%1.png").arg(i + 1);
+            const QString file = dir + u"/personel_kayit_%1.png"_s.arg(i + 1);
             if (rw->grab().save(file)) written << file;
         }
     });
     w->runCommand(app::ListCommand::Edit);
     EXPECT_EQ(written.size(), 9);
 
-    p.db().exec(QStringLiteral("UPDATE Personel SET Cinsiyet='Kadın', Uyruk='TC' WHERE ID=2"));
+    p.db().exec(u"UPDATE Personel SET Cinsiyet='Kadın', Uyruk='TC' WHERE ID=2"_s);
     p.dm1->Personel.requery();
     w->requeryList();
     w->grid()->setCurrentPos(w->grid()->model()->posAtOrdinal(1));
     watch = whenRecordWindowOpens([&](FrmPersonelKayit* rw) {
         QTest::qWait(20);
-        rw->grab().save(dir + QStringLiteral("/personel_kayit_1_kadin.png"));
+        rw->grab().save(dir + u"/personel_kayit_1_kadin.png"_s);
     });
     w->runCommand(app::ListCommand::Edit);
     watch = whenRecordWindowOpens([&](FrmPersonelKayit* rw) {
         QTest::qWait(20);
-        rw->grab().save(dir + QStringLiteral("/personel_kayit_yeni.png"));
+        rw->grab().save(dir + u"/personel_kayit_yeni.png"_s);
     });
     w->runCommand(app::ListCommand::New);
 }

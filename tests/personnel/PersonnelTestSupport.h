@@ -27,6 +27,8 @@
 
 namespace tirsa::personnel::test {
 
+using namespace Qt::StringLiterals;
+
 // The program over a real database file (with demo persons when asked), its data modules and
 // its main window, as the running program has them.
 struct Program : app::test::ProgramFixture {
@@ -37,8 +39,8 @@ struct Program : app::test::ProgramFixture {
 
     FrmPersonel* openList()
     {
-        main->action(QStringLiteral("FrmPersonel"))->trigger();
-        return app::WindowRegistry::instance().window<FrmPersonel>(QStringLiteral("FrmPersonel"));
+        main->action(u"FrmPersonel"_s)->trigger();
+        return app::WindowRegistry::instance().window<FrmPersonel>(u"FrmPersonel"_s);
     }
 };
 
@@ -55,7 +57,7 @@ struct Record {
         db::Dataset& per = p.dm1->Personel;
         per.open();
         if (id > 0) {
-            per.locate(QStringLiteral("ID"), id);
+            per.locate(u"ID"_s, id);
             per.edit();
         } else {
             per.append();
@@ -88,7 +90,7 @@ public:
     {
         m_timer.setInterval(0);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto* w = app::WindowRegistry::instance().window<FrmPersonelKayit>(QStringLiteral("FrmPersonelKayit"));
+            auto* w = app::WindowRegistry::instance().window<FrmPersonelKayit>(u"FrmPersonelKayit"_s);
             if (!w || !w->isVisible()) return;
             m_timer.stop();
             m_seen = true;

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 using namespace tirsa;
 using namespace tirsa::personnel;
 using namespace tirsa::personnel::test;
@@ -109,7 +111,7 @@ TEST_P(PickFile, StoresOrRefusesWithTheRightMessage)
     if (c.outcome == PickCase::Refused) {
         ASSERT_EQ(boxes.shown().size(), 1);
         EXPECT_EQ(boxes.shown()[0].kind, app::BoxKind::Error);
-        if (c.message != QLatin1String("*")) EXPECT_EQ(boxes.shown()[0].text, c.message);
+        if (c.message != "*"_L1) EXPECT_EQ(boxes.shown()[0].text, c.message);
         EXPECT_FALSE(boxes.shown()[0].text.isEmpty());
     }
     if (c.outcome == PickCase::Unchanged) EXPECT_TRUE(boxes.shown().isEmpty()) << "passes without a word";
@@ -131,8 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
                  PhotoEditor::wrongKindText},
         PickCase{"NoExtension", "foto", [] { return smallJpeg(); }, PickCase::Refused, PhotoEditor::wrongKindText},
         PickCase{"JpegThatIsNoPicture", "bozuk.jpg", [] { return QByteArray("not a picture at all"); }, PickCase::Refused,
-                 QStringLiteral("*")},
-        PickCase{"MissingJpeg", "yok.jpg", nullptr, PickCase::Refused, QStringLiteral("*")},
+                 u"*"_s},
+        PickCase{"MissingJpeg", "yok.jpg", nullptr, PickCase::Refused, u"*"_s},
         PickCase{"BitmapThatIsNoPicture", "bozuk.bmp", [] { return QByteArray("BM but nothing else"); },
                  PickCase::Unchanged, {}},
         PickCase{"MissingBitmap", "yok.bmp", nullptr, PickCase::Unchanged, {}}),
@@ -144,11 +146,11 @@ TEST(Photo, CancelledOrBlankFileChoiceChangesNothing)
     PhotoEditor editor(*row.personel);
     TempDir files;
     const QByteArray first = smallJpeg();
-    writeFile(files.file(QStringLiteral("ilk.jpg")), first);
+    writeFile(files.file(u"ilk.jpg"_s), first);
 
     app::MessageScript boxes;
     app::DialogScript dialogs;
-    dialogs.answerFile(files.file(QStringLiteral("ilk.jpg"))).cancel().answerFile(QStringLiteral("   "));
+    dialogs.answerFile(files.file(u"ilk.jpg"_s)).cancel().answerFile(u"   "_s);
     editor.pickFile();
     ASSERT_EQ(row.editedPhoto(), first);
     const QImage shown = editor.box()->image();
@@ -194,11 +196,11 @@ TEST(Photo, PickedPictureIsSavedWithTheRow)
     PhotoEditor editor(*row.personel);
     TempDir files;
     const QImage bitmap = samplePicture({200, 150}, QColor(240, 200, 30));
-    writeFile(files.file(QStringLiteral("foto.bmp")), encoded(bitmap, "BMP"));
+    writeFile(files.file(u"foto.bmp"_s), encoded(bitmap, "BMP"));
 
     app::MessageScript boxes;
     app::DialogScript dialogs;
-    dialogs.answerFile(files.file(QStringLiteral("foto.bmp")));
+    dialogs.answerFile(files.file(u"foto.bmp"_s));
     editor.pickFile();
     row.personel->post();
 
@@ -246,11 +248,11 @@ TEST(Photo, VehicleEditorHasNoCameraButton)
 {
     PersonRow row;
     PhotoEditor withCamera(*row.personel);
-    PhotoEditor withoutCamera(*row.personel, QStringLiteral("Resim"), false);
+    PhotoEditor withoutCamera(*row.personel, u"Resim"_s, false);
     ASSERT_NE(withCamera.cameraButton(), nullptr);
-    EXPECT_EQ(withCamera.cameraButton()->toolTip(), QStringLiteral("Fotoğraf Çek"));
-    EXPECT_EQ(withCamera.pickButton()->toolTip(), QStringLiteral("Resim Dosyası Seç"));
-    EXPECT_EQ(withCamera.removeButton()->toolTip(), QStringLiteral("Resmi Sil"));
+    EXPECT_EQ(withCamera.cameraButton()->toolTip(), u"Fotoğraf Çek"_s);
+    EXPECT_EQ(withCamera.pickButton()->toolTip(), u"Resim Dosyası Seç"_s);
+    EXPECT_EQ(withCamera.removeButton()->toolTip(), u"Resmi Sil"_s);
     EXPECT_EQ(withoutCamera.cameraButton(), nullptr);
 }
 

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace tirsa;
 using namespace tirsa::personnel;
 using namespace tirsa::personnel::test;
@@ -27,8 +29,8 @@ TEST(PhotoScreens, DISABLED_WritePhotoWindows)
 
     // A portrait in a wide box: black bands left and right.
     PersonRow row(encoded(samplePicture({240, 320}, QColor(90, 140, 200)), "JPEG", 90));
-    QGroupBox group(QStringLiteral("Fotoğraf"));
-    auto* editor = new PhotoEditor(*row.personel, QStringLiteral("Resim"), true, &group);
+    QGroupBox group(u"Fotoğraf"_s);
+    auto* editor = new PhotoEditor(*row.personel, u"Resim"_s, true, &group);
     (new QVBoxLayout(&group))->addWidget(editor);
     editor->showStored();
     group.resize(220, 230);
@@ -36,8 +38,8 @@ TEST(PhotoScreens, DISABLED_WritePhotoWindows)
     QTest::qWait(20);
     ASSERT_TRUE(group.grab().save(dir + "/photo_box.png"));
 
-    auto source = std::make_unique<SyntheticCameraSource>(QStringList{QStringLiteral("USB2.0 HD UVC WebCam"),
-                                                                     QStringLiteral("Dahili Kamera")});
+    auto source = std::make_unique<SyntheticCameraSource>(QStringList{u"USB2.0 HD UVC WebCam"_s,
+                                                                     u"Dahili Kamera"_s});
     auto* dialog = new DlgKamera(nullptr, std::move(source));
     dialog->show();
     QTest::qWait(20);

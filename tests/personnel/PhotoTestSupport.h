@@ -20,6 +20,8 @@
 
 namespace tirsa::personnel::test {
 
+using namespace Qt::StringLiterals;
+
 // A picture with some structure in it, so encoders have work to do and colours can be checked.
 inline QImage samplePicture(const QSize& size, const QColor& colour)
 {
@@ -165,14 +167,14 @@ struct PersonRow {
 
     explicit PersonRow(const QVariant& photo = {})
     {
-        store.db->exec(QStringLiteral("Insert Into Personel (Adi, Soyadi, Resim) Values (:A, :S, :R)"),
-                       {{QStringLiteral("A"), QStringLiteral("Ayşe")},
-                        {QStringLiteral("S"), QStringLiteral("Yılmaz")},
-                        {QStringLiteral("R"), photo}});
+        store.db->exec(u"Insert Into Personel (Adi, Soyadi, Resim) Values (:A, :S, :R)"_s,
+                       {{u"A"_s, u"Ayşe"_s},
+                        {u"S"_s, u"Yılmaz"_s},
+                        {u"R"_s, photo}});
         id = store.db->lastInsertId();
-        personel = std::make_unique<db::Dataset>(*store.db, QStringLiteral("Personel"),
-                                                 QStringLiteral("Select * From Personel Where ID=:ID"));
-        personel->setParam(QStringLiteral("ID"), id);
+        personel = std::make_unique<db::Dataset>(*store.db, u"Personel"_s,
+                                                 u"Select * From Personel Where ID=:ID"_s);
+        personel->setParam(u"ID"_s, id);
         personel->open();
         personel->edit();
     }
@@ -180,10 +182,10 @@ struct PersonRow {
     // What the file holds now, not the row being edited.
     QByteArray storedPhoto() const
     {
-        return store.db->scalar(QStringLiteral("Select Resim From Personel Where ID=:ID"), {{QStringLiteral("ID"), id}})
+        return store.db->scalar(u"Select Resim From Personel Where ID=:ID"_s, {{u"ID"_s, id}})
             .toByteArray();
     }
-    QByteArray editedPhoto() const { return personel->value(QStringLiteral("Resim")).toByteArray(); }
+    QByteArray editedPhoto() const { return personel->value(u"Resim"_s).toByteArray(); }
 };
 
 } // namespace tirsa::personnel::test

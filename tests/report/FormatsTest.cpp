@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace tirsa;
 using report::formatValue;
 
@@ -39,9 +41,9 @@ TEST(ReportFormats, TurkishNumbersDatesAndTimes)
         { QDate(2025, 12, 31), db::FieldKind::Unknown, "dd.mm.yyyy", false, "31.12.2025" },
         { day, db::FieldKind::Date, "", false, "29.02.2024" },
         { 2015, db::FieldKind::Long, "", false, "2015" },
-        { QStringLiteral("Ankara"), db::FieldKind::Text, "", false, "Ankara" },
-        { QStringLiteral(""), db::FieldKind::Text, "", true, "" },
-        { QStringLiteral("0"), db::FieldKind::Text, "", true, "" },
+        { u"Ankara"_s, db::FieldKind::Text, "", false, "Ankara" },
+        { u""_s, db::FieldKind::Text, "", true, "" },
+        { u"0"_s, db::FieldKind::Text, "", true, "" },
         { QVariant(), db::FieldKind::Currency, "#,###0.00", false, "" },
     };
     for (const Case& c : cases)

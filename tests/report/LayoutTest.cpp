@@ -6,6 +6,8 @@
 #include <QBuffer>
 #include <QImage>
 
+using namespace Qt::StringLiterals;
+
 using namespace tirsa;
 using namespace tirsa::report;
 using reporttest::pageTexts;
@@ -17,13 +19,13 @@ const LayoutOptions kFixedDate { QDateTime(QDate(2026, 3, 9), QTime(14, 5)) };
 
 Report listReport(int rows, const std::vector<ListColumn>& extra = {})
 {
-    ListFrameSpec def;
-    def.title = QStringLiteral("Deneme Listesi");
-    def.columns = { { QStringLiteral("Ad"), QStringLiteral("Ad"), 60 }, { QStringLiteral("Tutar"), QStringLiteral("Tutar"), 30, QStringLiteral("%2.2n"), Qt::AlignRight, false, false, true } };
+    ListFrameDef def;
+    def.title = u"Deneme Listesi"_s;
+    def.columns = { { u"Ad"_s, u"Ad"_s, 60 }, { u"Tutar"_s, u"Tutar"_s, 30, u"%2.2n"_s, Qt::AlignRight, false, false, true } };
     for (const ListColumn& c : extra) def.columns.push_back(c);
-    def.summaryLabel = QStringLiteral("Toplam");
+    def.summaryLabel = u"Toplam"_s;
     QList<QVariantList> data;
-    for (int i = 1; i <= rows; ++i) data << QVariantList { QStringLiteral("Satır %1").arg(i), 1000.5 * i };
+    for (int i = 1; i <= rows; ++i) data << QVariantList { u"Satır %1"_s.arg(i), 1000.5 * i };
     return Report { makeListFrame(def), resultSet({ { "Ad", db::FieldKind::Text }, { "Tutar", db::FieldKind::Currency } }, data) };
 }
 
@@ -56,10 +58,10 @@ TEST(ReportLayout, MasterDataRunsOverPagesWithFooterAndPageNumbersOnEach)
     int rowsSeen = 0;
     for (int p = 0; p < 3; ++p) {
         const QStringList t = pageTexts(doc, p);
-        EXPECT_TRUE(t.contains(QStringLiteral("Sayfa :  %1-3").arg(p + 1)));
-        EXPECT_TRUE(t.contains(QStringLiteral("09.03.2026")));
-        EXPECT_TRUE(t.contains(QStringLiteral("Tirsa Ravaveda Devur")));
-        EXPECT_EQ(t.contains(QStringLiteral("Deneme Listesi")), p == 0); // the title prints once
+        EXPECT_TRUE(t.contains(u"Sayfa :  %1-3"_s.arg(p + 1)));
+        EXPECT_TRUE(t.contains(u"09.03.2026"_s));
+        EXPECT_TRUE(t.contains(u"Tirsa Ravaveda Devur"_s));
+        EXPECT_EQ(t.contains(u"Deneme Listesi"_s), p == 0); // the title prints once
         double footerTop = 1e9, lastRowBottom = 0;
         for (const PlacedItem& it : doc.pages[size_t(p)].items) {
             if (it.band == BandKind::PageFooter) footerTop = std::min(footerTop, it.rect.top());
@@ -72,8 +74,8 @@ TEST(ReportLayout, MasterDataRunsOverPagesWithFooterAndPageNumbersOnEach)
     }
     EXPECT_EQ(rowsSeen, 100);
     // The summary sums every row: 1000,5 × (1 + … + 100).
-    EXPECT_TRUE(pageTexts(doc, 2).contains(QStringLiteral("5.052.525,00")));
-    EXPECT_TRUE(pageTexts(doc, 2).contains(QStringLiteral("Toplam")));
+    EXPECT_TRUE(pageTexts(doc, 2).contains(u"5.052.525,00"_s));
+    EXPECT_TRUE(pageTexts(doc, 2).contains(u"Toplam"_s));
     expectTidyPages(doc);
 }
 
@@ -84,16 +86,16 @@ TEST(ReportLayout, EmptyQueryPrintsTitleCaptionsAndFooterOnly)
     const QStringList t = pageTexts(doc, 0);
     for (const char* s : { "Deneme Listesi", "Ad", "Tutar", "Sayfa :  1-1", "Tirsa Ravaveda Devur", "0,00" })
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
-    EXPECT_FALSE(t.join(u'|').contains(QStringLiteral("Satır")));
+    EXPECT_FALSE(t.join(u'|').contains(u"Satır"_s));
 }
 
 TEST(ReportLayout, GrowingTextPushesTheRowAndItsRuleAndRepeatsAreLeftOut)
 {
-    ListColumn note { QStringLiteral("Açıklama"), QStringLiteral("Not"), 40 };
+    ListColumn note { u"Açıklama"_s, u"Not"_s, 40 };
     note.grows = true;
     note.suppressRepeats = true;
     Report r = listReport(0, { note });
-    const QString longText = QStringLiteral("Bu açıklama sütuna sığmayacak kadar uzun olduğu için birkaç satıra bölünür ve satırı aşağı iter.");
+    const QString longText = u"Bu açıklama sütuna sığmayacak kadar uzun olduğu için birkaç satıra bölünür ve satırı aşağı iter."_s;
     r.data = resultSet({ { "Ad", db::FieldKind::Text }, { "Tutar", db::FieldKind::Currency }, { "Not", db::FieldKind::Memo } },
         { { "A", 1.0, longText }, { "B", 2.0, longText }, { "C", 3.0, "kısa" } });
     const Document doc = layout(r, kFixedDate);
@@ -109,30 +111,30 @@ TEST(ReportLayout, GrowingTextPushesTheRowAndItsRuleAndRepeatsAreLeftOut)
     EXPECT_GT(notes[0]->rect.height(), 9.0);                 // wrapped onto several lines
     EXPECT_NEAR(rules[0]->rect.top(), notes[0]->rect.bottom(), 0.01); // the rule moved under it
     EXPECT_NEAR(names[1]->rect.top(), notes[0]->rect.bottom(), 0.01); // the next row starts below
-    writeImages(doc, reporttest::outDir() + QStringLiteral("/uzayan-satir.png"), "PNG", 110);
+    writeImages(doc, reporttest::outDir() + u"/uzayan-satir.png"_s, "PNG", 110);
     EXPECT_TRUE(notes[1]->text.isEmpty());                   // same as the row above
     EXPECT_NEAR(notes[1]->rect.height(), 6.0, 0.01);
-    EXPECT_EQ(notes[2]->text, QStringLiteral("kısa"));
+    EXPECT_EQ(notes[2]->text, u"kısa"_s);
     expectTidyPages(doc);
 }
 
 TEST(ReportLayout, GroupsWithSumsCountsAndNewPages)
 {
     Template t;
-    t.name = QStringLiteral("Gruplu");
-    Band header { BandKind::GroupHeader, 6, QStringLiteral("PlakaNo") };
+    t.name = u"Gruplu"_s;
+    Band header { BandKind::GroupHeader, 6, u"PlakaNo"_s };
     header.startNewPage = true;
-    header.items.push_back(textItem(0, 0, 100, 6, QStringLiteral("Plaka: [PlakaNo]")));
+    header.items.push_back(textItem(0, 0, 100, 6, u"Plaka: [PlakaNo]"_s));
     Band rows { BandKind::MasterData, 5 };
-    rows.items.push_back(textItem(0, 0, 60, 5, QStringLiteral("[LINE#]. [TUR]")));
-    rows.items.push_back(textItem(60, 0, 40, 5, QStringLiteral("[Tutar]")));
-    Band footer { BandKind::GroupFooter, 6, QStringLiteral("PlakaNo") };
-    Item sum = textItem(0, 0, 120, 6, QStringLiteral("Toplam Tutar : [SUM(Tutar)] ([COUNT] kayıt)"));
-    sum.format = QStringLiteral("%2.2n");
+    rows.items.push_back(textItem(0, 0, 60, 5, u"[LINE#]. [TUR]"_s));
+    rows.items.push_back(textItem(60, 0, 40, 5, u"[Tutar]"_s));
+    Band footer { BandKind::GroupFooter, 6, u"PlakaNo"_s };
+    Item sum = textItem(0, 0, 120, 6, u"Toplam Tutar : [SUM(Tutar)] ([COUNT] kayıt)"_s);
+    sum.format = u"%2.2n"_s;
     footer.items.push_back(sum);
     Band summary { BandKind::ReportSummary, 6 };
-    Item all = textItem(0, 0, 120, 6, QStringLiteral("Genel Toplam : [SUM(TempQFRDataset.\"Tutar\")]"));
-    all.format = QStringLiteral("#,###0.00");
+    Item all = textItem(0, 0, 120, 6, u"Genel Toplam : [SUM(TempQFRDataset.\"Tutar\")]"_s);
+    all.format = u"#,###0.00"_s;
     summary.items.push_back(all);
     t.bands = { header, rows, footer, summary };
     const Report r { t,
@@ -149,21 +151,21 @@ TEST(ReportLayout, GroupsWithSumsCountsAndNewPages)
 TEST(ReportLayout, TickBoxesFollowTheirRules)
 {
     Template t;
-    t.name = QStringLiteral("Form");
+    t.name = u"Form"_s;
     Band title { BandKind::ReportTitle, 10 };
-    title.items = { checkItem(0, 0, 4, QStringLiteral("Cinsiyet"), QStringLiteral("Erkek")),
-        checkItem(10, 0, 4, QStringLiteral("Cinsiyet"), QStringLiteral("Kadın")),
-        checkItem(20, 0, 4, QStringLiteral("Yakin_Derece"), 1), checkItem(30, 0, 4, QStringLiteral("Yakin_Derece"), 2) };
+    title.items = { checkItem(0, 0, 4, u"Cinsiyet"_s, u"Erkek"_s),
+        checkItem(10, 0, 4, u"Cinsiyet"_s, u"Kadın"_s),
+        checkItem(20, 0, 4, u"Yakin_Derece"_s, 1), checkItem(30, 0, 4, u"Yakin_Derece"_s, 2) };
     t.bands = { title };
     struct Case {
         QVariant sex, degree;
         std::vector<bool> ticks;
     };
     const Case cases[] = {
-        { QStringLiteral("Erkek"), 1, { true, false, true, false } },
-        { QStringLiteral("Kadın"), 2.0, { false, true, false, true } },
+        { u"Erkek"_s, 1, { true, false, true, false } },
+        { u"Kadın"_s, 2.0, { false, true, false, true } },
         { QVariant(), QVariant(), { false, false, false, false } },
-        { QStringLiteral(""), 3, { false, false, false, false } },
+        { u""_s, 3, { false, false, false, false } },
     };
     for (const Case& c : cases) {
         const Report r { t, resultSet({ { "Cinsiyet", db::FieldKind::Text }, { "Yakin_Derece", db::FieldKind::Byte } }, { { c.sex, c.degree } }) };
@@ -186,20 +188,20 @@ TEST(ReportLayout, QualifiedAndAliasedFieldsFindTheirColumns)
     const Case cases[] = { { "TempQFRDataset.\"AdSoyad\"", 0 }, { "adsoyad", 0 }, { "\"AdSoyad\"", 0 }, { "Personel.Adres", 1 },
         { "TempQFRDataset.\"Firma.Adres\"", 2 }, { "Sehir_Firma.Sehir", 3 }, { "Adres", -1 }, { "Sehir", -1 },
         { "Baska.\"AdSoyad\"", -1 } };
-    for (const Case& c : cases) EXPECT_EQ(findColumn(rs, QStringLiteral("TempQFRDataset"), QString::fromUtf8(c.field)), c.column) << c.field;
+    for (const Case& c : cases) EXPECT_EQ(findColumn(rs, u"TempQFRDataset"_s, QString::fromUtf8(c.field)), c.column) << c.field;
 }
 
 TEST(ReportLayout, AFieldTheQueryLacksIsNamedBeforePrinting)
 {
     Report r = listReport(2);
-    r.tpl.bands[2].items[0].text = QStringLiteral("[TempQFRDataset.\"Soyad\"]");
+    r.tpl.bands[2].items[0].text = u"[TempQFRDataset.\"Soyad\"]"_s;
     try {
         layout(r);
         FAIL() << "no error";
     } catch (const ReportError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("\"Deneme Listesi\""))) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(QStringLiteral("Soyad"))) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(QStringLiteral("Ad, Tutar"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(u"\"Deneme Listesi\""_s)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(u"Soyad"_s)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(u"Ad, Tutar"_s)) << e.message().toStdString();
     }
 }
 
@@ -212,12 +214,12 @@ TEST(ReportLayout, PictureBytesThatAreNoImageLeaveAnEmptyBox)
     buf.open(QIODevice::WriteOnly);
     img.save(&buf, "JPEG");
     Template t;
-    t.name = QStringLiteral("Resimli");
+    t.name = u"Resimli"_s;
     Band rows { BandKind::MasterData, 30 };
     Item pic;
     pic.kind = ItemKind::Picture;
     pic.rect = QRectF(0, 0, 40, 30);
-    pic.pictureField = QStringLiteral("Resim");
+    pic.pictureField = u"Resim"_s;
     pic.border = true;
     rows.items.push_back(pic);
     Band title { BandKind::ReportTitle, 20 };
@@ -250,17 +252,17 @@ namespace {
 TEST(ReportLayout, CaptionsRepeatOnEveryPageOnlyWhenAsked)
 {
     for (const bool repeat : { false, true }) {
-        ListFrameSpec def;
-        def.title = QStringLiteral("Başlık");
-        def.columns = { { QStringLiteral("Sütun"), QStringLiteral("Ad"), 1 } };
+        ListFrameDef def;
+        def.title = u"Başlık"_s;
+        def.columns = { { u"Sütun"_s, u"Ad"_s, 1 } };
         def.repeatCaptions = repeat;
         QList<QVariantList> rows;
-        for (int i = 0; i < 90; ++i) rows << QVariantList { QStringLiteral("x%1").arg(i) };
+        for (int i = 0; i < 90; ++i) rows << QVariantList { u"x%1"_s.arg(i) };
         const Document doc = layout(Report { makeListFrame(def), resultSet({ { "Ad", db::FieldKind::Text } }, rows) }, kFixedDate);
         ASSERT_EQ(doc.pages.size(), 3u);
         for (int p = 0; p < 3; ++p) {
-            EXPECT_EQ(pageTexts(doc, p).contains(QStringLiteral("Sütun")), p == 0 || repeat) << p;
-            EXPECT_EQ(pageTexts(doc, p).contains(QStringLiteral("Başlık")), p == 0) << p;
+            EXPECT_EQ(pageTexts(doc, p).contains(u"Sütun"_s), p == 0 || repeat) << p;
+            EXPECT_EQ(pageTexts(doc, p).contains(u"Başlık"_s), p == 0) << p;
         }
         expectTidyPages(doc);
     }
@@ -268,18 +270,18 @@ TEST(ReportLayout, CaptionsRepeatOnEveryPageOnlyWhenAsked)
 
 TEST(ReportLayout, SummaryListHasFramedHeadingsAndFooter)
 {
-    const Template t = makeSummaryList(QStringLiteral("PVizTopRP"), QStringLiteral("Personel İçin Vizite Kağıdı Raporu"),
-        { { QStringLiteral("Personel"), QStringLiteral("AdSoyad"), 40 },
-            { QStringLiteral("Viziteye Çıkış Tarihi"), QStringLiteral("ViziteCikisTarih"), 25, QStringLiteral("dd.mm.yyyy") },
-            { QStringLiteral("Belge Düz. Tarihi"), QStringLiteral("BelgeDuzenTarih"), 25, QStringLiteral("dd.mm.yyyy") },
-            { QStringLiteral("İşe Giriş Tarihi"), QStringLiteral("GirisTarih"), 25, QStringLiteral("dd.mm.yyyy") },
-            { QStringLiteral("Firma Adı"), QStringLiteral("Firma"), 40 } });
+    const Template t = makeSummaryList(u"PVizTopRP"_s, u"Personel İçin Vizite Kağıdı Raporu"_s,
+        { { u"Personel"_s, u"AdSoyad"_s, 40 },
+            { u"Viziteye Çıkış Tarihi"_s, u"ViziteCikisTarih"_s, 25, u"dd.mm.yyyy"_s },
+            { u"Belge Düz. Tarihi"_s, u"BelgeDuzenTarih"_s, 25, u"dd.mm.yyyy"_s },
+            { u"İşe Giriş Tarihi"_s, u"GirisTarih"_s, 25, u"dd.mm.yyyy"_s },
+            { u"Firma Adı"_s, u"Firma"_s, 40 } });
     const double day = db::JetDate::fromDate(QDate(2026, 3, 2));
     const Report r { t,
         resultSet({ { "ViziteCikisTarih", db::FieldKind::Date }, { "AdSoyad", db::FieldKind::Text }, { "GirisTarih", db::FieldKind::Date },
                       { "Firma", db::FieldKind::Text }, { "BelgeDuzenTarih", db::FieldKind::Date } },
-            { { day, QStringLiteral("Mehmet Öztürk"), day - 400, QStringLiteral("Tirsa İnşaat A.Ş."), day + 1 },
-                { day, QStringLiteral("Şükrü Çelik"), QVariant(), QVariant(), day } }) };
+            { { day, u"Mehmet Öztürk"_s, day - 400, u"Tirsa İnşaat A.Ş."_s, day + 1 },
+                { day, u"Şükrü Çelik"_s, QVariant(), QVariant(), day } }) };
     const Document doc = layout(r, kFixedDate);
     ASSERT_EQ(doc.pages.size(), 1u);
     EXPECT_EQ(pageTexts(doc, 0).join(u'|').toStdString(),
@@ -290,7 +292,7 @@ TEST(ReportLayout, SummaryListHasFramedHeadingsAndFooter)
     for (const PlacedItem& it : doc.pages[0].items) framed += it.item.kind == ItemKind::Rect && it.item.border;
     EXPECT_EQ(framed, 2); // the heading row and the footer strip
     expectTidyPages(doc);
-    writeImages(doc, reporttest::outDir() + QStringLiteral("/ozet-listesi.png"), "PNG", 110);
+    writeImages(doc, reporttest::outDir() + u"/ozet-listesi.png"_s, "PNG", 110);
 }
 
 } // namespace

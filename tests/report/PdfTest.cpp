@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 using namespace tirsa;
 using namespace tirsa::report;
 using reporttest::outDir;
@@ -20,12 +22,12 @@ TEST(ReportPdf, VehicleListReadsBackWithItsTextsAndPageNumbers)
 {
     if (!reporttest::havePdftotext()) GTEST_SKIP() << "pdftotext missing";
     VehicleDb v(100);
-    const Report r = openPrintout(v.db, QStringLiteral("AracListesi"), {});
-    EXPECT_FALSE(ReportModules::instance().exists(QStringLiteral("Report4"))); // freed after use
+    const Report r = openPrintout(v.db, u"AracListesi"_s, {});
+    EXPECT_FALSE(ReportModules::instance().exists(u"Report4"_s)); // freed after use
     const Document doc = layout(r, { QDateTime(QDate(2026, 3, 9), QTime(9, 0)) });
-    const QString pdf = outDir() + QStringLiteral("/arac-listesi.pdf");
+    const QString pdf = outDir() + u"/arac-listesi.pdf"_s;
     writePdf(doc, pdf);
-    writeImages(doc, outDir() + QStringLiteral("/arac-listesi.png"), "PNG", 110);
+    writeImages(doc, outDir() + u"/arac-listesi.png"_s, "PNG", 110);
 
     const QString text = reporttest::pdftotext(pdf);
     EXPECT_EQ(text.count(u'\f'), 3) << "three pages";
@@ -35,16 +37,16 @@ TEST(ReportPdf, VehicleListReadsBackWithItsTextsAndPageNumbers)
              "Sayfa :  2-3", "Sayfa :  3-3", "09.03.2026", "Tirsa Ravaveda Devur" })
         EXPECT_TRUE(flat.contains(QString::fromUtf8(s).simplified())) << s;
     const QStringList pages = text.split(u'\f');
-    EXPECT_EQ(pages[0].count(QStringLiteral("Araç Listesi")), 1);
-    EXPECT_EQ(pages[1].count(QStringLiteral("Araç Listesi")), 0);
-    EXPECT_EQ(pages[2].count(QStringLiteral("Tirsa Ravaveda Devur")), 1);
+    EXPECT_EQ(pages[0].count(u"Araç Listesi"_s), 1);
+    EXPECT_EQ(pages[1].count(u"Araç Listesi"_s), 0);
+    EXPECT_EQ(pages[2].count(u"Tirsa Ravaveda Devur"_s), 1);
 }
 
 TEST(ReportPdf, UnwritablePathGivesAMessageAndLeavesNoFile)
 {
     TempDir tmp;
     Template t;
-    t.name = QStringLiteral("Boş");
+    t.name = u"Boş"_s;
     const Document doc = layout(Report { t, {} });
     // Paths that cannot take a file whatever the user's rights: a folder under a plain file, a
     // missing folder, and a name that is already a folder.
@@ -58,29 +60,29 @@ TEST(ReportPdf, UnwritablePathGivesAMessageAndLeavesNoFile)
             writePdf(doc, target);
             ADD_FAILURE() << "no error for " << target.toStdString();
         } catch (const ReportError& e) {
-            EXPECT_TRUE(e.message().contains(QStringLiteral("PDF dosyası yazılamadı"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(u"PDF dosyası yazılamadı"_s)) << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(target)) << e.message().toStdString();
         }
     }
     // Nothing is left behind: no partial file, no temporary file.
     EXPECT_EQ(QDir(tmp.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-        (QStringList { QStringLiteral("dosya"), QStringLiteral("klasor.pdf") }));
+        (QStringList { u"dosya"_s, u"klasor.pdf"_s }));
     EXPECT_TRUE(QDir(tmp.file("klasor.pdf")).isEmpty());
 }
 
 TEST(ReportPdf, TabularReportsExportToSpreadsheetAndCsv)
 {
     VehicleDb v(3);
-    const Report r = openPrintout(v.db, QStringLiteral("Araç Listesi"), {});
+    const Report r = openPrintout(v.db, u"Araç Listesi"_s, {});
     ASSERT_TRUE(isTabular(r));
     const QString csv = v.tmp.file("araclar.csv");
     writeCsv(r, csv);
     QFile f(csv);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(f.readAll()).remove(QChar(0xFEFF)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList lines = QString::fromUtf8(f.readAll()).remove(QChar(0xFEFF)).split(u"\r\n"_s, Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4);
-    EXPECT_EQ(lines[0], QStringLiteral("Marka;Model;Model Yılı;Plaka;Trafik Sig.;Kasko;Muayene;Çevre Pulu"));
-    EXPECT_EQ(lines[2], QStringLiteral("Marka 2;Model 2;2002;34 AB 002;15.01.2026;28.02.2026;01.03.2027;31.12.2025"));
+    EXPECT_EQ(lines[0], u"Marka;Model;Model Yılı;Plaka;Trafik Sig.;Kasko;Muayene;Çevre Pulu"_s);
+    EXPECT_EQ(lines[2], u"Marka 2;Model 2;2002;34 AB 002;15.01.2026;28.02.2026;01.03.2027;31.12.2025"_s);
 
     const QString xlsx = v.tmp.file("araclar.xlsx");
     writeXlsx(r, xlsx);
@@ -88,46 +90,46 @@ TEST(ReportPdf, TabularReportsExportToSpreadsheetAndCsv)
     ASSERT_TRUE(x.open(QIODevice::ReadOnly));
     EXPECT_TRUE(x.read(2) == "PK"); // an Office Open XML package
     EXPECT_GT(x.size(), 2000);
-    EXPECT_EQ(QDir(v.tmp.dir.path()).entryList({ QStringLiteral(".araclar*") }, QDir::Files | QDir::Hidden).size(), 0);
+    EXPECT_EQ(QDir(v.tmp.dir.path()).entryList({ u".araclar*"_s }, QDir::Files | QDir::Hidden).size(), 0);
 }
 
 TEST(ReportPdf, FormLikeTemplateWithFrameFitsOnOnePage)
 {
     if (!reporttest::havePdftotext()) GTEST_SKIP() << "pdftotext missing";
     Template t;
-    t.name = QStringLiteral("Form");
+    t.name = u"Form"_s;
     t.page.frame = true;
     Band title { BandKind::ReportTitle, 250 };
-    title.items.push_back(textItem(0, 0, 190, 8, QStringLiteral("SOSYAL SİGORTALAR KURUMU"), 12, true, Qt::AlignCenter));
-    title.items.push_back(textItem(0, 10, 60, 6, QStringLiteral("Adı ve Soyadı")));
-    Item name = textItem(60, 10, 80, 6, QStringLiteral("[TempQFRDataset.\"AdSoyad\"]"), 9, true);
+    title.items.push_back(textItem(0, 0, 190, 8, u"SOSYAL SİGORTALAR KURUMU"_s, 12, true, Qt::AlignCenter));
+    title.items.push_back(textItem(0, 10, 60, 6, u"Adı ve Soyadı"_s));
+    Item name = textItem(60, 10, 80, 6, u"[TempQFRDataset.\"AdSoyad\"]"_s, 9, true);
     name.border = true;
     title.items.push_back(name);
-    title.items.push_back(checkItem(60, 20, 4, QStringLiteral("Cinsiyet"), QStringLiteral("Erkek")));
-    title.items.push_back(textItem(66, 19, 20, 6, QStringLiteral("Erkek")));
-    Item when = textItem(0, 30, 100, 6, QStringLiteral("Saat : [Saat]"));
-    when.format = QStringLiteral("hh:mm");
+    title.items.push_back(checkItem(60, 20, 4, u"Cinsiyet"_s, u"Erkek"_s));
+    title.items.push_back(textItem(66, 19, 20, 6, u"Erkek"_s));
+    Item when = textItem(0, 30, 100, 6, u"Saat : [Saat]"_s);
+    when.format = u"hh:mm"_s;
     when.zeroEmpty = true;
     title.items.push_back(when);
-    Item money = textItem(0, 40, 100, 6, QStringLiteral("[Ucret]"));
-    money.format = QStringLiteral("%2.2m");
+    Item money = textItem(0, 40, 100, 6, u"[Ucret]"_s);
+    money.format = u"%2.2m"_s;
     title.items.push_back(money);
     Band footer { BandKind::PageFooter, 8 };
-    footer.items.push_back(textItem(0, 0, 60, 6, QStringLiteral("07.0500.075.01"), 7));
+    footer.items.push_back(textItem(0, 0, 60, 6, u"07.0500.075.01"_s, 7));
     t.bands = { title, footer };
     const Report r { t,
         reporttest::resultSet({ { "AdSoyad", db::FieldKind::Text }, { "Cinsiyet", db::FieldKind::Text }, { "Saat", db::FieldKind::Date },
                                   { "Ucret", db::FieldKind::Currency } },
-            { { QStringLiteral("Ayşe Yılmaz"), QStringLiteral("Erkek"), 0.0, 12500.5 } }) };
+            { { u"Ayşe Yılmaz"_s, u"Erkek"_s, 0.0, 12500.5 } }) };
     TempDir tmp;
     const Document doc = layout(r);
     writePdf(doc, tmp.file("form.pdf"));
-    writeImages(doc, outDir() + QStringLiteral("/form.png"), "PNG", 110);
+    writeImages(doc, outDir() + u"/form.png"_s, "PNG", 110);
     const QString text = reporttest::pdftotext(tmp.file("form.pdf"));
     EXPECT_EQ(text.count(u'\f'), 1);
     for (const char* s : { "SOSYAL SİGORTALAR KURUMU", "Ayşe Yılmaz", "12.500,50 TL", "07.0500.075.01" })
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
-    EXPECT_FALSE(text.contains(QStringLiteral("00:00")));
+    EXPECT_FALSE(text.contains(u"00:00"_s));
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QPrinter>
 
+using namespace Qt::StringLiterals;
+
 using namespace tirsa;
 using namespace tirsa::report;
 
@@ -43,7 +45,7 @@ TEST(ReportPreview, NavigatesZoomsExportsAndShowsErrors)
 {
     reporttest::VehicleDb v(100);
     Script script;
-    ReportPreview preview(openPrintout(v.db, QStringLiteral("AracListesi"), {}), script.services());
+    ReportPreview preview(openPrintout(v.db, u"AracListesi"_s, {}), script.services());
     preview.resize(900, 700);
     preview.show();
     QCoreApplication::processEvents();
@@ -60,9 +62,9 @@ TEST(ReportPreview, NavigatesZoomsExportsAndShowsErrors)
     EXPECT_GT(preview.zoomFactor(), before);
     preview.fitToWidth();
 
-    const QString out = qEnvironmentVariable("TIRSA_TEST_BINARY_DIR", QDir::tempPath()) + QStringLiteral("/report-output");
+    const QString out = qEnvironmentVariable("TIRSA_TEST_BINARY_DIR", QDir::tempPath()) + u"/report-output"_s;
     QDir().mkpath(out);
-    EXPECT_TRUE(preview.grab().save(out + QStringLiteral("/preview.png")));
+    EXPECT_TRUE(preview.grab().save(out + u"/preview.png"_s));
 
     // Cancelled dialog: nothing written, no message.
     EXPECT_FALSE(preview.exportPdf());
@@ -77,7 +79,7 @@ TEST(ReportPreview, NavigatesZoomsExportsAndShowsErrors)
     EXPECT_TRUE(script.errors.isEmpty());
     EXPECT_FALSE(preview.exportPdf());
     ASSERT_EQ(script.errors.size(), 1);
-    EXPECT_TRUE(script.errors[0].contains(QStringLiteral("PDF dosyası yazılamadı")));
+    EXPECT_TRUE(script.errors[0].contains(u"PDF dosyası yazılamadı"_s));
 
     script.paths = { v.tmp.file("yazici.pdf") };
     EXPECT_TRUE(preview.print());
@@ -92,39 +94,39 @@ TEST(ReportPreview, NavigatesZoomsExportsAndShowsErrors)
 TEST(ReportRegistry, KnowsItsPrintoutsByKindOrTitle)
 {
     auto& reg = Registry::instance();
-    ASSERT_NE(reg.find(QStringLiteral("araclistesi")), nullptr);
+    ASSERT_NE(reg.find(u"araclistesi"_s), nullptr);
     for (const char* name : { "Araç Listesi", "ARAÇ LİSTESİ", "arac-listesi", "arac_listesi" })
-        EXPECT_EQ(reg.find(QString::fromUtf8(name)), reg.find(QStringLiteral("AracListesi"))) << name;
-    EXPECT_EQ(reg.find(QStringLiteral("Yok")), nullptr);
+        EXPECT_EQ(reg.find(QString::fromUtf8(name)), reg.find(u"AracListesi"_s)) << name;
+    EXPECT_EQ(reg.find(u"Yok"_s), nullptr);
 
     // A module keeps its templates while it lives and is made afresh after release.
     PrintoutDef d;
-    d.kind = QStringLiteral("DenemeId");
-    d.title = QStringLiteral("Deneme");
-    d.module = QStringLiteral("Report6");
-    d.sql = QStringLiteral("Select PlakaNo From Araclar Where ID=:AID");
-    d.idParam = QStringLiteral("AID");
-    d.params = { QStringLiteral("AID") };
+    d.kind = u"DenemeId"_s;
+    d.title = u"Deneme"_s;
+    d.module = u"Report6"_s;
+    d.sql = u"Select PlakaNo From Araclar Where ID=:AID"_s;
+    d.idParam = u"AID"_s;
+    d.params = { u"AID"_s };
     int built = 0;
     d.makeTemplate = [&built] {
         ++built;
         Template t;
-        t.name = QStringLiteral("Deneme");
+        t.name = u"Deneme"_s;
         Band b { BandKind::MasterData, 5 };
-        b.items.push_back(textItem(0, 0, 50, 5, QStringLiteral("[PlakaNo]")));
+        b.items.push_back(textItem(0, 0, 50, 5, u"[PlakaNo]"_s));
         t.bands = { b };
         return t;
     };
     reg.add(d);
     reporttest::VehicleDb v(2);
-    ReportModule& m = ReportModules::instance().acquire(QStringLiteral("Report6"));
-    EXPECT_EQ(m.open(v.db, *reg.find(QStringLiteral("DenemeId")), { { "aid", 2 } }).data.rows.size(), 1);
-    EXPECT_EQ(m.open(v.db, *reg.find(QStringLiteral("DenemeId")), { { "AID", 1 } }).data.rows.size(), 1);
+    ReportModule& m = ReportModules::instance().acquire(u"Report6"_s);
+    EXPECT_EQ(m.open(v.db, *reg.find(u"DenemeId"_s), { { "aid", 2 } }).data.rows.size(), 1);
+    EXPECT_EQ(m.open(v.db, *reg.find(u"DenemeId"_s), { { "AID", 1 } }).data.rows.size(), 1);
     EXPECT_EQ(built, 1);
-    EXPECT_THROW(m.open(v.db, *reg.find(QStringLiteral("DenemeId")), {}), ReportError); // AID missing
-    ReportModules::instance().release(QStringLiteral("Report6"));
-    EXPECT_FALSE(ReportModules::instance().exists(QStringLiteral("Report6")));
-    openPrintout(v.db, QStringLiteral("DenemeId"), { { "AID", 1 } });
+    EXPECT_THROW(m.open(v.db, *reg.find(u"DenemeId"_s), {}), ReportError); // AID missing
+    ReportModules::instance().release(u"Report6"_s);
+    EXPECT_FALSE(ReportModules::instance().exists(u"Report6"_s));
+    openPrintout(v.db, u"DenemeId"_s, { { "AID", 1 } });
     EXPECT_EQ(built, 2);
 }
 

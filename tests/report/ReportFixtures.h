@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace reporttest {
 
 using namespace tirsa;
@@ -26,10 +28,10 @@ struct VehicleDb {
     {
         db::Database::Transaction tx(db);
         for (int i = 1; i <= count; ++i)
-            db.exec(QStringLiteral("INSERT INTO Araclar (FirmaID, Marka, Model, ModelYili, PlakaNo, TrafikSig, KaskoSig, Muayene, CevrePulu) "
-                                   "VALUES (1, :marka, :model, :yil, :plaka, :t, :k, :m, :c)"),
-                { { "marka", QStringLiteral("Marka %1").arg(i) }, { "model", QStringLiteral("Model %1").arg(i) },
-                    { "yil", 2000 + i % 25 }, { "plaka", QStringLiteral("34 AB %1").arg(i, 3, 10, QChar(u'0')) },
+            db.exec(u"INSERT INTO Araclar (FirmaID, Marka, Model, ModelYili, PlakaNo, TrafikSig, KaskoSig, Muayene, CevrePulu) "
+                                   "VALUES (1, :marka, :model, :yil, :plaka, :t, :k, :m, :c)"_s,
+                { { "marka", u"Marka %1"_s.arg(i) }, { "model", u"Model %1"_s.arg(i) },
+                    { "yil", 2000 + i % 25 }, { "plaka", u"34 AB %1"_s.arg(i, 3, 10, QChar(u'0')) },
                     { "t", QDate(2026, 1, 15) }, { "k", QDate(2026, 2, 28) }, { "m", QDate(2027, 3, 1) }, { "c", QDate(2025, 12, 31) } });
         tx.commit();
     }
@@ -59,7 +61,7 @@ inline db::ResultSet resultSet(const QList<QPair<QString, db::FieldKind>>& colum
 inline QString pdftotext(const QString& pdf, const QStringList& extra = {})
 {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), extra + QStringList { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
+    p.start(u"pdftotext"_s, extra + QStringList { u"-layout"_s, pdf, u"-"_s });
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
@@ -67,12 +69,12 @@ inline QString pdftotext(const QString& pdf, const QStringList& extra = {})
 // Pages are kept in the build folder so a person can look at them.
 inline QString outDir()
 {
-    const QString dir = qEnvironmentVariable("TIRSA_TEST_BINARY_DIR", QDir::tempPath()) + QStringLiteral("/report-output");
+    const QString dir = qEnvironmentVariable("TIRSA_TEST_BINARY_DIR", QDir::tempPath()) + u"/report-output"_s;
     QDir().mkpath(dir);
     return dir;
 }
 
-inline bool havePdftotext() { return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(); }
+inline bool havePdftotext() { return !QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty(); }
 
 // Texts of every text item of a page.
 inline QStringList pageTexts(const report::Document& doc, int page)
