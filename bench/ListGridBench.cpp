@@ -43,12 +43,12 @@ struct Store {
     {
         db = std::make_unique<db::Database>(dir.filePath(u"liste.db"_s));
         db->exec(u"Create Table Kisi (ID COUNTER CONSTRAINT PKEY Primary Key, AdSoyad Text(50), Firma Text(50),"
-                                " Sehir Text(30), GirisTarih Date, Maas Currency, Kod Text(1))"_s);
-        const QStringList first{"Ahmet", "Ayşe", "Çağla", "Çetin", "Deniz", "Ebru", "Gökhan", "Gül", "Hakan", "Irmak",
-                                "ılgaz", "İsmail", "ismet", "Kemal", "Leyla", "Mehmet", "Nur", "Ömer", "Özlem", "Şule",
-                                "Tarık", "Ufuk", "Ümit", "Volkan", "Yasemin", "Zeynep"};
-        const QStringList last{"Yılmaz", "Kaya", "Demir", "Şahin", "Çelik", "Yıldız", "Öztürk", "Aydın", "Özdemir", "Arslan",
-                               "Doğan", "Kılıç", "Aslan", "Çetin", "Kara", "Koç", "Kurt", "Özkan", "Şimşek", "İnce"};
+                 " Sehir Text(30), GirisTarih Date, Maas Currency, Kod Text(1))"_s);
+        const QStringList first{"Ahmet", "Ayşe",  "Çağla",  "Çetin", "Deniz", "Ebru",   "Gökhan",  "Gül",   "Hakan",
+                                "Irmak", "ılgaz", "İsmail", "ismet", "Kemal", "Leyla",  "Mehmet",  "Nur",   "Ömer",
+                                "Özlem", "Şule",  "Tarık",  "Ufuk",  "Ümit",  "Volkan", "Yasemin", "Zeynep"};
+        const QStringList last{"Yılmaz", "Kaya",  "Demir", "Şahin", "Çelik", "Yıldız", "Öztürk", "Aydın", "Özdemir", "Arslan",
+                               "Doğan",  "Kılıç", "Aslan", "Çetin", "Kara",  "Koç",    "Kurt",   "Özkan", "Şimşek",  "İnce"};
         QRandomGenerator rng(7);
         db::Database::Transaction tx(*db);
         for (int i = 0; i < kRows; ++i) {
@@ -134,8 +134,7 @@ void BM_FilterExpression(benchmark::State& state)
 {
     Store& s = store();
     using F = db::FilterExpr;
-    const auto filter = F::all({F::leaf(F::Op::Like, u"AdSoyad"_s, u"ç%"_s),
-                                F::leaf(F::Op::Greater, u"Maas"_s, 5000.0)});
+    const auto filter = F::all({F::leaf(F::Op::Like, u"AdSoyad"_s, u"ç%"_s), F::leaf(F::Op::Greater, u"Maas"_s, 5000.0)});
     for (auto _ : state) {
         s.ds->setFilter(filter);
         s.model->reload();

@@ -31,8 +31,8 @@ db::Database& fleetDb()
         db::Database::Transaction tx(*o.db);
         for (int i = 1; i <= 1000; ++i)
             o.db->exec(u"INSERT INTO Araclar (FirmaID, Marka, Model, ModelYili, PlakaNo, TrafikSig, KaskoSig, Muayene, CevrePulu) "
-                                      "VALUES (1, 'Renault', 'Clio', :y, :p, :d, :d, :d, :d)"_s,
-                { { "y", 2000 + i % 25 }, { "p", u"34 AB %1"_s.arg(i) }, { "d", QDate(2026, 1, 1).addDays(i) } });
+                       "VALUES (1, 'Renault', 'Clio', :y, :p, :d, :d, :d, :d)"_s,
+                       {{"y", 2000 + i % 25}, {"p", u"34 AB %1"_s.arg(i)}, {"d", QDate(2026, 1, 1).addDays(i)}});
         tx.commit();
         return o;
     }();
@@ -60,7 +60,7 @@ Report formReport()
     Template t;
     t.name = u"Form"_s;
     t.page.frame = true;
-    Band title { BandKind::ReportTitle, 270 };
+    Band title{BandKind::ReportTitle, 270};
     db::ResultSet rs;
     QVariantList row;
     for (int i = 0; i < 40; ++i) {
@@ -78,8 +78,8 @@ Report formReport()
         row << (i % 3 == 0 ? QVariant(45000.0 + i) : QVariant(u"Değer %1"_s.arg(i)));
     }
     rs.rows << row;
-    t.bands = { title };
-    return Report { t, rs };
+    t.bands = {title};
+    return Report{t, rs};
 }
 
 void BM_Form150ItemsToPdf(benchmark::State& state)

@@ -7,8 +7,7 @@ namespace tirsa::app {
 
 // A coloured strip of bold text: the white header of record windows and finders, the grey title
 // strips over lists and side panels.
-inline QLabel* makeBand(const QString& text, const QColor& back, const QColor& fore, int height, QWidget* parent,
-                        int extraPointSize = 0)
+inline QLabel* makeBand(const QString& text, const QColor& back, const QColor& fore, int height, QWidget* parent, int extraPointSize = 0)
 {
     auto* l = new QLabel(text, parent);
     l->setAutoFillBackground(true);

@@ -1,8 +1,7 @@
 #include "BuildVersion.h"
 
 // The four numbers come from the project's version in CMake.
-#if !defined(TIRSA_VERSION_MAJOR) || !defined(TIRSA_VERSION_MINOR) || !defined(TIRSA_VERSION_PATCH) \
-    || !defined(TIRSA_VERSION_BUILD)
+#if !defined(TIRSA_VERSION_MAJOR) || !defined(TIRSA_VERSION_MINOR) || !defined(TIRSA_VERSION_PATCH) || !defined(TIRSA_VERSION_BUILD)
 #error "TIRSA_VERSION_MAJOR/MINOR/PATCH/BUILD must be defined by the build"
 #endif
 

@@ -21,8 +21,7 @@ namespace tirsa::app {
 bool openExternalAddress(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
-    if (scheme != "http"_L1 && scheme != "https"_L1 && scheme != "mailto"_L1)
-        return false;
+    if (scheme != "http"_L1 && scheme != "https"_L1 && scheme != "mailto"_L1) return false;
     return QDesktopServices::openUrl(url);
 }
 

@@ -181,7 +181,8 @@ QWidget* FieldForm::buildSection(const FieldSection& section, QWidget* parent)
         if (def.kind != InputKind::Check) {
             b->label = new QLabel(def.caption, box);
             b->label->setBuddy(in);
-            grid->addWidget(b->label, row, slot * 2, def.kind == InputKind::Memo ? Qt::AlignTop | Qt::AlignLeft : Qt::AlignVCenter | Qt::AlignLeft);
+            grid->addWidget(b->label, row, slot * 2,
+                            def.kind == InputKind::Memo ? Qt::AlignTop | Qt::AlignLeft : Qt::AlignVCenter | Qt::AlignLeft);
         }
         // Inputs of a fixed width, and check boxes, keep to the left of their cell.
         const bool left = def.width > 0 || def.kind == InputKind::Check || def.kind == InputKind::Radio;
@@ -346,15 +347,13 @@ void FieldForm::show(Binding& b)
         b.line->setText(empty ? QString() : v.toString());
         b.line->setCursorPosition(0);
         break;
-    case InputKind::Money:
-        b.line->setText(empty ? QString() : db::DisplayFormat::number(v.toDouble(), kMoneyFormat));
-        break;
-    case InputKind::Memo:
-        b.memo->setPlainText(empty ? QString() : v.toString());
-        break;
+    case InputKind::Money: b.line->setText(empty ? QString() : db::DisplayFormat::number(v.toDouble(), kMoneyFormat)); break;
+    case InputKind::Memo: b.memo->setPlainText(empty ? QString() : v.toString()); break;
     case InputKind::Date:
-        if (empty) b.date->clearDate();
-        else b.date->setDate(db::JetDate::toDate(v.toDouble()));
+        if (empty)
+            b.date->clearDate();
+        else
+            b.date->setDate(db::JetDate::toDate(v.toDouble()));
         break;
     case InputKind::FixedList: {
         int index = -1;
@@ -383,9 +382,7 @@ void FieldForm::show(Binding& b)
         b.radios->setExclusive(true);
         break;
     }
-    case InputKind::Check:
-        b.check->setChecked(!empty && v.toDouble() != 0);
-        break;
+    case InputKind::Check: b.check->setChecked(!empty && v.toDouble() != 0); break;
     }
     m_loading = was;
 }
@@ -472,9 +469,7 @@ bool FieldForm::enter(const QString& field, const QString& text)
     Binding* b = m_bindings.value(field.toUpper());
     if (!b || !b->input->isEnabled()) return false;
     switch (b->def.kind) {
-    case InputKind::Text:
-        b->line->setText(text);
-        return write(*b, text);
+    case InputKind::Text: b->line->setText(text); return write(*b, text);
     case InputKind::Integer:
     case InputKind::Money:
         b->line->setText(text);
@@ -508,9 +503,7 @@ bool FieldForm::enter(const QString& field, const QString& text)
                 return true;
             }
         return false;
-    case InputKind::Check:
-        b->check->setChecked(text == "1"_L1);
-        return write(*b, b->check->isChecked() ? 1 : 0);
+    case InputKind::Check: b->check->setChecked(text == "1"_L1); return write(*b, b->check->isChecked() ? 1 : 0);
     }
     return false;
 }

@@ -37,17 +37,17 @@ struct FieldDef {
     QString caption;
     QString field;
     InputKind kind = InputKind::Text;
-    int width = 0;              // input width in pixels; 0 lets the layout decide
-    QStringList items = {};     // FixedList texts ("" is the empty entry), Radio captions
-    QVariantList codes = {};    // Radio: the code stored for each caption
-    QString lookup = {};        // Lookup: dataset name, resolved by the form's resolver
-    QString lookupField = {};   // Lookup: the column shown
-    int dropDownRows = 10;      // Lookup, FixedList: visible rows of the open list
-    int radioColumns = 0;       // Radio: buttons per row (0: all in one row)
-    bool redText = false;       // the input's text in red
-    int span = 1;               // grid columns taken by the input (Memo, wide texts)
-    int height = 0;             // Memo: height in pixels
-    bool newRow = false;        // starts a new row of the section's grid
+    int width = 0;            // input width in pixels; 0 lets the layout decide
+    QStringList items = {};   // FixedList texts ("" is the empty entry), Radio captions
+    QVariantList codes = {};  // Radio: the code stored for each caption
+    QString lookup = {};      // Lookup: dataset name, resolved by the form's resolver
+    QString lookupField = {}; // Lookup: the column shown
+    int dropDownRows = 10;    // Lookup, FixedList: visible rows of the open list
+    int radioColumns = 0;     // Radio: buttons per row (0: all in one row)
+    bool redText = false;     // the input's text in red
+    int span = 1;             // grid columns taken by the input (Memo, wide texts)
+    int height = 0;           // Memo: height in pixels
+    bool newRow = false;      // starts a new row of the section's grid
 };
 
 // A group of inputs under one title (none when the title is null), laid out in `columns`
@@ -68,7 +68,7 @@ class FieldForm : public QObject {
 public:
     using LookupResolver = std::function<db::Dataset*(const QString& name)>;
 
-    static QColor editableColour();  // the tooltip colour
+    static QColor editableColour(); // the tooltip colour
     static QColor disabledColour() { return QColor(192, 192, 192); }
 
     FieldForm(db::Dataset& row, LookupResolver resolver, QObject* parent = nullptr);

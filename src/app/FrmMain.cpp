@@ -3,8 +3,8 @@
 #include "BuildVersion.h"
 #include "DlgHakkinda.h"
 #include "MainMenu.h"
-#include "ProgramWindows.h"
 #include "Messages.h"
+#include "ProgramWindows.h"
 #include "WindowRegistry.h"
 
 #include <QCloseEvent>
@@ -29,8 +29,7 @@ const QString kExitKey = u"Çıkış"_s;
 // ("Grafikler") shows both, like the entries of the menus.
 class MenuBarStyle : public QProxyStyle {
 public:
-    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
-                           const QWidget* widget) const override
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size, const QWidget* widget) const override
     {
         const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
         if (type == CT_MenuBarItem && item && !item->icon.isNull() && widget) {
@@ -42,8 +41,7 @@ public:
         return QProxyStyle::sizeFromContents(type, option, size, widget);
     }
 
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
     {
         const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
         if (element != CE_MenuBarItem || !item || item->icon.isNull()) {
@@ -60,8 +58,8 @@ public:
         QProxyStyle::drawControl(element, &background, painter, widget);
 
         const bool enabled = item->state & State_Enabled;
-        const QPixmap pm = item->icon.pixmap(QSize(extent, extent), painter->device()->devicePixelRatio(),
-                                             enabled ? QIcon::Normal : QIcon::Disabled);
+        const QPixmap pm =
+            item->icon.pixmap(QSize(extent, extent), painter->device()->devicePixelRatio(), enabled ? QIcon::Normal : QIcon::Disabled);
         drawItemPixmap(painter, QRect(left, item->rect.top(), extent, item->rect.height()), Qt::AlignCenter, pm);
 
         QStyleOptionMenuItem caption(*item);
@@ -127,9 +125,7 @@ void FrmMain::buildMenu()
             menuCaption = entry.menu;
         }
         switch (entry.how) {
-        case OpenHow::Separator:
-            menu->addSeparator();
-            break;
+        case OpenHow::Separator: menu->addSeparator(); break;
         case OpenHow::CloseMain: {
             auto* act = menu->addAction(programIcon(entry.icon), entry.caption);
             act->setObjectName(u"actExit"_s);

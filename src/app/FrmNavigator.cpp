@@ -66,9 +66,7 @@ const listview::ListDefinition& navigatorList()
         l.name = u"navigator"_s;
         l.caption = u"Navigator"_s;
         l.columns = navigatorColumns();
-        l.makeDataset = [](db::Database& db) {
-            return std::make_unique<db::Dataset>(db, u"Nav"_s, data::Dm2::navSql());
-        };
+        l.makeDataset = [](db::Database& db) { return std::make_unique<db::Dataset>(db, u"Nav"_s, data::Dm2::navSql()); };
         return l;
     }();
     return list;

@@ -18,8 +18,8 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 using namespace Qt::StringLiterals;
 
@@ -47,8 +47,7 @@ public:
 // Shows each hidden character as "*", whatever the platform's style would use.
 class StarPasswordStyle : public QProxyStyle {
 public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* returnData) const override
     {
         if (hint == SH_LineEdit_PasswordCharacter) return '*';
         if (hint == SH_LineEdit_PasswordMaskDelay) return 0;

@@ -10,8 +10,8 @@ KeyBindings keyBindings(const QString& windowClass)
         QHash<QString, KeyBindings> t;
         // The standard list windows.
         const KeyBindings standard{true, true, true, true, true, false};
-        for (const char* cls : {"FrmVizitePer", "FrmIseGiris", "FrmSSKEk7", "FrmIAB", "FrmIABDil", "FrmHizmetAkdi",
-                                "FrmYakinSaglik", "FrmAraclar"})
+        for (const char* cls :
+             {"FrmVizitePer", "FrmIseGiris", "FrmSSKEk7", "FrmIAB", "FrmIABDil", "FrmHizmetAkdi", "FrmYakinSaglik", "FrmAraclar"})
             t.insert(QString::fromLatin1(cls), standard);
         t.insert(u"FrmPersonel"_s, KeyBindings{true, true, true, true, false, true});
         t.insert(u"FrmViziteYakin"_s, KeyBindings{true, false, true, true, true, false});
@@ -54,7 +54,8 @@ void WindowKeys::later(WindowKey key)
 {
     // Record windows are modal: they open once the key has been delivered, not inside its
     // delivery.
-    QMetaObject::invokeMethod(this, [this, key] { m_action(key); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, key] { m_action(key); }, Qt::QueuedConnection);
 }
 
 bool WindowKeys::eventFilter(QObject* watched, QEvent* event)
@@ -84,8 +85,7 @@ bool WindowKeys::eventFilter(QObject* watched, QEvent* event)
     case Qt::Key_Delete:
         if (m_bindings.deleteDeletes) m_action(WindowKey::Delete);
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 

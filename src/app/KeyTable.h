@@ -6,10 +6,10 @@ namespace tirsa::app {
 
 // What a window does with its keys, which it sees before the focused control does.
 struct KeyBindings {
-    bool handlesKeys = true;   // false: the window has no key handling of its own
-    bool enterEdits = false;   // Enter = "&Düzenle"
-    bool escapeCloses = true;  // Escape = close
-    bool insertNew = false;    // Insert = "Yeni Kayıt"
+    bool handlesKeys = true;    // false: the window has no key handling of its own
+    bool enterEdits = false;    // Enter = "&Düzenle"
+    bool escapeCloses = true;   // Escape = close
+    bool insertNew = false;     // Insert = "Yeni Kayıt"
     bool deleteDeletes = false; // Delete = "&Sil", even from a text box of the window
     bool swallowEscape = false; // the Escape key reaches no control after it was handled
 };

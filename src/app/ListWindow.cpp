@@ -337,8 +337,8 @@ void ListWindow::deleteRecord()
     deleteCurrentRecord(*m_shared, this);
 }
 
-QList<QLabel*> ListWindow::addSidePanel(const QString& objectName, const QString& title, const QStringList& captions,
-                                        QWidget* top, int width)
+QList<QLabel*> ListWindow::addSidePanel(const QString& objectName, const QString& title, const QStringList& captions, QWidget* top,
+                                        int width)
 {
     auto* side = new QWidget(this);
     side->setObjectName(objectName);

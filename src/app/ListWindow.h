@@ -53,8 +53,8 @@ struct ListWindowDef {
     IconKind icon = IconKind::Navigator;
     QList<ToolbarButton> toolbar = standardToolbar();
     bool wheelToArrows = true;
-    bool groupStatistics = false;   // the grid's "Grup İstatistik" tab
-    bool doubleClickEdits = true;   // double-click on a row = "&Düzenle"
+    bool groupStatistics = false; // the grid's "Grup İstatistik" tab
+    bool doubleClickEdits = true; // double-click on a row = "&Düzenle"
     QList<listview::ListColumn> columns;
     QList<listview::GroupSummary> summaries;
 };
@@ -100,8 +100,8 @@ protected:
 
     // A panel left of the grid showing the current row: a grey title strip, an optional widget
     // on top (a photograph), caption/value pairs and the Insert/Delete hint. Returns the value labels.
-    QList<QLabel*> addSidePanel(const QString& objectName, const QString& title, const QStringList& captions,
-                                QWidget* top = nullptr, int width = 270);
+    QList<QLabel*> addSidePanel(const QString& objectName, const QString& title, const QStringList& captions, QWidget* top = nullptr,
+                                int width = 270);
 
 private:
     void syncShared();

@@ -26,8 +26,8 @@ bool installTurkishTranslations(QApplication& app)
     if (app.findChild<QTranslator*>(name, Qt::FindDirectChildrenOnly)) return true; // already there
     auto* translator = new QTranslator(&app);
     translator->setObjectName(name);
-    if (!translator->load(QLocale(QLocale::Turkish, QLocale::Turkey), u"qtbase"_s,
-                          u"_"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (!translator->load(QLocale(QLocale::Turkish, QLocale::Turkey), u"qtbase"_s, u"_"_s,
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return false;
     }
@@ -47,13 +47,11 @@ QString Messages::defaultTitle(BoxKind kind)
     return applicationTitle;
 }
 
-QMessageBox::StandardButton Messages::show(BoxKind kind, QWidget* parent, const QString& title,
-                                           const QString& text, QMessageBox::StandardButtons buttons,
-                                           QMessageBox::StandardButton defaultButton)
+QMessageBox::StandardButton Messages::show(BoxKind kind, QWidget* parent, const QString& title, const QString& text,
+                                           QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
     const QString caption = title.isEmpty() ? defaultTitle(kind) : title;
-    if (auto* script = MessageScript::current())
-        return script->take(ShownBox{kind, caption, text, buttons}, defaultButton);
+    if (auto* script = MessageScript::current()) return script->take(ShownBox{kind, caption, text, buttons}, defaultButton);
 
     QMessageBox::Icon icon = QMessageBox::Information;
     switch (kind) {
@@ -88,14 +86,12 @@ void Messages::error(QWidget* parent, const QString& text, const QString& title)
 
 bool Messages::confirm(QWidget* parent, const QString& text, const QString& title)
 {
-    return show(BoxKind::Confirmation, parent, title, text, QMessageBox::Yes | QMessageBox::No,
-                QMessageBox::Yes) == QMessageBox::Yes;
+    return show(BoxKind::Confirmation, parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 bool Messages::warningYesNo(QWidget* parent, const QString& text, const QString& title)
 {
-    return show(BoxKind::Warning, parent, title, text, QMessageBox::Yes | QMessageBox::No,
-                QMessageBox::Yes) == QMessageBox::Yes;
+    return show(BoxKind::Warning, parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 void Messages::engineError(QWidget* parent, const QString& message)
@@ -103,10 +99,7 @@ void Messages::engineError(QWidget* parent, const QString& message)
     show(BoxKind::Error, parent, applicationTitle, message, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-void Messages::engineError(QWidget* parent, const db::DbError& error)
-{
-    engineError(parent, error.message());
-}
+void Messages::engineError(QWidget* parent, const db::DbError& error) { engineError(parent, error.message()); }
 
 // ---- MessageScript ----
 

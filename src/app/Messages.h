@@ -56,9 +56,8 @@ public:
     static void engineError(QWidget* parent, const db::DbError& error);
 
     // The general form. An empty title gets the kind's usual caption.
-    static QMessageBox::StandardButton show(BoxKind kind, QWidget* parent, const QString& title,
-                                            const QString& text, QMessageBox::StandardButtons buttons,
-                                            QMessageBox::StandardButton defaultButton);
+    static QMessageBox::StandardButton show(BoxKind kind, QWidget* parent, const QString& title, const QString& text,
+                                            QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton);
 
     static QString defaultTitle(BoxKind kind);
 };
@@ -103,10 +102,8 @@ struct ShownDialog {
 class Dialogs {
 public:
     // Empty when cancelled.
-    static QString openFileName(QWidget* parent, const QString& caption, const QString& dir = {},
-                                const QString& filter = {});
-    static QString saveFileName(QWidget* parent, const QString& caption, const QString& dir = {},
-                                const QString& filter = {});
+    static QString openFileName(QWidget* parent, const QString& caption, const QString& dir = {}, const QString& filter = {});
+    static QString saveFileName(QWidget* parent, const QString& caption, const QString& dir = {}, const QString& filter = {});
     static QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir = {});
     // Empty when cancelled.
     static std::optional<QColor> color(QWidget* parent, const QColor& initial, const QString& caption = {});

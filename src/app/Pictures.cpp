@@ -49,8 +49,7 @@ void page(QPainter& p, const QColor& accent)
     p.drawLine(QPointF(10, 1), QPointF(10, 4));
     p.drawLine(QPointF(10, 4), QPointF(13, 4));
     p.setPen(QPen(QColor(120, 120, 120), 0.8));
-    for (qreal y : {6.5, 8.5, 10.5})
-        p.drawLine(QPointF(5, y), QPointF(11, y));
+    for (qreal y : {6.5, 8.5, 10.5}) p.drawLine(QPointF(5, y), QPointF(11, y));
     p.setPen(Qt::NoPen);
     p.setBrush(accent);
     p.drawRect(QRectF(3.4, 12, 9.2, 2.6));
@@ -105,9 +104,7 @@ void person(QPainter& p, const QPointF& at, qreal s, const QColor& c)
 void drawIcon(QPainter& p, IconKind kind)
 {
     switch (kind) {
-    case IconKind::Person:
-        person(p, QPointF(8, 9), 1.2, kBlue);
-        break;
+    case IconKind::Person: person(p, QPointF(8, 9), 1.2, kBlue); break;
     case IconKind::Navigator: {
         p.setPen(QPen(kDark, 0.8));
         p.setBrush(kPaper);
@@ -133,9 +130,7 @@ void drawIcon(QPainter& p, IconKind kind)
         p.drawLine(QPointF(12.5, 10.5), QPointF(15, 8));
         break;
     }
-    case IconKind::Vehicle:
-        car(p, kBlue);
-        break;
+    case IconKind::Vehicle: car(p, kBlue); break;
     case IconKind::Settings: {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(110, 118, 128));
@@ -150,12 +145,8 @@ void drawIcon(QPainter& p, IconKind kind)
         p.resetTransform();
         break;
     }
-    case IconKind::Contract:
-        page(p, kBlue);
-        break;
-    case IconKind::SskForm:
-        page(p, kGreen);
-        break;
+    case IconKind::Contract: page(p, kBlue); break;
+    case IconKind::SskForm: page(p, kGreen); break;
     case IconKind::SskVisit:
         page(p, kGreen);
         p.setPen(Qt::NoPen);
@@ -163,9 +154,7 @@ void drawIcon(QPainter& p, IconKind kind)
         p.drawRect(QRectF(9.5, 7.5, 5.5, 1.8));
         p.drawRect(QRectF(11.35, 5.65, 1.8, 5.5));
         break;
-    case IconKind::IskurForm:
-        page(p, kOrange);
-        break;
+    case IconKind::IskurForm: page(p, kOrange); break;
     case IconKind::Salary: {
         page(p, kGold);
         p.setPen(QPen(kDark, 0.7));
@@ -231,8 +220,7 @@ void drawIcon(QPainter& p, IconKind kind)
 QIcon programIcon(IconKind kind)
 {
     QIcon icon;
-    for (int px : {16, 24, 32})
-        icon.addPixmap(paintIcon(px, [kind](QPainter& p) { drawIcon(p, kind); }));
+    for (int px : {16, 24, 32}) icon.addPixmap(paintIcon(px, [kind](QPainter& p) { drawIcon(p, kind); }));
     return icon;
 }
 
@@ -276,8 +264,7 @@ QPixmap fleetPicture(const QSize& size)
     p.setBrush(QColor(90, 96, 104));
     p.drawRect(QRectF(0, 50, 120, 6));
     p.setBrush(Qt::white);
-    for (int x = 4; x < 120; x += 18)
-        p.drawRect(QRectF(x, 52.5, 9, 1));
+    for (int x = 4; x < 120; x += 18) p.drawRect(QRectF(x, 52.5, 9, 1));
 
     // Minibus.
     QPainterPath bus;
@@ -296,8 +283,7 @@ QPixmap fleetPicture(const QSize& size)
     p.setBrush(QColor(255, 255, 255, 230));
     p.drawRect(QRectF(6.6, 36, 87, 3));
     p.setBrush(QColor(200, 230, 250));
-    for (int i = 0; i < 4; ++i)
-        p.drawRoundedRect(QRectF(12 + i * 16, 19, 13, 11), 1.5, 1.5);
+    for (int i = 0; i < 4; ++i) p.drawRoundedRect(QRectF(12 + i * 16, 19, 13, 11), 1.5, 1.5);
     QPainterPath windscreen;
     windscreen.moveTo(78, 19);
     windscreen.lineTo(84, 19);
@@ -306,8 +292,7 @@ QPixmap fleetPicture(const QSize& size)
     windscreen.closeSubpath();
     p.drawPath(windscreen);
     // Passengers in the windows.
-    for (int i = 0; i < 4; ++i)
-        person(p, QPointF(18.5 + i * 16, 27), 0.9, QColor(60, 70, 80));
+    for (int i = 0; i < 4; ++i) person(p, QPointF(18.5 + i * 16, 27), 0.9, QColor(60, 70, 80));
     p.setBrush(kGold);
     p.drawRect(QRectF(90, 40, 4, 3));
     p.setPen(QPen(kDark, 1.2));

@@ -12,15 +12,9 @@ WindowRegistry& WindowRegistry::instance()
     return registry;
 }
 
-QWidget* WindowRegistry::window(const QString& name) const
-{
-    return m_windows.value(name).data();
-}
+QWidget* WindowRegistry::window(const QString& name) const { return m_windows.value(name).data(); }
 
-void WindowRegistry::set(const QString& name, QWidget* window)
-{
-    m_windows.insert(name, QPointer<QWidget>(window));
-}
+void WindowRegistry::set(const QString& name, QWidget* window) { m_windows.insert(name, QPointer<QWidget>(window)); }
 
 QWidget* WindowRegistry::showChild(const QString& name, const Factory& factory)
 {

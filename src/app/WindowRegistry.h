@@ -34,7 +34,10 @@ public:
 
     QWidget* window(const QString& name) const;
     template <typename T>
-    T* window(const QString& name) const { return qobject_cast<T*>(window(name)); }
+    T* window(const QString& name) const
+    {
+        return qobject_cast<T*>(window(name));
+    }
     bool isOpen(const QString& name) const { return window(name) != nullptr; }
 
     // Stores a reference made elsewhere; it empties itself when the window is destroyed.

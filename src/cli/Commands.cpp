@@ -24,15 +24,14 @@ namespace tirsa::cli {
 
 namespace {
 
-const char* const kUsage =
-    "Kullanım:\n"
-    "  tirsa [--database DOSYA]                      masaüstü programı\n"
-    "  tirsa sql \"SELECT ...\" [--param AD=DEĞER]...  salt okunur sorgu, sekmeyle ayrılmış çıktı\n"
-    "  tirsa upgrade [--database DOSYA]              veritabanını günceller, çalışan adımları yazar\n"
-    "  tirsa demo [--persons N] [--vehicles M]       veritabanını örnek verilerle doldurur\n"
-    "  tirsa export LİSTE --format xlsx|txt|html|xml --out DOSYA   bir listeyi dışa aktarır\n"
-    "  tirsa print TÜR [--id N] [--param AD=DEĞER]... --pdf DOSYA  bir çıktıyı PDF'e yazar (--list: türler)\n"
-    "Veritabanı: --database, yoksa TIRSA_DATABASE, yoksa ~/.local/share/tirsa/Personel.db\n";
+const char* const kUsage = "Kullanım:\n"
+                           "  tirsa [--database DOSYA]                      masaüstü programı\n"
+                           "  tirsa sql \"SELECT ...\" [--param AD=DEĞER]...  salt okunur sorgu, sekmeyle ayrılmış çıktı\n"
+                           "  tirsa upgrade [--database DOSYA]              veritabanını günceller, çalışan adımları yazar\n"
+                           "  tirsa demo [--persons N] [--vehicles M]       veritabanını örnek verilerle doldurur\n"
+                           "  tirsa export LİSTE --format xlsx|txt|html|xml --out DOSYA   bir listeyi dışa aktarır\n"
+                           "  tirsa print TÜR [--id N] [--param AD=DEĞER]... --pdf DOSYA  bir çıktıyı PDF'e yazar (--list: türler)\n"
+                           "Veritabanı: --database, yoksa TIRSA_DATABASE, yoksa ~/.local/share/tirsa/Personel.db\n";
 
 struct Options {
     QString command;
@@ -79,9 +78,12 @@ Options parse(const QStringList& args)
                 o.error = u"%1 için geçersiz sayı: %2"_s.arg(a, v);
                 return o;
             }
-            if (a == u"--persons") o.persons = n;
-            else if (a == u"--vehicles") o.vehicles = n;
-            else o.seed = quint32(n);
+            if (a == u"--persons")
+                o.persons = n;
+            else if (a == u"--vehicles")
+                o.vehicles = n;
+            else
+                o.seed = quint32(n);
         } else if (a == u"-h" || a == u"--help") {
             o.command = u"help"_s;
         } else if (a.startsWith(u"--")) {
@@ -241,8 +243,8 @@ int run(int argc, char** argv)
     // Rendering a printout needs fonts, so a GUI application; headless it draws offscreen.
     std::unique_ptr<QCoreApplication> core;
     if (commandWord(args) == u"print") {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-            && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         core = std::make_unique<QApplication>(argc, argv);
     } else {

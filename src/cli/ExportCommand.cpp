@@ -48,8 +48,8 @@ int runExport(const QStringList& args, const QString& databasePath, QTextStream&
             return 2;
         }
     }
-    const QString usage = u"Kullanım: tirsa export LİSTE --format xlsx|txt|html|xml --out DOSYA\nListeler: %1\n"_s
-                              .arg(registry.names().join(u", "_s));
+    const QString usage =
+        u"Kullanım: tirsa export LİSTE --format xlsx|txt|html|xml --out DOSYA\nListeler: %1\n"_s.arg(registry.names().join(u", "_s));
     if (list.isEmpty() || formatName.isEmpty() || path.isEmpty()) {
         err << usage;
         return 2;

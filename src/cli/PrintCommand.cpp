@@ -17,10 +17,9 @@ namespace tirsa::cli {
 
 namespace {
 
-const char* const kPrintUsage =
-    "Kullanım:\n"
-    "  tirsa print RAPOR [--id N] [--param AD=DEĞER]... --pdf DOSYA\n"
-    "  tirsa print --list\n";
+const char* const kPrintUsage = "Kullanım:\n"
+                                "  tirsa print RAPOR [--id N] [--param AD=DEĞER]... --pdf DOSYA\n"
+                                "  tirsa print --list\n";
 
 } // namespace
 
@@ -96,8 +95,10 @@ int runPrint(const QStringList& args, const QString& databasePath, QTextStream& 
             return 2;
         }
         // A list printout has no key; the command still runs, as it would from the list window.
-        if (def->idParam.isEmpty()) err << "Uyarı: \"" << def->title << "\" raporu --id kullanmaz, yok sayıldı.\n";
-        else params.insert(def->idParam, n);
+        if (def->idParam.isEmpty())
+            err << "Uyarı: \"" << def->title << "\" raporu --id kullanmaz, yok sayıldı.\n";
+        else
+            params.insert(def->idParam, n);
     }
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         err << "print: yazı tipleri için grafik uygulama nesnesi gerekli\n";

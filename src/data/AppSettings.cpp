@@ -19,15 +19,9 @@ QVariant setting(const QString& key, const QVariant& fallback)
 
 QString firstUserName() { return setting(u"firstUser/name"_s, u"JAWQ"_s).toString(); }
 
-QString firstUserPassword()
-{
-    return setting(u"firstUser/password"_s, u"JAWQ"_s).toString();
-}
+QString firstUserPassword() { return setting(u"firstUser/password"_s, u"JAWQ"_s).toString(); }
 
-QString legacyDatabasePassword()
-{
-    return setting(u"database/legacyPassword"_s, u"kovrantelimazuxeg"_s).toString();
-}
+QString legacyDatabasePassword() { return setting(u"database/legacyPassword"_s, u"kovrantelimazuxeg"_s).toString(); }
 
 QString defaultDatabasePath()
 {

@@ -1,7 +1,7 @@
 #include "data/Dm1.h"
 
-#include "data/Dm2.h"
 #include "data/DisplayFormats.h"
+#include "data/Dm2.h"
 
 #include <initializer_list>
 #include <utility>
@@ -54,10 +54,8 @@ const DatasetDef kDatasets[] = {
      "Select * From PerMaasKesinti Where PersonelID=:PerID and KesDonemYil=:MDY and KesDonemAY=:MDA Order by ID Desc",
      {"PerID", "MDY", "MDA"}},
     {&Dm1::SSKEk7, "Select * From SSKEk7 Order by ID Desc", {}},
-    {&Dm1::PerHarcirah, "Select * From PERHARCIRAH Where PersonelID=:PERID and Tarih=:TRH Order by PERHARCIRAH_ID Desc",
-     {"PERID", "TRH"}},
-    {&Dm1::PerHarcama, "Select * From PERHARCAMA Where PersonelID=:PERID and Tarih=:TRH Order by PERHARCAMA_ID Desc",
-     {"PERID", "TRH"}},
+    {&Dm1::PerHarcirah, "Select * From PERHARCIRAH Where PersonelID=:PERID and Tarih=:TRH Order by PERHARCIRAH_ID Desc", {"PERID", "TRH"}},
+    {&Dm1::PerHarcama, "Select * From PERHARCAMA Where PersonelID=:PERID and Tarih=:TRH Order by PERHARCAMA_ID Desc", {"PERID", "TRH"}},
 };
 
 // Lookup fields: `name` shows `result` of the source row whose `sourceKey` equals this row's
@@ -155,23 +153,24 @@ Dm1::Dm1(db::Database& db)
     }
     for (const LookupDef& def : kLookups) {
         if (def.source)
-            (this->*def.member).addLookupField(u8(def.name), u8(def.key), &(this->*def.source), u8(def.sourceKey), u8(def.result), def.width);
+            (this->*def.member)
+                .addLookupField(u8(def.name), u8(def.key), &(this->*def.source), u8(def.sourceKey), u8(def.result), def.width);
     }
     for (const CodedTextDef& def : kCodedTexts) {
         QHash<qint64, QString> texts;
         for (const auto& [code, text] : def.values) texts.insert(code, u8(text));
         const QString source = u8(def.source);
         (this->*def.member)
-            .addCalcField(u8(def.name),
-                          [texts, source](const db::Dataset& ds) -> QVariant {
-                              if (ds.isNull(source)) return QString();
-                              return texts.value(ds.asInt(source));
-                          },
-                          db::FieldKind::Text, def.width);
+            .addCalcField(
+                u8(def.name),
+                [texts, source](const db::Dataset& ds) -> QVariant {
+                    if (ds.isNull(source)) return QString();
+                    return texts.value(ds.asInt(source));
+                },
+                db::FieldKind::Text, def.width);
     }
-    AracHareket.addCalcField(u"KM"_s,
-                             [](const db::Dataset& ds) -> QVariant { return ds.asInt(u"GetKm"_s) - ds.asInt(u"AlKm"_s); },
-                             db::FieldKind::Long);
+    AracHareket.addCalcField(
+        u"KM"_s, [](const db::Dataset& ds) -> QVariant { return ds.asInt(u"GetKm"_s) - ds.asInt(u"AlKm"_s); }, db::FieldKind::Long);
     for (const FormatDef& def : kFormats)
         for (const char* field : def.fields) (this->*def.member).setDisplayFormat(u8(field), u8(def.format));
     PerHarcama.setDisplayLabel(u"HArcama_Tutar"_s, u"Harcama_Tutar"_s);

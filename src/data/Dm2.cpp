@@ -15,8 +15,7 @@ struct ListDef {
 
 const char* const kPersonNames = "Select ID, AdSoyad From Personel Order By AdSoyad";
 const char* const kPersonCompany = "Select ID, AdSoyad, FirmaID From Personel Order By AdSoyad";
-const char* const kPersonDetails =
-    "Select ID, AdSoyad, Sak_Derece, Sak_Dilim, GirisTarih, FirmaID  From Personel Order By AdSoyad";
+const char* const kPersonDetails = "Select ID, AdSoyad, Sak_Derece, Sak_Dilim, GirisTarih, FirmaID  From Personel Order By AdSoyad";
 const char* const kCompaniesById = "Select * From Firma Order BY ID";
 const char* const kCompaniesByName = "Select * from Firma Order By Firma";
 

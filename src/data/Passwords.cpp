@@ -34,8 +34,7 @@ QByteArray derive(const QString& plain, const QByteArray& salt)
     QByteArray out(kHashBytes, Qt::Uninitialized);
     if (crypto_pwhash(reinterpret_cast<unsigned char*>(out.data()), kHashBytes, text.constData(), text.size(),
                       reinterpret_cast<const unsigned char*>(salt.constData()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                      crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13)
-        != 0)
+                      crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13) != 0)
         throw db::DbError(u"Şifre işlenemedi: bellek yetersiz"_s);
     return out;
 }

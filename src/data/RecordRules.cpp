@@ -24,19 +24,20 @@ struct ListRefreshDef {
 };
 
 const ListRefreshDef kListRefresh[] = {
-    {&Dm1::VizitePer, &RuleTargets::viziteList},     {&Dm1::ViziteYakin, &RuleTargets::viziteYakinList},
-    {&Dm1::YakinSaglik, &RuleTargets::yakinSaglikList}, {&Dm1::IseGiris, &RuleTargets::iseGirisList},
-    {&Dm1::SSKEk7, &RuleTargets::ek7List},           {&Dm1::IAB, &RuleTargets::iabList},
-    {&Dm1::IABDil, &RuleTargets::iabDilList},        {&Dm1::IsAkit, &RuleTargets::isAkitList},
+    {&Dm1::VizitePer, &RuleTargets::viziteList},
+    {&Dm1::ViziteYakin, &RuleTargets::viziteYakinList},
+    {&Dm1::YakinSaglik, &RuleTargets::yakinSaglikList},
+    {&Dm1::IseGiris, &RuleTargets::iseGirisList},
+    {&Dm1::SSKEk7, &RuleTargets::ek7List},
+    {&Dm1::IAB, &RuleTargets::iabList},
+    {&Dm1::IABDil, &RuleTargets::iabDilList},
+    {&Dm1::IsAkit, &RuleTargets::isAkitList},
 };
 
 const Member kPersonRuleDatasets[] = {&Dm1::VizitePer, &Dm1::ViziteYakin, &Dm1::YakinSaglik, &Dm1::IseGiris,
                                       &Dm1::IAB,       &Dm1::IABDil,      &Dm1::IsAkit,      &Dm1::SSKEk7};
 
-bool editing(const db::Dataset& ds)
-{
-    return ds.state() == db::Dataset::State::Edit || ds.state() == db::Dataset::State::Insert;
-}
+bool editing(const db::Dataset& ds) { return ds.state() == db::Dataset::State::Edit || ds.state() == db::Dataset::State::Insert; }
 
 int sumAsInt(const QVariant& v) { return v.isNull() ? 0 : int(qRound64(v.toDouble())); }
 
@@ -53,20 +54,13 @@ RecordRules::RecordRules(Dm1& dm1)
 const QStringList& RecordRules::personDeleteStatements()
 {
     static const QStringList statements = {
-        u" Delete From VizitePuantaj  Where PersonelID=:PerID "_s,
-        u" Delete From VizitePer  Where PersonelID=:PerID "_s,
-        u" Delete From ViziteYakin  Where PersonelID=:PerID "_s,
-        u" Delete From Vize  Where PersonelID=:PerID "_s,
-        u" Delete From IsAkit  Where PersonelID=:PerID "_s,
-        u" Delete From IseGiris  Where PersonelID=:PerID "_s,
-        u" Delete From YakinSaglik  Where PersonelID=:PerID "_s,
-        u" Delete From IAB  Where PersonelID=:PerID "_s,
-        u" Delete From IABDil  Where PersonelID=:PerID "_s,
-        u" Delete From PerIzin  Where PersonelID=:PerID "_s,
-        u" Delete From PerIzinKota  Where PersonelID=:PerID "_s,
-        u" Delete From PerMaas  Where PersonelID=:PerID "_s,
-        u" Delete From PerMaasKesinti  Where PersonelID=:PerID "_s,
-        u" Delete From PERHARCIRAH  Where PersonelID=:PerID "_s,
+        u" Delete From VizitePuantaj  Where PersonelID=:PerID "_s,  u" Delete From VizitePer  Where PersonelID=:PerID "_s,
+        u" Delete From ViziteYakin  Where PersonelID=:PerID "_s,    u" Delete From Vize  Where PersonelID=:PerID "_s,
+        u" Delete From IsAkit  Where PersonelID=:PerID "_s,         u" Delete From IseGiris  Where PersonelID=:PerID "_s,
+        u" Delete From YakinSaglik  Where PersonelID=:PerID "_s,    u" Delete From IAB  Where PersonelID=:PerID "_s,
+        u" Delete From IABDil  Where PersonelID=:PerID "_s,         u" Delete From PerIzin  Where PersonelID=:PerID "_s,
+        u" Delete From PerIzinKota  Where PersonelID=:PerID "_s,    u" Delete From PerMaas  Where PersonelID=:PerID "_s,
+        u" Delete From PerMaasKesinti  Where PersonelID=:PerID "_s, u" Delete From PERHARCIRAH  Where PersonelID=:PerID "_s,
         u" Delete From PERHARCAMA  Where PersonelID=:PerID "_s,
     };
     return statements;
@@ -109,8 +103,7 @@ void RecordRules::bind()
     });
 
     // Person rules: a person chosen in a record window.
-    for (Member m : kPersonRuleDatasets)
-        (d.*m).onFieldChange(kPersonId, [this](db::Dataset& ds, const QString&) { personRule(ds); });
+    for (Member m : kPersonRuleDatasets) (d.*m).onFieldChange(kPersonId, [this](db::Dataset& ds, const QString&) { personRule(ds); });
     d.IAB.onFieldChange(u"Madde193"_s, [this](db::Dataset& ds, const QString&) {
         if (m_dm1.targets().iabRecord && editing(ds) && ds.asInt(kPersonId) > 0) disabilityRule();
     });
@@ -149,8 +142,7 @@ void RecordRules::photoRule(db::Dataset& ds, bool vehicle)
     if (!w) return;
     // The photo never reports an error: a picture that cannot be read leaves the previous one.
     try {
-        const QByteArray bytes =
-            ds.isOpen() && ds.hasField(u"Resim"_s) ? ds.value(u"Resim"_s).toByteArray() : QByteArray();
+        const QByteArray bytes = ds.isOpen() && ds.hasField(u"Resim"_s) ? ds.value(u"Resim"_s).toByteArray() : QByteArray();
         if (bytes.size() < 1) {
             w->clearPhoto();
             return;
@@ -202,8 +194,7 @@ QVariantMap RecordRules::personColumns(qint64 id, db::Dataset* list, const QStri
         }
     }
     const db::ResultSet rs = m_dm1.database().query(
-        u"Select ID, SSKSicilNo, Sak_Derece, Sak_Dilim, GirisTarih, FirmaID From Personel Where ID=:ID"_s,
-        {{u"ID"_s, id}});
+        u"Select ID, SSKSicilNo, Sak_Derece, Sak_Dilim, GirisTarih, FirmaID From Personel Where ID=:ID"_s, {{u"ID"_s, id}});
     for (const QString& c : columns) out.insert(c, rs.rows.isEmpty() ? QVariant() : rs.value(0, c));
     return out;
 }

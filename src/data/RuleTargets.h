@@ -75,19 +75,19 @@ struct VehicleRecordHook : virtual WindowHook {
 
 // One slot per window that a rule reaches.
 struct RuleTargets {
-    PersonnelListHook* personnelList = nullptr;       // FrmPersonel
-    PhotoWindowHook* vehicleList = nullptr;           // FrmAraclar
-    PersonnelRecordHook* personnelRecord = nullptr;   // FrmPersonelKayit
-    VehicleRecordHook* vehicleRecord = nullptr;       // FrmAraclarKayit
+    PersonnelListHook* personnelList = nullptr;     // FrmPersonel
+    PhotoWindowHook* vehicleList = nullptr;         // FrmAraclar
+    PersonnelRecordHook* personnelRecord = nullptr; // FrmPersonelKayit
+    VehicleRecordHook* vehicleRecord = nullptr;     // FrmAraclarKayit
 
-    PremiumDaysHook* viziteRecord = nullptr;          // EK-4
-    PremiumDaysHook* viziteYakinRecord = nullptr;     // EK-5
-    PremiumDaysHook* yakinSaglikRecord = nullptr;     // EK-6
-    SicilNoHook* iseGirisRecord = nullptr;            // EK-2
-    SicilNoHook* ek7Record = nullptr;                 // EK-7
-    LeavingDeclarationHook* iabRecord = nullptr;      // leaving declaration
-    PreviousJobsHook* iabDilRecord = nullptr;         // benefit petition
-    WindowHook* isAkitRecord = nullptr;               // service contract: existence only
+    PremiumDaysHook* viziteRecord = nullptr;      // EK-4
+    PremiumDaysHook* viziteYakinRecord = nullptr; // EK-5
+    PremiumDaysHook* yakinSaglikRecord = nullptr; // EK-6
+    SicilNoHook* iseGirisRecord = nullptr;        // EK-2
+    SicilNoHook* ek7Record = nullptr;             // EK-7
+    LeavingDeclarationHook* iabRecord = nullptr;  // leaving declaration
+    PreviousJobsHook* iabDilRecord = nullptr;     // benefit petition
+    WindowHook* isAkitRecord = nullptr;           // service contract: existence only
 
     ListWindowHook* viziteList = nullptr;
     ListWindowHook* viziteYakinList = nullptr;

@@ -62,36 +62,74 @@ const char16_t* const kBaseTables[] = {
 
 // The provinces in the order of their plate codes: the position is the ID.
 const char16_t* const kProvinces[] = {
-    u"Adana", u"Adıyaman", u"Afyonkarahisar", u"Ağrı", u"Amasya", u"Ankara", u"Antalya", u"Artvin", u"Aydın",
-    u"Balıkesir", u"Bilecik", u"Bingöl", u"Bitlis", u"Bolu", u"Burdur", u"Bursa", u"Çanakkale", u"Çankırı",
-    u"Çorum", u"Denizli", u"Diyarbakır", u"Edirne", u"Elazığ", u"Erzincan", u"Erzurum", u"Eskişehir",
-    u"Gaziantep", u"Giresun", u"Gümüşhane", u"Hakkari", u"Hatay", u"Isparta", u"Mersin", u"İstanbul", u"İzmir",
-    u"Kars", u"Kastamonu", u"Kayseri", u"Kırklareli", u"Kırşehir", u"Kocaeli", u"Konya", u"Kütahya", u"Malatya",
-    u"Manisa", u"Kahramanmaraş", u"Mardin", u"Muğla", u"Muş", u"Nevşehir", u"Niğde", u"Ordu", u"Rize",
-    u"Sakarya", u"Samsun", u"Siirt", u"Sinop", u"Sivas", u"Tekirdağ", u"Tokat", u"Trabzon", u"Tunceli",
-    u"Şanlıurfa", u"Uşak", u"Van", u"Yozgat", u"Zonguldak", u"Aksaray", u"Bayburt", u"Karaman", u"Kırıkkale",
-    u"Batman", u"Şırnak", u"Bartın", u"Ardahan", u"Iğdır", u"Yalova", u"Karabük", u"Kilis", u"Osmaniye",
-    u"Düzce",
+    u"Adana",         u"Adıyaman",  u"Afyonkarahisar", u"Ağrı",      u"Amasya",   u"Ankara",   u"Antalya",  u"Artvin",    u"Aydın",
+    u"Balıkesir",     u"Bilecik",   u"Bingöl",         u"Bitlis",    u"Bolu",     u"Burdur",   u"Bursa",    u"Çanakkale", u"Çankırı",
+    u"Çorum",         u"Denizli",   u"Diyarbakır",     u"Edirne",    u"Elazığ",   u"Erzincan", u"Erzurum",  u"Eskişehir", u"Gaziantep",
+    u"Giresun",       u"Gümüşhane", u"Hakkari",        u"Hatay",     u"Isparta",  u"Mersin",   u"İstanbul", u"İzmir",     u"Kars",
+    u"Kastamonu",     u"Kayseri",   u"Kırklareli",     u"Kırşehir",  u"Kocaeli",  u"Konya",    u"Kütahya",  u"Malatya",   u"Manisa",
+    u"Kahramanmaraş", u"Mardin",    u"Muğla",          u"Muş",       u"Nevşehir", u"Niğde",    u"Ordu",     u"Rize",      u"Sakarya",
+    u"Samsun",        u"Siirt",     u"Sinop",          u"Sivas",     u"Tekirdağ", u"Tokat",    u"Trabzon",  u"Tunceli",   u"Şanlıurfa",
+    u"Uşak",          u"Van",       u"Yozgat",         u"Zonguldak", u"Aksaray",  u"Bayburt",  u"Karaman",  u"Kırıkkale", u"Batman",
+    u"Şırnak",        u"Bartın",    u"Ardahan",        u"Iğdır",     u"Yalova",   u"Karabük",  u"Kilis",    u"Osmaniye",  u"Düzce",
 };
 static_assert(std::size(kProvinces) == 81);
 
 const char16_t* const kCountries[] = {
-    u"Türkiye", u"Almanya", u"Amerika Birleşik Devletleri", u"Avustralya", u"Avusturya", u"Azerbaycan",
-    u"Belçika", u"Birleşik Arap Emirlikleri", u"Birleşik Krallık", u"Bulgaristan", u"Cezayir", u"Çin",
-    u"Danimarka", u"Finlandiya", u"Fransa", u"Gürcistan", u"Hollanda", u"Irak", u"İran", u"İrlanda",
-    u"İspanya", u"İsveç", u"İsviçre", u"İtalya", u"Japonya", u"Kanada", u"Katar", u"Kazakistan",
-    u"Kırgızistan", u"Kuzey Kıbrıs Türk Cumhuriyeti", u"Kuveyt", u"Libya", u"Macaristan", u"Mısır",
-    u"Norveç", u"Özbekistan", u"Polonya", u"Portekiz", u"Romanya", u"Rusya Federasyonu", u"Suriye",
-    u"Suudi Arabistan", u"Türkmenistan", u"Tunus", u"Ukrayna", u"Ürdün", u"Yunanistan",
+    u"Türkiye",
+    u"Almanya",
+    u"Amerika Birleşik Devletleri",
+    u"Avustralya",
+    u"Avusturya",
+    u"Azerbaycan",
+    u"Belçika",
+    u"Birleşik Arap Emirlikleri",
+    u"Birleşik Krallık",
+    u"Bulgaristan",
+    u"Cezayir",
+    u"Çin",
+    u"Danimarka",
+    u"Finlandiya",
+    u"Fransa",
+    u"Gürcistan",
+    u"Hollanda",
+    u"Irak",
+    u"İran",
+    u"İrlanda",
+    u"İspanya",
+    u"İsveç",
+    u"İsviçre",
+    u"İtalya",
+    u"Japonya",
+    u"Kanada",
+    u"Katar",
+    u"Kazakistan",
+    u"Kırgızistan",
+    u"Kuzey Kıbrıs Türk Cumhuriyeti",
+    u"Kuveyt",
+    u"Libya",
+    u"Macaristan",
+    u"Mısır",
+    u"Norveç",
+    u"Özbekistan",
+    u"Polonya",
+    u"Portekiz",
+    u"Romanya",
+    u"Rusya Federasyonu",
+    u"Suriye",
+    u"Suudi Arabistan",
+    u"Türkmenistan",
+    u"Tunus",
+    u"Ukrayna",
+    u"Ürdün",
+    u"Yunanistan",
 };
 
 } // namespace
 
 QStringList baseTables()
 {
-    return {u"Personel"_s, u"VizitePuantaj"_s, u"VizitePer"_s,
-            u"Vize"_s, u"Firma"_s, u"Departman"_s, u"Gorev"_s,
-            u"Sehir"_s, u"Ulke"_s, u"Users"_s, u"Config"_s};
+    return {u"Personel"_s, u"VizitePuantaj"_s, u"VizitePer"_s, u"Vize"_s,  u"Firma"_s, u"Departman"_s,
+            u"Gorev"_s,    u"Sehir"_s,         u"Ulke"_s,      u"Users"_s, u"Config"_s};
 }
 
 void createBaseSchema(db::Database& db)
@@ -104,13 +142,10 @@ void createBaseSchema(db::Database& db)
 
     int plate = 0;
     for (const char16_t* name : kProvinces)
-        db.exec(u"Insert Into Sehir (ID, Sehir) Values (:ID, :Ad)"_s,
-                {{u"ID"_s, ++plate}, {u"Ad"_s, QString::fromUtf16(name)}});
-    for (const char16_t* name : kCountries)
-        db.exec(u"Insert Into Ulke (Ulke) Values (:Ad)"_s, {{u"Ad"_s, QString::fromUtf16(name)}});
+        db.exec(u"Insert Into Sehir (ID, Sehir) Values (:ID, :Ad)"_s, {{u"ID"_s, ++plate}, {u"Ad"_s, QString::fromUtf16(name)}});
+    for (const char16_t* name : kCountries) db.exec(u"Insert Into Ulke (Ulke) Values (:Ad)"_s, {{u"Ad"_s, QString::fromUtf16(name)}});
 
-    db.exec(u"Insert Into Users (UserName, Password) Values (:Ad, :Sifre)"_s,
-            {{u"Ad"_s, firstUserName()}, {u"Sifre"_s, firstPassword}});
+    db.exec(u"Insert Into Users (UserName, Password) Values (:Ad, :Sifre)"_s, {{u"Ad"_s, firstUserName()}, {u"Sifre"_s, firstPassword}});
     t.commit();
 }
 

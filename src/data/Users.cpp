@@ -47,14 +47,12 @@ bool isFreshInstall(db::Database& db)
 
 void setPassword(db::Database& db, qint64 userId, const QString& plain)
 {
-    db.exec(u"Update Users Set Password=:Sifre where ID=:ID"_s,
-            {{u"Sifre"_s, Passwords::hash(plain)}, {u"ID"_s, userId}});
+    db.exec(u"Update Users Set Password=:Sifre where ID=:ID"_s, {{u"Sifre"_s, Passwords::hash(plain)}, {u"ID"_s, userId}});
 }
 
 qint64 addUser(db::Database& db, const QString& name, const QString& password)
 {
-    db.exec(u"Insert Into Users (UserName, Password) Values (:Ad, :Sifre)"_s,
-            {{u"Ad"_s, name}, {u"Sifre"_s, Passwords::hash(password)}});
+    db.exec(u"Insert Into Users (UserName, Password) Values (:Ad, :Sifre)"_s, {{u"Ad"_s, name}, {u"Sifre"_s, Passwords::hash(password)}});
     return db.lastInsertId();
 }
 

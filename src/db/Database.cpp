@@ -80,8 +80,10 @@ void bindValue(sqlite3_stmt* st, int i, const QVariant& v)
     case QMetaType::QDateTime:
     case QMetaType::QTime: {
         const QVariant d = JetDate::toDayNumber(v);
-        if (d.isNull()) sqlite3_bind_null(st, i);
-        else sqlite3_bind_double(st, i, d.toDouble());
+        if (d.isNull())
+            sqlite3_bind_null(st, i);
+        else
+            sqlite3_bind_double(st, i, d.toDouble());
         return;
     }
     case QMetaType::QByteArray: {
@@ -160,8 +162,7 @@ Database::Database(const QString& path, Mode mode)
     const QFileInfo fi(m_path);
     if (!fi.exists()) {
         if (mode == Mode::ReadOnly) throw DbError(u"Veritabanı dosyası bulunamadı: %1"_s.arg(m_path));
-        if (!isCreatableFolder(m_path))
-            throw DbError(u"Veritabanı dosyası oluşturulamadı, klasöre yazılamıyor: %1"_s.arg(m_path));
+        if (!isCreatableFolder(m_path)) throw DbError(u"Veritabanı dosyası oluşturulamadı, klasöre yazılamıyor: %1"_s.arg(m_path));
         // Created readable by its owner only; SQLite gives its journal files the same mode.
         const int fd = ::open(QFile::encodeName(m_path).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
         if (fd < 0) throw DbError(u"Veritabanı dosyası oluşturulamadı: %1"_s.arg(m_path));
@@ -217,8 +218,7 @@ int Database::execRaw(const QString& sql, const Params& params)
     Stmt st(m_db, sql);
     bindParams(st.get(), params);
     int rc;
-    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-    }
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {}
     if (rc != SQLITE_DONE) throw DbError(engineMessage(m_db, rc));
     return sqlite3_changes(m_db);
 }
@@ -261,8 +261,7 @@ ResultSet Database::queryReadOnly(const QString& sql, const Params& params)
 {
     {
         Stmt st(m_db, JetSelect::prepare(sql));
-        if (!sqlite3_stmt_readonly(st.get()))
-            throw DbError(u"Yalnızca veri okuyan sorgular çalıştırılabilir"_s);
+        if (!sqlite3_stmt_readonly(st.get())) throw DbError(u"Yalnızca veri okuyan sorgular çalıştırılabilir"_s);
     }
     return query(sql, params);
 }
@@ -294,8 +293,7 @@ QList<ColumnInfo> Database::tableColumns(const QString& table)
 
 bool Database::tableExists(const QString& table)
 {
-    return scalar(u"SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = :t COLLATE NOCASE"_s,
-                  {{u"t"_s, unbracket(table)}})
+    return scalar(u"SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = :t COLLATE NOCASE"_s, {{u"t"_s, unbracket(table)}})
                .toInt() > 0;
 }
 
@@ -303,9 +301,8 @@ void Database::rebuildForAlterColumn(const QString& tableIn, const JetColumnDef&
 {
     const QList<ColumnInfo> cols = tableColumns(tableIn);
     if (cols.isEmpty()) throw DbError(u"Tablo bulunamadı: %1"_s.arg(tableIn));
-    const QString table = QString(scalar(u"SELECT name FROM sqlite_master WHERE type = 'table' AND name = :t COLLATE NOCASE"_s,
-                                         {{u"t"_s, tableIn}})
-                                      .toString());
+    const QString table = QString(
+        scalar(u"SELECT name FROM sqlite_master WHERE type = 'table' AND name = :t COLLATE NOCASE"_s, {{u"t"_s, tableIn}}).toString());
     QStringList defs, names;
     bool found = false;
     for (const ColumnInfo& c : cols) {
@@ -326,8 +323,8 @@ void Database::rebuildForAlterColumn(const QString& tableIn, const JetColumnDef&
     if (!found) throw DbError(u"%1 tablosunda %2 sütunu yok"_s.arg(table, newCol.name));
 
     QStringList indexes;
-    const ResultSet idx = query(u"SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = :t AND sql IS NOT NULL"_s,
-                                {{u"t"_s, table}});
+    const ResultSet idx =
+        query(u"SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = :t AND sql IS NOT NULL"_s, {{u"t"_s, table}});
     for (const QVariantList& r : idx.rows) indexes << r[0].toString();
 
     const QString tmp = table + u"__yeni"_s;

@@ -300,7 +300,10 @@ bool Dataset::locate(const QString& field, const QVariant& value)
     for (int p = 0; p < m_view.size(); ++p) {
         const QVariant v = rowValue(m_view[p], field);
         if (nullValue(v) || nullValue(value)) {
-            if (nullValue(v) && nullValue(value)) { moveTo(p); return true; }
+            if (nullValue(v) && nullValue(value)) {
+                moveTo(p);
+                return true;
+            }
             continue;
         }
         bool same;
@@ -499,8 +502,7 @@ QVariant Dataset::convertForField(int col, const QVariant& v) const
 
 void Dataset::setValue(const QString& field, const QVariant& value)
 {
-    if (m_state != State::Edit && m_state != State::Insert)
-        throw DbError(u"%1 düzenleme durumunda değil"_s.arg(m_name));
+    if (m_state != State::Edit && m_state != State::Insert) throw DbError(u"%1 düzenleme durumunda değil"_s.arg(m_name));
     const int i = fieldIndex(field);
     if (i < 0) throw DbError(u"%1: %2 alanı bulunamadı"_s.arg(m_name, field));
     if (i >= m_columns.size()) throw DbError(u"%1: %2 alanı hesaplanan bir alan"_s.arg(m_name, field));
@@ -593,9 +595,9 @@ void Dataset::post()
                 marks << u':' + mark;
                 p.insert(mark, m_buffer[i]);
             }
-            const QString sql = cols.isEmpty()
-                ? u"INSERT INTO %1 DEFAULT VALUES"_s.arg(quoteIdent(m_updateTable))
-                : u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(quoteIdent(m_updateTable), cols.join(u','), marks.join(u','));
+            const QString sql =
+                cols.isEmpty() ? u"INSERT INTO %1 DEFAULT VALUES"_s.arg(quoteIdent(m_updateTable))
+                               : u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(quoteIdent(m_updateTable), cols.join(u','), marks.join(u','));
             m_db.exec(sql, p);
             if (kc >= 0 && nullValue(m_buffer[kc])) m_buffer[kc] = qlonglong(m_db.lastInsertId());
             m_rows.append(m_buffer);
@@ -618,8 +620,8 @@ void Dataset::post()
             }
             if (!sets.isEmpty()) {
                 p.insert(u"tirsa_key"_s, oldRow[kc]);
-                const int n = m_db.exec(u"UPDATE %1 SET %2 WHERE %3 = :tirsa_key"_s
-                                            .arg(quoteIdent(m_updateTable), sets.join(u", "_s), quoteIdent(m_columns[kc].origin)),
+                const int n = m_db.exec(u"UPDATE %1 SET %2 WHERE %3 = :tirsa_key"_s.arg(quoteIdent(m_updateTable), sets.join(u", "_s),
+                                                                                        quoteIdent(m_columns[kc].origin)),
                                         p);
                 if (n == 0) throw DbError(u"Kayıt bulunamadı; başka bir yerden silinmiş olabilir"_s);
             }
@@ -746,10 +748,7 @@ void Dataset::setFilter(std::shared_ptr<const FilterExpr> filter)
     scrolled();
 }
 
-int Dataset::rowIndexAt(int position) const
-{
-    return position >= 0 && position < m_view.size() ? m_view[position] : -1;
-}
+int Dataset::rowIndexAt(int position) const { return position >= 0 && position < m_view.size() ? m_view[position] : -1; }
 
 void Dataset::rebuildView()
 {

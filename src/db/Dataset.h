@@ -47,7 +47,7 @@ public:
     QString keyField() const;
 
     // --- opening
-    void open();   // throws DbError; the dataset stays closed then
+    void open(); // throws DbError; the dataset stays closed then
     void close();
     void requery(); // close and open, staying on the same key when it is still there
     bool isOpen() const { return m_state != State::Inactive; }
@@ -62,8 +62,8 @@ public:
     void setDisplayLabel(const QString& field, const QString& label);
 
     // Lookup: shows `resultField` of the row of `source` whose `sourceKey` equals this row's `keyField`.
-    void addLookupField(const QString& name, const QString& keyField, Dataset* source, const QString& sourceKey,
-                        const QString& resultField, int width = 50);
+    void addLookupField(const QString& name, const QString& keyField, Dataset* source, const QString& sourceKey, const QString& resultField,
+                        int width = 50);
     // Calculated: computed from the current row each time it is read.
     void addCalcField(const QString& name, CalcFn fn, FieldKind kind = FieldKind::Text, int width = 50);
 
@@ -90,9 +90,9 @@ public:
     QString text(const QString& field) const;        // as text, without a display format
     QString displayText(const QString& field) const; // with its display format
     QString displayTextAt(int position, const QString& field) const;
-    qint64 asInt(const QString& field) const;         // empty counts as 0
-    double asDouble(const QString& field) const;      // empty counts as 0
-    QDate asDate(const QString& field) const;          // invalid when empty
+    qint64 asInt(const QString& field) const;    // empty counts as 0
+    double asDouble(const QString& field) const; // empty counts as 0
+    QDate asDate(const QString& field) const;    // invalid when empty
     bool isNull(const QString& field) const;
     // Sets a field while editing or inserting; converts to the field's kind; runs the field hooks.
     void setValue(const QString& field, const QVariant& value);
@@ -163,8 +163,8 @@ private:
     QList<SortKey> m_sort;
     std::shared_ptr<const FilterExpr> m_filter;
 
-    quint64 m_generation = 0;   // bumps when rows change; lookups into this dataset cache by it
-    mutable int m_ctxRow = -1;  // row that calculated fields read while computed for another row
+    quint64 m_generation = 0;  // bumps when rows change; lookups into this dataset cache by it
+    mutable int m_ctxRow = -1; // row that calculated fields read while computed for another row
 
     int m_nextHookId = 1;
     std::map<int, std::pair<Event, Hook>> m_hooks;

@@ -67,14 +67,24 @@ QString date(double dayNumber, const QString& format)
         const QChar ch = f[i];
         int run = 1;
         while (i + run < f.size() && f[i + run] == ch) ++run;
-        if (ch == u'd') { qt += QString(run, u'd'); afterHour = false; }
-        else if (ch == u'y') qt += run <= 2 ? u"yy"_s : u"yyyy"_s;
-        else if (ch == u'h') { qt += QString(qMin(run, 2), u'H'); afterHour = true; }
-        else if (ch == u'n') qt += QString(qMin(run, 2), u'm');
-        else if (ch == u'm') { qt += afterHour ? QString(qMin(run, 2), u'm') : QString(qMin(run, 4), u'M'); }
-        else if (ch == u's') qt += QString(qMin(run, 2), u's');
-        else if (ch.isLetter()) qt += u'\'' + QString(run, ch) + u'\'';
-        else qt += QString(run, ch);
+        if (ch == u'd') {
+            qt += QString(run, u'd');
+            afterHour = false;
+        } else if (ch == u'y')
+            qt += run <= 2 ? u"yy"_s : u"yyyy"_s;
+        else if (ch == u'h') {
+            qt += QString(qMin(run, 2), u'H');
+            afterHour = true;
+        } else if (ch == u'n')
+            qt += QString(qMin(run, 2), u'm');
+        else if (ch == u'm') {
+            qt += afterHour ? QString(qMin(run, 2), u'm') : QString(qMin(run, 4), u'M');
+        } else if (ch == u's')
+            qt += QString(qMin(run, 2), u's');
+        else if (ch.isLetter())
+            qt += u'\'' + QString(run, ch) + u'\'';
+        else
+            qt += QString(run, ch);
         i += run;
     }
     return turkish().toString(JetDate::toDateTime(dayNumber), qt);

@@ -52,9 +52,6 @@ bool isIntegerKind(FieldKind k)
     return k == FieldKind::Counter || k == FieldKind::Long || k == FieldKind::Short || k == FieldKind::Byte || k == FieldKind::Boolean;
 }
 
-bool isNumericKind(FieldKind k)
-{
-    return isIntegerKind(k) || k == FieldKind::Currency || k == FieldKind::Single || k == FieldKind::Float;
-}
+bool isNumericKind(FieldKind k) { return isIntegerKind(k) || k == FieldKind::Currency || k == FieldKind::Single || k == FieldKind::Float; }
 
 } // namespace tirsa::db

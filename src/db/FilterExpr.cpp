@@ -4,7 +4,6 @@
 
 using namespace Qt::StringLiterals;
 
-
 namespace tirsa::db {
 
 namespace {
@@ -47,9 +46,12 @@ const QRegularExpression& FilterExpr::likePattern() const
     if (!m_likeReady) {
         QString re;
         for (QChar ch : TurkishText::upper(value.toString())) {
-            if (ch == u'%' || ch == u'*') re += u".*"_s;
-            else if (ch == u'_' || ch == u'?') re += u'.';
-            else re += QRegularExpression::escape(QString(ch));
+            if (ch == u'%' || ch == u'*')
+                re += u".*"_s;
+            else if (ch == u'_' || ch == u'?')
+                re += u'.';
+            else
+                re += QRegularExpression::escape(QString(ch));
         }
         m_like = QRegularExpression(QRegularExpression::anchoredPattern(re), QRegularExpression::DotMatchesEverythingOption);
         m_like.optimize();

@@ -17,14 +17,14 @@ struct FilterExpr {
 
     Op op = Op::And;
     QString field;
-    QVariant value;   // right-hand side; for Between the low end
-    QVariant value2;  // for Between the high end
+    QVariant value;  // right-hand side; for Between the low end
+    QVariant value2; // for Between the high end
     QList<std::shared_ptr<const FilterExpr>> children;
 
     using Ptr = std::shared_ptr<const FilterExpr>;
     static Ptr leaf(Op op, const QString& field, const QVariant& value = {}, const QVariant& value2 = {});
-    static Ptr all(QList<Ptr> children);   // And
-    static Ptr any(QList<Ptr> children);   // Or
+    static Ptr all(QList<Ptr> children); // And
+    static Ptr any(QList<Ptr> children); // Or
     static Ptr negate(Ptr child);
 
     // `valueOf` gives the row's value of a field. Text compares in Turkish without regard to

@@ -47,8 +47,7 @@ inline QVariant toDayNumber(const QVariant& v)
     if (v.isNull() || !v.isValid()) return {};
     switch (v.typeId()) {
     case QMetaType::QDate: return v.toDate().isValid() ? QVariant(fromDate(v.toDate())) : QVariant();
-    case QMetaType::QDateTime:
-        return v.toDateTime().isValid() ? QVariant(fromDateTime(v.toDateTime())) : QVariant();
+    case QMetaType::QDateTime: return v.toDateTime().isValid() ? QVariant(fromDateTime(v.toDateTime())) : QVariant();
     case QMetaType::QTime: return v.toTime().isValid() ? QVariant(fromTime(v.toTime())) : QVariant();
     default: break;
     }

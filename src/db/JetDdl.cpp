@@ -19,8 +19,10 @@ QStringList splitTopLevel(const QString& s)
     int depth = 0;
     QString cur;
     for (QChar ch : s) {
-        if (ch == u'(') ++depth;
-        else if (ch == u')') --depth;
+        if (ch == u'(')
+            ++depth;
+        else if (ch == u')')
+            --depth;
         if (ch == u',' && depth == 0) {
             parts << cur.trimmed();
             cur.clear();
@@ -34,8 +36,7 @@ QStringList splitTopLevel(const QString& s)
 
 bool parseColumn(const QString& def, JetColumnDef& out)
 {
-    static const QRegularExpression re(
-        uR"(^\s*(\[[^\]]+\]|\w+)\s+(\w+)\s*(?:\(\s*(\d+)\s*\))?(.*)$)"_s, kOpts);
+    static const QRegularExpression re(uR"(^\s*(\[[^\]]+\]|\w+)\s+(\w+)\s*(?:\(\s*(\d+)\s*\))?(.*)$)"_s, kOpts);
     const auto m = re.match(def);
     if (!m.hasMatch()) return false;
     out.name = unbracket(m.captured(1));
@@ -93,10 +94,22 @@ QString sqliteColumnDef(const QString& table, const JetColumnDef& col)
         // LongText keeps TEXT affinity: a memo holding "0123" stays text.
         def += u"LongText COLLATE %1"_s.arg(QLatin1String(TurkishText::collationName));
         break;
-    case FieldKind::Byte: def += u"Byte"_s; message = range(0, 255); break;
-    case FieldKind::Short: def += u"Short"_s; message = range(-32768, 32767); break;
-    case FieldKind::Long: def += col.jetType; message = range(-2147483648LL, 2147483647LL); break;
-    case FieldKind::Boolean: def += u"YesNo"_s; message = range(-1, 1); break;
+    case FieldKind::Byte:
+        def += u"Byte"_s;
+        message = range(0, 255);
+        break;
+    case FieldKind::Short:
+        def += u"Short"_s;
+        message = range(-32768, 32767);
+        break;
+    case FieldKind::Long:
+        def += col.jetType;
+        message = range(-2147483648LL, 2147483647LL);
+        break;
+    case FieldKind::Boolean:
+        def += u"YesNo"_s;
+        message = range(-1, 1);
+        break;
     case FieldKind::Date:
         def += u"Date"_s;
         check = u"%1 IS NULL OR typeof(%1) IN ('integer', 'real')"_s.arg(q);
@@ -126,7 +139,10 @@ JetColumnDef jetColumnFromDeclared(const QString& name, const QString& declType,
     const TypeInfo t = typeFromDeclared(declType, primaryKey);
     switch (t.kind) {
     case FieldKind::Counter: c.jetType = u"COUNTER"_s; break;
-    case FieldKind::Text: c.jetType = u"Text"_s; c.width = t.width; break;
+    case FieldKind::Text:
+        c.jetType = u"Text"_s;
+        c.width = t.width;
+        break;
     case FieldKind::Memo: c.jetType = u"Memo"_s; break;
     default: {
         static const QRegularExpression sized(uR"(^\s*(\w+)\s*\(\s*(\d+)\s*\))"_s);
@@ -141,12 +157,9 @@ JetColumnDef jetColumnFromDeclared(const QString& name, const QString& declType,
 
 DdlPlan translateJetDdl(const QString& sql)
 {
-    static const QRegularExpression createRe(
-        uR"(^\s*create\s+table\s+(\[[^\]]+\]|\w+)\s*\((.*)\)\s*;?\s*$)"_s, kOpts);
-    static const QRegularExpression alterColumnRe(
-        uR"(^\s*alter\s+table\s+(\[[^\]]+\]|\w+)\s+alter\s+column\s+(.*?)\s*;?\s*$)"_s, kOpts);
-    static const QRegularExpression addRe(
-        uR"(^\s*alter\s+table\s+(\[[^\]]+\]|\w+)\s+add\s+(?:column\s+)?(.*?)\s*;?\s*$)"_s, kOpts);
+    static const QRegularExpression createRe(uR"(^\s*create\s+table\s+(\[[^\]]+\]|\w+)\s*\((.*)\)\s*;?\s*$)"_s, kOpts);
+    static const QRegularExpression alterColumnRe(uR"(^\s*alter\s+table\s+(\[[^\]]+\]|\w+)\s+alter\s+column\s+(.*?)\s*;?\s*$)"_s, kOpts);
+    static const QRegularExpression addRe(uR"(^\s*alter\s+table\s+(\[[^\]]+\]|\w+)\s+add\s+(?:column\s+)?(.*?)\s*;?\s*$)"_s, kOpts);
 
     DdlPlan plan;
     if (const auto m = createRe.match(sql); m.hasMatch()) {

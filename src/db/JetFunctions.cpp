@@ -39,10 +39,7 @@ void jetDate(sqlite3_context* ctx, int, sqlite3_value**)
     sqlite3_result_int64(ctx, qint64(JetDate::today()));
 }
 
-void jetNow(sqlite3_context* ctx, int, sqlite3_value**)
-{
-    sqlite3_result_double(ctx, JetDate::fromDateTime(QDateTime::currentDateTime()));
-}
+void jetNow(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_double(ctx, JetDate::fromDateTime(QDateTime::currentDateTime())); }
 
 bool parseNumber(const QString& text, double& out)
 {
@@ -76,9 +73,7 @@ void jetCInt(sqlite3_context* ctx, int, sqlite3_value** argv)
         return;
     }
     // Half to even, as the original engine rounds.
-    const double r = d - std::floor(d) == 0.5 || d - std::floor(d) == -0.5
-                         ? 2.0 * std::round(d / 2.0)
-                         : std::round(d);
+    const double r = d - std::floor(d) == 0.5 || d - std::floor(d) == -0.5 ? 2.0 * std::round(d / 2.0) : std::round(d);
     if (r < -32768.0 || r > 32767.0) {
         sqlite3_result_error(ctx, "CINT: taşma (değer -32768 ile 32767 arasında olmalı)", -1);
         return;
@@ -90,18 +85,14 @@ void jetCInt(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 int registerJetFunctions(sqlite3* db)
 {
-    int rc = sqlite3_create_collation_v2(db, TurkishText::collationName, SQLITE_UTF8, nullptr,
-                                         turkishCollate, nullptr);
+    int rc = sqlite3_create_collation_v2(db, TurkishText::collationName, SQLITE_UTF8, nullptr, turkishCollate, nullptr);
     if (rc != SQLITE_OK) return rc;
     // Date() with no argument is the original's today; SQLite's date(...) with arguments stays.
-    rc = sqlite3_create_function_v2(db, "Date", 0, SQLITE_UTF8, nullptr, jetDate, nullptr, nullptr,
-                                    nullptr);
+    rc = sqlite3_create_function_v2(db, "Date", 0, SQLITE_UTF8, nullptr, jetDate, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return rc;
-    rc = sqlite3_create_function_v2(db, "Now", 0, SQLITE_UTF8, nullptr, jetNow, nullptr, nullptr,
-                                    nullptr);
+    rc = sqlite3_create_function_v2(db, "Now", 0, SQLITE_UTF8, nullptr, jetNow, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return rc;
-    return sqlite3_create_function_v2(db, "CINT", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                      jetCInt, nullptr, nullptr, nullptr);
+    return sqlite3_create_function_v2(db, "CINT", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, jetCInt, nullptr, nullptr, nullptr);
 }
 
 } // namespace tirsa::db

@@ -36,8 +36,10 @@ QList<Token> topLevelTokens(const QString& sql, int from = 0, int to = -1)
             if (ch == quote) quote = QChar();
             continue;
         }
-        if (ch == u'\'' || ch == u'"') quote = ch;
-        else if (ch == u'[') quote = u']';
+        if (ch == u'\'' || ch == u'"')
+            quote = ch;
+        else if (ch == u'[')
+            quote = u']';
         else if (ch == u'(') {
             if (depth++ == 0) openAt = i;
         } else if (ch == u')') {
@@ -148,8 +150,8 @@ QString flattenRightJoins(const QString& sql)
     // The FROM clause ends at the first top-level clause keyword or semicolon.
     int fromEnd = int(sql.size());
     for (const Token& t : topLevelTokens(sql, fromStart)) {
-        if (t.kind == Token::Kind::Semicolon || isWord(t, u"WHERE") || isWord(t, u"GROUP") || isWord(t, u"ORDER")
-            || isWord(t, u"HAVING") || isWord(t, u"UNION")) {
+        if (t.kind == Token::Kind::Semicolon || isWord(t, u"WHERE") || isWord(t, u"GROUP") || isWord(t, u"ORDER") || isWord(t, u"HAVING") ||
+            isWord(t, u"UNION")) {
             fromEnd = t.pos;
             break;
         }
@@ -181,7 +183,8 @@ QList<Column> describeColumns(sqlite3* db, sqlite3_stmt* st)
             int notNull = 0, pk = 0, autoinc = 0;
             const char* dt = nullptr;
             const char* coll = nullptr;
-            if (sqlite3_table_column_metadata(db, sqlite3_column_database_name(st, i), table, origin, &dt, &coll, &notNull, &pk, &autoinc) == SQLITE_OK) {
+            if (sqlite3_table_column_metadata(db, sqlite3_column_database_name(st, i), table, origin, &dt, &coll, &notNull, &pk,
+                                              &autoinc) == SQLITE_OK) {
                 c.primaryKey = pk != 0;
                 if (c.declType.isEmpty() && dt) c.declType = QString::fromUtf8(dt);
             }

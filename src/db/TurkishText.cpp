@@ -49,8 +49,7 @@ int compare(const QString& a, const QString& b)
 
 bool equals(const QString& a, const QString& b)
 {
-    if (a.size() == b.size() && isPlainAscii(a) && isPlainAscii(b))
-        return a.compare(b, Qt::CaseInsensitive) == 0;
+    if (a.size() == b.size() && isPlainAscii(a) && isPlainAscii(b)) return a.compare(b, Qt::CaseInsensitive) == 0;
     return compare(a, b) == 0;
 }
 

@@ -7,11 +7,10 @@ using namespace Qt::StringLiterals;
 namespace tirsa::forms {
 
 DlgFirmaBul::DlgFirmaBul(data::Dm1& dm1, QWidget* parent)
-    : NameFinder(personnel::FinderDef{u"DlgFirmaBul"_s, u"Firma Bul"_s,
-                                       u"           Firma Bul"_s, u"  Firma İsmi"_s, QString(),
-                                       u"Select * From Firma Order By Firma"_s, u"Firma"_s,
-                                       u"FirmaID"_s, false},
-                 dm1.database(), [&dm1](int code) { return targetDataset(dm1, code); }, parent)
+    : NameFinder(
+          personnel::FinderDef{u"DlgFirmaBul"_s, u"Firma Bul"_s, u"           Firma Bul"_s, u"  Firma İsmi"_s, QString(),
+                               u"Select * From Firma Order By Firma"_s, u"Firma"_s, u"FirmaID"_s, false},
+          dm1.database(), [&dm1](int code) { return targetDataset(dm1, code); }, parent)
 {
 }
 

@@ -4,8 +4,7 @@
 
 namespace tirsa::forms {
 
-bool printOfficialForm(db::Database& db, const QString& kind, const QString& param, qint64 id, bool freeModule,
-                       QWidget* parent)
+bool printOfficialForm(db::Database& db, const QString& kind, const QString& param, qint64 id, bool freeModule, QWidget* parent)
 {
     return app::printReport(db, kind, {{param, id}}, freeModule, parent);
 }

@@ -25,7 +25,6 @@ inline FormViewer setFormViewer(FormViewer viewer) { return app::setReportViewer
 // is run with `param` = `id`, the filled form is shown, and with `freeModule` the module is let go
 // afterwards. A form row whose person is gone yields no rows: only the fixed texts print.
 // Errors of the query or template reach the standard error box. Returns whether a form was shown.
-bool printOfficialForm(db::Database& db, const QString& kind, const QString& param, qint64 id, bool freeModule,
-                       QWidget* parent);
+bool printOfficialForm(db::Database& db, const QString& kind, const QString& param, qint64 id, bool freeModule, QWidget* parent);
 
 } // namespace tirsa::forms

@@ -55,7 +55,7 @@ const char16_t* const kYakinSaglikSql =
     u"Where YakinSaglik.ID=:YSID;";
 
 void add(report::Registry& registry, const char* kind, const char16_t* title, const char16_t* sql, const char* param,
-    report::Template (*make)())
+         report::Template (*make)())
 {
     report::PrintoutDef d;
     d.kind = QString::fromLatin1(kind);
@@ -63,7 +63,7 @@ void add(report::Registry& registry, const char* kind, const char16_t* title, co
     d.module = u"Report1"_s;
     d.sql = QString::fromUtf16(sql);
     d.idParam = QString::fromLatin1(param);
-    d.params = QStringList { d.idParam };
+    d.params = QStringList{d.idParam};
     d.makeTemplate = make;
     registry.add(std::move(d));
 }

@@ -14,15 +14,15 @@ namespace {
 const QColor kStrip(225, 225, 225);
 
 Item fixedText(double x, double y, double w, double h, const QString& text, double size = kLabelSize, bool bold = false,
-    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+               Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
 {
     Item it = report::textItem(x, y, w, h, text, size, bold, align);
     it.literal = true; // a printed caption, never a field
     return it;
 }
 
-Item boundText(double x, double y, double w, double h, const QString& column, const QString& format = {},
-    bool zeroEmpty = false, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, double size = kValueSize)
+Item boundText(double x, double y, double w, double h, const QString& column, const QString& format = {}, bool zeroEmpty = false,
+               Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, double size = kValueSize)
 {
     Item it = report::textItem(x, y, w, h, field(column), size, true, align);
     it.format = format;
@@ -39,7 +39,7 @@ Item frame(double x, double y, double w, double h, QColor fill = {})
 
 // Lines of a caption stacked and centred in the height they are given.
 void stackedLines(Items& items, double x, double y, double w, double h, const QStringList& lines, double size,
-    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, bool bold = false)
+                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, bool bold = false)
 {
     const double lineH = size * 0.47; // mm per line at this type size
     const double top = y + (h - lineH * lines.size()) / 2;
@@ -163,15 +163,15 @@ double sideBlock(Items& items, double x, double y, double width, double height, 
     return y + height;
 }
 
-double premiumItem(Items& items, const Area& area, double y, const QString& number, const QString& statusColumn,
-    const QString& dateColumn, const QString& endedCaption, bool dateZeroEmpty)
+double premiumItem(Items& items, const Area& area, double y, const QString& number, const QString& statusColumn, const QString& dateColumn,
+                   const QString& endedCaption, bool dateZeroEmpty)
 {
     constexpr double h = 13;
     constexpr double labelW = 66;
     items.push_back(frame(area.x, y, area.width, h));
     items.push_back(report::lineItem(area.x + kNumberWidth, y, area.x + kNumberWidth, y + h, 0.25));
     items.push_back(fixedText(area.x, y, kNumberWidth, h, number, kLabelSize, true, Qt::AlignCenter));
-    const QStringList label {
+    const QStringList label{
         u"Prim Ödeme Halinin Sona Erip Ermediğini"_s,
         u"\"Sona Erdi\" veya \"Sona Ermedi\""_s + u" Şeklinde ve El "_s,
         u"Yazınız ile Yandaki Haneye Yazınız."_s,
@@ -190,7 +190,7 @@ double premiumItem(Items& items, const Area& area, double y, const QString& numb
     items.push_back(fixedText(dateX + 1, y + 6.5, 20, 4.5, u"Erdiği Tarih :"_s));
     // "Sona Ermedi" has no end date, whatever an older row still holds.
     Item date = boundText(dateX + 21, y + 6.5, 30, 4.5, dateColumn, u"dd.mm.yyyy"_s, dateZeroEmpty);
-    date.blankWhen = { statusColumn, u"Sona Ermedi"_s };
+    date.blankWhen = {statusColumn, u"Sona Ermedi"_s};
     items.push_back(date);
     return y + h;
 }
@@ -215,8 +215,7 @@ double formHead(Items& items, double width, const QString& annex, const QStringL
 double dateLine(Items& items, double width, double y, const QString& caption, const QString& column)
 {
     items.push_back(fixedText(width - 92, y, 66, 4.5, caption, kLabelSize, false, Qt::AlignRight | Qt::AlignVCenter));
-    items.push_back(boundText(width - 26, y, 25, 4.5, column, u"dd.mm.yyyy"_s, false,
-        Qt::AlignRight | Qt::AlignVCenter));
+    items.push_back(boundText(width - 26, y, 25, 4.5, column, u"dd.mm.yyyy"_s, false, Qt::AlignRight | Qt::AlignVCenter));
     return y + 4.5;
 }
 
@@ -232,7 +231,7 @@ double tableHeading(Items& items, double y, double height, const std::vector<Tab
                 double span = 0;
                 for (size_t j = i; j < columns.size() && columns[j].group == c.group; ++j) span += columns[j].width;
                 items.push_back(frame(x, y, span, height / 2));
-                stackedLines(items, x, y, span, height / 2, { c.group }, kSmallSize, Qt::AlignCenter);
+                stackedLines(items, x, y, span, height / 2, {c.group}, kSmallSize, Qt::AlignCenter);
             }
             top = y + height / 2;
             h = height / 2;
@@ -287,10 +286,10 @@ report::Band sectionD(double width, const FooterTexts& footer)
         QString column;
         double w;
     } parts[] = {
-        { u"Semt :", 10, u"Semt"_s, 38 },
-        { u"İlçe :", 9, u"Ilce"_s, 38 },
-        { u"Şehir :", 11, footer.cityColumn, 36 },
-        { u"Posta Kodu :", 18, u"Firma.PostaKod"_s, 0 },
+        {u"Semt :", 10, u"Semt"_s, 38},
+        {u"İlçe :", 9, u"Ilce"_s, 38},
+        {u"Şehir :", 11, footer.cityColumn, 36},
+        {u"Posta Kodu :", 18, u"Firma.PostaKod"_s, 0},
     };
     double x = 1;
     for (const auto& p : parts) {
@@ -308,10 +307,8 @@ report::Band sectionD(double width, const FooterTexts& footer)
     decl.align = Qt::AlignLeft | Qt::AlignTop;
     items.push_back(decl);
     items.push_back(fixedText(3, y + 13, 90, 4.5, u"Tarih : ........../............/......................."_s));
-    items.push_back(fixedText(width - 80, y + 9.5, 78, 4, u"İşverenin Veya Vekilinin Adı-Soyadı"_s, kLabelSize,
-        false, Qt::AlignCenter));
-    items.push_back(fixedText(width - 80, y + 13.5, 78, 4, u"İmzası, Mühür veya Kaşesi"_s, kLabelSize, false,
-        Qt::AlignCenter));
+    items.push_back(fixedText(width - 80, y + 9.5, 78, 4, u"İşverenin Veya Vekilinin Adı-Soyadı"_s, kLabelSize, false, Qt::AlignCenter));
+    items.push_back(fixedText(width - 80, y + 13.5, 78, 4, u"İmzası, Mühür veya Kaşesi"_s, kLabelSize, false, Qt::AlignCenter));
     y += 21;
 
     items.push_back(fixedText(0, y + 0.5, 40, 4, footer.formCode, 7));
@@ -338,7 +335,7 @@ QImage emblem()
     p.drawPath(roof);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(190, 30, 45));
-    for (const double cx : { 16.5, 23.5, 30.5 }) {
+    for (const double cx : {16.5, 23.5, 30.5}) {
         p.drawEllipse(QPointF(cx, 22.5), 2.3, 2.3);
         p.drawRoundedRect(QRectF(cx - 2.6, 25.5, 5.2, 7), 1.5, 1.5);
     }

@@ -29,8 +29,8 @@ struct Piece {
     enum Kind { Value, Tick, Fixed };
     Kind kind = Value;
     double width = 0;
-    QString text;   // Value: the column; Tick and Fixed: the printed caption
-    QString column; // Tick: the column its rule reads
+    QString text;    // Value: the column; Tick and Fixed: the printed caption
+    QString column;  // Tick: the column its rule reads
     QVariant equals; // Tick: ticked when the column holds this
     QString format;
     bool zeroEmpty = false;
@@ -79,8 +79,8 @@ double sideBlock(Items& items, double x, double y, double width, double height, 
 
 // The premium-status item: a three-line instruction, the status over a dotted line and, at the
 // right, the end date.
-double premiumItem(Items& items, const Area& area, double y, const QString& number, const QString& statusColumn,
-    const QString& dateColumn, const QString& endedCaption, bool dateZeroEmpty);
+double premiumItem(Items& items, const Area& area, double y, const QString& number, const QString& statusColumn, const QString& dateColumn,
+                   const QString& endedCaption, bool dateZeroEmpty);
 
 // The form's head: the emblem centred, "EK : n" at the right, the title lines and the subtitle
 // centred below; returns the y below the subtitle.

@@ -40,11 +40,12 @@ app::FieldSection companyFields()
     app::FieldDef scope = f("Kapsam", "Kapsam", InputKind::Radio, 0);
     scope.items = {u"Kamu"_s, u"Özel"_s};
     scope.codes = {1, 2};
-    return {QString(), 2,
-            {f("Firma Adı", "Firma"), f("Kuruluş Tarihi", "KurTarih", InputKind::Date, 120), title, f("Tel. No", "TelNo", InputKind::Text, 120),
-             address, f("Faks No", "FaxNo", InputKind::Text, 120), city, f("İlçe", "Ilce", InputKind::Text, 120),
-             f("Ana Çalışma Alanı", "CalismaAlan"), f("Firma Sicil No", "SicilNO", InputKind::Text, 120),
-             f("Ticaret Sicil No", "TicSicilNo"), scope}};
+    return {QString(),
+            2,
+            {f("Firma Adı", "Firma"), f("Kuruluş Tarihi", "KurTarih", InputKind::Date, 120), title,
+             f("Tel. No", "TelNo", InputKind::Text, 120), address, f("Faks No", "FaxNo", InputKind::Text, 120), city,
+             f("İlçe", "Ilce", InputKind::Text, 120), f("Ana Çalışma Alanı", "CalismaAlan"),
+             f("Firma Sicil No", "SicilNO", InputKind::Text, 120), f("Ticaret Sicil No", "TicSicilNo"), scope}};
 }
 
 } // namespace
@@ -58,7 +59,8 @@ FrmFirmaKayit::FrmFirmaKayit(data::Dm1& dm1, QWidget* parent)
     header->setObjectName(u"Header"_s);
     qobject_cast<QVBoxLayout*>(layout())->insertWidget(0, header);
 
-    m_fields = new app::FieldForm(dm1.Firma, [&dm1](const QString& name) { return dm1.dataset(name); }, this);
+    m_fields = new app::FieldForm(
+        dm1.Firma, [&dm1](const QString& name) { return dm1.dataset(name); }, this);
     auto* bl = new QVBoxLayout(body());
     bl->setContentsMargins(4, 4, 4, 4);
     bl->addWidget(m_fields->buildSection(companyFields(), body()));

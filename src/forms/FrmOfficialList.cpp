@@ -41,20 +41,19 @@ struct FrmOfficialList::QueryHolder : QObject {
 };
 
 FrmOfficialList::FrmOfficialList(const OfficialForm& form, data::Dm1& dm1, data::Dm2& dm2, QWidget* parent)
-    : FrmOfficialList(form, dm1, dm2,
-                      [&] {
-                          auto* h = new QueryHolder;
-                          h->query = std::make_unique<db::Dataset>(dm1.database(), form.list.windowClass + u"Q"_s,
-                                                                   form.listSql);
-                          for (const auto& [field, format] : form.listFormats) h->query->setDisplayFormat(field, format);
-                          return h;
-                      }(),
-                      parent)
+    : FrmOfficialList(
+          form, dm1, dm2,
+          [&] {
+              auto* h = new QueryHolder;
+              h->query = std::make_unique<db::Dataset>(dm1.database(), form.list.windowClass + u"Q"_s, form.listSql);
+              for (const auto& [field, format] : form.listFormats) h->query->setDisplayFormat(field, format);
+              return h;
+          }(),
+          parent)
 {
 }
 
-FrmOfficialList::FrmOfficialList(const OfficialForm& form, data::Dm1& dm1, data::Dm2& dm2, QueryHolder* holder,
-                                 QWidget* parent)
+FrmOfficialList::FrmOfficialList(const OfficialForm& form, data::Dm1& dm1, data::Dm2& dm2, QueryHolder* holder, QWidget* parent)
     : ListWindow(form.list, holder->query.get(), parent)
     , m_form(form)
     , m_dm1(dm1)
@@ -77,8 +76,8 @@ FrmOfficialList::FrmOfficialList(const OfficialForm& form, data::Dm1& dm1, data:
     buildReports();
 
     connect(grid(), &listview::ListGrid::currentRowChanged, this, [this] { updateSide(); });
-    for (auto e : {db::Dataset::Event::AfterOpen, db::Dataset::Event::AfterScroll, db::Dataset::Event::AfterPost,
-                   db::Dataset::Event::AfterClose})
+    for (auto e :
+         {db::Dataset::Event::AfterOpen, db::Dataset::Event::AfterScroll, db::Dataset::Event::AfterPost, db::Dataset::Event::AfterClose})
         m_hooks << m_shared.on(e, [this](db::Dataset&) { updateSide(); });
 
     if (m_form.listSlot)

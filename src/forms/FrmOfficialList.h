@@ -31,7 +31,7 @@ public:
     db::Dataset& shared() const { return m_shared; }
     db::Dataset& listQuery() const { return *m_query; }
     QString sideText(int index) const;
-    QAction* printAction() const { return m_printAction; }      // in the "&Rapor" drop-down
+    QAction* printAction() const { return m_printAction; } // in the "&Rapor" drop-down
     QAction* contextPrintAction() const { return m_contextPrint; }
     QAction* summaryAction() const { return m_summaryAction; }
 

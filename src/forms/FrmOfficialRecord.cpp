@@ -62,8 +62,7 @@ FrmOfficialRecord::FrmOfficialRecord(const OfficialForm& form, data::Dm1& dm1, d
     , m_row(shared())
 {
     setWindowTitle(form.recordCaption);
-    m_premium = std::make_unique<db::Dataset>(dm1.database(), u"VizitePuantaj"_s,
-                                              u"Select * from VizitePuantaj Where PersonelID=:PerID"_s);
+    m_premium = std::make_unique<db::Dataset>(dm1.database(), u"VizitePuantaj"_s, u"Select * from VizitePuantaj Where PersonelID=:PerID"_s);
     m_premium->setDisplayFormat(u"UcretRakam"_s, u"#,###0.00"_s);
 
     // White header band above the body.
@@ -91,7 +90,8 @@ FrmOfficialRecord::FrmOfficialRecord(const OfficialForm& form, data::Dm1& dm1, d
     connect(saveButton(), &QPushButton::clicked, this, [this] { saveForm(); });
     connect(m_view, &QPushButton::clicked, this, [this] { viewForm(); });
 
-    m_fields = new app::FieldForm(m_row, [this](const QString& name) { return resolve(name); }, this);
+    m_fields = new app::FieldForm(
+        m_row, [this](const QString& name) { return resolve(name); }, this);
     buildTabs();
     placeFinder();
     bindTimes();
@@ -255,10 +255,7 @@ bool FrmOfficialRecord::commitAll()
     return ok;
 }
 
-bool FrmOfficialRecord::editing() const
-{
-    return m_row.state() == db::Dataset::State::Edit || m_row.state() == db::Dataset::State::Insert;
-}
+bool FrmOfficialRecord::editing() const { return m_row.state() == db::Dataset::State::Edit || m_row.state() == db::Dataset::State::Insert; }
 
 void FrmOfficialRecord::showEvent(QShowEvent* event)
 {

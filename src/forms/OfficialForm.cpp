@@ -6,8 +6,8 @@ using namespace Qt::StringLiterals;
 
 namespace tirsa::forms {
 
-using app::FieldSection;
 using app::FieldDef;
+using app::FieldSection;
 using app::InputKind;
 using app::ListCommand;
 
@@ -78,9 +78,8 @@ OfficialForm ek4()
     f.list.columns = {col("Personel", "AdSoyad", 200), col("Belge Düzenleme Tarihi", "BelgeDuzenTarih"),
                       col("Vizite Çıkış Tarihi", "ViziteCikisTarih"), col("Vizite Çıkış Saati", "ViziteCikisSaat")};
     f.listSql = u"SELECT Personel.AdSoyad, VizitePer.BelgeDuzenTarih, VizitePer.ViziteCikisTarih, VizitePer.ViziteCikisSaat, "
-        "VizitePer.ID FROM Personel RIGHT JOIN VizitePer ON Personel.ID = VizitePer.PersonelID Order By VizitePer.ID Desc"_s;
-    f.listFormats = {{u"BelgeDuzenTarih"_s, kDate}, {u"ViziteCikisTarih"_s, kDate},
-                     {u"ViziteCikisSaat"_s, kTime}};
+                "VizitePer.ID FROM Personel RIGHT JOIN VizitePer ON Personel.ID = VizitePer.PersonelID Order By VizitePer.ID Desc"_s;
+    f.listFormats = {{u"BelgeDuzenTarih"_s, kDate}, {u"ViziteCikisTarih"_s, kDate}, {u"ViziteCikisSaat"_s, kTime}};
     f.sharedDataset = u"VizitePer"_s;
     f.windowLists = {u"Dm2.Personel"_s};
     f.sideTitle = u"  Seçili Vizite Kağıdı"_s;
@@ -97,26 +96,31 @@ OfficialForm ek4()
     f.saveQuestion = u"Vizite kağıdını görüntülemek istermisiniz ?"_s;
     f.tabs = {
         {u"Sigortalı Bilgileri"_s,
-         {FieldSection{u"  A-Sigortalı Bilgileri"_s, 1,
+         {FieldSection{u"  A-Sigortalı Bilgileri"_s,
+                       1,
                        {lookup("Personel", "PersonelID", "Dm2.Personel", "AdSoyad"),
                         input("Belgenin Düzenlendiği Tarih", "BelgeDuzenTarih", InputKind::Date, 120),
                         input("Viziteye Çıkmak İçin İş Yerinden Ayrıldığı Tarih", "ViziteCikisTarih", InputKind::Date, 120),
                         input("Viziteye Çıkmak İçin İş Yerinden Ayrıldığı Saat", "ViziteCikisSaat", InputKind::Text, 60),
                         input("Son 1 Yıl İçindeki İzinli Gün Sayısı", "SonIzinGunSayi", InputKind::Integer, 60)}}},
-         {}, {}},
+         {},
+         {}},
         {u"İş Kazası Bilgileri"_s,
-         {FieldSection{u"  B-İş Kazasının"_s, 1,
+         {FieldSection{u"  B-İş Kazasının"_s,
+                       1,
                        {input("Olduğu Tarihte Toplam Çalışan İşçi Sayısı", "Kaza_IsciSayi", InputKind::Integer, 60),
                         memo("Olduğu Sırada Sigortalnın Yaptığı İş ve Bu İşin Mahiyeti", "Kaza_IsMahiyet", 40),
                         memo("Oluş Şekli", "Kaza_OlusSekli", 40), input("Meydana Geldiği Yer", "Kaza_Yer", InputKind::Text, 330),
-                        input("Olduğu Tarih", "Kaza_Tarih", InputKind::Date, 120),
-                        input("Olduğu Saat", "Kaza_Saat", InputKind::Text, 60),
+                        input("Olduğu Tarih", "Kaza_Tarih", InputKind::Date, 120), input("Olduğu Saat", "Kaza_Saat", InputKind::Text, 60),
                         input("Olduğu Günün İş Başı Saati", "Kaza_IsbasiSaat", InputKind::Text, 60),
                         memo("Olduğunu Gören Tanıkların Ad ve Soyadları", "Kaza_Gorenler", 40),
                         status("Prim Ödeme Halinin Sona Erip Ermediği", "Kaza_PrimDurum"),
                         input("Erdiği Tarih", "Kaza_PrimTarih", InputKind::Date, 120)}}},
-         {}, {}},
-        {u"Prim Ödeme Bilgileri"_s, {}, kPremiumTitle,
+         {},
+         {}},
+        {u"Prim Ödeme Bilgileri"_s,
+         {},
+         kPremiumTitle,
          {col("Yil", "Yil", 60), col("Ay", "Ay", 50), col("PrimGunSayi", "PrimGunSayi", 90), col("UcretRakam", "UcretRakam", 100),
           col("UcretYazi", "UcretYazi", 250)}},
     };
@@ -135,30 +139,28 @@ OfficialForm ek4()
 QList<RecordTab> relativeTabs(bool certificate)
 {
     QList<FieldDef> first = {lookup("Personel", "PersonelID", "Dm2.Personel", "AdSoyad"),
-                              input("Belgenin Düzenlendiği Tarih", "BelgeTarih", InputKind::Date, 120)};
+                             input("Belgenin Düzenlendiği Tarih", "BelgeTarih", InputKind::Date, 120)};
     if (certificate) first << input("Belgenin Son Geçerlilik Tarihi", "BelgeSonTarih", InputKind::Date, 120);
     QStringList degrees = {u"Eş"_s, u"Çocuk"_s};
     if (certificate) degrees << u"Anne"_s << u"Baba"_s;
     return {
         {u"Sigortalı Bilgileri"_s, {FieldSection{u"  A-Sigortalı Bilgileri"_s, 1, first}}, {}, {}},
         {u"Personel Yakını Bilgileri"_s,
-         {FieldSection{u"  B-Hastanın"_s, 2,
-                       {radio("Sigortalıya Yakınlığı", "Yakin_Derece", degrees),
-                        input("TC Kimlik No", "Yakin_TCKimlik", InputKind::Text, 150),
-                        input("Adı Soyadı", "Yakin_AdSoyad", InputKind::Text, 200),
-                        radio("Cinsiyeti", "Yakin_Cinsiyet", {u"Erkek"_s, u"Kadın"_s}),
-                        radio("Uyruğu", "Yakin_Uyruk", {u"TC"_s, u"Yabancı"_s}),
-                        lookup("Ülke Adı", "Yakin_UyrukUlke", "Dm2.Vizite_Ulke", "Ulke"),
-                        input("Doğum Yeri", "Yakin_DogumYer", InputKind::Text, 150),
-                        input("Doğum Tarihi", "Yakin_DogumTarih", InputKind::Date, 120),
-                        memo("İkametgah Adresi", "Yakin_Adres", 50),
-                        input("Ev Telefonu", "Yakin_EvTel", InputKind::Text, 120),
-                        input("Cep Telefonu", "Yakin_CepTel", InputKind::Text, 120),
-                        input("Posta Kodu", "Yakin_PostaKod", InputKind::Text, 80),
-                        status("Prim Ödeme Durumu", "Yakin_PrimDurum"),
-                        input("Sona Erdiği Tarih", "Yakin_PrimTarih", InputKind::Date, 120)}}},
-         {}, {}},
-        {u"Prim Ödeme Bilgileri"_s, {}, kPremiumTitle,
+         {FieldSection{
+             u"  B-Hastanın"_s,
+             2,
+             {radio("Sigortalıya Yakınlığı", "Yakin_Derece", degrees), input("TC Kimlik No", "Yakin_TCKimlik", InputKind::Text, 150),
+              input("Adı Soyadı", "Yakin_AdSoyad", InputKind::Text, 200), radio("Cinsiyeti", "Yakin_Cinsiyet", {u"Erkek"_s, u"Kadın"_s}),
+              radio("Uyruğu", "Yakin_Uyruk", {u"TC"_s, u"Yabancı"_s}), lookup("Ülke Adı", "Yakin_UyrukUlke", "Dm2.Vizite_Ulke", "Ulke"),
+              input("Doğum Yeri", "Yakin_DogumYer", InputKind::Text, 150), input("Doğum Tarihi", "Yakin_DogumTarih", InputKind::Date, 120),
+              memo("İkametgah Adresi", "Yakin_Adres", 50), input("Ev Telefonu", "Yakin_EvTel", InputKind::Text, 120),
+              input("Cep Telefonu", "Yakin_CepTel", InputKind::Text, 120), input("Posta Kodu", "Yakin_PostaKod", InputKind::Text, 80),
+              status("Prim Ödeme Durumu", "Yakin_PrimDurum"), input("Sona Erdiği Tarih", "Yakin_PrimTarih", InputKind::Date, 120)}}},
+         {},
+         {}},
+        {u"Prim Ödeme Bilgileri"_s,
+         {},
+         kPremiumTitle,
          {col("Yil", "Yil", 60), col("Ay", "Ay", 50), col("Prim Ödeme Gün Sayısı", "PrimGunSayi", 140)}},
     };
 }
@@ -187,13 +189,12 @@ OfficialForm ek5()
     f.list.toolbar = app::standardToolbar();
     f.list.toolbar[0].caption = u"    Yeni Kayıt    "_s;
     f.list.groupStatistics = false;
-    f.list.columns = {col("Personel", "AdSoyad", 200), col("Belge Düz. Tarihi", "BelgeTarih"),
-                      col("Yakınlık Derecesi", "Yakin_Derece"), col("Yakının Adı Soyadı", "Yakin_AdSoyad", 180),
-                      col("Yakının Cinsiyeti", "Yakin_Cinsiyet")};
+    f.list.columns = {col("Personel", "AdSoyad", 200), col("Belge Düz. Tarihi", "BelgeTarih"), col("Yakınlık Derecesi", "Yakin_Derece"),
+                      col("Yakının Adı Soyadı", "Yakin_AdSoyad", 180), col("Yakının Cinsiyeti", "Yakin_Cinsiyet")};
     f.listSql = u"SELECT Personel.AdSoyad, ViziteYakin.BelgeTarih, ViziteYakin.Yakin_AdSoyad, ViziteYakin.ID, "
-        "IIF(ViziteYakin.Yakin_Derece=1,'Eş',IIF(ViziteYakin.Yakin_Derece=2,'Çocuk','')) as Yakin_Derece, "
-        "IIF(ViziteYakin.Yakin_Cinsiyet=1,'Erkek',IIF(ViziteYakin.Yakin_Cinsiyet=2,'Kadın','')) as Yakin_Cinsiyet "
-        "FROM Personel RIGHT JOIN ViziteYakin ON Personel.ID = ViziteYakin.PersonelID Order By ViziteYakin.ID Desc"_s;
+                "IIF(ViziteYakin.Yakin_Derece=1,'Eş',IIF(ViziteYakin.Yakin_Derece=2,'Çocuk','')) as Yakin_Derece, "
+                "IIF(ViziteYakin.Yakin_Cinsiyet=1,'Erkek',IIF(ViziteYakin.Yakin_Cinsiyet=2,'Kadın','')) as Yakin_Cinsiyet "
+                "FROM Personel RIGHT JOIN ViziteYakin ON Personel.ID = ViziteYakin.PersonelID Order By ViziteYakin.ID Desc"_s;
     f.listFormats = {{u"BelgeTarih"_s, kDate}};
     f.sharedDataset = u"ViziteYakin"_s;
     f.windowLists = {u"Dm2.VYakinPer"_s};
@@ -231,15 +232,18 @@ OfficialForm ek6()
     f.list.title = u"Personel Yakınları İçin Sağlık Belgesi"_s;
     f.list.icon = app::IconKind::SskVisit;
     f.list.groupStatistics = true;
-    f.list.columns = {col("Personel", "AdSoyad", 200), col("Belge Düz. Tarihi", "BelgeTarih"),
-                      col("Belge Son Geç. Tarihi", "BelgeSonTarih"), col("Yakınlık Derecesi", "Yakin_Derece"),
-                      col("Yakının Adı Soyadı", "Yakin_AdSoyad", 180), col("Yakının Cinsiyeti", "Yakin_Cinsiyet")};
+    f.list.columns = {col("Personel", "AdSoyad", 200),
+                      col("Belge Düz. Tarihi", "BelgeTarih"),
+                      col("Belge Son Geç. Tarihi", "BelgeSonTarih"),
+                      col("Yakınlık Derecesi", "Yakin_Derece"),
+                      col("Yakının Adı Soyadı", "Yakin_AdSoyad", 180),
+                      col("Yakının Cinsiyeti", "Yakin_Cinsiyet")};
     // Oldest first, unlike the other lists.
     f.listSql = u"SELECT Personel.AdSoyad, YakinSaglik.BelgeTarih, YakinSaglik.BelgeSonTarih, YakinSaglik.Yakin_AdSoyad, "
-        "YakinSaglik.ID, IIF(YakinSaglik.Yakin_Cinsiyet=1,'Erkek', IIF(YakinSaglik.Yakin_Cinsiyet=2,'Kadın','')) as "
-        "Yakin_Cinsiyet, IIF(YakinSaglik.Yakin_Derece=1,'Eş', IIF(YakinSaglik.Yakin_Derece=2,'Çocuk', "
-        "IIF(YakinSaglik.Yakin_Derece=3,'Anne', IIF(YakinSaglik.Yakin_Derece=4,'Baba','')))) as Yakin_Derece FROM "
-        "Personel RIGHT JOIN YakinSaglik ON Personel.ID = YakinSaglik.PersonelID Order by YakinSaglik.ID"_s;
+                "YakinSaglik.ID, IIF(YakinSaglik.Yakin_Cinsiyet=1,'Erkek', IIF(YakinSaglik.Yakin_Cinsiyet=2,'Kadın','')) as "
+                "Yakin_Cinsiyet, IIF(YakinSaglik.Yakin_Derece=1,'Eş', IIF(YakinSaglik.Yakin_Derece=2,'Çocuk', "
+                "IIF(YakinSaglik.Yakin_Derece=3,'Anne', IIF(YakinSaglik.Yakin_Derece=4,'Baba','')))) as Yakin_Derece FROM "
+                "Personel RIGHT JOIN YakinSaglik ON Personel.ID = YakinSaglik.PersonelID Order by YakinSaglik.ID"_s;
     f.listFormats = {{u"BelgeTarih"_s, kDate}, {u"BelgeSonTarih"_s, kDate}};
     f.sharedDataset = u"YakinSaglik"_s;
     f.windowLists = {u"Dm2.SYakinPer"_s};
@@ -277,8 +281,8 @@ const QList<OfficialForm>& officialForms()
 const OfficialForm* officialForm(const QString& name)
 {
     for (const OfficialForm& f : officialForms())
-        if (db::TurkishText::equals(f.key, name) || db::TurkishText::equals(f.list.windowClass, name)
-            || db::TurkishText::equals(f.recordClass, name))
+        if (db::TurkishText::equals(f.key, name) || db::TurkishText::equals(f.list.windowClass, name) ||
+            db::TurkishText::equals(f.recordClass, name))
             return &f;
     return nullptr;
 }

@@ -36,22 +36,22 @@ enum class StatusRule {
 // An official form as data: its list window, its record window with tabs and rules, its print.
 // One generic list window and one generic record window read this.
 struct OfficialForm {
-    QString key;          // "ek4"; also the printout kind
-    QString menuCaption;  // the entry under "Matbu Formlar"
-    int summaryCode = 0;  // handed to the general report dialog
+    QString key;         // "ek4"; also the printout kind
+    QString menuCaption; // the entry under "Matbu Formlar"
+    int summaryCode = 0; // handed to the general report dialog
 
     // --- list window
-    app::ListWindowDef list;                      // class, caption, title, toolbar, columns
-    QString listSql;                               // the window's own read-only query
-    QList<QPair<QString, QString>> listFormats;    // field, display format
-    QString sharedDataset;                         // Dm1's dataset the record window edits
-    QStringList windowLists;                       // "Dm2.X" lists opened and closed with the list window
+    app::ListWindowDef list;                    // class, caption, title, toolbar, columns
+    QString listSql;                            // the window's own read-only query
+    QList<QPair<QString, QString>> listFormats; // field, display format
+    QString sharedDataset;                      // Dm1's dataset the record window edits
+    QStringList windowLists;                    // "Dm2.X" lists opened and closed with the list window
     QString sideTitle;
     QList<SideValue> side;
-    QString printEntry;                            // "Vizite Kağıdını Görüntüle"
-    bool reportButtonPrints = false;               // clicking "&Rapor" itself prints (and keeps the module)
-    bool contextPrintFrees = false;                // the context-menu print frees the module too
-    bool editEmptyStartsRow = false;               // "Düzenle" on an empty list starts a new row
+    QString printEntry;              // "Vizite Kağıdını Görüntüle"
+    bool reportButtonPrints = false; // clicking "&Rapor" itself prints (and keeps the module)
+    bool contextPrintFrees = false;  // the context-menu print frees the module too
+    bool editEmptyStartsRow = false; // "Düzenle" on an empty list starts a new row
 
     // --- record window
     QString recordClass;
@@ -60,17 +60,17 @@ struct OfficialForm {
     QString viewButton;
     QString saveQuestion;
     QList<RecordTab> tabs;
-    QStringList timeFields;                        // typed through the "!99:99;1;_" mask
-    int personTarget = -1;                         // person-finder target code
-    int companyTarget = -1;                        // company-finder target code
-    QString statusField;                           // premium status ("Sona Erdi"/"Sona Ermedi")
+    QStringList timeFields; // typed through the "!99:99;1;_" mask
+    int personTarget = -1;  // person-finder target code
+    int companyTarget = -1; // company-finder target code
+    QString statusField;    // premium status ("Sona Erdi"/"Sona Ermedi")
     QString statusDateField;
     StatusRule statusRule = StatusRule::EndedUnlessNotEnded;
-    QString nationalityField;                      // 1 "TC", 2 "Yabancı"
+    QString nationalityField; // 1 "TC", 2 "Yabancı"
     QString countryField;
 
     // --- print
-    QString printParam;                            // the print query's parameter ("VPID")
+    QString printParam; // the print query's parameter ("VPID")
 
     // --- the slots the record rules reach
     data::ListWindowHook* data::RuleTargets::*listSlot = nullptr;

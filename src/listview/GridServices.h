@@ -18,8 +18,7 @@ struct GridServices {
     // A message box with an OK button.
     std::function<void(QWidget* parent, const QString& text)> information;
     // A save dialog asking before overwriting; empty when cancelled.
-    std::function<QString(QWidget* parent, const QString& caption, const QString& proposedPath, const QString& filter)>
-        saveFileName;
+    std::function<QString(QWidget* parent, const QString& caption, const QString& proposedPath, const QString& filter)> saveFileName;
 };
 
 GridServices& gridServices();

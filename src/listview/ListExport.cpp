@@ -21,10 +21,7 @@ namespace tirsa::listview {
 
 namespace {
 
-QString cannotCreate(const QString& path)
-{
-    return gridText(GridText::ExportFileCannotBeCreated) + u'\n' + QDir::toNativeSeparators(path);
-}
+QString cannotCreate(const QString& path) { return gridText(GridText::ExportFileCannotBeCreated) + u'\n' + QDir::toNativeSeparators(path); }
 
 QString cleanCell(QString s)
 {
@@ -264,11 +261,16 @@ bool exportFormatFromName(const QString& name, ExportFormat* format)
 {
     const QString n = name.trimmed().toLower();
     ExportFormat f;
-    if (n == u"xlsx" || n == u"xls" || n == u"excel") f = ExportFormat::Xlsx;
-    else if (n == u"txt" || n == u"text") f = ExportFormat::Text;
-    else if (n == u"html" || n == u"htm") f = ExportFormat::Html;
-    else if (n == u"xml") f = ExportFormat::Xml;
-    else return false;
+    if (n == u"xlsx" || n == u"xls" || n == u"excel")
+        f = ExportFormat::Xlsx;
+    else if (n == u"txt" || n == u"text")
+        f = ExportFormat::Text;
+    else if (n == u"html" || n == u"htm")
+        f = ExportFormat::Html;
+    else if (n == u"xml")
+        f = ExportFormat::Xml;
+    else
+        return false;
     if (format) *format = f;
     return true;
 }

@@ -17,7 +17,6 @@ bool exportFormatFromName(const QString& name, ExportFormat* format);
 // is written beside its target under another name and renamed at the end, so a failed export
 // leaves no partial file and an existing file intact. On failure returns false with a message
 // for the user in `error`.
-bool exportList(const ListModel& model, ExportFormat format, const QString& path, const QString& caption,
-                QString* error);
+bool exportList(const ListModel& model, ExportFormat format, const QString& path, const QString& caption, QString* error);
 
 } // namespace tirsa::listview

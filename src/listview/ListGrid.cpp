@@ -139,8 +139,8 @@ protected:
     {
         const QPoint pos = e->position().toPoint();
         // Dragging a header out of the header row, towards the grouping area, groups by it.
-        if (m_pressSection >= 0 && (e->buttons() & Qt::LeftButton) && (pos.y() < 0 || pos.y() > height())
-            && (pos - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
+        if (m_pressSection >= 0 && (e->buttons() & Qt::LeftButton) && (pos.y() < 0 || pos.y() > height()) &&
+            (pos - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
             const int section = m_pressSection;
             m_pressSection = -1;
             const auto& cols = m_grid->model()->columns();
@@ -596,8 +596,7 @@ void ListGrid::adjustColumns()
     const QList<ListColumn> cols = m_model->columns();
     for (int i = 0; i < cols.size(); ++i) {
         const QString& field = cols[i].field;
-        if (field.contains(u"DESC "_s))
-            throw db::DbError(u"Kolon Adı : "_s + field + u" *** Kolon ismi içinde DESC deyimi geçemez."_s);
+        if (field.contains(u"DESC "_s)) throw db::DbError(u"Kolon Adı : "_s + field + u" *** Kolon ismi içinde DESC deyimi geçemez."_s);
         try {
             const db::FieldKind kind = m_model->columnKind(i);
             const int words = int(cols[i].caption.split(u' ', Qt::SkipEmptyParts).size());
@@ -617,7 +616,8 @@ void ListGrid::adjustColumns()
                 m_view->setColumnWidth(i, int(0.9 * width));
             }
         } catch (const std::exception& e) {
-            const QString msg = dynamic_cast<const db::DbError*>(&e) ? static_cast<const db::DbError&>(e).message() : QString::fromUtf8(e.what());
+            const QString msg =
+                dynamic_cast<const db::DbError*>(&e) ? static_cast<const db::DbError&>(e).message() : QString::fromUtf8(e.what());
             gridServices().information(this, msg);
             gridServices().information(this, field);
         }
@@ -667,8 +667,7 @@ void ListGrid::updateSelection()
     }
     std::sort(ords.begin(), ords.end());
     for (int o : ords) m_selectedNumbers << QString::number(o + 1);
-    if (!ords.isEmpty() || !m_status[1]->text().isEmpty())
-        m_status[1]->setText(QString::number(ords.size()) + u' ' + kSelectionText);
+    if (!ords.isEmpty() || !m_status[1]->text().isEmpty()) m_status[1]->setText(QString::number(ords.size()) + u' ' + kSelectionText);
     Q_EMIT selectionChanged();
 }
 

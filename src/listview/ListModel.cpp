@@ -271,10 +271,14 @@ void ListModel::buildGroups()
                         if (!x.isValid() || x.isNull()) continue;
                         const double d = x.toDouble();
                         ++counted;
-                        if (!acc) acc = d;
-                        else if (s.kind == SummaryKind::Min) acc = std::min(*acc, d);
-                        else if (s.kind == SummaryKind::Max) acc = std::max(*acc, d);
-                        else acc = *acc + d;
+                        if (!acc)
+                            acc = d;
+                        else if (s.kind == SummaryKind::Min)
+                            acc = std::min(*acc, d);
+                        else if (s.kind == SummaryKind::Max)
+                            acc = std::max(*acc, d);
+                        else
+                            acc = *acc + d;
                     }
                     v = acc.value_or(0.0);
                     if (s.kind == SummaryKind::Average) v = counted ? v / counted : 0.0;
@@ -339,10 +343,7 @@ int ListModel::leafOrdinal(const QModelIndex& index) const
     return node ? node->first + index.row() : -1;
 }
 
-int ListModel::posAtOrdinal(int ordinal) const
-{
-    return ordinal >= 0 && ordinal < int(m_order.size()) ? m_order[size_t(ordinal)] : -1;
-}
+int ListModel::posAtOrdinal(int ordinal) const { return ordinal >= 0 && ordinal < int(m_order.size()) ? m_order[size_t(ordinal)] : -1; }
 
 QModelIndex ListModel::indexOfPos(int pos, int column) const
 {

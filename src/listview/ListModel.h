@@ -48,11 +48,11 @@ public:
 
     // --- mapping
     bool isGroup(const QModelIndex& index) const;
-    int datasetPos(const QModelIndex& index) const;  // -1 for a group row
+    int datasetPos(const QModelIndex& index) const; // -1 for a group row
     QModelIndex indexOfPos(int datasetPos, int column = 0) const;
     int leafOrdinal(const QModelIndex& index) const; // 0-based position among data rows; -1 for groups
     int leafCount() const { return int(m_order.size()); }
-    int posAtOrdinal(int ordinal) const;             // data row in display order -> dataset position
+    int posAtOrdinal(int ordinal) const; // data row in display order -> dataset position
     int columnOfField(const QString& field) const;
 
     QString cellText(int datasetPos, int column) const;
@@ -64,8 +64,8 @@ public:
     struct Line {
         bool group = false;
         int level = 0;
-        QString text;     // group lines
-        int pos = -1;     // data rows: dataset position
+        QString text; // group lines
+        int pos = -1; // data rows: dataset position
     };
     void forEachLine(const std::function<void(const Line&)>& fn) const;
 
@@ -83,7 +83,7 @@ public:
 
 private:
     struct Node;
-    void rebuild();          // order + groups from the current rows
+    void rebuild(); // order + groups from the current rows
     void applySort();
     void buildGroups();
     Node* nodeOf(const QModelIndex& groupIndex) const;

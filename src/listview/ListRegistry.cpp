@@ -4,10 +4,7 @@ using namespace Qt::StringLiterals;
 
 namespace tirsa::listview {
 
-GroupSummary defaultGroupCount(const QString& firstField)
-{
-    return {firstField, SummaryKind::Count, u"Kayıt Sayısı : "_s, u"#,###"_s};
-}
+GroupSummary defaultGroupCount(const QString& firstField) { return {firstField, SummaryKind::Count, u"Kayıt Sayısı : "_s, u"#,###"_s}; }
 
 ListRegistry& ListRegistry::instance()
 {

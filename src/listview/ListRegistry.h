@@ -25,7 +25,7 @@ struct ListDefinition {
 class ListRegistry {
 public:
     static ListRegistry& instance();
-    void add(const ListDefinition& list); // replaces a list of the same name
+    void add(const ListDefinition& list);                  // replaces a list of the same name
     const ListDefinition* find(const QString& name) const; // without regard to case
     QStringList names() const;
 

@@ -69,10 +69,7 @@ MultimediaCameraSource::MultimediaCameraSource(QObject* parent)
     d->devices = QMediaDevices::videoInputs();
 }
 
-MultimediaCameraSource::~MultimediaCameraSource()
-{
-    stopPreview();
-}
+MultimediaCameraSource::~MultimediaCameraSource() { stopPreview(); }
 
 QStringList MultimediaCameraSource::deviceNames() const
 {
@@ -89,10 +86,7 @@ bool MultimediaCameraSource::select(int index)
     return true;
 }
 
-void MultimediaCameraSource::setPreferredSize(const QSize& size)
-{
-    d->preferred = size;
-}
+void MultimediaCameraSource::setPreferredSize(const QSize& size) { d->preferred = size; }
 
 bool MultimediaCameraSource::startPreview(QWidget* area)
 {
@@ -139,10 +133,7 @@ void MultimediaCameraSource::stopPreview()
     d->camera.reset();
 }
 
-bool MultimediaCameraSource::isPreviewing() const
-{
-    return d->camera != nullptr;
-}
+bool MultimediaCameraSource::isPreviewing() const { return d->camera != nullptr; }
 
 bool MultimediaCameraSource::grabFrame()
 {

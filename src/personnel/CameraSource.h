@@ -20,7 +20,10 @@ class CameraSource : public QObject {
 public:
     using Factory = std::function<std::unique_ptr<CameraSource>()>;
 
-    explicit CameraSource(QObject* parent = nullptr) : QObject(parent) {}
+    explicit CameraSource(QObject* parent = nullptr)
+        : QObject(parent)
+    {
+    }
     ~CameraSource() override = default;
 
     // The names of the video capture devices, in the order the system lists them.

@@ -16,7 +16,9 @@ using namespace Qt::StringLiterals;
 namespace tirsa::personnel {
 
 DlgHarcirahRP::DlgHarcirahRP(db::Database& db, qint64 personId, QWidget* parent)
-    : QDialog(parent), m_db(db), m_person(personId)
+    : QDialog(parent)
+    , m_db(db)
+    , m_person(personId)
 {
     setObjectName(u"DlgHarcirahRP"_s);
     setWindowTitle(u"Harcırah Raporu"_s);
@@ -68,9 +70,8 @@ void DlgHarcirahRP::print()
     const double from = db::JetDate::fromDate(m_start->date());
     const double to = db::JetDate::fromDate(m_end->date());
     printPersonnelReport(m_db, QString::fromLatin1(kHarcirahKind),
-        { { u"PerID1"_s, m_person }, { u"PerID2"_s, m_person }, { u"T1"_s, from },
-            { u"T3"_s, from }, { u"T2"_s, to }, { u"T4"_s, to } },
-        this);
+                         {{u"PerID1"_s, m_person}, {u"PerID2"_s, m_person}, {u"T1"_s, from}, {u"T3"_s, from}, {u"T2"_s, to}, {u"T4"_s, to}},
+                         this);
 }
 
 } // namespace tirsa::personnel

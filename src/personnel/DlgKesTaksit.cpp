@@ -120,9 +120,8 @@ void DlgKesTaksit::recompute()
 
 bool DlgKesTaksit::split()
 {
-    if (!app::Messages::confirm(
-            this, u"Dikkat bu işlem sonunda seçtiğiniz taksit sayısı kadar, taksit kesinti tutarında kesinti kaydı "
-                                 "yapılacak ve Personelin Avans ve Ödemeler tablosunda gözükecektir. İşlemi Onaylıyormusunuz ? "_s))
+    if (!app::Messages::confirm(this, u"Dikkat bu işlem sonunda seçtiğiniz taksit sayısı kadar, taksit kesinti tutarında kesinti kaydı "
+                                      "yapılacak ve Personelin Avans ve Ödemeler tablosunda gözükecektir. İşlemi Onaylıyormusunuz ? "_s))
         return false;
     bool ok = false;
     const double amount = m_amount->text().trimmed().toDouble(&ok);

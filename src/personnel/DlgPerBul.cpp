@@ -174,10 +174,8 @@ bool NameFinder::eventFilter(QObject* watched, QEvent* event)
 
 DlgPerBul::DlgPerBul(data::Dm1& dm1, QWidget* parent)
     : NameFinder(
-          FinderDef{u"DlgPerBul"_s, u"Personel Bul"_s, u"           Personel Bul"_s,
-                     u"  Personel İsmi"_s, u"Personel İsmi"_s,
-                     u"Select ID, AdSoyad From Personel Order By AdSoyad"_s, u"AdSoyad"_s,
-                     u"PersonelID"_s, true},
+          FinderDef{u"DlgPerBul"_s, u"Personel Bul"_s, u"           Personel Bul"_s, u"  Personel İsmi"_s, u"Personel İsmi"_s,
+                    u"Select ID, AdSoyad From Personel Order By AdSoyad"_s, u"AdSoyad"_s, u"PersonelID"_s, true},
           dm1.database(), [&dm1](int code) { return targetDataset(dm1, code); }, parent)
 {
 }

@@ -28,14 +28,14 @@ namespace tirsa::personnel {
 // case) and writes that row's ID into the target; a click (and, where asked, a key) writes the
 // current row's ID. The finder keeps no result: the last write before it closes is the choice.
 struct FinderDef {
-    QString windowClass;  // "DlgPerBul"
-    QString caption;      // "Personel Bul"
-    QString header;       // the white band's text
-    QString title;        // the panel title over the type-in box
-    QString listCaption;  // the list's column heading (empty: no heading)
-    QString sql;          // ID and the name column, in name order
-    QString nameField;    // "AdSoyad"
-    QString targetField;  // "PersonelID"
+    QString windowClass;   // "DlgPerBul"
+    QString caption;       // "Personel Bul"
+    QString header;        // the white band's text
+    QString title;         // the panel title over the type-in box
+    QString listCaption;   // the list's column heading (empty: no heading)
+    QString sql;           // ID and the name column, in name order
+    QString nameField;     // "AdSoyad"
+    QString targetField;   // "PersonelID"
     bool keyPicks = false; // any key in the list writes the row current before the key moves it
 };
 
@@ -43,8 +43,7 @@ class NameFinder : public QDialog {
     Q_OBJECT
 public:
     // `target(code)` gives the dataset whose current row receives the ID; null for an unknown code.
-    NameFinder(const FinderDef& def, db::Database& db, std::function<db::Dataset*(int)> target,
-               QWidget* parent = nullptr);
+    NameFinder(const FinderDef& def, db::Database& db, std::function<db::Dataset*(int)> target, QWidget* parent = nullptr);
     ~NameFinder() override;
 
     void setTarget(int code) { m_target = code; }

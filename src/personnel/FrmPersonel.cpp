@@ -38,10 +38,27 @@ const QString kId = u"ID"_s;
 
 // Columns that must be zero in a new row: every check box of the record window starts unticked.
 const char* const kZeroOnNew[] = {
-    "Sabika", "Mahkumiyet", "HizmetAkti", "CalismaDurum", "Evrak_Resim", "Evrak_Temiz_Kagidi", "Evrak_Sigorta_Karti",
-    "Evrak_Kan_Grubu", "Evrak_Odyo", "Evrak_Periyodik_Muayene", "Evrak_Ikametgah_Belge", "Evrak_Saglik_Raporu",
-    "Evrak_Per_Bilgi_Formu", "Evrak_Portor_Muayene", "Evrak_Tetanoz", "Evrak_Nufus_Sureti", "Evrak_Agir_Is_Rapor",
-    "Evrak_HepatitB_Anti", "Evrak_HepatitB", "Evrak_Nufus_Fotokopi", "Evrak_Diploma_Fotokopi",
+    "Sabika",
+    "Mahkumiyet",
+    "HizmetAkti",
+    "CalismaDurum",
+    "Evrak_Resim",
+    "Evrak_Temiz_Kagidi",
+    "Evrak_Sigorta_Karti",
+    "Evrak_Kan_Grubu",
+    "Evrak_Odyo",
+    "Evrak_Periyodik_Muayene",
+    "Evrak_Ikametgah_Belge",
+    "Evrak_Saglik_Raporu",
+    "Evrak_Per_Bilgi_Formu",
+    "Evrak_Portor_Muayene",
+    "Evrak_Tetanoz",
+    "Evrak_Nufus_Sureti",
+    "Evrak_Agir_Is_Rapor",
+    "Evrak_HepatitB_Anti",
+    "Evrak_HepatitB",
+    "Evrak_Nufus_Fotokopi",
+    "Evrak_Diploma_Fotokopi",
 };
 
 QList<listview::ListColumn> personelColumns()
@@ -51,19 +68,32 @@ QList<listview::ListColumn> personelColumns()
     };
     // A column without a caption of its own is headed by its field name. Barkod is not shown.
     return {
-        c("Personel Kodu", "PersonelKod", 90),  c("Adı", "Adi", 110),
-        c("Soyadı", "Soyadi", 110),             c("Firma Adı", "FIRMAADI", 150),
-        c("Departman Adı", "DEPARTMANADI", 130), c("Görevi", "GOREVADI", 130),
-        c("Medeni Hali", "MedeniHal"),          c("Doğum Tarihi", "DogumTarih"),
-        c("Doğum Yeri", "DOGUMSEHIR"),          c("İşe Giriş Tarihi", "GirisTarih"),
-        c("Tahsil Durumu", "TahsilDurum", 120), c("SSK Sicil No", "SSKSicilNo"),
-        c("Kan Grubu", "KanGrubu"),             c("Çalısma Durumu", "CALISMADURUMX"),
-        c("Cinsiyeti", "Cinsiyet"),             c("Askerlik Durumu", "AskerlikDurum"),
-        c("Tecil Tarihi", "TecilTarih"),        c("Ehliyet", "Ehliyet"),
-        c("Ev Tel", "EvTel"),                   c("Cep Tel", "CepTel"),
-        c("TC Kimlik No", "Mernis"),            c("EMail", "EMail", 150),
-        c("Uyruğu", "Uyruk"),                   c("Vergi No", "VergiNo"),
-        c("Ikamet Tezkeresi Tarihi", "IkametTarih", 140), c("Maas", "Maas"),
+        c("Personel Kodu", "PersonelKod", 90),
+        c("Adı", "Adi", 110),
+        c("Soyadı", "Soyadi", 110),
+        c("Firma Adı", "FIRMAADI", 150),
+        c("Departman Adı", "DEPARTMANADI", 130),
+        c("Görevi", "GOREVADI", 130),
+        c("Medeni Hali", "MedeniHal"),
+        c("Doğum Tarihi", "DogumTarih"),
+        c("Doğum Yeri", "DOGUMSEHIR"),
+        c("İşe Giriş Tarihi", "GirisTarih"),
+        c("Tahsil Durumu", "TahsilDurum", 120),
+        c("SSK Sicil No", "SSKSicilNo"),
+        c("Kan Grubu", "KanGrubu"),
+        c("Çalısma Durumu", "CALISMADURUMX"),
+        c("Cinsiyeti", "Cinsiyet"),
+        c("Askerlik Durumu", "AskerlikDurum"),
+        c("Tecil Tarihi", "TecilTarih"),
+        c("Ehliyet", "Ehliyet"),
+        c("Ev Tel", "EvTel"),
+        c("Cep Tel", "CepTel"),
+        c("TC Kimlik No", "Mernis"),
+        c("EMail", "EMail", 150),
+        c("Uyruğu", "Uyruk"),
+        c("Vergi No", "VergiNo"),
+        c("Ikamet Tezkeresi Tarihi", "IkametTarih", 140),
+        c("Maas", "Maas"),
         c("İstihdam Durumu", "Istihdam_Durum"),
     };
 }
@@ -94,9 +124,9 @@ int nextPersonnelCode(db::Database& db)
 QString personelQSql()
 {
     return u"SELECT Personel.*, Firma.Firma as FIRMAADI, Departman.Departman as DEPARTMANADI, Gorev.Gorev as GOREVADI, "
-        "Sehir.Sehir as DOGUMSEHIR, IIF(Personel.CalismaDurum=1,'Çalışıyor','Çalışmıyor') as CALISMADURUMX FROM Sehir "
-        "RIGHT JOIN (Gorev RIGHT JOIN (Departman RIGHT JOIN (Firma RIGHT JOIN Personel ON Firma.ID = Personel.FirmaID) ON "
-        "Departman.ID = Personel.DepartmanID) ON Gorev.ID = Personel.GorevID) ON Sehir.ID = Personel.DogumYeri;"_s;
+           "Sehir.Sehir as DOGUMSEHIR, IIF(Personel.CalismaDurum=1,'Çalışıyor','Çalışmıyor') as CALISMADURUMX FROM Sehir "
+           "RIGHT JOIN (Gorev RIGHT JOIN (Departman RIGHT JOIN (Firma RIGHT JOIN Personel ON Firma.ID = Personel.FirmaID) ON "
+           "Departman.ID = Personel.DepartmanID) ON Gorev.ID = Personel.GorevID) ON Sehir.ID = Personel.DogumYeri;"_s;
 }
 
 app::ListWindowDef personelDef()
@@ -122,13 +152,14 @@ app::ListWindowDef personelDef()
 }
 
 FrmPersonel::FrmPersonel(data::Dm1& dm1, QWidget* parent)
-    : FrmPersonel(dm1,
-                  [&dm1] {
-                      auto* h = new QueryHolder;
-                      h->query = std::make_unique<db::Dataset>(dm1.database(), u"PersonelQ"_s, personelQSql());
-                      return h;
-                  }(),
-                  parent)
+    : FrmPersonel(
+          dm1,
+          [&dm1] {
+              auto* h = new QueryHolder;
+              h->query = std::make_unique<db::Dataset>(dm1.database(), u"PersonelQ"_s, personelQSql());
+              return h;
+          }(),
+          parent)
 {
 }
 
@@ -143,8 +174,7 @@ FrmPersonel::FrmPersonel(data::Dm1& dm1, QueryHolder* holder, QWidget* parent)
 
     setWindowDatasets({&dm1.Sehir, &dm1.Ulke, &dm1.Firma, &dm1.Departman, &dm1.Gorev, &dm1.Personel});
     setSharedDataset(
-        &dm1.Personel, u"FrmPersonelKayit"_s,
-        [&dm1](QWidget* p) -> QDialog* { return new FrmPersonelKayit(dm1, p); },
+        &dm1.Personel, u"FrmPersonelKayit"_s, [&dm1](QWidget* p) -> QDialog* { return new FrmPersonelKayit(dm1, p); },
         [this](db::Dataset& per) {
             per.setValue(u"PersonelKod"_s, QString::number(nextPersonnelCode(m_dm1.database())));
             for (const char* f : kZeroOnNew) per.setValue(QString::fromLatin1(f), 0);
@@ -153,17 +183,15 @@ FrmPersonel::FrmPersonel(data::Dm1& dm1, QueryHolder* holder, QWidget* parent)
     QMenu* print = reportMenu();
     print->addAction(u"Personel sicil kartı"_s, this, [this] {
         if (m_dm1.Personel.isOpen() && !m_dm1.Personel.isEmpty())
-            printPersonnelReport(m_dm1.database(), u"personel-sicil"_s,
-                                 {{u"PERID"_s, m_dm1.Personel.asInt(u"ID"_s)}}, this);
+            printPersonnelReport(m_dm1.database(), u"personel-sicil"_s, {{u"PERID"_s, m_dm1.Personel.asInt(u"ID"_s)}}, this);
     });
     print->addSeparator();
-    print->addAction(u"Fotoğraflı liste"_s, this,
-                     [this] { printPersonnelReport(m_dm1.database(), u"personel-foto-liste"_s, {}, this); });
+    print->addAction(u"Fotoğraflı liste"_s, this, [this] { printPersonnelReport(m_dm1.database(), u"personel-foto-liste"_s, {}, this); });
 
     // First, previous, next, last: they move Dm1.Personel only.
     QAction* closeAction = toolbar()->actions().isEmpty() ? nullptr : toolbar()->actions().last();
-    const QStyle::StandardPixmap pics[4] = {QStyle::SP_MediaSkipBackward, QStyle::SP_MediaSeekBackward,
-                                            QStyle::SP_MediaSeekForward, QStyle::SP_MediaSkipForward};
+    const QStyle::StandardPixmap pics[4] = {QStyle::SP_MediaSkipBackward, QStyle::SP_MediaSeekBackward, QStyle::SP_MediaSeekForward,
+                                            QStyle::SP_MediaSkipForward};
     const char* names[4] = {"btnIlk", "btnOnceki", "btnSonraki", "btnSon"};
     for (int i = 0; i < 4; ++i) {
         m_move[i] = makeMoveButton(pics[i], QString::fromLatin1(names[i]), toolbar());
@@ -188,8 +216,7 @@ FrmPersonel::FrmPersonel(data::Dm1& dm1, QueryHolder* holder, QWidget* parent)
     m_photo = new PhotoBox(this);
     m_photo->setFixedSize(180, 210);
     const QList<QLabel*> values = addSidePanel(u"SeciliPersonel"_s, u"  Seçili Personel"_s,
-                                               {u" Adı Soyadı"_s, u" Çalıştığı Departman"_s, u" Görevi"_s},
-                                               m_photo, 200);
+                                               {u" Adı Soyadı"_s, u" Çalıştığı Departman"_s, u" Görevi"_s}, m_photo, 200);
     for (int i = 0; i < 3; ++i) m_values[i] = values[i];
 
     connect(grid(), &listview::ListGrid::currentRowChanged, this, [this] { updateSideTexts(); });

@@ -41,7 +41,7 @@ public:
     db::Dataset& personelQ() const { return *m_query; }
     struct QueryHolder;
     PhotoBox* photoBox() const { return m_photo; }
-    QString sideText(int index) const; // 0 name, 1 department, 2 duty
+    QString sideText(int index) const;                                 // 0 name, 1 department, 2 duty
     QToolButton* moveButton(int index) const { return m_move[index]; } // first, previous, next, last
     QMenu* printMenu() const { return reportMenu(); }
 

@@ -1,10 +1,10 @@
 #include "FrmPersonelKayit.h"
 
-#include "FrmPersonel.h"
 #include "DlgHarcirahRP.h"
+#include "FrmPersonel.h"
 #include "PerListTabs.h"
-#include "PersonnelPrintouts.h"
 #include "PersonnelFields.h"
+#include "PersonnelPrintouts.h"
 #include "PhotoBox.h"
 #include "PhotoEditor.h"
 
@@ -40,9 +40,8 @@ QList<db::Dataset*> lookupLists(data::Dm1& d) { return {&d.Sehir, &d.Ulke, &d.Fi
 
 QStringList FrmPersonelKayit::personListDatasets()
 {
-    return {u"VizitePuan"_s, u"Vize"_s,    u"OncekiIS"_s,
-            u"PerIzinKota"_s, u"PerIzin"_s, u"PerMaas"_s,
-            u"PerMaasKesinti"_s, u"PerHarcirah"_s, u"PerHarcama"_s};
+    return {u"VizitePuan"_s, u"Vize"_s,           u"OncekiIS"_s,    u"PerIzinKota"_s, u"PerIzin"_s,
+            u"PerMaas"_s,    u"PerMaasKesinti"_s, u"PerHarcirah"_s, u"PerHarcama"_s};
 }
 
 FrmPersonelKayit::FrmPersonelKayit(data::Dm1& dm1, QWidget* parent)
@@ -56,7 +55,8 @@ FrmPersonelKayit::FrmPersonelKayit(data::Dm1& dm1, QWidget* parent)
     disconnect(saveButton(), &QPushButton::clicked, this, nullptr);
     connect(saveButton(), &QPushButton::clicked, this, [this] { savePerson(); });
 
-    m_form = new app::FieldForm(dm1.Personel, [&dm1](const QString& name) { return dm1.dataset(name); }, this);
+    m_form = new app::FieldForm(
+        dm1.Personel, [&dm1](const QString& name) { return dm1.dataset(name); }, this);
 
     m_tabs = new QTabWidget(body());
     m_tabs->setObjectName(u"PageControl"_s);
@@ -89,8 +89,8 @@ FrmPersonelKayit::FrmPersonelKayit(data::Dm1& dm1, QWidget* parent)
         auto* l = new QVBoxLayout(documents);
         l->setContentsMargins(4, 4, 4, 4);
         l->addWidget(app::makeTitleStrip(
-            u"           Kayıt Evrakı [Kişisel Evraklar]                                               Banka Hesap Bilgileri"_s,
-            QIcon(), documents));
+            u"           Kayıt Evrakı [Kişisel Evraklar]                                               Banka Hesap Bilgileri"_s, QIcon(),
+            documents));
         auto* row = new QHBoxLayout;
         row->addWidget(m_form->buildSection(personalDocumentFields(), documents), 3);
         row->addWidget(m_form->buildSection(bankFields(), documents), 2);
@@ -114,12 +114,10 @@ FrmPersonelKayit::FrmPersonelKayit(data::Dm1& dm1, QWidget* parent)
             dlg->exec();
         } else if (which == u"PerMaas:Seçili personele ait rapor") {
             if (id > 0)
-                printPersonnelReport(db, u"personel-maas"_s,
-                                     {{u"PerID"_s, id}, {u"MDA"_s, period.month()}, {u"MDY"_s, period.year()}},
+                printPersonnelReport(db, u"personel-maas"_s, {{u"PerID"_s, id}, {u"MDA"_s, period.month()}, {u"MDY"_s, period.year()}},
                                      this);
         } else if (which == u"PerMaas:Dönem raporu") {
-            printPersonnelReport(db, u"maas-donem"_s, {{u"Ay"_s, period.month()}, {u"Yil"_s, period.year()}},
-                                 this);
+            printPersonnelReport(db, u"maas-donem"_s, {{u"Ay"_s, period.month()}, {u"Yil"_s, period.year()}}, this);
         } else if (which.startsWith(u"PerMaas:")) {
             printPersonnelReport(db, u"personel-yillik"_s, {{u"P1"_s, id}, {u"P2"_s, period.year()}}, this);
         }
@@ -146,9 +144,12 @@ FrmPersonelKayit::FrmPersonelKayit(data::Dm1& dm1, QWidget* parent)
     bl->addWidget(m_tabs);
 
     connect(m_form, &app::FieldForm::edited, this, [this](const QString& field) {
-        if (field.compare("Cinsiyet"_L1, Qt::CaseInsensitive) == 0) sexRule();
-        else if (field.compare("AskerlikDurum"_L1, Qt::CaseInsensitive) == 0) militaryRule();
-        else if (field.compare("Uyruk"_L1, Qt::CaseInsensitive) == 0) nationalityRule();
+        if (field.compare("Cinsiyet"_L1, Qt::CaseInsensitive) == 0)
+            sexRule();
+        else if (field.compare("AskerlikDurum"_L1, Qt::CaseInsensitive) == 0)
+            militaryRule();
+        else if (field.compare("Uyruk"_L1, Qt::CaseInsensitive) == 0)
+            nationalityRule();
     });
 
     setFixedSize(1060, 680);
@@ -231,8 +232,7 @@ bool FrmPersonelKayit::savePerson()
     if (per.state() == db::Dataset::State::Insert || per.state() == db::Dataset::State::Edit) {
         try {
             // The result itself is not trimmed: without a first name it begins with the blank.
-            per.setValue(u"AdSoyad"_s,
-                         per.text(u"Adi"_s).trimmed() + u' ' + per.text(u"Soyadi"_s).trimmed());
+            per.setValue(u"AdSoyad"_s, per.text(u"Adi"_s).trimmed() + u' ' + per.text(u"Soyadi"_s).trimmed());
         } catch (const db::DbError& e) {
             app::Messages::engineError(this, e);
             return false;

@@ -35,7 +35,8 @@ ListEditor::ListEditor(data::Dm1& dm1, db::Dataset& row, const ListEditorDef& de
         saveButton()->setDefault(true);
     }
 
-    m_form = new app::FieldForm(row, [&dm1](const QString& name) { return dm1.dataset(name); }, this);
+    m_form = new app::FieldForm(
+        row, [&dm1](const QString& name) { return dm1.dataset(name); }, this);
     app::FieldSection section;
     for (const EditorField& f : def.fields) section.fields << f.def;
     QWidget* box = m_form->buildSection(section, body());
@@ -48,8 +49,7 @@ ListEditor::ListEditor(data::Dm1& dm1, db::Dataset& row, const ListEditorDef& de
             if (auto* spin = qobject_cast<QAbstractSpinBox*>(in)) spin->setReadOnly(true);
             // Shown like a disabled input, so the pale yellow keeps meaning "type here".
             QPalette pal = in->palette();
-            for (auto group : {QPalette::Active, QPalette::Inactive})
-                pal.setColor(group, QPalette::Base, app::FieldForm::disabledColour());
+            for (auto group : {QPalette::Active, QPalette::Inactive}) pal.setColor(group, QPalette::Base, app::FieldForm::disabledColour());
             in->setPalette(pal);
         }
         if (!f.editableItems.isEmpty() && line) {

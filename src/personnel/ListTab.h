@@ -18,7 +18,7 @@ namespace tirsa::data {
 
 using namespace Qt::StringLiterals;
 class Dm1;
-}
+} // namespace tirsa::data
 namespace tirsa::db {
 class Dataset;
 }
@@ -40,7 +40,7 @@ struct EditorField {
 struct ListEditorDef {
     QString windowClass; // object name, e.g. "DlgIzinKota"
     QString caption;
-    QString header;      // the grey strip above the inputs
+    QString header; // the grey strip above the inputs
     QList<EditorField> fields;
     bool saveIsDefault = false; // Enter in the dialog saves
     int labelWidth = 0;
@@ -54,8 +54,8 @@ struct ListTabDef {
     QString dataset; // a Dm1 dataset name
     QString keyField = u"ID"_s;
     QList<listview::ListColumn> columns;
-    QString guardMessage;           // shown by "Yeni Kayıt" while the person has no ID
-    QStringList extraButtons = {};  // after "Sil": e.g. "Yazdır", "Taksit. Kesinti"
+    QString guardMessage;          // shown by "Yeni Kayıt" while the person has no ID
+    QStringList extraButtons = {}; // after "Sil": e.g. "Yazdır", "Taksit. Kesinti"
     ListEditorDef editor;
     bool personAgainOnEdit = false; // "Düzenle" writes the person's ID into the line again
     // Start values of a new line, after PersonelID is set.
@@ -91,7 +91,7 @@ public:
     db::Dataset& dataset() const { return *m_ds; }
     listview::ListGrid* grid() const { return m_grid; }
     QPushButton* button(const QString& caption) const; // by its text, blanks trimmed
-    ListEditor* editor() const { return m_editor; }     // the open editor, or null
+    ListEditor* editor() const { return m_editor; }    // the open editor, or null
 
     // The toolbar's commands. Each returns the editor it opened (null when it opened none).
     ListEditor* newLine();

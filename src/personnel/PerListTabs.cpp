@@ -39,10 +39,8 @@ const QString kMoney = u"#,###0.00"_s;
 const QString kGeneralGuard = u"Personelin ilk kayıt işlemini tamamlamadan bu kısma kayıt yapamazsınız."_s;
 const QString kGeneralGuardBlank = u"Personelin ilk kayıt işlemini tamamlamadan bu kısma kayıt yapamazsınız. "_s;
 
-const QStringList kMonthNames{u"Ocak"_s,    u"Şubat"_s,   u"Mart"_s,
-                              u"Nisan"_s,   u"Mayıs"_s,   u"Haziran"_s,
-                              u"Temmuz"_s,  u"Ağustos"_s, u"Eylül"_s,
-                              u"Ekim"_s,    u"Kasım"_s,   u"Aralık"_s};
+const QStringList kMonthNames{u"Ocak"_s,   u"Şubat"_s,   u"Mart"_s,  u"Nisan"_s, u"Mayıs"_s, u"Haziran"_s,
+                              u"Temmuz"_s, u"Ağustos"_s, u"Eylül"_s, u"Ekim"_s,  u"Kasım"_s, u"Aralık"_s};
 
 EditorField text(const QString& caption, const QString& field, bool readOnly = false)
 {
@@ -100,12 +98,9 @@ ListTabDef premiumDef()
     s.editor = {u"FrmVizitePuan"_s,
                 u"Aylık Prim Ödeme Bilgileri Kaydı"_s,
                 u"        Aylık Prim Ödeme Bilgileri"_s,
-                {integer(u"Yıl"_s, u"Yil"_s),
-                 fixedList(u"Ay"_s, u"Ay"_s, kMonthNames),
-                 integer(u"Prim Ödeme Gün Sayısı"_s, u"PrimGunSayi"_s),
-                 money(u"Hakettiği Ücret"_s, u"UcretRakam"_s),
-                 text(u"Hakettiği Ücret [Yazıyla]"_s, u"UcretYazi"_s),
-                 money(u"Ek Ödemeler"_s, u"EkOdeme"_s),
+                {integer(u"Yıl"_s, u"Yil"_s), fixedList(u"Ay"_s, u"Ay"_s, kMonthNames),
+                 integer(u"Prim Ödeme Gün Sayısı"_s, u"PrimGunSayi"_s), money(u"Hakettiği Ücret"_s, u"UcretRakam"_s),
+                 text(u"Hakettiği Ücret [Yazıyla]"_s, u"UcretYazi"_s), money(u"Ek Ödemeler"_s, u"EkOdeme"_s),
                  money(u"İşverence veya Mahkemelerce Ödenmesine Karar Ver. Ücretler"_s, u"MahkemeEkOdeme"_s),
                  text(u"Ay içinde eksik  prim  gün sayısı var ise nedeni"_s, u"EksikGun"_s)}};
     // A new line is for this month of this year, the month chosen by its name.
@@ -131,10 +126,8 @@ ListTabDef previousJobsDef()
     s.editor = {u"FrmOncekiIsKayit"_s,
                 u"Önceki İş Yeri Bilgileri"_s,
                 u"          Önceki İş Yeri Bilgileri"_s,
-                {text(u"Firma İsmi / Ünvanı"_s, u"FirmaAd"_s),
-                 text(u"İşyerindeki Görevi"_s, u"Gorev"_s),
-                 date(u"İşe Giriş Tarihi"_s, u"Is_Giris"_s),
-                 date(u"İşten Çıkış Tarihi"_s, u"Is_Cikis"_s),
+                {text(u"Firma İsmi / Ünvanı"_s, u"FirmaAd"_s), text(u"İşyerindeki Görevi"_s, u"Gorev"_s),
+                 date(u"İşe Giriş Tarihi"_s, u"Is_Giris"_s), date(u"İşten Çıkış Tarihi"_s, u"Is_Cikis"_s),
                  memo(u"Firma Adresi"_s, u"FirmaAdres"_s)}};
     return s;
 }
@@ -161,8 +154,7 @@ ListTabDef visaDef()
                  date(u"Vize Başlangıç Tarihi"_s, u"VizeBasTarih"_s),
                  date(u"Vize Bitiş Tarihi"_s, u"VizeBitTarih"_s),
                  money(u"Vize Ücreti"_s, u"VizeUcret"_s),
-                 fixedList(u"Ödeme Türü"_s, u"OdemeTur"_s,
-                           {u"TRL"_s, u"USD"_s, u"EUR"_s})},
+                 fixedList(u"Ödeme Türü"_s, u"OdemeTur"_s, {u"TRL"_s, u"USD"_s, u"EUR"_s})},
                 true};
     return s;
 }
@@ -172,15 +164,12 @@ ListTabDef quotaDef()
     ListTabDef s;
     s.title = u"          Personel Senelik İzin Kotaları"_s;
     s.dataset = u"PerIzinKota"_s;
-    s.columns = {{u"Yıl"_s, u"HakYil"_s, 60},
-                 {u"İzin Kota Açıklaması"_s, u"IzinTur"_s, 250},
-                 {u"Kota Miktarı (Gün)"_s, u"GunSayi"_s, 120}};
+    s.columns = {{u"Yıl"_s, u"HakYil"_s, 60}, {u"İzin Kota Açıklaması"_s, u"IzinTur"_s, 250}, {u"Kota Miktarı (Gün)"_s, u"GunSayi"_s, 120}};
     s.guardMessage = kGeneralGuard;
     s.editor = {u"DlgIzinKota"_s,
                 u"İzin Kota"_s,
                 u"         Personel İzin Kotası"_s,
-                {integer(u"Kota'nın ait Olduğu Yıl"_s, u"HakYil"_s),
-                 integer(u"Kota Miktarı [Gün]"_s, u"GunSayi"_s),
+                {integer(u"Kota'nın ait Olduğu Yıl"_s, u"HakYil"_s), integer(u"Kota Miktarı [Gün]"_s, u"GunSayi"_s),
                  text(u"Kota Açıklaması [Senelik İzin, Hamilelik vs..]"_s, u"IzinTur"_s)},
                 true};
     s.startValues = [](db::Dataset& ds) { ds.setValue(u"HakYil"_s, QDate::currentDate().year()); };
@@ -201,9 +190,7 @@ ListTabDef leaveDef()
     s.editor = {u"DlgPerIzin"_s,
                 u"Personel Kullanılan İzin Bilgileri"_s,
                 u"         Personel İzin Bilgileri"_s,
-                {date(u"Başlangıç Tarihi"_s, u"BasTarih"_s),
-                 date(u"Bitiş Tarihi"_s, u"BitTarih"_s),
-                 integer(u"Gün Sayısı"_s, u"GunSayi"_s),
+                {date(u"Başlangıç Tarihi"_s, u"BasTarih"_s), date(u"Bitiş Tarihi"_s, u"BitTarih"_s), integer(u"Gün Sayısı"_s, u"GunSayi"_s),
                  text(u"İzin Açıklaması [Senelik İzin, Hamilelik vs..]"_s, u"IzinNeden"_s)},
                 true};
     return s;
@@ -224,14 +211,9 @@ ListTabDef earningsDef(std::function<void(db::Dataset&)> start)
     s.editor = {u"FrmPerMaas"_s,
                 u"Personel aylık hakediş bilgileri"_s,
                 u"          Personel Aylık Hakediş Bilgileri"_s,
-                {integer(u"Maaş dönemi [Yıl]"_s, u"MaasDonemYil"_s, true),
-                 integer(u"Maaş dönemi [Ay]"_s, u"MaasDonemAy"_s, true),
-                 editableList(u"Hakediş türü"_s, u"MaasTur"_s,
-                              {u"Maaş"_s, u"Fazla Mesai"_s, u"Prim"_s,
-                               u"İkramiye"_s, u"Diğer"_s}),
-                 money(u"Hakediş Tutarı"_s, u"Maas"_s),
-                 date(u"Tarih"_s, u"Tarih"_s),
-                 memo(u"Açıklama"_s, u"Aciklama"_s)}};
+                {integer(u"Maaş dönemi [Yıl]"_s, u"MaasDonemYil"_s, true), integer(u"Maaş dönemi [Ay]"_s, u"MaasDonemAy"_s, true),
+                 editableList(u"Hakediş türü"_s, u"MaasTur"_s, {u"Maaş"_s, u"Fazla Mesai"_s, u"Prim"_s, u"İkramiye"_s, u"Diğer"_s}),
+                 money(u"Hakediş Tutarı"_s, u"Maas"_s), date(u"Tarih"_s, u"Tarih"_s), memo(u"Açıklama"_s, u"Aciklama"_s)}};
     s.editor.beforePost = periodStart(u"MaasDonemAy"_s, u"MaasDonemYil"_s);
     s.startValues = std::move(start);
     return s;
@@ -252,13 +234,9 @@ ListTabDef deductionsDef(std::function<void(db::Dataset&)> start)
     s.editor = {u"FrmPerKesinti"_s,
                 u"Yapılan ödeme ve kesintiler"_s,
                 u"          Yapılan Ödeme ve Kesintiler"_s,
-                {integer(u"Kesinti dönemi [Yıl]"_s, u"KesDonemYil"_s, true),
-                 integer(u"Kesinti dönemi [Ay]"_s, u"KesDonemAy"_s, true),
-                 editableList(u"Kesinti türü"_s, u"KesTur"_s,
-                              {u"Avans"_s, u"Ceza"_s, u"Diğer"_s}),
-                 money(u"Kesinti tutarı"_s, u"Kesinti"_s),
-                 date(u"Tarih"_s, u"Tarih"_s),
-                 memo(u"Açıklama"_s, u"KesAciklama"_s)}};
+                {integer(u"Kesinti dönemi [Yıl]"_s, u"KesDonemYil"_s, true), integer(u"Kesinti dönemi [Ay]"_s, u"KesDonemAy"_s, true),
+                 editableList(u"Kesinti türü"_s, u"KesTur"_s, {u"Avans"_s, u"Ceza"_s, u"Diğer"_s}),
+                 money(u"Kesinti tutarı"_s, u"Kesinti"_s), date(u"Tarih"_s, u"Tarih"_s), memo(u"Açıklama"_s, u"KesAciklama"_s)}};
     s.editor.beforePost = periodStart(u"KesDonemAy"_s, u"KesDonemYil"_s);
     s.startValues = std::move(start);
     return s;
@@ -279,10 +257,8 @@ ListTabDef advancesDef(std::function<void(db::Dataset&)> start)
     s.editor = {u"FrmPerHarcirah"_s,
                 u"Perseonel Harcırah"_s,
                 u"          Personel Harcırah Bilgileri"_s,
-                {date(u"Tarih"_s, u"Tarih"_s, true),
-                 text(u"Harcırah Görev Tanımı"_s, u"Gorev"_s),
-                 money(u"Harcırah Tutarı"_s, u"Avans_Tutar"_s),
-                 memo(u"Açıklama"_s, u"Aciklama"_s)}};
+                {date(u"Tarih"_s, u"Tarih"_s, true), text(u"Harcırah Görev Tanımı"_s, u"Gorev"_s),
+                 money(u"Harcırah Tutarı"_s, u"Avans_Tutar"_s), memo(u"Açıklama"_s, u"Aciklama"_s)}};
     s.startValues = std::move(start);
     return s;
 }
@@ -301,10 +277,8 @@ ListTabDef expensesDef(std::function<void(db::Dataset&)> start)
     s.editor = {u"FrmPerHarcama"_s,
                 u"Personel Masraf Bilgileri"_s,
                 u"          Personel Masraf Bilgileri"_s,
-                {date(u"Tarih"_s, u"Tarih"_s, true),
-                 text(u"Harcırah Görev Tanımı"_s, u"Gorev"_s),
-                 money(u"Masraf Tutarı"_s, u"Harcama_Tutar"_s),
-                 text(u"Açıklama"_s, u"Aciklama"_s)}};
+                {date(u"Tarih"_s, u"Tarih"_s, true), text(u"Harcırah Görev Tanımı"_s, u"Gorev"_s),
+                 money(u"Masraf Tutarı"_s, u"Harcama_Tutar"_s), text(u"Açıklama"_s, u"Aciklama"_s)}};
     s.startValues = std::move(start);
     return s;
 }
@@ -375,8 +349,7 @@ ListSection* PerListTabs::addSection(const ListTabDef& def, QWidget* parent)
     return s;
 }
 
-QWidget* PerListTabs::detailsPanel(const QString& dataset, const QList<QPair<QString, QString>>& items, int columns,
-                                   QWidget* parent)
+QWidget* PerListTabs::detailsPanel(const QString& dataset, const QList<QPair<QString, QString>>& items, int columns, QWidget* parent)
 {
     auto* box = new QFrame(parent);
     auto* g = new QGridLayout(box);
@@ -420,17 +393,17 @@ QWidget* PerListTabs::premiumPage(QWidget* parent)
     // The details sit between the title and the toolbar: take the title strip out of the section.
     l->addWidget(app::makeTitleStrip(list->def().title, QIcon(), page));
     if (QLayoutItem* first = list->layout()->itemAt(0); first && first->widget()) first->widget()->hide();
-    l->addWidget(detailsPanel(u"VizitePuan"_s,
-                              {{u" Yıl :"_s, u"Yil"_s},
-                               {u" Ay :"_s, u"Ay"_s},
-                               {u" Prim Gün Sayısı :"_s, u"PrimGunSayi"_s},
-                               {u" Ücret [Rakamla] :"_s, u"UcretRakam"_s},
-                               {u" Ücret [Yazıyla] :"_s, u"UcretYazi"_s},
-                               {u"Prim ve İkramiye Gibi Ek Ödemeler :"_s, u"EkOdeme"_s},
-                               {u"İşverence Veya Mahkemelerce Ödenemesine Karar Verilen Ücret Pirm ve İkramiyeler :"_s,
-                                u"MahkemeEkOdeme"_s},
-                               {u"Ay içinde eksik  prim  gün sayısı var ise nedeni :"_s, u"EksikGun"_s}},
-                              2, page));
+    l->addWidget(
+        detailsPanel(u"VizitePuan"_s,
+                     {{u" Yıl :"_s, u"Yil"_s},
+                      {u" Ay :"_s, u"Ay"_s},
+                      {u" Prim Gün Sayısı :"_s, u"PrimGunSayi"_s},
+                      {u" Ücret [Rakamla] :"_s, u"UcretRakam"_s},
+                      {u" Ücret [Yazıyla] :"_s, u"UcretYazi"_s},
+                      {u"Prim ve İkramiye Gibi Ek Ödemeler :"_s, u"EkOdeme"_s},
+                      {u"İşverence Veya Mahkemelerce Ödenemesine Karar Verilen Ücret Pirm ve İkramiyeler :"_s, u"MahkemeEkOdeme"_s},
+                      {u"Ay içinde eksik  prim  gün sayısı var ise nedeni :"_s, u"EksikGun"_s}},
+                     2, page));
     l->addWidget(list, 1);
     return page;
 }
@@ -475,8 +448,7 @@ QWidget* PerListTabs::leavePage(QWidget* parent)
     });
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
-    bottom->addWidget(totalsBlock({u"Toplam Izin Kotası"_s, u"Kullanılan"_s, u"Kalan"_s},
-                                  m_leave, page));
+    bottom->addWidget(totalsBlock({u"Toplam Izin Kotası"_s, u"Kullanılan"_s, u"Kalan"_s}, m_leave, page));
     l->addLayout(bottom);
     setLeaveTotals(0, 0, 0);
     return page;
@@ -495,15 +467,13 @@ QWidget* PerListTabs::salaryPage(QWidget* parent)
         };
     };
     ListSection* earnings = addSection(earningsDef(start(u"MaasDonemAy"_s, u"MaasDonemYil"_s, true)), page);
-    ListSection* deductions =
-        addSection(deductionsDef(start(u"KesDonemAy"_s, u"KesDonemYil"_s, false)), page);
+    ListSection* deductions = addSection(deductionsDef(start(u"KesDonemAy"_s, u"KesDonemYil"_s, false)), page);
     l->addWidget(earnings, 1);
     l->addWidget(deductions, 1);
 
     if (QPushButton* print = earnings->button(u"Yazdır"_s)) {
         auto* menu = new QMenu(print);
-        for (const QString& entry : {u"Seçili personele ait rapor"_s, QString(), u"Dönem raporu"_s,
-                                     u"Yıllık rapor (seçili yıla ait)"_s}) {
+        for (const QString& entry : {u"Seçili personele ait rapor"_s, QString(), u"Dönem raporu"_s, u"Yıllık rapor (seçili yıla ait)"_s}) {
             if (entry.isEmpty()) {
                 menu->addSeparator();
                 continue;
@@ -535,9 +505,9 @@ QWidget* PerListTabs::salaryPage(QWidget* parent)
     connect(m_year, &QSpinBox::valueChanged, this, [this] { periodChanged(); });
     bottom->addWidget(choice, 0, Qt::AlignTop);
     bottom->addStretch(1);
-    bottom->addWidget(totalsBlock({u"Devreden Bakiye"_s, u"Ay sonu toplam hakediş tutarı"_s,
-                                   u"Yapılan ödeme ve kesintiler"_s, u"Tahakkuk Tutarı"_s},
-                                  m_period, page));
+    bottom->addWidget(
+        totalsBlock({u"Devreden Bakiye"_s, u"Ay sonu toplam hakediş tutarı"_s, u"Yapılan ödeme ve kesintiler"_s, u"Tahakkuk Tutarı"_s},
+                    m_period, page));
     l->addLayout(bottom);
     for (QLabel* v : std::as_const(m_period)) v->setText(db::DisplayFormat::number(0, kMoney));
     return page;
@@ -548,10 +518,8 @@ QWidget* PerListTabs::travelPage(QWidget* parent)
     auto* page = new QWidget(parent);
     auto* l = new QVBoxLayout(page);
     l->setContentsMargins(4, 4, 4, 4);
-    ListSection* advances = addSection(advancesDef([this](db::Dataset& ds) {
-                                           ds.setValue(u"Tarih"_s, db::JetDate::fromDate(m_day->date()));
-                                       }),
-                                       page);
+    ListSection* advances =
+        addSection(advancesDef([this](db::Dataset& ds) { ds.setValue(u"Tarih"_s, db::JetDate::fromDate(m_day->date())); }), page);
     // A new expense goes to the duty of the advance chosen above.
     ListSection* expenses = addSection(expensesDef([this](db::Dataset& ds) {
                                            ds.setValue(u"Tarih"_s, db::JetDate::fromDate(m_day->date()));
@@ -577,9 +545,8 @@ QWidget* PerListTabs::travelPage(QWidget* parent)
     connect(m_day, &QDateEdit::dateChanged, this, [this] { dayChanged(); });
     bottom->addWidget(choice, 0, Qt::AlignTop);
     bottom->addStretch(1);
-    bottom->addWidget(totalsBlock({u"Devreden Bakiye"_s, u"Verilen Avans Toplamı"_s,
-                                   u"Harcama Toplamı"_s, u"Yeni Bakiye"_s},
-                                  m_travel, page));
+    bottom->addWidget(
+        totalsBlock({u"Devreden Bakiye"_s, u"Verilen Avans Toplamı"_s, u"Harcama Toplamı"_s, u"Yeni Bakiye"_s}, m_travel, page));
     l->addLayout(bottom);
     for (QLabel* v : std::as_const(m_travel)) v->setText(db::DisplayFormat::number(0, kMoney));
     return page;
@@ -607,8 +574,8 @@ void PerListTabs::close()
     if (m_instalments) m_instalments->reject();
     for (ListSection* s : std::as_const(m_sections))
         if (s->editor()) s->editor()->reject();
-    for (db::Dataset* ds : {&m_dm1.VizitePuan, &m_dm1.Vize, &m_dm1.OncekiIS, &m_dm1.PerIzin, &m_dm1.PerIzinKota,
-                            &m_dm1.PerMaas, &m_dm1.PerMaasKesinti}) {
+    for (db::Dataset* ds :
+         {&m_dm1.VizitePuan, &m_dm1.Vize, &m_dm1.OncekiIS, &m_dm1.PerIzin, &m_dm1.PerIzinKota, &m_dm1.PerMaas, &m_dm1.PerMaasKesinti}) {
         ds->cancel();
         ds->close();
     }
@@ -625,8 +592,10 @@ void PerListTabs::setPeriod(int month, int year)
 
 void PerListTabs::setTravelDay(const QDate& day)
 {
-    if (m_day->date() == day) dayChanged();
-    else m_day->setDate(day);
+    if (m_day->date() == day)
+        dayChanged();
+    else
+        m_day->setDate(day);
 }
 
 QDate PerListTabs::selectedPeriod() const
@@ -675,12 +644,12 @@ void PerListTabs::runPeriodTotals(qint64 personId, const QDate& periodStart)
     if (m_period.isEmpty()) return;
     // Every line carries the first day of its period, so both earlier and this period's sums
     // compare that day only.
-    const db::ResultSet rs = m_dm1.database().query(
-        u"Select (Select Sum(Maas) From PerMaas Where PersonelID=:PerID and AUTOTarih<:D) as OncMaas, "
-                       "(Select Sum(Kesinti) From PerMaasKesinti Where PersonelID=:PerID and AUTOTarih<:D) as OncKesinti, "
-                       "(Select Sum(Maas) From PerMaas Where PersonelID=:PerID and AUTOTarih=:D) as TopMaas, "
-                       "(Select Sum(Kesinti) From PerMaasKesinti Where PersonelID=:PerID and AUTOTarih=:D) as TopKesinti"_s,
-        {{u"PerID"_s, personId}, {u"D"_s, db::JetDate::fromDate(periodStart)}});
+    const db::ResultSet rs =
+        m_dm1.database().query(u"Select (Select Sum(Maas) From PerMaas Where PersonelID=:PerID and AUTOTarih<:D) as OncMaas, "
+                               "(Select Sum(Kesinti) From PerMaasKesinti Where PersonelID=:PerID and AUTOTarih<:D) as OncKesinti, "
+                               "(Select Sum(Maas) From PerMaas Where PersonelID=:PerID and AUTOTarih=:D) as TopMaas, "
+                               "(Select Sum(Kesinti) From PerMaasKesinti Where PersonelID=:PerID and AUTOTarih=:D) as TopKesinti"_s,
+                               {{u"PerID"_s, personId}, {u"D"_s, db::JetDate::fromDate(periodStart)}});
     const double carried = orZero(rs.value(0, u"OncMaas"_s)) - orZero(rs.value(0, u"OncKesinti"_s));
     const double earned = orZero(rs.value(0, u"TopMaas"_s));
     const double deducted = orZero(rs.value(0, u"TopKesinti"_s));
@@ -698,13 +667,13 @@ void PerListTabs::runTravelTotals(qint64 personId, const QDate& day)
         p.insert(u"TRH"_s + suffix, d);
     }
     db::Database& db = m_dm1.database();
-    const db::ResultSet rs = db.query(
-        u" Select Sum(PRH.Avans_Tutar) as TOPAVANS,  (Select Sum(PRM.Harcama_Tutar) From PERHARCAMA PRM Where "
-                       "PRM.PersonelID=:PERID and PRM.Tarih=:TRH) as TOPHARCAMA,  ((Select Sum(PRH.Avans_Tutar) From PERHARCIRAH "
-                       "PRH Where PRH.PersonelID=:PERID4 and PRH.Tarih<:TRH4)-(Select Sum(PRM.Harcama_Tutar) From PERHARCAMA PRM "
-                       "Where PRM.PersonelID=:PERID3 and PRM.Tarih<:TRH3)) as ONCBAKIYE  From PERHARCIRAH PRH Where "
-                       "PRH.PersonelID=:PERID2 and PRH.Tarih=:TRH2"_s,
-        p);
+    const db::ResultSet rs =
+        db.query(u" Select Sum(PRH.Avans_Tutar) as TOPAVANS,  (Select Sum(PRM.Harcama_Tutar) From PERHARCAMA PRM Where "
+                 "PRM.PersonelID=:PERID and PRM.Tarih=:TRH) as TOPHARCAMA,  ((Select Sum(PRH.Avans_Tutar) From PERHARCIRAH "
+                 "PRH Where PRH.PersonelID=:PERID4 and PRH.Tarih<:TRH4)-(Select Sum(PRM.Harcama_Tutar) From PERHARCAMA PRM "
+                 "Where PRM.PersonelID=:PERID3 and PRM.Tarih<:TRH3)) as ONCBAKIYE  From PERHARCIRAH PRH Where "
+                 "PRH.PersonelID=:PERID2 and PRH.Tarih=:TRH2"_s,
+                 p);
     const double advances = orZero(rs.value(0, u"TOPAVANS"_s));
     const double expenses = orZero(rs.value(0, u"TOPHARCAMA"_s));
     QVariant carriedV = rs.value(0, u"ONCBAKIYE"_s);
@@ -712,8 +681,8 @@ void PerListTabs::runTravelTotals(qint64 personId, const QDate& day)
     if (carriedV.isNull()) {
         // One side has no earlier lines: the difference counts that side as 0.
         const db::Params q{{u"P"_s, personId}, {u"T"_s, d}};
-        carried = orZero(db.scalar(u"Select Sum(Avans_Tutar) From PERHARCIRAH Where PersonelID=:P and Tarih<:T"_s, q))
-                - orZero(db.scalar(u"Select Sum(Harcama_Tutar) From PERHARCAMA Where PersonelID=:P and Tarih<:T"_s, q));
+        carried = orZero(db.scalar(u"Select Sum(Avans_Tutar) From PERHARCIRAH Where PersonelID=:P and Tarih<:T"_s, q)) -
+                  orZero(db.scalar(u"Select Sum(Harcama_Tutar) From PERHARCAMA Where PersonelID=:P and Tarih<:T"_s, q));
     }
     const double values[4] = {carried, advances, expenses, carried + advances - expenses};
     for (int i = 0; i < 4; ++i) m_travel[i]->setText(db::DisplayFormat::number(values[i], kMoney));

@@ -134,8 +134,10 @@ QVariant firstOf(db::Params& p, std::initializer_list<const char*> names, const 
 
 void set(db::Params& p, const char* name, const QVariant& v)
 {
-    if (QVariant* old = find(p, QString::fromLatin1(name))) *old = v;
-    else p.insert(QString::fromLatin1(name), v);
+    if (QVariant* old = find(p, QString::fromLatin1(name)))
+        *old = v;
+    else
+        p.insert(QString::fromLatin1(name), v);
 }
 
 // Dates compare with the stored day numbers: a date given as text or QDate becomes its day number.
@@ -152,17 +154,17 @@ QVariant dayNumber(const QVariant& v)
 void periodDefaults(db::Params& p)
 {
     const QDate today = QDate::currentDate();
-    const int month = firstOf(p, { "MDA", "Ay" }, today.month()).toInt();
-    const int year = firstOf(p, { "MDY", "Yil" }, today.year()).toInt();
+    const int month = firstOf(p, {"MDA", "Ay"}, today.month()).toInt();
+    const int year = firstOf(p, {"MDY", "Yil"}, today.year()).toInt();
     set(p, "MDA", month);
     set(p, "MDY", year);
     const double first = db::JetDate::fromDate(QDate(year, std::clamp(month, 1, 12), 1));
-    set(p, "T1", dayNumber(firstOf(p, { "T1" }, first)));
-    set(p, "T2", dayNumber(firstOf(p, { "T2" }, first)));
+    set(p, "T1", dayNumber(firstOf(p, {"T1"}, first)));
+    set(p, "T2", dayNumber(firstOf(p, {"T2"}, first)));
 }
 
-void add(report::Registry& r, const char* kind, const char16_t* title, const char* module, const char16_t* sql,
-    const char* idParam, report::Template (*make)(), std::function<void(db::Params&)> defaults = {})
+void add(report::Registry& r, const char* kind, const char16_t* title, const char* module, const char16_t* sql, const char* idParam,
+         report::Template (*make)(), std::function<void(db::Params&)> defaults = {})
 {
     PrintoutDef d;
     d.kind = QString::fromLatin1(kind);
@@ -170,7 +172,7 @@ void add(report::Registry& r, const char* kind, const char16_t* title, const cha
     d.module = QString::fromLatin1(module);
     d.sql = QString::fromUtf16(sql);
     d.idParam = QString::fromLatin1(idParam);
-    if (!d.idParam.isEmpty()) d.params = QStringList { d.idParam };
+    if (!d.idParam.isEmpty()) d.params = QStringList{d.idParam};
     d.makeTemplate = make;
     d.defaults = std::move(defaults);
     r.add(std::move(d));
@@ -189,30 +191,29 @@ void registerPersonnelPrintouts(report::Registry& registry)
     add(registry, kFotoListeKind, u"Fotoğraflı Liste", "Report4", kPerSicilTopSql, "", makePerSicilTop);
     add(registry, kIzinKind, u"Personel İzin Raporu", "Report4", kPerIzinSql, "PerID", makePerIzin);
     add(registry, kMaasKind, u"Personel Tahakkuk", "Report4", kPerMaasSql, "PerID", makePerMaas, periodDefaults);
-    add(registry, kMaasDonemKind, u"Maaş/Tahakkuk Kontrol Formu Raporu", "Report5", kMaasTopSql, "", makeMaasTop,
-        [](db::Params& p) {
-            const QDate today = QDate::currentDate();
-            const QVariant month = firstOf(p, { "Ay", "MDA" }, today.month());
-            const QVariant year = firstOf(p, { "Yil", "MDY" }, today.year());
-            set(p, "Ay", month);
-            set(p, "Yil", year);
-            set(p, "Ay2", firstOf(p, { "Ay2" }, month));
-            set(p, "Yil2", firstOf(p, { "Yil2" }, year));
-        });
-    add(registry, kYillikKind, u"Personel Yıllık Hakediş Raporu", "Report5", kPerYillikSql, "P1", makePerYillik,
-        [](db::Params& p) { set(p, "P2", firstOf(p, { "P2", "MDY", "Yil" }, QDate::currentDate().year())); });
-    add(registry, kHarcirahKind, u"Personel Harcırah Hareketleri", "Report6", kPerMasrafSql, "PerID1", makePerMasraf,
-        [](db::Params& p) {
-            const QVariant id = firstOf(p, { "PerID1", "PerID", "PERID2" }, 0);
-            const QVariant from = dayNumber(firstOf(p, { "T1", "T3" }, db::JetDate::today()));
-            const QVariant to = dayNumber(firstOf(p, { "T2", "T4" }, db::JetDate::today()));
-            set(p, "PerID1", id);
-            set(p, "PerID2", id);
-            set(p, "T1", from);
-            set(p, "T3", from);
-            set(p, "T2", to);
-            set(p, "T4", to);
-        });
+    add(registry, kMaasDonemKind, u"Maaş/Tahakkuk Kontrol Formu Raporu", "Report5", kMaasTopSql, "", makeMaasTop, [](db::Params& p) {
+        const QDate today = QDate::currentDate();
+        const QVariant month = firstOf(p, {"Ay", "MDA"}, today.month());
+        const QVariant year = firstOf(p, {"Yil", "MDY"}, today.year());
+        set(p, "Ay", month);
+        set(p, "Yil", year);
+        set(p, "Ay2", firstOf(p, {"Ay2"}, month));
+        set(p, "Yil2", firstOf(p, {"Yil2"}, year));
+    });
+    add(registry, kYillikKind, u"Personel Yıllık Hakediş Raporu", "Report5", kPerYillikSql, "P1", makePerYillik, [](db::Params& p) {
+        set(p, "P2", firstOf(p, {"P2", "MDY", "Yil"}, QDate::currentDate().year()));
+    });
+    add(registry, kHarcirahKind, u"Personel Harcırah Hareketleri", "Report6", kPerMasrafSql, "PerID1", makePerMasraf, [](db::Params& p) {
+        const QVariant id = firstOf(p, {"PerID1", "PerID", "PERID2"}, 0);
+        const QVariant from = dayNumber(firstOf(p, {"T1", "T3"}, db::JetDate::today()));
+        const QVariant to = dayNumber(firstOf(p, {"T2", "T4"}, db::JetDate::today()));
+        set(p, "PerID1", id);
+        set(p, "PerID2", id);
+        set(p, "T1", from);
+        set(p, "T3", from);
+        set(p, "T2", to);
+        set(p, "T4", to);
+    });
 }
 
 } // namespace tirsa::personnel

@@ -74,10 +74,7 @@ QRect PhotoBox::pictureRect() const
     return r;
 }
 
-QSize PhotoBox::sizeHint() const
-{
-    return {150, 180};
-}
+QSize PhotoBox::sizeHint() const { return {150, 180}; }
 
 void PhotoBox::paintEvent(QPaintEvent* event)
 {

@@ -39,7 +39,7 @@ QToolButton* pictureButton(PhotoIcon icon, const QString& hint, QWidget* parent)
 }
 
 const QString fileFilter = u"JPEG ve BMP resimleri (*.jpg *.jpeg *.bmp *.JPG *.JPEG *.BMP);;JPEG resimleri (*.jpg *.jpeg *.JPG *.JPEG);;"
-    "BMP resimleri (*.bmp *.BMP);;Tüm dosyalar (*)"_s;
+                           "BMP resimleri (*.bmp *.BMP);;Tüm dosyalar (*)"_s;
 
 } // namespace
 

@@ -29,14 +29,12 @@ public:
     static inline const QString removeHint = u"Resmi Sil"_s;
     static inline const QString cameraHint = u"Fotoğraf Çek"_s;
     static inline const QString wrongKindText = u"Seçtiğiniz resim, JPG veya BMP dosyası olmalıdır !!!"_s;
-    static inline const QString tooLargeText =
-        u"Seçtiğiniz JPG resim dosyasının boyutu 100 KB yi geçmemelidir !!!"_s;
+    static inline const QString tooLargeText = u"Seçtiğiniz JPG resim dosyasının boyutu 100 KB yi geçmemelidir !!!"_s;
     // JPEG files are stored as they are, so their size is capped; converted pictures are not.
     static constexpr qint64 maxJpegBytes = 100000;
     static constexpr int bitmapJpegQuality = 85;
 
-    PhotoEditor(db::Dataset& dataset, const QString& field = u"Resim"_s, bool withCamera = true,
-                QWidget* parent = nullptr);
+    PhotoEditor(db::Dataset& dataset, const QString& field = u"Resim"_s, bool withCamera = true, QWidget* parent = nullptr);
 
     PhotoBox* box() const { return m_box; }
     QToolButton* pickButton() const { return m_pick; }

@@ -73,8 +73,7 @@ QPixmap draw(PhotoIcon kind, int px)
         // A flash spark at the top left.
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 200, 0));
-        p.drawPolygon(QPolygonF({QPointF(2, 2), QPointF(9, 4), QPointF(6, 5), QPointF(10, 9), QPointF(3, 6),
-                                 QPointF(5, 5)}));
+        p.drawPolygon(QPolygonF({QPointF(2, 2), QPointF(9, 4), QPointF(6, 5), QPointF(10, 9), QPointF(3, 6), QPointF(5, 5)}));
         break;
     }
     case PhotoIcon::Close: {

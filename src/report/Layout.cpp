@@ -37,7 +37,7 @@ enum class SegKind { Literal, Field, Sum, Count, Line, Page, TotalPages, Date, T
 
 struct Segment {
     SegKind kind = SegKind::Literal;
-    QString text;   // Literal: the text; Field/Sum: the field as written
+    QString text; // Literal: the text; Field/Sum: the field as written
     int column = -1;
 };
 
@@ -54,7 +54,7 @@ std::vector<Segment> parseText(const Item& item)
     std::vector<Segment> out;
     if (item.kind != ItemKind::Text) return out;
     if (item.literal) {
-        out.push_back({ SegKind::Literal, item.text });
+        out.push_back({SegKind::Literal, item.text});
         return out;
     }
     static const QRegularExpression sumRe(uR"(^SUM\((.+)\)$)"_s, QRegularExpression::CaseInsensitiveOption);
@@ -64,20 +64,28 @@ std::vector<Segment> parseText(const Item& item)
         const int open = t.indexOf(u'[', i);
         const int close = open < 0 ? -1 : t.indexOf(u']', open + 1);
         if (open < 0 || close < 0) {
-            out.push_back({ SegKind::Literal, t.mid(i) });
+            out.push_back({SegKind::Literal, t.mid(i)});
             break;
         }
-        if (open > i) out.push_back({ SegKind::Literal, t.mid(i, open - i) });
+        if (open > i) out.push_back({SegKind::Literal, t.mid(i, open - i)});
         const QString token = t.mid(open + 1, close - open - 1).trimmed();
         const QString upper = token.toUpper();
-        if (upper == u"PAGE#") out.push_back({ SegKind::Page, {} });
-        else if (upper == u"TOTALPAGES#") out.push_back({ SegKind::TotalPages, {} });
-        else if (upper == u"DATE") out.push_back({ SegKind::Date, {} });
-        else if (upper == u"TIME") out.push_back({ SegKind::Time, {} });
-        else if (upper == u"LINE#") out.push_back({ SegKind::Line, {} });
-        else if (upper == u"COUNT" || upper == u"COUNT()") out.push_back({ SegKind::Count, {} });
-        else if (const auto m = sumRe.match(token); m.hasMatch()) out.push_back({ SegKind::Sum, m.captured(1).trimmed() });
-        else out.push_back({ SegKind::Field, token });
+        if (upper == u"PAGE#")
+            out.push_back({SegKind::Page, {}});
+        else if (upper == u"TOTALPAGES#")
+            out.push_back({SegKind::TotalPages, {}});
+        else if (upper == u"DATE")
+            out.push_back({SegKind::Date, {}});
+        else if (upper == u"TIME")
+            out.push_back({SegKind::Time, {}});
+        else if (upper == u"LINE#")
+            out.push_back({SegKind::Line, {}});
+        else if (upper == u"COUNT" || upper == u"COUNT()")
+            out.push_back({SegKind::Count, {}});
+        else if (const auto m = sumRe.match(token); m.hasMatch())
+            out.push_back({SegKind::Sum, m.captured(1).trimmed()});
+        else
+            out.push_back({SegKind::Field, token});
         i = close + 1;
     }
     return out;
@@ -126,7 +134,10 @@ bool ruleHolds(const QVariant& v, const QVariant& equals)
 
 class Layouter {
 public:
-    Layouter(const Report& r, const LayoutOptions& o) : m_r(r), m_o(o), m_page(r.tpl.page)
+    Layouter(const Report& r, const LayoutOptions& o)
+        : m_r(r)
+        , m_o(o)
+        , m_page(r.tpl.page)
     {
         const auto& bands = r.tpl.bands;
         m_compiled.resize(bands.size());
@@ -136,8 +147,7 @@ public:
                 CompiledItem c;
                 c.segments = parseText(it);
                 for (Segment& s : c.segments) {
-                    if (s.kind == SegKind::Field || s.kind == SegKind::Sum)
-                        s.column = findColumn(r.data, r.alias, s.text);
+                    if (s.kind == SegKind::Field || s.kind == SegKind::Sum) s.column = findColumn(r.data, r.alias, s.text);
                     if (s.kind == SegKind::Page || s.kind == SegKind::TotalPages) c.pageTokens = true;
                 }
                 if (it.kind == ItemKind::CheckBox) c.checkColumn = findColumn(r.data, r.alias, it.check.field);
@@ -151,7 +161,10 @@ public:
             case BandKind::ReportTitle: m_titles.push_back(b); break;
             case BandKind::PageHeader: m_pageHeaders.push_back(b); break;
             case BandKind::MasterData: m_masters.push_back(b); break;
-            case BandKind::PageFooter: m_pageFooters.push_back(b); m_footerHeight += band.height; break;
+            case BandKind::PageFooter:
+                m_pageFooters.push_back(b);
+                m_footerHeight += band.height;
+                break;
             case BandKind::ReportSummary: m_summaries.push_back(b); break;
             case BandKind::GroupHeader:
                 m_groupHeaders.push_back(b);
@@ -336,8 +349,7 @@ private:
             const Item& it = band.items[i];
             if (it.kind != ItemKind::Text) continue;
             QString t = textOf(b, i, row, from, to);
-            if (m_compiled[b][i].blankColumn >= 0 && ruleHolds(value(row, m_compiled[b][i].blankColumn), it.blankWhen.equals))
-                t.clear();
+            if (m_compiled[b][i].blankColumn >= 0 && ruleHolds(value(row, m_compiled[b][i].blankColumn), it.blankWhen.equals)) t.clear();
             if (it.suppressRepeats && band.kind == BandKind::MasterData) {
                 const auto key = std::make_pair(b, i);
                 const auto last = m_lastTexts.find(key);
@@ -379,7 +391,7 @@ private:
             if (it.kind == ItemKind::Text) {
                 r.setHeight(r.height() + m_grow[i]);
                 p.text = std::move(texts[i]);
-                if (c.pageTokens) m_pageTokenItems.push_back({ m_doc.pages.size() - 1, page.items.size() });
+                if (c.pageTokens) m_pageTokenItems.push_back({m_doc.pages.size() - 1, page.items.size()});
             } else if (it.kind == ItemKind::CheckBox) {
                 p.checked = ruleHolds(value(row, c.checkColumn), it.check.equals);
             } else if (it.kind == ItemKind::Picture) {
@@ -479,8 +491,7 @@ void validate(const Report& report)
         QStringList names;
         for (const db::Column& c : report.data.columns) names << c.name;
         throw ReportError(u"\"%1\" raporu \"%2\" alanını kullanıyor, ancak raporun sorgusunda bu alan yok "
-                                         "(sorgunun alanları: %3)."_s
-                              .arg(report.tpl.name, field, names.join(u", "_s)));
+                          "(sorgunun alanları: %3)."_s.arg(report.tpl.name, field, names.join(u", "_s)));
     });
 }
 

@@ -22,9 +22,9 @@ struct Report {
 
 // One item where it lands on a page, with its text worked out.
 struct PlacedItem {
-    Item item;     // the template's item; item.rect is not used here
-    QRectF rect;   // on the page, mm from the paper's top-left corner
-    QString text;  // Text: what prints
+    Item item;            // the template's item; item.rect is not used here
+    QRectF rect;          // on the page, mm from the paper's top-left corner
+    QString text;         // Text: what prints
     bool checked = false; // CheckBox
     QImage picture;       // Picture: null when there is none or the bytes are no image
     BandKind band = BandKind::MasterData;

@@ -49,12 +49,12 @@ Template makeListFrame(const ListFrameDef& def)
     const auto pos = columnPositions(def);
     const bool coloured = def.style == FrameStyle::Coloured;
 
-    Band title { BandKind::ReportTitle, kTitleHeight + 2 };
+    Band title{BandKind::ReportTitle, kTitleHeight + 2};
     Item heading = textItem(0, 0, W, kTitleHeight, def.title, 16, true, Qt::AlignLeft | Qt::AlignVCenter);
     heading.literal = true;
     title.items.push_back(heading);
 
-    Band captions { BandKind::ReportTitle, kStripHeight + 0.5 };
+    Band captions{BandKind::ReportTitle, kStripHeight + 0.5};
     captions.repeatOnEveryPage = def.repeatCaptions;
     captions.items.push_back(rectItem(0, 0, W, kStripHeight, coloured ? def.colour : QColor(), !coloured));
     for (size_t i = 0; i < def.columns.size(); ++i)
@@ -63,16 +63,16 @@ Template makeListFrame(const ListFrameDef& def)
     t.bands.push_back(std::move(title));
     t.bands.push_back(std::move(captions));
 
-    Band rows { BandKind::MasterData, kRowHeight };
+    Band rows{BandKind::MasterData, kRowHeight};
     for (size_t i = 0; i < def.columns.size(); ++i) {
         const ListColumn& c = def.columns[i];
-        Item it = textItem(pos[i].first, 0, pos[i].second, kRowHeight, u"[%1]"_s.arg(c.field), def.fontSize,
-            !coloured, c.align | Qt::AlignVCenter);
+        Item it = textItem(pos[i].first, 0, pos[i].second, kRowHeight, u"[%1]"_s.arg(c.field), def.fontSize, !coloured,
+                           c.align | Qt::AlignVCenter);
         it.format = c.format;
         it.grows = c.grows;
         it.suppressRepeats = c.suppressRepeats;
         rows.items.push_back(it);
-        t.table.push_back({ c.caption, c.field, c.format });
+        t.table.push_back({c.caption, c.field, c.format});
     }
     if (coloured) rows.items.push_back(lineItem(0, kRowHeight, W, kRowHeight, 0.1, QColor(0x9A, 0xA8, 0xB8)));
     t.bands.push_back(std::move(rows));
@@ -80,7 +80,7 @@ Template makeListFrame(const ListFrameDef& def)
     bool anySum = false;
     for (const ListColumn& c : def.columns) anySum = anySum || c.sum;
     if (anySum || !def.summaryLabel.isEmpty()) {
-        Band summary { BandKind::ReportSummary, kRowHeight + 1.5 };
+        Band summary{BandKind::ReportSummary, kRowHeight + 1.5};
         summary.items.push_back(lineItem(0, 0.5, W, 0.5, 0.3, coloured ? def.colour : QColor(Qt::black)));
         // The label takes the columns up to the first sum.
         double labelWidth = W;
@@ -97,15 +97,15 @@ Template makeListFrame(const ListFrameDef& def)
         for (size_t i = 0; i < def.columns.size(); ++i) {
             const ListColumn& c = def.columns[i];
             if (!c.sum) continue;
-            Item s = textItem(pos[i].first, 1, pos[i].second, kRowHeight, u"[SUM(%1)]"_s.arg(c.field), def.fontSize,
-                true, c.align | Qt::AlignVCenter);
+            Item s = textItem(pos[i].first, 1, pos[i].second, kRowHeight, u"[SUM(%1)]"_s.arg(c.field), def.fontSize, true,
+                              c.align | Qt::AlignVCenter);
             s.format = c.format;
             summary.items.push_back(s);
         }
         t.bands.push_back(std::move(summary));
     }
 
-    Band footer { BandKind::PageFooter, kFooterHeight };
+    Band footer{BandKind::PageFooter, kFooterHeight};
     footer.items.push_back(rectItem(0, 1, W, kStripHeight - 1, coloured ? def.colour : QColor(), !coloured));
     const QColor stripText = coloured ? QColor(Qt::white) : QColor(Qt::black);
     Item date = textItem(0, 1, W / 2, kStripHeight - 1, u"[DATE]"_s, 8, true);

@@ -218,8 +218,7 @@ bool ReportPreview::exportImages(const char* format)
 {
     const bool png = QByteArray(format).compare("PNG", Qt::CaseInsensitive) == 0;
     const QString path = png ? askPath(u"PNG Resim Olarak Kaydet"_s, u"png"_s, u"PNG resimleri (*.png)"_s)
-                             : askPath(u"JPEG Resim Olarak Kaydet"_s, u"jpg"_s,
-                                   u"JPEG resimleri (*.jpg *.jpeg)"_s);
+                             : askPath(u"JPEG Resim Olarak Kaydet"_s, u"jpg"_s, u"JPEG resimleri (*.jpg *.jpeg)"_s);
     if (path.isEmpty()) return false;
     return guarded([&] {
         writeImages(m_doc, path, png ? "PNG" : "JPEG");

@@ -36,7 +36,7 @@ class ReportPreview : public QDialog {
     Q_OBJECT
 public:
     ReportPreview(Report report, PreviewServices services = defaultPreviewServices(), QWidget* parent = nullptr,
-        LayoutOptions options = {});
+                  LayoutOptions options = {});
     ~ReportPreview() override;
 
     const Document& document() const { return m_doc; }

@@ -2,13 +2,9 @@
 
 using namespace Qt::StringLiterals;
 
-
 namespace tirsa::report {
 
-Registry::Registry()
-{
-    registerVehicleListPrintout(*this);
-}
+Registry::Registry() { registerVehicleListPrintout(*this); }
 
 Registry& Registry::instance()
 {
@@ -88,15 +84,9 @@ ReportModule& ReportModules::acquire(const QString& name)
     return *slot;
 }
 
-bool ReportModules::exists(const QString& name) const
-{
-    return m_modules.count(name) > 0;
-}
+bool ReportModules::exists(const QString& name) const { return m_modules.count(name) > 0; }
 
-void ReportModules::release(const QString& name)
-{
-    m_modules.erase(name);
-}
+void ReportModules::release(const QString& name) { m_modules.erase(name); }
 
 Report openPrintout(db::Database& db, const QString& kind, const db::Params& params)
 {
@@ -105,7 +95,7 @@ Report openPrintout(db::Database& db, const QString& kind, const db::Params& par
     struct Release {
         QString name;
         ~Release() { ReportModules::instance().release(name); }
-    } release { def->module };
+    } release{def->module};
     return ReportModules::instance().acquire(def->module).open(db, *def, params);
 }
 

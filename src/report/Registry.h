@@ -13,9 +13,9 @@ namespace tirsa::report {
 // One printout the program knows: the module that holds it, its template, its query and the
 // query's parameters.
 struct PrintoutDef {
-    QString kind;       // name used on the command line ("AracListesi")
-    QString title;      // the report's own name ("Araç Listesi")
-    QString module;     // "Report1" ... "Report6"
+    QString kind;   // name used on the command line ("AracListesi")
+    QString title;  // the report's own name ("Araç Listesi")
+    QString module; // "Report1" ... "Report6"
     QString sql;
     QString idParam;    // the parameter `--id` binds; empty when the printout takes no key
     QStringList params; // every parameter the query needs
@@ -44,7 +44,10 @@ private:
 // while the module lives; each open() runs the query afresh.
 class ReportModule {
 public:
-    explicit ReportModule(QString name) : m_name(std::move(name)) {}
+    explicit ReportModule(QString name)
+        : m_name(std::move(name))
+    {
+    }
     const QString& name() const { return m_name; }
 
     // Builds the printout's template (once), runs its query with `params` read-only, binds the

@@ -106,11 +106,11 @@ QPageLayout pageLayoutOf(const Document& doc)
         const QSizeF size(doc.page.width(), doc.page.height());
         const bool across = size.width() > size.height();
         return QPageLayout(QPageSize(across ? size.transposed() : size, QPageSize::Millimeter),
-            across ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+                           across ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     }
     return QPageLayout(QPageSize(QPageSize::A4),
-        doc.page.orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-        QPageLayout::Millimeter);
+                       doc.page.orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
 } // namespace
@@ -118,7 +118,7 @@ QPageLayout pageLayoutOf(const Document& doc)
 void paintPage(QPainter& painter, const Document& doc, int pageIndex, double dpi)
 {
     if (pageIndex < 0 || pageIndex >= int(doc.pages.size())) return;
-    const Scale s { dpi / 25.4 };
+    const Scale s{dpi / 25.4};
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -127,10 +127,7 @@ void paintPage(QPainter& painter, const Document& doc, int pageIndex, double dpi
     painter.restore();
 }
 
-void setupPagedDevice(QPagedPaintDevice& device, const Document& doc)
-{
-    device.setPageLayout(pageLayoutOf(doc));
-}
+void setupPagedDevice(QPagedPaintDevice& device, const Document& doc) { device.setPageLayout(pageLayoutOf(doc)); }
 
 void writePdf(const Document& doc, const QString& path)
 {
@@ -154,8 +151,7 @@ void writePdf(const Document& doc, const QString& path)
         }
         painter.end();
     }
-    if (!file.commit())
-        throw ReportError(u"PDF dosyası yazılamadı: %1\n%2"_s.arg(QFileInfo(path).absoluteFilePath(), file.errorString()));
+    if (!file.commit()) throw ReportError(u"PDF dosyası yazılamadı: %1\n%2"_s.arg(QFileInfo(path).absoluteFilePath(), file.errorString()));
 }
 
 QImage pageImage(const Document& doc, int pageIndex, int dpi)
@@ -176,11 +172,11 @@ QStringList writeImages(const Document& doc, const QString& path, const char* fo
     const QFileInfo fi(path);
     QStringList written;
     for (int i = 0; i < int(doc.pages.size()); ++i) {
-        const QString name = doc.pages.size() == 1
-            ? path
-            : fi.dir().filePath(u"%1-%2.%3"_s.arg(fi.completeBaseName()).arg(i + 1).arg(fi.suffix()));
+        const QString name =
+            doc.pages.size() == 1 ? path : fi.dir().filePath(u"%1-%2.%3"_s.arg(fi.completeBaseName()).arg(i + 1).arg(fi.suffix()));
         QSaveFile file(name);
-        if (!file.open(QIODevice::WriteOnly) || !pageImage(doc, i, dpi).save(&file, format, QByteArray(format).toUpper() == "PNG" ? -1 : 90) || !file.commit())
+        if (!file.open(QIODevice::WriteOnly) ||
+            !pageImage(doc, i, dpi).save(&file, format, QByteArray(format).toUpper() == "PNG" ? -1 : 90) || !file.commit())
             throw ReportError(u"Resim dosyası yazılamadı: %1\n%2"_s.arg(QFileInfo(name).absoluteFilePath(), file.errorString()));
         written << name;
     }

@@ -31,9 +31,9 @@ std::vector<BoundColumn> bind(const Report& report)
     for (const TableColumn& c : report.tpl.table) {
         const int i = findColumn(report.data, report.alias, c.field);
         if (i < 0)
-            throw ReportError(u"\"%1\" raporu \"%2\" alanını kullanıyor, ancak raporun sorgusunda bu alan yok."_s
-                                  .arg(report.tpl.name, c.field));
-        out.push_back({ &c, i, report.data.columns[i].kind });
+            throw ReportError(
+                u"\"%1\" raporu \"%2\" alanını kullanıyor, ancak raporun sorgusunda bu alan yok."_s.arg(report.tpl.name, c.field));
+        out.push_back({&c, i, report.data.columns[i].kind});
     }
     return out;
 }
@@ -77,10 +77,7 @@ bool isNumberValue(const QVariant& v)
 
 } // namespace
 
-bool isTabular(const Report& report)
-{
-    return !report.tpl.table.empty();
-}
+bool isTabular(const Report& report) { return !report.tpl.table.empty(); }
 
 void writeXlsx(const Report& report, const QString& path)
 {
@@ -117,8 +114,10 @@ void writeXlsx(const Report& report, const QString& path)
         for (size_t c = 0; c < cols.size(); ++c) {
             const QVariant& v = row.value(cols[c].index);
             if (v.isNull() || !v.isValid() || v.typeId() == QMetaType::QByteArray) continue;
-            if (isNumberValue(v)) worksheet_write_number(ws, lxw_row_t(r + 1), lxw_col_t(c), v.toDouble(), formats[c]);
-            else worksheet_write_string(ws, lxw_row_t(r + 1), lxw_col_t(c), v.toString().toUtf8().constData(), nullptr);
+            if (isNumberValue(v))
+                worksheet_write_number(ws, lxw_row_t(r + 1), lxw_col_t(c), v.toDouble(), formats[c]);
+            else
+                worksheet_write_string(ws, lxw_row_t(r + 1), lxw_col_t(c), v.toString().toUtf8().constData(), nullptr);
         }
     }
     if (workbook_close(wb) != LXW_NO_ERROR) throw fail();
@@ -131,8 +130,7 @@ void writeCsv(const Report& report, const QString& path)
 {
     const auto cols = bind(report);
     auto cell = [](QString s) {
-        if (s.contains(u';') || s.contains(u'"') || s.contains(u'\n') || s.contains(u'\r'))
-            s = u'"' + s.replace(u'"', u"\"\""_s) + u'"';
+        if (s.contains(u';') || s.contains(u'"') || s.contains(u'\n') || s.contains(u'\r')) s = u'"' + s.replace(u'"', u"\"\""_s) + u'"';
         return s;
     };
     QByteArray out("\xEF\xBB\xBF");

@@ -15,7 +15,11 @@ namespace tirsa::report {
 // A problem of a template or of its output the user must be told about.
 class ReportError : public std::runtime_error {
 public:
-    explicit ReportError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit ReportError(const QString& message)
+        : std::runtime_error(message.toStdString())
+        , m_message(message)
+    {
+    }
     const QString& message() const { return m_message; }
 
 private:
@@ -63,26 +67,26 @@ struct Item {
     // Text: fixed text with [..] fields: [Alias."Field"], [Field], [Table.Field], [SUM(Field)],
     // [COUNT], [LINE#], [PAGE#], [TOTALPAGES#], [DATE], [TIME].
     QString text;
-    bool literal = false;        // the text holds no fields (a title typed by the user)
-    QString format;              // for the fields: "dd.mm.yyyy", "hh:mm", "#,###0.00", "%2.2n"...
-    bool zeroEmpty = false;      // 0 or empty prints nothing
-    bool grows = false;          // wraps and grows downwards, pushing the band
-    bool wordWrap = false;       // wraps inside its fixed box
+    bool literal = false;         // the text holds no fields (a title typed by the user)
+    QString format;               // for the fields: "dd.mm.yyyy", "hh:mm", "#,###0.00", "%2.2n"...
+    bool zeroEmpty = false;       // 0 or empty prints nothing
+    bool grows = false;           // wraps and grows downwards, pushing the band
+    bool wordWrap = false;        // wraps inside its fixed box
     bool suppressRepeats = false; // not printed when equal to the row above (on the same page)
     Font font;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     QColor color = Qt::black;
-    QColor fill;                 // invalid: no fill
-    bool border = false;         // a frame around the item (text, picture, rect)
+    QColor fill;         // invalid: no fill
+    bool border = false; // a frame around the item (text, picture, rect)
     QColor borderColor = Qt::black;
-    double lineWidth = 0.2;      // mm, for lines, rectangles and borders
-    double padding = 0.8;        // mm between a text and its box's sides
+    double lineWidth = 0.2; // mm, for lines, rectangles and borders
+    double padding = 0.8;   // mm between a text and its box's sides
 
-    CheckRule check;             // CheckBox
-    CheckRule blankWhen;         // Text: prints nothing while this rule holds (an end date beside "not ended")
-    QString pictureField;        // Picture from a column's JPEG bytes...
-    QString pictureFile;         // ...or from a file
-    QImage image;                // ...or a bitmap kept in the template itself (a form's emblem)
+    CheckRule check;      // CheckBox
+    CheckRule blankWhen;  // Text: prints nothing while this rule holds (an end date beside "not ended")
+    QString pictureField; // Picture from a column's JPEG bytes...
+    QString pictureFile;  // ...or from a file
+    QImage image;         // ...or a bitmap kept in the template itself (a form's emblem)
 
     // Lines run from rect's top-left to its bottom-right corner.
 };
@@ -92,7 +96,7 @@ enum class BandKind { ReportTitle, PageHeader, GroupHeader, MasterData, GroupFoo
 struct Band {
     BandKind kind = BandKind::MasterData;
     double height = 5;
-    QString groupField;     // GroupHeader/GroupFooter: a new group starts when this field's value changes
+    QString groupField; // GroupHeader/GroupFooter: a new group starts when this field's value changes
     bool startNewPage = false;
     bool repeatOnEveryPage = false; // ReportTitle, GroupHeader: printed again at the top of each new page
     std::vector<Item> items;
@@ -108,13 +112,13 @@ struct TableColumn {
 struct Template {
     QString name; // shown in messages and as the document title
     PageSetup page;
-    std::vector<Band> bands; // group headers outermost first; footers in any order
+    std::vector<Band> bands;        // group headers outermost first; footers in any order
     std::vector<TableColumn> table; // empty: not a tabular report (no spreadsheet export)
 };
 
 // Small builders that keep template tables short.
 inline Item textItem(double x, double y, double w, double h, const QString& text, double size = 9, bool bold = false,
-    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+                     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
 {
     Item it;
     it.rect = QRectF(x, y, w, h);
@@ -150,7 +154,7 @@ inline Item checkItem(double x, double y, double size, const QString& field, con
     Item it;
     it.kind = ItemKind::CheckBox;
     it.rect = QRectF(x, y, size, size);
-    it.check = { field, equals };
+    it.check = {field, equals};
     return it;
 }
 

@@ -13,14 +13,14 @@ Template vehicleList()
     ListFrameDef s;
     s.title = u"Araç Listesi"_s;
     s.columns = {
-        { u"Marka"_s, u"Marka"_s, 30 },
-        { u"Model"_s, u"Model"_s, 30 },
-        { u"Model Yılı"_s, u"ModelYili"_s, 17, {}, Qt::AlignHCenter },
-        { u"Plaka"_s, u"PlakaNo"_s, 24 },
-        { u"Trafik Sig."_s, u"TrafikSig"_s, 20, date },
-        { u"Kasko"_s, u"KaskoSig"_s, 20, date },
-        { u"Muayene"_s, u"Muayene"_s, 20, date },
-        { u"Çevre Pulu"_s, u"CevrePulu"_s, 20, date },
+        {u"Marka"_s, u"Marka"_s, 30},
+        {u"Model"_s, u"Model"_s, 30},
+        {u"Model Yılı"_s, u"ModelYili"_s, 17, {}, Qt::AlignHCenter},
+        {u"Plaka"_s, u"PlakaNo"_s, 24},
+        {u"Trafik Sig."_s, u"TrafikSig"_s, 20, date},
+        {u"Kasko"_s, u"KaskoSig"_s, 20, date},
+        {u"Muayene"_s, u"Muayene"_s, 20, date},
+        {u"Çevre Pulu"_s, u"CevrePulu"_s, 20, date},
     };
     return makeListFrame(s);
 }

@@ -24,8 +24,7 @@ public:
     }
     ~UrlCatcher() override
     {
-        for (const char* scheme : {"mailto", "http", "https", "file"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        for (const char* scheme : {"mailto", "http", "https", "file"}) QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     }
 public Q_SLOTS:
     void open(const QUrl& url) { urls << url; }
@@ -46,8 +45,7 @@ TEST(AboutBox, ContactLinesOpenMailWithSubjectAndTheWebAddress)
     const QUrl mail = catcher.urls[0];
     EXPECT_EQ(mail.scheme(), u"mailto"_s);
     EXPECT_EQ(mail.path(), u"destek@solvatrik.com.tr"_s);
-    EXPECT_EQ(QUrlQuery(mail).queryItemValue(u"subject"_s, QUrl::FullyDecoded),
-              u"Tirsa Personel & Araç Rudod Programı"_s);
+    EXPECT_EQ(QUrlQuery(mail).queryItemValue(u"subject"_s, QUrl::FullyDecoded), u"Tirsa Personel & Araç Rudod Programı"_s);
     // "&" inside the subject must not split the query.
     EXPECT_TRUE(mail.toString(QUrl::FullyEncoded).contains(u"%26"_s));
     EXPECT_EQ(catcher.urls[1], QUrl(u"https://www.solvatrik.com.tr"_s));

@@ -51,7 +51,10 @@ struct FormFixture {
             {u"Tarih"_s, u"Tarih"_s, InputKind::Date},
             {u"Sayı"_s, u"Sayi"_s, InputKind::Integer},
             {u"Tutar"_s, u"Tutar"_s, InputKind::Money},
-            day, sex, city, result,
+            day,
+            sex,
+            city,
+            result,
             {u"Çalışıyor"_s, u"Calisiyor"_s, InputKind::Check},
         };
     }
@@ -63,26 +66,21 @@ struct FormFixture {
         for (const char* s : {"Adana", "Çorum", "İzmir"})
             db->exec(u"INSERT INTO Sehir (Sehir) VALUES (:s)"_s, {{u"s"_s, QString::fromUtf8(s)}});
         db->exec(u"Create Table Kisi (ID COUNTER CONSTRAINT PKEY Primary Key, Ad Text(10), Notu Memo, Tarih Date, "
-                                "Sayi Byte, Tutar Currency, Gun Byte, Cins Text(5), SehirID Integer, Sonuc Byte, Calisiyor Byte)"_s);
+                 "Sayi Byte, Tutar Currency, Gun Byte, Cins Text(5), SehirID Integer, Sonuc Byte, Calisiyor Byte)"_s);
         db->exec(u"INSERT INTO Kisi (Ad, Notu, Tarih, Sayi, Tutar, Gun, Cins, SehirID, Sonuc, Calisiyor) "
-                                "VALUES ('Ali', 'satır', :t, 2, 7500, 3, 'Kadın', 2, 0, 1)"_s,
-                    {{u"t"_s, db::JetDate::fromDate(QDate(2024, 2, 29))}});
+                 "VALUES ('Ali', 'satır', :t, 2, 7500, 3, 'Kadın', 2, 0, 1)"_s,
+                 {{u"t"_s, db::JetDate::fromDate(QDate(2024, 2, 29))}});
         cities = std::make_unique<db::Dataset>(*db, u"Sehir"_s, u"SELECT * FROM Sehir ORDER BY ID"_s);
         cities->open();
         row = std::make_unique<db::Dataset>(*db, u"Kisi"_s, u"SELECT * FROM Kisi"_s);
         row->open();
         row->edit();
-        form = std::make_unique<FieldForm>(*row, [this](const QString& name) {
-            return name == "Sehir"_L1 ? cities.get() : nullptr;
-        });
+        form = std::make_unique<FieldForm>(*row, [this](const QString& name) { return name == "Sehir"_L1 ? cities.get() : nullptr; });
         form->buildSection({u"  Bilgiler"_s, 2, defs()}, &window);
         form->load();
     }
 
-    QVariant stored(const char* column)
-    {
-        return db->scalar(u"SELECT %1 FROM Kisi"_s.arg(QString::fromLatin1(column)));
-    }
+    QVariant stored(const char* column) { return db->scalar(u"SELECT %1 FROM Kisi"_s.arg(QString::fromLatin1(column))); }
 };
 
 } // namespace
@@ -91,9 +89,8 @@ TEST(FieldForm, EveryInputShowsTheStoredValue)
 {
     FormFixture f;
     const QList<QPair<QString, QString>> shown = {
-        {"Ad", "Ali"},       {"Notu", "satır"},     {"Tarih", "29.02.2024"}, {"Sayi", "2"},
-        {"Tutar", "7.500,00"}, {"Gun", "3"},        {"Cins", "Kadın"},       {"SehirID", "Çorum"},
-        {"Sonuc", "Negatif"},  {"Calisiyor", "1"},
+        {"Ad", "Ali"}, {"Notu", "satır"}, {"Tarih", "29.02.2024"}, {"Sayi", "2"},        {"Tutar", "7.500,00"},
+        {"Gun", "3"},  {"Cins", "Kadın"}, {"SehirID", "Çorum"},    {"Sonuc", "Negatif"}, {"Calisiyor", "1"},
     };
     for (const auto& [field, text] : shown) EXPECT_EQ(f.form->shownText(field), text) << field.toStdString();
     EXPECT_EQ(f.form->label(u"Ad"_s)->text(), u"Adı"_s);

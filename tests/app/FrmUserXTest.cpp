@@ -120,8 +120,7 @@ TEST_F(LoginDialog, WrongPasswordShowsTheErrorEmptiesTheFieldsAndAllowsAnotherTr
 
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.shown()[0].kind, BoxKind::Error);
-    EXPECT_EQ(script.shown()[0].text,
-              u"Girdiğiniz kullanıcı adı veya şifre yanlış lütfen kontrol edip tekrar deneyin !!!"_s);
+    EXPECT_EQ(script.shown()[0].text, u"Girdiğiniz kullanıcı adı veya şifre yanlış lütfen kontrol edip tekrar deneyin !!!"_s);
     EXPECT_EQ(script.shown()[0].buttons, QMessageBox::Ok);
     EXPECT_TRUE(dialog.userField()->text().isEmpty());
     EXPECT_TRUE(dialog.passwordField()->text().isEmpty());

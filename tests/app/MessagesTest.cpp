@@ -19,8 +19,7 @@ QString plain(QString s) { return s.remove(u'&'); }
 TEST(Messages, StandardButtonsReadTurkish)
 {
     ASSERT_TRUE(installTurkishTranslations(*qApp));
-    QMessageBox box(QMessageBox::Question, u"Onay"_s, u"?"_s,
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Question, u"Onay"_s, u"?"_s, QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok);
     EXPECT_EQ(plain(box.button(QMessageBox::Yes)->text()), u"Evet"_s);
     EXPECT_EQ(plain(box.button(QMessageBox::No)->text()), u"Hayır"_s);
     EXPECT_EQ(plain(box.button(QMessageBox::Ok)->text()), u"Tamam"_s);

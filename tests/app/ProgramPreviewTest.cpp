@@ -1,5 +1,5 @@
-#include "app/Messages.h"
 #include "app/ProgramPreview.h"
+#include "app/Messages.h"
 #include "report/ListFrame.h"
 #include "support/TempDir.h"
 

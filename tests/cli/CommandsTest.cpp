@@ -61,8 +61,8 @@ TEST(CommandLine, SqlPrintsAHeaderAndTabSeparatedRowsWithTurkishDates)
     ASSERT_EQ(r.rc, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QString::fromUtf8("ID\tSehir\n34\tİstanbul\n"));
 
-    const CommandResult d = run({"sql", "Select BasTarih from PerIzin where BasTarih >= :T1 order by BasTarih", "--param", "T1=01.01.1900",
-                       "--database", db});
+    const CommandResult d =
+        run({"sql", "Select BasTarih from PerIzin where BasTarih >= :T1 order by BasTarih", "--param", "T1=01.01.1900", "--database", db});
     ASSERT_EQ(d.rc, 0) << d.err.toStdString();
     const QStringList lines = d.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 2);

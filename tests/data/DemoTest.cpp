@@ -21,7 +21,8 @@ namespace {
 QStringList allTables(db::Database& db)
 {
     QStringList names;
-    for (const QVariantList& r : db.query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name").rows)
+    for (const QVariantList& r :
+         db.query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name").rows)
         names << r[0].toString();
     return names;
 }
@@ -56,14 +57,14 @@ TEST(Demo, FillsEveryTableWithTurkishTextsAndSavedPeriods)
 
     // The Turkish letters appear in names and reference lists.
     QString text;
-    for (const char* sql : {"Select AdSoyad from Personel", "Select Departman from Departman", "Select Gorev from Gorev",
-                            "Select Unvan from Firma"})
+    for (const char* sql :
+         {"Select AdSoyad from Personel", "Select Departman from Departman", "Select Gorev from Gorev", "Select Unvan from Firma"})
         for (const QVariantList& r : db.query(sql).rows) text += r[0].toString();
     for (const char* letter : {"ç", "ğ", "ı", "İ", "ö", "ş", "ü"}) EXPECT_TRUE(text.contains(QString::fromUtf8(letter))) << letter;
 
     // Every salary and deduction line carries the first day of its period.
-    for (const char* sql : {"Select MaasDonemAy, MaasDonemYil, AUTOTarih from PerMaas",
-                            "Select KesDonemAy, KesDonemYil, AUTOTarih from PerMaasKesinti"})
+    for (const char* sql :
+         {"Select MaasDonemAy, MaasDonemYil, AUTOTarih from PerMaas", "Select KesDonemAy, KesDonemYil, AUTOTarih from PerMaasKesinti"})
         for (const QVariantList& r : db.query(sql).rows)
             EXPECT_EQ(db::JetDate::toDate(r[2].toDouble()), QDate(r[1].toInt(), r[0].toInt(), 1));
 

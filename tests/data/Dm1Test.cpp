@@ -54,8 +54,9 @@ TEST_F(DmDatasetsTest, LookupFieldsShowTheReferencedNames)
 {
     const qint64 firma = insertRow(db, "Firma", {{"Firma", u("Tirsa A.Ş.")}});
     const qint64 dep = insertRow(db, "Departman", {{"Departman", u("Muhasebe")}});
-    const qint64 per = insertRow(db, "Personel", {{"AdSoyad", u("Ayşe Yılmaz")}, {"FirmaID", firma}, {"DepartmanID", dep}, {"DogumYeri", 35},
-                                                  {"SSKSicilNo", "12345"}});
+    const qint64 per =
+        insertRow(db, "Personel",
+                  {{"AdSoyad", u("Ayşe Yılmaz")}, {"FirmaID", firma}, {"DepartmanID", dep}, {"DogumYeri", 35}, {"SSKSicilNo", "12345"}});
     const qint64 arac = insertRow(db, "Araclar", {{"FirmaID", firma}, {"PlakaNo", "35 AB 123"}});
     insertRow(db, "VizitePer", {{"PersonelID", per}});
     insertRow(db, "IAB", {{"PersonelID", per}, {"FirmaID", firma}});
@@ -141,8 +142,9 @@ TEST_F(DmDatasetsTest, CalculatedTextsOfTheCodes)
 TEST_F(DmDatasetsTest, DisplayFormatsLabelsAndTheTimeMask)
 {
     const qint64 per = insertRow(db, "Personel", {{"AdSoyad", "Ali"}, {"Maas", 7500}, {"PasaportTemditTarih", QDate(2025, 3, 9)}});
-    insertRow(db, "VizitePer", {{"PersonelID", per}, {"ViziteCikisSaat", tirsa::db::JetDate::fromTime(QTime(9, 30))},
-                                {"BelgeDuzenTarih", QDate(2024, 12, 1)}});
+    insertRow(
+        db, "VizitePer",
+        {{"PersonelID", per}, {"ViziteCikisSaat", tirsa::db::JetDate::fromTime(QTime(9, 30))}, {"BelgeDuzenTarih", QDate(2024, 12, 1)}});
     insertRow(db, "PERHARCAMA", {{"PersonelID", per}, {"Tarih", QDate(2024, 5, 2)}, {"Harcama_Tutar", 1234.5}});
     const qint64 arac = insertRow(db, "Araclar", {{"FirmaID", 1}});
     insertRow(db, "AracYakit", {{"AracID", arac}, {"PersonelID", per}, {"AlTarih", QDate(2024, 5, 2)}, {"Miktar", 41.5}, {"Tutar", 1500}});
@@ -173,8 +175,15 @@ TEST_F(DmDatasetsTest, DisplayFormatsLabelsAndTheTimeMask)
 TEST_F(DmDatasetsTest, NavigatorListsEveryPersonWithFlagsInWords)
 {
     const qint64 firma = insertRow(db, "Firma", {{"Firma", "Tirsa"}});
-    insertRow(db, "Personel", {{"AdSoyad", "Ali"}, {"FirmaID", firma}, {"DogumYeri", 6}, {"Nufus_Il", 35}, {"CalismaDurum", 1},
-                               {"HizmetAkti", 0}, {"Sabika", 1}, {"Mahkumiyet", 0}});
+    insertRow(db, "Personel",
+              {{"AdSoyad", "Ali"},
+               {"FirmaID", firma},
+               {"DogumYeri", 6},
+               {"Nufus_Il", 35},
+               {"CalismaDurum", 1},
+               {"HizmetAkti", 0},
+               {"Sabika", 1},
+               {"Mahkumiyet", 0}});
     insertRow(db, "Personel", {{"AdSoyad", "Veli"}}); // no references, no flags
     EXPECT_EQ(dm2.Nav.sql(), tirsa::data::Dm2::navSql());
     dm2.Nav.open();

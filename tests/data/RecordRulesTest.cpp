@@ -46,13 +46,19 @@ struct PersonnelRecord : data::PersonnelRecordHook {
 };
 
 struct PremiumWindow : data::PremiumDaysHook {
-    explicit PremiumWindow(tirsa::db::Database& db) : query(db, "Puantaj", "Select * from VizitePuantaj Where PersonelID=:PerID") {}
+    explicit PremiumWindow(tirsa::db::Database& db)
+        : query(db, "Puantaj", "Select * from VizitePuantaj Where PersonelID=:PerID")
+    {
+    }
     Dataset query;
     Dataset* premiumDays() override { return &query; }
 };
 
 struct LeavingWindow : data::LeavingDeclarationHook {
-    explicit LeavingWindow(tirsa::db::Database& db) : query(db, "Puantaj", "Select * from VizitePuantaj Where PersonelID=:PerID") {}
+    explicit LeavingWindow(tirsa::db::Database& db)
+        : query(db, "Puantaj", "Select * from VizitePuantaj Where PersonelID=:PerID")
+    {
+    }
     Dataset query;
     bool ticked = true;
     Dataset* premiumDays() override { return &query; }
@@ -60,7 +66,10 @@ struct LeavingWindow : data::LeavingDeclarationHook {
 };
 
 struct PetitionWindow : data::PreviousJobsHook {
-    explicit PetitionWindow(tirsa::db::Database& db) : query(db, "OncekiIS", "Select * from OncekiIS Where PersonelID=:PerID") {}
+    explicit PetitionWindow(tirsa::db::Database& db)
+        : query(db, "OncekiIS", "Select * from OncekiIS Where PersonelID=:PerID")
+    {
+    }
     Dataset query;
     Dataset* previousJobs() override { return &query; }
 };
@@ -94,10 +103,20 @@ struct RulesTest : ::testing::Test, Modules {
     {
         firma = insertRow(db, "Firma", {{"Firma", "Tirsa"}});
         firma2 = insertRow(db, "Firma", {{"Firma", "Ravaveda"}});
-        p1 = insertRow(db, "Personel", {{"AdSoyad", u("Ayşe Yılmaz")}, {"FirmaID", firma}, {"GirisTarih", QDate(2020, 1, 15)},
-                                        {"Sak_Derece", 2}, {"Sak_Dilim", 3}, {"SSKSicilNo", "111"}});
-        p2 = insertRow(db, "Personel", {{"AdSoyad", u("Mehmet Öz")}, {"FirmaID", firma2}, {"GirisTarih", QDate(2021, 6, 1)},
-                                        {"Sak_Derece", 1}, {"Sak_Dilim", 1}, {"SSKSicilNo", "222"}});
+        p1 = insertRow(db, "Personel",
+                       {{"AdSoyad", u("Ayşe Yılmaz")},
+                        {"FirmaID", firma},
+                        {"GirisTarih", QDate(2020, 1, 15)},
+                        {"Sak_Derece", 2},
+                        {"Sak_Dilim", 3},
+                        {"SSKSicilNo", "111"}});
+        p2 = insertRow(db, "Personel",
+                       {{"AdSoyad", u("Mehmet Öz")},
+                        {"FirmaID", firma2},
+                        {"GirisTarih", QDate(2021, 6, 1)},
+                        {"Sak_Derece", 1},
+                        {"Sak_Dilim", 1},
+                        {"SSKSicilNo", "222"}});
         for (qint64 p : {p1, p1, p2}) insertRow(db, "VizitePuantaj", {{"PersonelID", p}, {"Yil", 2024}, {"Ay", "Ocak"}});
     }
 };
@@ -360,10 +379,14 @@ TEST_F(RulesTest, PostAndDeleteReopenTheListOfTheFormsWindow)
         data::ListWindowHook* RuleTargets::*slot;
     };
     const Case cases[] = {
-        {&Dm1::VizitePer, &RuleTargets::viziteList}, {&Dm1::ViziteYakin, &RuleTargets::viziteYakinList},
-        {&Dm1::YakinSaglik, &RuleTargets::yakinSaglikList}, {&Dm1::IseGiris, &RuleTargets::iseGirisList},
-        {&Dm1::SSKEk7, &RuleTargets::ek7List}, {&Dm1::IAB, &RuleTargets::iabList},
-        {&Dm1::IABDil, &RuleTargets::iabDilList}, {&Dm1::IsAkit, &RuleTargets::isAkitList},
+        {&Dm1::VizitePer, &RuleTargets::viziteList},
+        {&Dm1::ViziteYakin, &RuleTargets::viziteYakinList},
+        {&Dm1::YakinSaglik, &RuleTargets::yakinSaglikList},
+        {&Dm1::IseGiris, &RuleTargets::iseGirisList},
+        {&Dm1::SSKEk7, &RuleTargets::ek7List},
+        {&Dm1::IAB, &RuleTargets::iabList},
+        {&Dm1::IABDil, &RuleTargets::iabDilList},
+        {&Dm1::IsAkit, &RuleTargets::isAkitList},
     };
     for (const Case& c : cases) {
         Dataset& ds = dm1.*c.dataset;
@@ -397,7 +420,9 @@ TEST_F(RulesTest, AfterSavingAnEntryDeclarationTheListAndTheSharedRowShowTheNewe
 {
     insertRow(db, "IseGiris", {{"PersonelID", p2}, {"FirmaID", firma}});
     // The list window's own query, and its row synchronisation with the shared dataset.
-    Dataset listQuery(db, "IseGirisList", "Select IseGiris.ID, Personel.AdSoyad From Personel RIGHT JOIN IseGiris ON Personel.ID = IseGiris.PersonelID Order by IseGiris.ID Desc");
+    Dataset listQuery(db, "IseGirisList",
+                      "Select IseGiris.ID, Personel.AdSoyad From Personel RIGHT JOIN IseGiris ON Personel.ID = IseGiris.PersonelID Order "
+                      "by IseGiris.ID Desc");
     ListWindow window;
     window.onRequery = [&] {
         listQuery.close();

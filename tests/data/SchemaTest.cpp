@@ -34,7 +34,8 @@ TEST(Schema, NewFileHoldsTheBaseTablesInTheirOriginalFormAndTheSeeds)
     const QStringList personel = columnNames(db, "Personel");
     EXPECT_TRUE(personel.contains("Uytuk"));
     EXPECT_TRUE(personel.contains("PasaportAlinanYer"));
-    for (const char* added : {"Nufus_SayfaNo", "FaxNo", "Sak_Derece", "BankaAdi", "MaasGun"}) EXPECT_FALSE(personel.contains(added)) << added;
+    for (const char* added : {"Nufus_SayfaNo", "FaxNo", "Sak_Derece", "BankaAdi", "MaasGun"})
+        EXPECT_FALSE(personel.contains(added)) << added;
     EXPECT_FALSE(columnNames(db, "Firma").contains("TicSicilNo"));
     EXPECT_FALSE(columnNames(db, "Vize").contains("OdemeTur"));
     EXPECT_FALSE(columnNames(db, "VizitePuantaj").contains("EksikGun"));

@@ -60,8 +60,8 @@ TEST(Users, LoginComparesNamesAndPasswordsWithoutRegardToCase)
         const char* typedPassword;
         bool ok;
     } cases[] = {
-        {"ahmet", "GiZLi", "AHMET", "gİzlİ", true},   // name stored in lower case, password typed in another mix
-        {"ahmet", "GiZLi", "AHMET", "GIZLI", false},  // dotless I is another letter
+        {"ahmet", "GiZLi", "AHMET", "gİzlİ", true},  // name stored in lower case, password typed in another mix
+        {"ahmet", "GiZLi", "AHMET", "GIZLI", false}, // dotless I is another letter
         {"ışık", "Parola1", "IŞIK", "parola1", true},
         {"ışık", "Parola1", "İŞİK", "parola1", false},
         {"AYŞE", "gizli", "AYŞE", "yanlış", false},
@@ -71,7 +71,8 @@ TEST(Users, LoginComparesNamesAndPasswordsWithoutRegardToCase)
     for (const auto& c : cases) {
         for (const bool hashed : {false, true}) {
             UsersFile f({});
-            if (hashed) data::addUser(*f.db, QString::fromUtf8(c.storedName), QString::fromUtf8(c.storedPassword));
+            if (hashed)
+                data::addUser(*f.db, QString::fromUtf8(c.storedName), QString::fromUtf8(c.storedPassword));
             else
                 f.db->exec("Insert Into Users (UserName, Password) Values (:N, :P)",
                            {{"N", QString::fromUtf8(c.storedName)}, {"P", QString::fromUtf8(c.storedPassword)}});

@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -51,7 +51,10 @@ TEST(DatabaseFile, ReadOnlyFileOrFolderGivesAClearMessage)
     if (::geteuid() == 0) GTEST_SKIP() << "root writes through file permissions";
     TempDir tmp;
     const QString path = tmp.file("ro.db");
-    { Database db(path); db.exec("CREATE TABLE x (a)"); }
+    {
+        Database db(path);
+        db.exec("CREATE TABLE x (a)");
+    }
     QFile::setPermissions(path, QFile::ReadOwner);
     EXPECT_THROW(Database db(path), DbError);
 }

@@ -1,5 +1,5 @@
-#include "db/Database.h"
 #include "db/Dataset.h"
+#include "db/Database.h"
 #include "db/DisplayFormat.h"
 #include "db/JetDate.h"
 #include "support/TempDir.h"
@@ -35,7 +35,8 @@ TEST_F(DatasetTest, OpensNavigatesAndReadsFieldsWithLookupsAndFormats)
     Dataset firma(db, "Firma", "Select * from Firma Order by ID");
     Dataset per(db, "Personel", "Select * from Personel order by ID");
     per.addLookupField("FIRMAADI", "FirmaID", &firma, "ID", "Firma");
-    per.addCalcField("UZUN", [](const Dataset& d) { return d.text("AdSoyad").size(); }, FieldKind::Long);
+    per.addCalcField(
+        "UZUN", [](const Dataset& d) { return d.text("AdSoyad").size(); }, FieldKind::Long);
     per.setDisplayFormat("Maas", "#,###0.00");
     firma.open();
     per.open();
@@ -49,7 +50,7 @@ TEST_F(DatasetTest, OpensNavigatesAndReadsFieldsWithLookupsAndFormats)
     EXPECT_EQ(per.displayText("Maas"), u"1.000,50"_s);
     per.next();
     EXPECT_TRUE(per.text("FIRMAADI").isEmpty()); // no company 9
-    EXPECT_EQ(per.asDouble("Maas"), 0.0);         // an empty sum counts as 0
+    EXPECT_EQ(per.asDouble("Maas"), 0.0);        // an empty sum counts as 0
     per.next();
     EXPECT_TRUE(per.eof());
     EXPECT_TRUE(per.locate("AdSoyad", QString::fromUtf8("AYŞE")));
@@ -105,7 +106,9 @@ TEST_F(DatasetTest, ARefusedPostKeepsTheRowInEditingWithWhatWasTyped)
 
     // A before-post rule that refuses stops the write; an after-post rule that fails leaves it saved.
     bool refuse = true;
-    per.on(Dataset::Event::BeforePost, [&](Dataset&) { if (refuse) throw DbError("kural hatası"); });
+    per.on(Dataset::Event::BeforePost, [&](Dataset&) {
+        if (refuse) throw DbError("kural hatası");
+    });
     per.on(Dataset::Event::AfterPost, [](Dataset&) { throw DbError("liste yenilenemedi"); });
     per.edit();
     per.setValue("AdSoyad", "Yeni");
@@ -190,9 +193,14 @@ TEST(DisplayFormats, TurkishNumbersAndDates)
         const char* out;
     };
     const Case cases[] = {
-        {7500, "#,###0.00", "7.500,00"}, {11500, "#,###0.00", "11.500,00"}, {0, "#,###0.00", "0,00"},
-        {1234567.891, "#,###0.00", "1.234.567,89"}, {-2500, "#,###0.00", "-2.500,00"}, {1500, "#,###", "1.500"},
-        {0, "#,###", ""}, {40.25, "#,###0.00", "40,25"},
+        {7500, "#,###0.00", "7.500,00"},
+        {11500, "#,###0.00", "11.500,00"},
+        {0, "#,###0.00", "0,00"},
+        {1234567.891, "#,###0.00", "1.234.567,89"},
+        {-2500, "#,###0.00", "-2.500,00"},
+        {1500, "#,###", "1.500"},
+        {0, "#,###", ""},
+        {40.25, "#,###0.00", "40,25"},
     };
     for (const Case& c : cases) EXPECT_EQ(DisplayFormat::number(c.v, QString::fromLatin1(c.fmt)), QString::fromLatin1(c.out)) << c.fmt;
     const double d = JetDate::fromDateTime(QDateTime(QDate(2009, 3, 1), QTime(14, 5)));

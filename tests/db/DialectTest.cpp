@@ -27,9 +27,12 @@ TEST_F(DialectTest, CIntRoundsHalfToEvenAndRefusesWhatIsNoSixteenBitNumber)
         QVariant expected; // invalid = error expected
     };
     const Case cases[] = {
-        {"CINT(2.5)", 2},        {"CINT(3.5)", 4},        {"CINT(-2.5)", -2},     {"CINT('003')", 3},
-        {"CINT(' 12 ')", 12},    {"CINT(32767)", 32767},  {"CINT(-32768)", -32768}, {"CINT(1.4)", 1},
-        {"CINT(NULL)", QVariant()}, {"CINT(32768)", QVariant()}, {"CINT('A5')", QVariant()}, {"CINT(-32768.6)", QVariant()},
+        {"CINT(2.5)", 2},           {"CINT(3.5)", 4},
+        {"CINT(-2.5)", -2},         {"CINT('003')", 3},
+        {"CINT(' 12 ')", 12},       {"CINT(32767)", 32767},
+        {"CINT(-32768)", -32768},   {"CINT(1.4)", 1},
+        {"CINT(NULL)", QVariant()}, {"CINT(32768)", QVariant()},
+        {"CINT('A5')", QVariant()}, {"CINT(-32768.6)", QVariant()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expr);
@@ -56,7 +59,8 @@ TEST_F(DialectTest, DateIsTodaysDayNumberAndComparesWithDateColumns)
     EXPECT_EQ(db->scalar("SELECT Date()").toDouble(), today);
     EXPECT_EQ(db->scalar("SELECT date('2024-01-02')").toString(), u"2024-01-02"_s); // SQLite's own stays
     db->exec("Create Table A (ID COUNTER CONSTRAINT PKEY Primary Key, TrafikSig Date)");
-    db->exec("INSERT INTO A (TrafikSig) VALUES (:d1), (:d2)", {{"D1", QDate::currentDate().addDays(5)}, {"d2", QDate::currentDate().addDays(30)}});
+    db->exec("INSERT INTO A (TrafikSig) VALUES (:d1), (:d2)",
+             {{"D1", QDate::currentDate().addDays(5)}, {"d2", QDate::currentDate().addDays(30)}});
     EXPECT_EQ(db->scalar("select count(*) from A where TrafikSig <= Date()+10").toInt(), 1);
     EXPECT_EQ(JetDate::toDate(JetDate::fromDate(QDate(2009, 3, 1))), QDate(2009, 3, 1));
     EXPECT_EQ(JetDate::fromDate(QDate(1899, 12, 31)), 1.0);
@@ -97,7 +101,7 @@ TEST_F(DialectTest, JetTypesKeepTheirKindWidthAndRange)
 
     db->exec("INSERT INTO T (PersonelID, Notlar) VALUES (1, '0123')");
     db->exec("INSERT INTO T (PersonelID) VALUES (1)");
-    EXPECT_EQ(db->scalar("SELECT group_concat(ID) FROM T").toString(), u"1,2"_s); // counter numbers rows
+    EXPECT_EQ(db->scalar("SELECT group_concat(ID) FROM T").toString(), u"1,2"_s);     // counter numbers rows
     EXPECT_EQ(db->scalar("SELECT Notlar FROM T WHERE ID = 1").toString(), u"0123"_s); // memo stays text
 
     struct Bad {
@@ -125,7 +129,8 @@ TEST_F(DialectTest, JetTypesKeepTheirKindWidthAndRange)
 
 TEST_F(DialectTest, AlterTableAddSplitsColumnsAndAlterColumnRebuildsKeepingRowsAndIndexes)
 {
-    db->exec(" Create Table AracYakit  (ID COUNTER CONSTRAINT PKEY Primary Key,   AracID Integer NOT NULL,  Miktar Integer,  Tutar Currency) ");
+    db->exec(
+        " Create Table AracYakit  (ID COUNTER CONSTRAINT PKEY Primary Key,   AracID Integer NOT NULL,  Miktar Integer,  Tutar Currency) ");
     db->exec(" Create Index AracYakit_AracIDX  On AracYakit (AracID)");
     db->exec("INSERT INTO AracYakit (AracID, Miktar, Tutar) VALUES (3, 40, 1200.5)");
     db->exec(" Alter Table AracYakit  Add OGSTur Byte,      OGSSifre Text(12),      OGSBanka Text(50) ");
@@ -154,10 +159,12 @@ TEST_F(DialectTest, RepeatedColumnsOfNestedRightJoinsKeepTheirQualifiedNames)
 {
     db->exec("Create Table Sehir (ID COUNTER CONSTRAINT PKEY Primary Key, Sehir Text(50))");
     db->exec("Create Table Firma (ID COUNTER CONSTRAINT PKEY Primary Key, Firma Text(50), Adres Text(100), SehirID Integer)");
-    db->exec("Create Table Personel (ID COUNTER CONSTRAINT PKEY Primary Key, AdSoyad Text(50), Adres Memo, FirmaID Integer, Nufus_Il Integer)");
+    db->exec(
+        "Create Table Personel (ID COUNTER CONSTRAINT PKEY Primary Key, AdSoyad Text(50), Adres Memo, FirmaID Integer, Nufus_Il Integer)");
     db->exec("INSERT INTO Sehir (Sehir) VALUES ('Adana'), ('Ankara')");
     db->exec("INSERT INTO Firma (Firma, Adres, SehirID) VALUES ('Tirsa', 'Kızılay', 2)");
-    db->exec("INSERT INTO Personel (AdSoyad, Adres, FirmaID, Nufus_Il) VALUES ('Ayşe Yılmaz', 'Seyhan', 1, 1), ('Ali Veli', NULL, 9, NULL)");
+    db->exec(
+        "INSERT INTO Personel (AdSoyad, Adres, FirmaID, Nufus_Il) VALUES ('Ayşe Yılmaz', 'Seyhan', 1, 1), ('Ali Veli', NULL, 9, NULL)");
     const ResultSet rs = db->query(
         "SELECT Personel.*, Firma.*, Sehir.Sehir, Sehir_Firma.Sehir FROM Sehir AS Sehir_Firma RIGHT JOIN (Firma RIGHT JOIN "
         "(Sehir RIGHT JOIN Personel ON Sehir.ID = Personel.Nufus_Il) ON Firma.ID = Personel.FirmaID) ON Sehir_Firma.ID = Firma.SehirID "
@@ -173,14 +180,16 @@ TEST_F(DialectTest, RepeatedColumnsOfNestedRightJoinsKeepTheirQualifiedNames)
     EXPECT_EQ(rs.columnIndex("ID"), -1); // repeated: only the qualified names stand
 
     // A person whose company is missing still shows.
-    EXPECT_EQ(db->query("SELECT Personel.AdSoyad, Firma.Firma FROM Firma RIGHT JOIN Personel ON Firma.ID = Personel.FirmaID").rows.size(), 2);
+    EXPECT_EQ(db->query("SELECT Personel.AdSoyad, Firma.Firma FROM Firma RIGHT JOIN Personel ON Firma.ID = Personel.FirmaID").rows.size(),
+              2);
 }
 
 TEST_F(DialectTest, NamedParametersMatchWithoutRegardToCaseAndMissingOnesAreNamed)
 {
     db->exec("Create Table Users (ID COUNTER CONSTRAINT PKEY Primary Key, UserName Text(50) NOT NULL, Password Text(50))");
     db->exec("INSERT INTO Users (UserName, Password) VALUES (:u, :p)", {{"U", "ayşe"}, {"P", "Gizli"}});
-    EXPECT_EQ(db->scalar(" Select Count(*) as CounterX from Users  where UserName=:UserX", {{"userx", QString::fromUtf8("AYŞE")}}).toInt(), 1);
+    EXPECT_EQ(db->scalar(" Select Count(*) as CounterX from Users  where UserName=:UserX", {{"userx", QString::fromUtf8("AYŞE")}}).toInt(),
+              1);
     try {
         db->scalar("Select * from Users where ID=:PERID1");
         ADD_FAILURE();
@@ -215,8 +224,8 @@ TEST(JetSelectRewrite, RightNestedRightJoinsBecomeALeftJoinChainFromTheInnermost
                         "ON Firma.ID = Personel.FirmaID WHERE Personel.ID=:PerID;";
     EXPECT_EQ(flattenRightJoins(nav).simplified(),
               u"SELECT Personel.AdSoyad, Sehir.Sehir AS DOGUMSEHIR FROM Personel LEFT JOIN Sehir ON Sehir.ID = "
-                             "Personel.DogumYeri LEFT JOIN Sehir AS Sehir_1 ON Sehir_1.ID = Personel.Nufus_Il LEFT JOIN Firma ON "
-                             "Firma.ID = Personel.FirmaID WHERE Personel.ID=:PerID;"_s);
+              "Personel.DogumYeri LEFT JOIN Sehir AS Sehir_1 ON Sehir_1.ID = Personel.Nufus_Il LEFT JOIN Firma ON "
+              "Firma.ID = Personel.FirmaID WHERE Personel.ID=:PerID;"_s);
     // Other shapes are left as written.
     const QString mixed = "SELECT * FROM A RIGHT JOIN (B INNER JOIN C ON B.ID = C.BID) ON A.ID = B.AID";
     EXPECT_EQ(flattenRightJoins(mixed), mixed);

@@ -25,8 +25,8 @@ TEST(LoadableExtension, GivesOtherToolsTheFunctionsAndTheCollation)
     char* err = nullptr;
     ASSERT_EQ(sqlite3_load_extension(raw, QFile::encodeName(lib).constData(), nullptr, &err), SQLITE_OK) << (err ? err : "");
     sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT count(*) FROM Firma WHERE Firma = 'tirsa a.ş.' AND KurTarih = Date() AND CINT('7') = 7",
-                                 -1, &st, nullptr),
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT count(*) FROM Firma WHERE Firma = 'tirsa a.ş.' AND KurTarih = Date() AND CINT('7') = 7", -1,
+                                 &st, nullptr),
               SQLITE_OK);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
     EXPECT_EQ(sqlite3_column_int(st, 0), 1);

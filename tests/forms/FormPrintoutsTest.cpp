@@ -32,7 +32,7 @@ struct FormDb {
     data::OpenedDatabase opened = data::openProgramDatabase(tmp.file(u"Personel.db"_s));
     db::Database& db = *opened.db;
 
-    FormDb() { data::fillDemo(db, { 6, 0, 3 }); }
+    FormDb() { data::fillDemo(db, {6, 0, 3}); }
 
     qint64 insert(const QString& table, const QVariantMap& values)
     {
@@ -46,10 +46,7 @@ struct FormDb {
     }
 
     qint64 firm() { return db.scalar(u"SELECT MIN(ID) FROM Firma"_s).toLongLong(); }
-    qint64 country(const QString& name)
-    {
-        return db.scalar(u"SELECT ID FROM Ulke WHERE Ulke=:u"_s, { { u"u"_s, name } }).toLongLong();
-    }
+    qint64 country(const QString& name) { return db.scalar(u"SELECT ID FROM Ulke WHERE Ulke=:u"_s, {{u"u"_s, name}}).toLongLong(); }
 
     // A person of the first company, born in Ankara, with the given values on top.
     qint64 person(QVariantMap values)
@@ -64,11 +61,14 @@ struct FormDb {
     {
         db::Database::Transaction tx(db);
         for (int i = 0; i < count; ++i)
-            insert(u"VizitePuantaj"_s,
-                { { u"PersonelID"_s, pid }, { u"Yil"_s, 2020 + i / 12 },
-                    { u"Ay"_s, u"Ay %1"_s.arg(i + 1) }, { u"PrimGunSayi"_s, 30 },
-                    { u"UcretRakam"_s, 7500.0 }, { u"UcretYazi"_s, u"Yedi Bin Beş Yüz TL"_s },
-                    { u"EkOdeme"_s, 0.0 }, { u"MahkemeEkOdeme"_s, 0.0 } });
+            insert(u"VizitePuantaj"_s, {{u"PersonelID"_s, pid},
+                                        {u"Yil"_s, 2020 + i / 12},
+                                        {u"Ay"_s, u"Ay %1"_s.arg(i + 1)},
+                                        {u"PrimGunSayi"_s, 30},
+                                        {u"UcretRakam"_s, 7500.0},
+                                        {u"UcretYazi"_s, u"Yedi Bin Beş Yüz TL"_s},
+                                        {u"EkOdeme"_s, 0.0},
+                                        {u"MahkemeEkOdeme"_s, 0.0}});
         tx.commit();
     }
 
@@ -90,8 +90,7 @@ struct FormDb {
     // One row of each form for person `pid`: the kind name with the row's ID.
     std::vector<std::pair<const char*, qint64>> oneOfEach(qint64 pid)
     {
-        return { { "ek4", visit(pid) }, { "ek5", relative(u"ViziteYakin"_s, pid) },
-            { "ek6", relative(u"YakinSaglik"_s, pid) } };
+        return {{"ek4", visit(pid)}, {"ek5", relative(u"ViziteYakin"_s, pid)}, {"ek6", relative(u"YakinSaglik"_s, pid)}};
     }
 
     report::Document print(const QString& kind, qint64 id)
@@ -101,7 +100,7 @@ struct FormDb {
         const report::PrintoutDef* def = registry.find(kind);
         EXPECT_NE(def, nullptr) << kind.toStdString();
         report::ReportModule module(def->module);
-        return report::layout(module.open(db, *def, { { def->idParam, id } }));
+        return report::layout(module.open(db, *def, {{def->idParam, id}}));
     }
 };
 
@@ -136,8 +135,7 @@ QStringList crosses(const report::Document& doc)
 {
     QStringList out;
     for (const report::PlacedItem& p : doc.pages.front().items)
-        if (p.item.kind == report::ItemKind::CheckBox && p.checked)
-            out << p.item.check.field + u'=' + p.item.check.equals.toString();
+        if (p.item.kind == report::ItemKind::CheckBox && p.checked) out << p.item.check.field + u'=' + p.item.check.equals.toString();
     return out;
 }
 
@@ -151,9 +149,7 @@ QString outDir()
 QString pdftotext(const QString& pdf, int page)
 {
     QProcess p;
-    p.start(u"pdftotext"_s,
-        { u"-f"_s, QString::number(page), u"-l"_s, QString::number(page), u"-layout"_s, pdf,
-            u"-"_s });
+    p.start(u"pdftotext"_s, {u"-f"_s, QString::number(page), u"-l"_s, QString::number(page), u"-layout"_s, pdf, u"-"_s});
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
@@ -170,9 +166,9 @@ TEST(FormPrintouts, RegisteredInReport1WithTheirTemplateAndKey)
         const char* param;
         const char* code;
     } cases[] = {
-        { "ek4", "Calisan_Vizite", "VPID", "07.0500.075.01" },
-        { "ek5", "Yakin_Vizite", "VYID", "07.1000.023.01" },
-        { "ek6", "YakinSaglik", "YSID", "07.1000.026.01" },
+        {"ek4", "Calisan_Vizite", "VPID", "07.0500.075.01"},
+        {"ek5", "Yakin_Vizite", "VYID", "07.1000.023.01"},
+        {"ek6", "YakinSaglik", "YSID", "07.1000.026.01"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -200,7 +196,7 @@ TEST(FormPrintouts, DemoFormsPrintOnOnePageWithTheirValues)
         const char* kind;
         const char* table;
         const char* annex;
-    } cases[] = { { "ek4", "VizitePer", "EK : 4" }, { "ek5", "ViziteYakin", "EK : 5" }, { "ek6", "YakinSaglik", "EK : 6" } };
+    } cases[] = {{"ek4", "VizitePer", "EK : 4"}, {"ek5", "ViziteYakin", "EK : 5"}, {"ek6", "YakinSaglik", "EK : 6"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         const db::ResultSet ids = f.db.query(u"SELECT ID, PersonelID FROM %1"_s.arg(QString::fromLatin1(c.table)));
@@ -211,8 +207,7 @@ TEST(FormPrintouts, DemoFormsPrintOnOnePageWithTheirValues)
             const QStringList t = texts(doc, 0);
             EXPECT_TRUE(t.contains(QString::fromLatin1(c.annex)));
             EXPECT_TRUE(t.contains(kSectionD));
-            const QString name = f.db.scalar(u"SELECT AdSoyad FROM Personel WHERE ID=:id"_s,
-                                          { { u"id"_s, row[1] } }).toString();
+            const QString name = f.db.scalar(u"SELECT AdSoyad FROM Personel WHERE ID=:id"_s, {{u"id"_s, row[1]}}).toString();
             EXPECT_TRUE(t.contains(name)) << name.toStdString();
             int emblems = 0;
             for (const report::PlacedItem& p : doc.pages.front().items)
@@ -240,9 +235,9 @@ TEST(FormPrintouts, TwelvePremiumDayLinesPrintTwelveRowsOnOnePage)
 TEST(FormPrintouts, LongTableContinuesOnPageTwoWithSectionD)
 {
     FormDb f;
-    const qint64 pid = f.person({ { u"AdSoyad"_s, u"Uzun Tablo"_s } });
+    const qint64 pid = f.person({{u"AdSoyad"_s, u"Uzun Tablo"_s}});
     f.premiumLines(pid, 40);
-    const QString unvan = f.db.scalar(u"SELECT Unvan FROM Firma WHERE ID=:id"_s, { { u"id"_s, f.firm() } }).toString();
+    const QString unvan = f.db.scalar(u"SELECT Unvan FROM Firma WHERE ID=:id"_s, {{u"id"_s, f.firm()}}).toString();
     for (const auto& [kind, id] : f.oneOfEach(pid)) {
         SCOPED_TRACE(kind);
         const report::Document doc = f.print(QString::fromLatin1(kind), id);
@@ -284,19 +279,17 @@ TEST(FormPrintouts, TickBoxesFollowTheRowValues)
         QVariantMap person;
         QStringList crosses;
     } cases[] = {
-        { "empty values", { { u"Cinsiyet"_s, QString() } }, {} },
-        { "woman, Turkish, high school, permanent",
-            { { u"Cinsiyet"_s, u"Kadın"_s }, { u"Uyruk"_s, u"TC"_s },
-                { u"TahsilDurum"_s, u"Lise Mezunu"_s },
-                { u"Istihdam_Durum"_s, u"Daimi"_s } },
-            { u"Cinsiyet=Kadın"_s, u"Uyruk=TC"_s, u"TahsilDurum=Lise Mezunu"_s,
-                u"Istihdam_Durum=Daimi"_s } },
-        { "foreign man, literate, part time",
-            { { u"Cinsiyet"_s, u"Erkek"_s }, { u"Uyruk"_s, u"Yabancı"_s },
-                { u"UlkeID"_s, germany }, { u"TahsilDurum"_s, u"Okuryazar"_s },
-                { u"Istihdam_Durum"_s, u"Part-Time"_s } },
-            { u"Cinsiyet=Erkek"_s, u"TahsilDurum=Okuryazar"_s,
-                u"Istihdam_Durum=Part-Time"_s } },
+        {"empty values", {{u"Cinsiyet"_s, QString()}}, {}},
+        {"woman, Turkish, high school, permanent",
+         {{u"Cinsiyet"_s, u"Kadın"_s}, {u"Uyruk"_s, u"TC"_s}, {u"TahsilDurum"_s, u"Lise Mezunu"_s}, {u"Istihdam_Durum"_s, u"Daimi"_s}},
+         {u"Cinsiyet=Kadın"_s, u"Uyruk=TC"_s, u"TahsilDurum=Lise Mezunu"_s, u"Istihdam_Durum=Daimi"_s}},
+        {"foreign man, literate, part time",
+         {{u"Cinsiyet"_s, u"Erkek"_s},
+          {u"Uyruk"_s, u"Yabancı"_s},
+          {u"UlkeID"_s, germany},
+          {u"TahsilDurum"_s, u"Okuryazar"_s},
+          {u"Istihdam_Durum"_s, u"Part-Time"_s}},
+         {u"Cinsiyet=Erkek"_s, u"TahsilDurum=Okuryazar"_s, u"Istihdam_Durum=Part-Time"_s}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -317,15 +310,16 @@ TEST(FormPrintouts, TickBoxesFollowTheRowValues)
         QVariantMap values;
         QStringList crosses;
     } relatives[] = {
-        { "ek5", "ViziteYakin", {}, {} },
-        { "ek5", "ViziteYakin",
-            { { u"Yakin_Derece"_s, 2 }, { u"Yakin_Cinsiyet"_s, 1 }, { u"Yakin_Uyruk"_s, 1 } },
-            { u"Yakin_Derece=2"_s, u"Yakin_Cinsiyet=1"_s, u"Yakin_Uyruk=1"_s } },
-        { "ek6", "YakinSaglik", {}, {} },
-        { "ek6", "YakinSaglik",
-            { { u"Yakin_Derece"_s, 4 }, { u"Yakin_Cinsiyet"_s, 2 }, { u"Yakin_Uyruk"_s, 2 },
-                { u"Yakin_UyrukUlke"_s, germany } },
-            { u"Yakin_Derece=4"_s, u"Yakin_Cinsiyet=2"_s } },
+        {"ek5", "ViziteYakin", {}, {}},
+        {"ek5",
+         "ViziteYakin",
+         {{u"Yakin_Derece"_s, 2}, {u"Yakin_Cinsiyet"_s, 1}, {u"Yakin_Uyruk"_s, 1}},
+         {u"Yakin_Derece=2"_s, u"Yakin_Cinsiyet=1"_s, u"Yakin_Uyruk=1"_s}},
+        {"ek6", "YakinSaglik", {}, {}},
+        {"ek6",
+         "YakinSaglik",
+         {{u"Yakin_Derece"_s, 4}, {u"Yakin_Cinsiyet"_s, 2}, {u"Yakin_Uyruk"_s, 2}, {u"Yakin_UyrukUlke"_s, germany}},
+         {u"Yakin_Derece=4"_s, u"Yakin_Cinsiyet=2"_s}},
     };
     for (const auto& c : relatives) {
         SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.values.size()));
@@ -335,8 +329,7 @@ TEST(FormPrintouts, TickBoxesFollowTheRowValues)
         got.sort();
         want.sort();
         EXPECT_EQ(got, want);
-        if (c.values.contains(u"Yakin_UyrukUlke"_s))
-            EXPECT_EQ(printed(doc, u"Yakin_Ulke.Ulke"_s), u"Almanya"_s);
+        if (c.values.contains(u"Yakin_UyrukUlke"_s)) EXPECT_EQ(printed(doc, u"Yakin_Ulke.Ulke"_s), u"Almanya"_s);
     }
 }
 
@@ -350,18 +343,27 @@ TEST(FormPrintouts, AccidentValuesPrintEmptyWithoutData)
         QVariantMap visit;
         QString date, time, start, workers, endDate;
     } cases[] = {
-        { "no accident", {}, {}, {}, {}, {}, {} },
-        { "zeros", { { u"Kaza_Tarih"_s, 0 }, { u"Kaza_Saat"_s, 0 }, { u"Kaza_IsbasiSaat"_s, 0 },
-                       { u"Kaza_IsciSayi"_s, 0 }, { u"Kaza_PrimTarih"_s, 0 } },
-            {}, {}, {}, {}, {} },
-        { "date without time", { { u"Kaza_Tarih"_s, QDate(2026, 2, 27) }, { u"Kaza_IsciSayi"_s, 14 } },
-            u"27.02.2026"_s, {}, {}, u"14"_s, {} },
-        { "full", { { u"Kaza_Tarih"_s, QDate(2026, 2, 27) }, { u"Kaza_Saat"_s, 0.4375 },
-                      { u"Kaza_IsbasiSaat"_s, 0.3333333333 }, { u"Kaza_PrimDurum"_s, u"Sona Erdi"_s },
-                      { u"Kaza_PrimTarih"_s, QDate(2026, 1, 31) } },
-            u"27.02.2026"_s, u"10:30"_s, u"08:00"_s, {}, u"31.01.2026"_s },
-        { "not ended", { { u"Kaza_PrimDurum"_s, u"Sona Ermedi"_s }, { u"Kaza_PrimTarih"_s, QDate(2026, 1, 31) } },
-            {}, {}, {}, {}, {} },
+        {"no accident", {}, {}, {}, {}, {}, {}},
+        {"zeros",
+         {{u"Kaza_Tarih"_s, 0}, {u"Kaza_Saat"_s, 0}, {u"Kaza_IsbasiSaat"_s, 0}, {u"Kaza_IsciSayi"_s, 0}, {u"Kaza_PrimTarih"_s, 0}},
+         {},
+         {},
+         {},
+         {},
+         {}},
+        {"date without time", {{u"Kaza_Tarih"_s, QDate(2026, 2, 27)}, {u"Kaza_IsciSayi"_s, 14}}, u"27.02.2026"_s, {}, {}, u"14"_s, {}},
+        {"full",
+         {{u"Kaza_Tarih"_s, QDate(2026, 2, 27)},
+          {u"Kaza_Saat"_s, 0.4375},
+          {u"Kaza_IsbasiSaat"_s, 0.3333333333},
+          {u"Kaza_PrimDurum"_s, u"Sona Erdi"_s},
+          {u"Kaza_PrimTarih"_s, QDate(2026, 1, 31)}},
+         u"27.02.2026"_s,
+         u"10:30"_s,
+         u"08:00"_s,
+         {},
+         u"31.01.2026"_s},
+        {"not ended", {{u"Kaza_PrimDurum"_s, u"Sona Ermedi"_s}, {u"Kaza_PrimTarih"_s, QDate(2026, 1, 31)}}, {}, {}, {}, {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -379,19 +381,19 @@ TEST(FormPrintouts, AccidentValuesPrintEmptyWithoutData)
 TEST(FormPrintouts, FormWithoutPersonPrintsFixedTextsOnly)
 {
     FormDb f;
-    const qint64 pid = f.person({ { u"Cinsiyet"_s, u"Erkek"_s }, { u"Uyruk"_s, u"TC"_s } });
+    const qint64 pid = f.person({{u"Cinsiyet"_s, u"Erkek"_s}, {u"Uyruk"_s, u"TC"_s}});
     f.premiumLines(pid, 3);
     const struct {
         const char* kind;
         qint64 id;
         const char* code;
     } cases[] = {
-        { "ek4", f.visit(pid), "07.0500.075.01" },
-        { "ek5", f.relative(u"ViziteYakin"_s, pid, { { u"Yakin_Derece"_s, 1 } }), "07.1000.023.01" },
-        { "ek6", f.relative(u"YakinSaglik"_s, pid, { { u"Yakin_Derece"_s, 1 } }), "07.1000.026.01" },
-        { "ek4", 999999, "07.0500.075.01" },
+        {"ek4", f.visit(pid), "07.0500.075.01"},
+        {"ek5", f.relative(u"ViziteYakin"_s, pid, {{u"Yakin_Derece"_s, 1}}), "07.1000.023.01"},
+        {"ek6", f.relative(u"YakinSaglik"_s, pid, {{u"Yakin_Derece"_s, 1}}), "07.1000.026.01"},
+        {"ek4", 999999, "07.0500.075.01"},
     };
-    f.db.exec(u"DELETE FROM Personel WHERE ID=:id"_s, { { u"id"_s, pid } });
+    f.db.exec(u"DELETE FROM Personel WHERE ID=:id"_s, {{u"id"_s, pid}});
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.id));
         const report::Document doc = f.print(QString::fromLatin1(c.kind), c.id);
@@ -418,24 +420,27 @@ TEST(FormPrintouts, FilledFormReadsBackFromThePdf)
 {
     if (!havePdftotext()) GTEST_SKIP() << "pdftotext is not installed";
     FormDb f;
-    const qint64 pid = f.person({ { u"AdSoyad"_s, u"Hans Müller"_s },
-        { u"Cinsiyet"_s, u"Erkek"_s }, { u"Uyruk"_s, u"Yabancı"_s },
-        { u"UlkeID"_s, f.country(u"Almanya"_s) },
-        { u"Adres"_s, u"Atatürk Bulvarı No: 125/7 Kızılay Mahallesi Çankaya / Ankara"_s } });
+    const qint64 pid = f.person({{u"AdSoyad"_s, u"Hans Müller"_s},
+                                 {u"Cinsiyet"_s, u"Erkek"_s},
+                                 {u"Uyruk"_s, u"Yabancı"_s},
+                                 {u"UlkeID"_s, f.country(u"Almanya"_s)},
+                                 {u"Adres"_s, u"Atatürk Bulvarı No: 125/7 Kızılay Mahallesi Çankaya / Ankara"_s}});
     f.premiumLines(pid, 2);
-    const qint64 id = f.visit(pid,
-        { { u"Kaza_IsMahiyet"_s,
-              u"Forkliftle depodan üretim hattına palet taşıyordu; iş, yüklerin rampadan indirilmesini de kapsar."_s },
-            { u"Kaza_Tarih"_s, QDate(2026, 2, 27) }, { u"Kaza_Saat"_s, 0.4375 },
-            { u"Kaza_PrimDurum"_s, u"Sona Erdi"_s }, { u"Kaza_PrimTarih"_s, QDate(2026, 1, 31) } });
+    const qint64 id = f.visit(
+        pid, {{u"Kaza_IsMahiyet"_s, u"Forkliftle depodan üretim hattına palet taşıyordu; iş, yüklerin rampadan indirilmesini de kapsar."_s},
+              {u"Kaza_Tarih"_s, QDate(2026, 2, 27)},
+              {u"Kaza_Saat"_s, 0.4375},
+              {u"Kaza_PrimDurum"_s, u"Sona Erdi"_s},
+              {u"Kaza_PrimTarih"_s, QDate(2026, 1, 31)}});
     const QString pdf = outDir() + u"/form_ek4_filled.pdf"_s;
     report::writePdf(f.print(u"ek4"_s, id), pdf);
     QString text = pdftotext(pdf, 1);
     text.replace(QRegularExpression(u"\\s+"_s), u" "_s);
-    for (const char16_t* expected : { u"EK : 4", u"SOSYAL SİGORTALAR KURUMU", u"VİZİTE KAĞIDI", u"(Sigortalıya Ait)",
-             u"A - SİGORTALININ", u"B - İŞ KAZASININ", u"C - SİGORTALININ PRİM ÖDEME GÜN SAYISI", u"D - BEYAN VE TAAHHÜTLER",
-             u"Hans Müller", u"Ülke : Almanya", u"Forkliftle depodan", u"27.02.2026", u"10:30", u"Sona Erdi İse ;",
-             u"Erdiği Tarih : 31.01.2026", u"\"Sona Erdi\" veya \"Sona Ermedi\" Şeklinde ve El", u"7.500,00", u"07.0500.075.01" })
+    for (const char16_t* expected :
+         {u"EK : 4", u"SOSYAL SİGORTALAR KURUMU", u"VİZİTE KAĞIDI", u"(Sigortalıya Ait)", u"A - SİGORTALININ", u"B - İŞ KAZASININ",
+          u"C - SİGORTALININ PRİM ÖDEME GÜN SAYISI", u"D - BEYAN VE TAAHHÜTLER", u"Hans Müller", u"Ülke : Almanya", u"Forkliftle depodan",
+          u"27.02.2026", u"10:30", u"Sona Erdi İse ;", u"Erdiği Tarih : 31.01.2026", u"\"Sona Erdi\" veya \"Sona Ermedi\" Şeklinde ve El",
+          u"7.500,00", u"07.0500.075.01"})
         EXPECT_TRUE(text.contains(QString::fromUtf16(expected))) << QString::fromUtf16(expected).toStdString();
 }
 

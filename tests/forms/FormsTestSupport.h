@@ -55,7 +55,8 @@ struct Printed {
 // The program over a real database file, its data modules and main window.
 struct Program : app::test::ProgramFixture {
     explicit Program(int persons = 0)
-        : ProgramFixture({persons, 1, 11}, [] { registerFormWindows(); }, QSize(1300, 820)) // with the forms' printouts
+        : ProgramFixture(
+              {persons, 1, 11}, [] { registerFormWindows(); }, QSize(1300, 820)) // with the forms' printouts
     {
     }
     qint64 addPerson(const QString& name) const

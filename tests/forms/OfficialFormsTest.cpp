@@ -24,10 +24,7 @@ namespace {
 const QString kEk4List = u"FrmVizitePer"_s;
 const QString kEk4Record = u"FrmVizitePerKayit"_s;
 
-qint64 maxId(const Program& p, const char* table)
-{
-    return p.scalar(u"Select Max(ID) From %1"_s.arg(QLatin1String(table))).toLongLong();
-}
+qint64 maxId(const Program& p, const char* table) { return p.scalar(u"Select Max(ID) From %1"_s.arg(QLatin1String(table))).toLongLong(); }
 
 TEST(OfficialForms, MenuEntriesOpenTheirListWindows)
 {
@@ -56,8 +53,7 @@ TEST(OfficialForms, Ek6ListsOldestFirstTheOthersNewestFirst)
     EXPECT_EQ(ek4->listQuery().asInt(u"ID"_s), maxId(p, "VizitePer"));
     FrmOfficialList* ek6 = p.openList(u"FrmYakinSaglik"_s);
     ek6->grid()->setCurrentPos(0);
-    EXPECT_EQ(ek6->listQuery().asInt(u"ID"_s),
-              p.scalar(u"Select Min(ID) From YakinSaglik"_s).toLongLong());
+    EXPECT_EQ(ek6->listQuery().asInt(u"ID"_s), p.scalar(u"Select Min(ID) From YakinSaglik"_s).toLongLong());
 }
 
 TEST(OfficialForms, Ek4NewFormPickedPersonSavedAndPrintedIsTheRowJustSaved)
@@ -66,11 +62,9 @@ TEST(OfficialForms, Ek4NewFormPickedPersonSavedAndPrintedIsTheRowJustSaved)
     Printed printed;
     FrmOfficialList* w = p.openList(kEk4List);
     ASSERT_TRUE(w);
-    const qint64 person =
-        p.scalar(u"Select Max(PersonelID) From VizitePuantaj"_s).toLongLong();
+    const qint64 person = p.scalar(u"Select Max(PersonelID) From VizitePuantaj"_s).toLongLong();
     const QString name = p.scalar(u"Select AdSoyad From Personel Where ID=:P"_s, {{u"P"_s, person}}).toString();
-    const int lines = int(p.scalar(u"Select Count(*) From VizitePuantaj Where PersonelID=:P"_s,
-                                   {{u"P"_s, person}}).toLongLong());
+    const int lines = int(p.scalar(u"Select Count(*) From VizitePuantaj Where PersonelID=:P"_s, {{u"P"_s, person}}).toLongLong());
     ASSERT_GT(lines, 0);
 
     app::MessageScript script;
@@ -108,8 +102,7 @@ TEST(OfficialForms, Ek4NewFormPickedPersonSavedAndPrintedIsTheRowJustSaved)
 
     const qint64 id = maxId(p, "VizitePer");
     EXPECT_EQ(p.scalar(u"Select PersonelID From VizitePer Where ID=:I"_s, {{u"I"_s, id}}).toLongLong(), person);
-    EXPECT_NEAR(p.scalar(u"Select ViziteCikisSaat From VizitePer Where ID=:I"_s, {{u"I"_s, id}}).toDouble(),
-                (9 * 60 + 45) / 1440.0, 1e-6);
+    EXPECT_NEAR(p.scalar(u"Select ViziteCikisSaat From VizitePer Where ID=:I"_s, {{u"I"_s, id}}).toDouble(), (9 * 60 + 45) / 1440.0, 1e-6);
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.shown()[0].text, u"Vizite kağıdını görüntülemek istermisiniz ?"_s);
     ASSERT_EQ(printed.reports.size(), 1u);
@@ -123,8 +116,7 @@ TEST(OfficialForms, Ek4NewFormPickedPersonSavedAndPrintedIsTheRowJustSaved)
 TEST(OfficialForms, Ek4EditingAnOlderFormPrintsThatForm)
 {
     Program p(5);
-    for (int i = 0; i < 3; ++i)
-        p.db().exec(u"Insert Into VizitePer (PersonelID, Kaza_Yer) Select Min(ID), 'Ek' From Personel"_s);
+    for (int i = 0; i < 3; ++i) p.db().exec(u"Insert Into VizitePer (PersonelID, Kaza_Yer) Select Min(ID), 'Ek' From Personel"_s);
     Printed printed;
     FrmOfficialList* w = p.openList(kEk4List);
     const qint64 oldest = p.scalar(u"Select Min(ID) From VizitePer"_s).toLongLong();
@@ -177,8 +169,7 @@ TEST(OfficialForms, Ek4NotEndedClearsAndDisablesTheEndDate)
 {
     Program p(3);
     const qint64 id = maxId(p, "VizitePer");
-    p.db().exec(u"Update VizitePer Set Kaza_PrimDurum='Sona Erdi', Kaza_PrimTarih=46000 Where ID=:I"_s,
-                {{u"I"_s, id}});
+    p.db().exec(u"Update VizitePer Set Kaza_PrimDurum='Sona Erdi', Kaza_PrimTarih=46000 Where ID=:I"_s, {{u"I"_s, id}});
     FrmOfficialList* w = p.openList(kEk4List);
     app::MessageScript script;
     script.answerNo();
@@ -201,8 +192,7 @@ TEST(OfficialForms, Ek4NotEndedClearsAndDisablesTheEndDate)
     EXPECT_FALSE(enabledAfter);
     EXPECT_TRUE(enabledAgain);
     EXPECT_TRUE(p.scalar(u"Select Kaza_PrimTarih From VizitePer Where ID=:I"_s, {{u"I"_s, id}}).isNull());
-    EXPECT_EQ(p.scalar(u"Select Kaza_PrimDurum From VizitePer Where ID=:I"_s, {{u"I"_s, id}}).toString(),
-              u"Sona Ermedi"_s);
+    EXPECT_EQ(p.scalar(u"Select Kaza_PrimDurum From VizitePer Where ID=:I"_s, {{u"I"_s, id}}).toString(), u"Sona Ermedi"_s);
 }
 
 TEST(OfficialForms, EmptyListEditsAndDeletesNothingAndPrintsOnlyTheFixedTexts)
@@ -335,9 +325,7 @@ TEST(OfficialForms, Ek6SavedCertificateIsPrintedAlthoughItIsTheLastRow)
     EXPECT_EQ(script.shown()[0].text, u"Sağlık belgesini görüntülemek istermisiniz ?"_s);
     ASSERT_EQ(printed.reports.size(), 1u);
     EXPECT_EQ(printed.last(u"Yakin_AdSoyad"_s).toString(), u"Hüseyin Baba"_s);
-    EXPECT_EQ(p.scalar(u"Select Yakin_Derece From YakinSaglik Where ID=:I"_s, {{u"I"_s, maxId(p, "YakinSaglik")}})
-                  .toLongLong(),
-              4);
+    EXPECT_EQ(p.scalar(u"Select Yakin_Derece From YakinSaglik Where ID=:I"_s, {{u"I"_s, maxId(p, "YakinSaglik")}}).toLongLong(), 4);
     EXPECT_NE(w->listQuery().asInt(u"ID"_s), maxId(p, "YakinSaglik")); // first row is the oldest
 }
 
@@ -364,8 +352,7 @@ TEST(OfficialForms, ViewButtonPostsThePendingChangeAndPrintsKeepingTheModule)
     ASSERT_TRUE(*seen);
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(state, db::Dataset::State::Edit);
-    EXPECT_EQ(p.scalar(u"Select Kaza_Yer From VizitePer Where ID=:I"_s, {{u"I"_s, id}}).toString(),
-              u"Görüntülenen Yer"_s);
+    EXPECT_EQ(p.scalar(u"Select Kaza_Yer From VizitePer Where ID=:I"_s, {{u"I"_s, id}}).toString(), u"Görüntülenen Yer"_s);
     ASSERT_EQ(printed.reports.size(), 1u);
     EXPECT_EQ(printed.last(u"Kaza_Yer"_s).toString(), u"Görüntülenen Yer"_s);
     EXPECT_TRUE(report::ReportModules::instance().exists(u"Report1"_s));

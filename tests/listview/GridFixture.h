@@ -44,18 +44,22 @@ struct GridFixture {
         QApplication::setQuitOnLastWindowClosed(false);
         db = std::make_unique<db::Database>(dir.file(u"liste.db"_s));
         db->exec(u"Create Table Kisi (ID COUNTER CONSTRAINT PKEY Primary Key, AdSoyad Text(50), Firma Text(50),"
-                                " DogumTarih Date, Kota Integer, Kod Text(1), Maas Currency)"_s);
+                 " DogumTarih Date, Kota Integer, Kod Text(1), Maas Currency)"_s);
         if (withRows) {
             // Database order differs from every sorted order.
             const char* rows[][4] = {
                 {"Zeki", "Tirsa", "E", "7500"}, {"ismet", "Çelik", "E", "1000"}, {"Cem", "Tirsa", "E", "2000"},
                 {"Irmak", "Ağaç", "K", "3000"}, {"Çetin", "Çelik", "E", "4000"}, {"İsmail", "Tirsa", "E", "500"},
-                {"Deniz", "Ağaç", "K", "250"}, {"ılgaz", "Çelik", "E", "100"},
+                {"Deniz", "Ağaç", "K", "250"},  {"ılgaz", "Çelik", "E", "100"},
             };
             int day = 30000;
             for (const auto& r : rows)
                 db->exec(u"INSERT INTO Kisi (AdSoyad, Firma, DogumTarih, Kota, Kod, Maas) VALUES (:a, :f, :d, :k, :c, :m)"_s,
-                         {{"a", QString::fromUtf8(r[0])}, {"f", QString::fromUtf8(r[1])}, {"d", day++}, {"k", 10}, {"c", QString::fromUtf8(r[2])},
+                         {{"a", QString::fromUtf8(r[0])},
+                          {"f", QString::fromUtf8(r[1])},
+                          {"d", day++},
+                          {"k", 10},
+                          {"c", QString::fromUtf8(r[2])},
                           {"m", QString::fromUtf8(r[3]).toDouble()}});
         }
         ds = std::make_unique<db::Dataset>(*db, u"Kisi"_s, u"SELECT * FROM Kisi"_s);

@@ -7,8 +7,8 @@
 #include "app/Messages.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QCameraDevice>
+#include <QComboBox>
 #include <QMediaDevices>
 #include <QSignalSpy>
 #include <QTest>
@@ -94,8 +94,7 @@ TEST(DlgKamera, WithoutDevicesWarnsAndStaysOpenWithoutPreview)
 
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].kind, app::BoxKind::Error);
-    EXPECT_EQ(boxes.shown()[0].text,
-              u"Makinenizde bir WEBCam veya geçerli video kaynağı yok, fotoğraf çekimi yapamazsınız !!!"_s);
+    EXPECT_EQ(boxes.shown()[0].text, u"Makinenizde bir WEBCam veya geçerli video kaynağı yok, fotoğraf çekimi yapamazsınız !!!"_s);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->sourceList()->count(), 0);
     EXPECT_FALSE(source->isPreviewing());

@@ -52,7 +52,7 @@ TEST_F(FinderFixture, TypingWritesTheFirstNameThatBeginsWithTheTextTurkishCaseIg
     };
     // Name order: Cem, Çetin, Ilgaz, ibrahim/İsmail (i and İ are one letter), ömer.
     const Case cases[] = {
-        {"ı", "Ilgaz Demir"}, {"I", "Ilgaz Demir"},  {"i", "ibrahim Tan"}, {"İS", "İsmail Kaya"},
+        {"ı", "Ilgaz Demir"},  {"I", "Ilgaz Demir"}, {"i", "ibrahim Tan"}, {"İS", "İsmail Kaya"},
         {"is", "İsmail Kaya"}, {"ç", "Çetin Ak"},    {"c", "Cem Yıldız"},  {"Ö", "ömer Faruk"},
     };
     for (const Case& c : cases) {

@@ -32,7 +32,7 @@ using app::MessageScript;
 
 namespace {
 
-const QStringList kLineTables{"VizitePuantaj", "OncekiIS", "Vize",         "PerIzin",     "PerIzinKota",
+const QStringList kLineTables{"VizitePuantaj", "OncekiIS",       "Vize",        "PerIzin",   "PerIzinKota",
                               "PerMaas",       "PerMaasKesinti", "PERHARCIRAH", "PERHARCAMA"};
 
 // The record window on person `id` (0: a new person), the person's lines removed first so each
@@ -157,11 +157,15 @@ TEST(PerListTabs, PeriodTotalsOfTheWorkedExample)
     MessageScript boxes;
     // Earlier periods: earnings of 10.000, deductions of 2.500.
     TabRecord r(p, 1, [&] {
-        exec(p, "INSERT INTO PerMaas (PersonelID, MaasDonemAy, MaasDonemYil, MaasTur, Maas, AUTOTarih) VALUES (1, 1, 2024, 'Maaş', 6000, :a)",
+        exec(p,
+             "INSERT INTO PerMaas (PersonelID, MaasDonemAy, MaasDonemYil, MaasTur, Maas, AUTOTarih) VALUES (1, 1, 2024, 'Maaş', 6000, :a)",
              {{"a", day(2024, 1, 1)}});
-        exec(p, "INSERT INTO PerMaas (PersonelID, MaasDonemAy, MaasDonemYil, MaasTur, Maas, AUTOTarih) VALUES (1, 2, 2024, 'Maaş', 4000, :a)",
+        exec(p,
+             "INSERT INTO PerMaas (PersonelID, MaasDonemAy, MaasDonemYil, MaasTur, Maas, AUTOTarih) VALUES (1, 2, 2024, 'Maaş', 4000, :a)",
              {{"a", day(2024, 2, 1)}});
-        exec(p, "INSERT INTO PerMaasKesinti (PersonelID, KesDonemAy, KesDonemYil, KesTur, Kesinti, AUTOTarih) VALUES (1, 2, 2024, 'Avans', 2500, :a)",
+        exec(p,
+             "INSERT INTO PerMaasKesinti (PersonelID, KesDonemAy, KesDonemYil, KesTur, Kesinti, AUTOTarih) VALUES (1, 2, 2024, 'Avans', "
+             "2500, :a)",
              {{"a", day(2024, 2, 1)}});
     });
     r.lists().setPeriod(3, 2024);
@@ -224,14 +228,14 @@ TEST(PerListTabs, InstalmentsSplitIntoConsecutivePeriods)
     ASSERT_EQ(boxes.shown().size(), 2);
     EXPECT_EQ(boxes.shown()[1].text, u"İşlem tamamlandı."_s);
 
-    const db::ResultSet rs = p.db().query(
-        "SELECT KesDonemAy, KesDonemYil, KesTur, Kesinti, AUTOTarih FROM PerMaasKesinti ORDER BY KesDonemYil, KesDonemAy");
+    const db::ResultSet rs =
+        p.db().query("SELECT KesDonemAy, KesDonemYil, KesTur, Kesinti, AUTOTarih FROM PerMaasKesinti ORDER BY KesDonemYil, KesDonemAy");
     struct Line {
         int month, year;
         QString kind;
     };
-    const Line expected[] = {{11, 2024, "Avans / 1. Taksit"}, {12, 2024, "Avans / 2. Taksit"},
-                             {1, 2025, "Avans / 3. Taksit"},  {2, 2025, "Avans / 4. Taksit"}};
+    const Line expected[] = {
+        {11, 2024, "Avans / 1. Taksit"}, {12, 2024, "Avans / 2. Taksit"}, {1, 2025, "Avans / 3. Taksit"}, {2, 2025, "Avans / 4. Taksit"}};
     ASSERT_EQ(rs.rows.size(), 4);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(rs.value(i, "KesDonemAy").toInt(), expected[i].month);
@@ -359,7 +363,8 @@ TEST(PerListTabs, PremiumLineStartsInThisMonthByName)
     TabRecord r(p, 1);
     ListEditor* e = r.section("VizitePuan").newLine();
     ASSERT_NE(e, nullptr);
-    static const char* names[] = {"Ocak", "Şubat", "Mart", "Nisan", "Mayıs", "Haziran", "Temmuz", "Ağustos", "Eylül", "Ekim", "Kasım", "Aralık"};
+    static const char* names[] = {"Ocak",   "Şubat",   "Mart",  "Nisan", "Mayıs", "Haziran",
+                                  "Temmuz", "Ağustos", "Eylül", "Ekim",  "Kasım", "Aralık"};
     EXPECT_EQ(e->form().shownText("Ay"), QString::fromUtf8(names[QDate::currentDate().month() - 1]));
     EXPECT_EQ(e->form().shownText("Yil"), QString::number(QDate::currentDate().year()));
     ASSERT_TRUE(e->form().enter("PrimGunSayi", "30"));
@@ -423,27 +428,42 @@ TEST(PerListTabs, DISABLED_ShotsOfEachTab)
     const QDate today = QDate::currentDate();
     const QDate first(today.year(), today.month(), 1);
     TabRecord r(p, 1, [&] {
-        exec(p, "INSERT INTO VizitePuantaj (PersonelID, Yil, Ay, PrimGunSayi, UcretRakam, UcretYazi, EkOdeme) VALUES (1, 2024, 'Kasım', 30, 17002, 'OnYediBinİki', 500)");
-        exec(p, "INSERT INTO OncekiIS (PersonelID, FirmaAd, FirmaAdres, Gorev, Is_Giris, Is_Cikis) VALUES (1, 'Anadolu Lojistik A.Ş.', 'Organize Sanayi Bölgesi 3. Cadde No:12 Kayseri', 'Depo Sorumlusu', :g, :c)",
+        exec(p, "INSERT INTO VizitePuantaj (PersonelID, Yil, Ay, PrimGunSayi, UcretRakam, UcretYazi, EkOdeme) VALUES (1, 2024, 'Kasım', "
+                "30, 17002, 'OnYediBinİki', 500)");
+        exec(p,
+             "INSERT INTO OncekiIS (PersonelID, FirmaAd, FirmaAdres, Gorev, Is_Giris, Is_Cikis) VALUES (1, 'Anadolu Lojistik A.Ş.', "
+             "'Organize Sanayi Bölgesi 3. Cadde No:12 Kayseri', 'Depo Sorumlusu', :g, :c)",
              {{"g", day(2019, 3, 1)}, {"c", day(2023, 8, 31)}});
-        exec(p, "INSERT INTO Vize (PersonelID, UlkeID, VizeBasTarih, VizeBitTarih, VizeUcret, OdemeTur) VALUES (1, (SELECT MIN(ID) FROM Ulke), :b, :e, 60, 'EUR')",
+        exec(p,
+             "INSERT INTO Vize (PersonelID, UlkeID, VizeBasTarih, VizeBitTarih, VizeUcret, OdemeTur) VALUES (1, (SELECT MIN(ID) FROM "
+             "Ulke), :b, :e, 60, 'EUR')",
              {{"b", day(2024, 4, 1)}, {"e", day(2025, 3, 31)}});
         exec(p, "INSERT INTO PerIzinKota (PersonelID, HakYil, IzinTur, GunSayi) VALUES (1, :y, 'Senelik İzin', 14)", {{"y", today.year()}});
-        exec(p, "INSERT INTO PerIzinKota (PersonelID, HakYil, IzinTur, GunSayi) VALUES (1, :y, 'Senelik İzin', 14)", {{"y", today.year() - 1}});
+        exec(p, "INSERT INTO PerIzinKota (PersonelID, HakYil, IzinTur, GunSayi) VALUES (1, :y, 'Senelik İzin', 14)",
+             {{"y", today.year() - 1}});
         exec(p, "INSERT INTO PerIzin (PersonelID, IzinNeden, BasTarih, BitTarih, GunSayi) VALUES (1, 'Senelik İzin', :b, :e, 5)",
              {{"b", day(today.year(), 1, 8)}, {"e", day(today.year(), 1, 12)}});
         exec(p, "INSERT INTO PerIzin (PersonelID, IzinNeden, BasTarih, BitTarih, GunSayi) VALUES (1, 'Mazeret', :b, :e, 3)",
              {{"b", day(today.year(), 2, 5)}, {"e", day(today.year(), 2, 7)}});
         const QDate earlier = first.addMonths(-1);
-        exec(p, "INSERT INTO PerMaas (PersonelID, MaasDonemAy, MaasDonemYil, MaasTur, Maas, AUTOTarih) VALUES (1, :m, :y, 'Maaş', 10000, :a)",
+        exec(p,
+             "INSERT INTO PerMaas (PersonelID, MaasDonemAy, MaasDonemYil, MaasTur, Maas, AUTOTarih) VALUES (1, :m, :y, 'Maaş', 10000, :a)",
              {{"m", earlier.month()}, {"y", earlier.year()}, {"a", db::JetDate::fromDate(earlier)}});
-        exec(p, "INSERT INTO PerMaasKesinti (PersonelID, KesDonemAy, KesDonemYil, KesTur, Kesinti, AUTOTarih) VALUES (1, :m, :y, 'Avans', 2500, :a)",
+        exec(p,
+             "INSERT INTO PerMaasKesinti (PersonelID, KesDonemAy, KesDonemYil, KesTur, Kesinti, AUTOTarih) VALUES (1, :m, :y, 'Avans', "
+             "2500, :a)",
              {{"m", earlier.month()}, {"y", earlier.year()}, {"a", db::JetDate::fromDate(earlier)}});
-        exec(p, "INSERT INTO PerMaas (PersonelID, MaasDonemAy, MaasDonemYil, MaasTur, Maas, Tarih, AUTOTarih) VALUES (1, :m, :y, 'Maaş', 5000, :t, :a)",
+        exec(p,
+             "INSERT INTO PerMaas (PersonelID, MaasDonemAy, MaasDonemYil, MaasTur, Maas, Tarih, AUTOTarih) VALUES (1, :m, :y, 'Maaş', "
+             "5000, :t, :a)",
              {{"m", first.month()}, {"y", first.year()}, {"t", db::JetDate::fromDate(today)}, {"a", db::JetDate::fromDate(first)}});
-        exec(p, "INSERT INTO PerMaasKesinti (PersonelID, KesDonemAy, KesDonemYil, KesTur, Kesinti, Tarih, AUTOTarih) VALUES (1, :m, :y, 'Avans', 1000, :t, :a)",
+        exec(p,
+             "INSERT INTO PerMaasKesinti (PersonelID, KesDonemAy, KesDonemYil, KesTur, Kesinti, Tarih, AUTOTarih) VALUES (1, :m, :y, "
+             "'Avans', 1000, :t, :a)",
              {{"m", first.month()}, {"y", first.year()}, {"t", db::JetDate::fromDate(today)}, {"a", db::JetDate::fromDate(first)}});
-        exec(p, "INSERT INTO PERHARCIRAH (PersonelID, Tarih, Gorev, Aciklama, Avans_Tutar) VALUES (1, :t, 'Ankara fuarı', 'Yol ve konaklama', 1000)",
+        exec(p,
+             "INSERT INTO PERHARCIRAH (PersonelID, Tarih, Gorev, Aciklama, Avans_Tutar) VALUES (1, :t, 'Ankara fuarı', 'Yol ve konaklama', "
+             "1000)",
              {{"t", db::JetDate::fromDate(today.addDays(-2))}});
         exec(p, "INSERT INTO PERHARCAMA (PersonelID, Tarih, Gorev, Aciklama, Harcama_Tutar) VALUES (1, :t, 'Ankara fuarı', 'Otel', 400)",
              {{"t", db::JetDate::fromDate(today.addDays(-2))}});
@@ -454,7 +474,8 @@ TEST(PerListTabs, DISABLED_ShotsOfEachTab)
     const struct {
         int tab;
         const char* file;
-    } tabs[] = {{3, "perlist_prim"}, {4, "perlist_onceki_is"}, {5, "perlist_vize"}, {6, "perlist_izin"}, {7, "perlist_maas"}, {8, "perlist_harcirah"}};
+    } tabs[] = {{3, "perlist_prim"}, {4, "perlist_onceki_is"}, {5, "perlist_vize"},
+                {6, "perlist_izin"}, {7, "perlist_maas"},      {8, "perlist_harcirah"}};
     for (const auto& t : tabs) {
         r.w->tabs()->setCurrentIndex(t.tab);
         QTest::qWait(30);
@@ -484,9 +505,7 @@ TEST(PerListTabs, DISABLED_ShotsOfEachTab)
 TEST(PerListTabs, EditorsOpenFromTheListAndCancelWhenClosed)
 {
     Program p(1);
-    TabRecord r(p, 1, [&] {
-        exec(p, "INSERT INTO PerIzinKota (PersonelID, HakYil, IzinTur, GunSayi) VALUES (1, 2024, 'Senelik', 14)");
-    });
+    TabRecord r(p, 1, [&] { exec(p, "INSERT INTO PerIzinKota (PersonelID, HakYil, IzinTur, GunSayi) VALUES (1, 2024, 'Senelik', 14)"); });
     ListSection& s = r.section("PerIzinKota");
     // Closing a new line's editor leaves nothing behind.
     ListEditor* e = s.newLine();

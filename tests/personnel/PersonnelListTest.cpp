@@ -28,8 +28,7 @@ namespace {
 void insertCodes(Program& p, const QStringList& codes)
 {
     for (const QString& c : codes)
-        p.db().exec(u"INSERT INTO Personel (PersonelKod, Adi, Soyadi, AdSoyad) VALUES (:k, 'Ad', 'Soyad', 'Ad Soyad')"_s,
-                    {{u"k"_s, c}});
+        p.db().exec(u"INSERT INTO Personel (PersonelKod, Adi, Soyadi, AdSoyad) VALUES (:k, 'Ad', 'Soyad', 'Ad Soyad')"_s, {{u"k"_s, c}});
 }
 
 QImage storedPicture(Program& p, qint64 id)
@@ -219,7 +218,8 @@ TEST(PersonnelList, DeleteRemovesThePersonWithEverythingKeptForThem)
     const qint64 id = w->personelQ().asInt(u"ID"_s);
     const db::Params byId{{u"id"_s, id}};
     p.db().exec(u"INSERT INTO PerIzin (PersonelID, BasTarih, BitTarih, GunSayi) VALUES (:id, 46000, 46002, 3)"_s, byId);
-    const QString dependent = u"SELECT (SELECT COUNT(*) FROM PerIzin WHERE PersonelID=:id) + (SELECT COUNT(*) FROM Vize WHERE PersonelID=:id)"_s;
+    const QString dependent =
+        u"SELECT (SELECT COUNT(*) FROM PerIzin WHERE PersonelID=:id) + (SELECT COUNT(*) FROM Vize WHERE PersonelID=:id)"_s;
     ASSERT_GT(p.scalar(dependent, byId).toInt(), 0);
     // The navigation buttons moved Dm1.Personel elsewhere: the list's row is what counts.
     w->moveButton(3)->click();

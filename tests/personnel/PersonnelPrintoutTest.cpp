@@ -12,11 +12,11 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QPointer>
-#include <QPushButton>
-#include <QTest>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ bool havePdftotext() { return !QStandardPaths::findExecutable(u"pdftotext"_s).is
 QString pdftotext(const QString& pdf)
 {
     QProcess p;
-    p.start(u"pdftotext"_s, { u"-layout"_s, pdf, u"-"_s });
+    p.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
@@ -54,35 +54,34 @@ struct Db {
     qint64 person(const QString& name)
     {
         db->exec(u"Insert Into Personel (Adi, Soyadi, AdSoyad) Values (:A, :S, :N)"_s,
-            { { u"A"_s, name.section(u' ', 0, 0) }, { u"S"_s, name.section(u' ', 1) },
-                { u"N"_s, name } });
+                 {{u"A"_s, name.section(u' ', 0, 0)}, {u"S"_s, name.section(u' ', 1)}, {u"N"_s, name}});
         return db->scalar(u"Select Max(ID) From Personel"_s).toLongLong();
     }
 
     void earning(qint64 id, int month, int year, double amount, const QString& kind = u"Maaş"_s)
     {
         db->exec(u"Insert Into PerMaas (PersonelID, MaasDonemAy, MaasDonemYil, MaasTur, Maas, Tarih, "
-                                "AUTOTarih) Values (:P, :M, :Y, :T, :A, :D, :D)"_s,
-            { { u"P"_s, id }, { u"M"_s, month }, { u"Y"_s, year },
-                { u"T"_s, kind }, { u"A"_s, amount },
-                { u"D"_s, db::JetDate::fromDate(QDate(year, month, 1)) } });
+                 "AUTOTarih) Values (:P, :M, :Y, :T, :A, :D, :D)"_s,
+                 {{u"P"_s, id},
+                  {u"M"_s, month},
+                  {u"Y"_s, year},
+                  {u"T"_s, kind},
+                  {u"A"_s, amount},
+                  {u"D"_s, db::JetDate::fromDate(QDate(year, month, 1))}});
     }
 
     void deduction(qint64 id, int month, int year, double amount)
     {
         db->exec(u"Insert Into PerMaasKesinti (PersonelID, KesDonemAy, KesDonemYil, KesTur, Kesinti, "
-                                "Tarih, AUTOTarih) Values (:P, :M, :Y, 'Avans', :A, :D, :D)"_s,
-            { { u"P"_s, id }, { u"M"_s, month }, { u"Y"_s, year },
-                { u"A"_s, amount }, { u"D"_s, db::JetDate::fromDate(QDate(year, month, 1)) } });
+                 "Tarih, AUTOTarih) Values (:P, :M, :Y, 'Avans', :A, :D, :D)"_s,
+                 {{u"P"_s, id}, {u"M"_s, month}, {u"Y"_s, year}, {u"A"_s, amount}, {u"D"_s, db::JetDate::fromDate(QDate(year, month, 1))}});
     }
 
     void travel(const char* table, const char* amountColumn, qint64 id, const QDate& day, double amount)
     {
         db->exec(u"Insert Into %1 (PersonelID, Tarih, Gorev, Aciklama, %2) Values (:P, :D, 'Ankara', "
-                                "'Yol', :A)"_s
-                     .arg(QString::fromLatin1(table), QString::fromLatin1(amountColumn)),
-            { { u"P"_s, id }, { u"D"_s, db::JetDate::fromDate(day) },
-                { u"A"_s, amount } });
+                 "'Yol', :A)"_s.arg(QString::fromLatin1(table), QString::fromLatin1(amountColumn)),
+                 {{u"P"_s, id}, {u"D"_s, db::JetDate::fromDate(day)}, {u"A"_s, amount}});
     }
 
     // Prints the kind to PDF and reads it back as text.
@@ -112,22 +111,22 @@ TEST(PersonnelPrintouts, EveryKindPrintsDemoData)
 {
     if (!havePdftotext()) GTEST_SKIP() << "pdftotext missing";
     Db f;
-    data::fillDemo(*f.db, { 3, 0, 5 });
+    data::fillDemo(*f.db, {3, 0, 5});
     const qint64 id = f.db->scalar(u"Select Min(ID) From Personel"_s).toLongLong();
-    const QString name = f.db->scalar(u"Select Adi From Personel Where ID=:I"_s, { { u"I"_s, id } }).toString();
+    const QString name = f.db->scalar(u"Select Adi From Personel Where ID=:I"_s, {{u"I"_s, id}}).toString();
     const struct {
         const char* kind;
         const char* module;
         const char16_t* title;
         bool showsName;
     } cases[] = {
-        { personnel::kSicilKind, "Report4", u"Personel Sicil Kartı", true },
-        { personnel::kFotoListeKind, "Report4", u"Personel Liste", true },
-        { personnel::kIzinKind, "Report4", u"Personel İzin Raporu", false },
-        { personnel::kMaasKind, "Report4", u"Personel Tahakkuk", false },
-        { personnel::kMaasDonemKind, "Report5", u"Maaş/Tahakkuk Kontrol Formu Raporu", true },
-        { personnel::kYillikKind, "Report5", u"Personel Yıllık Hakediş Raporu", false },
-        { personnel::kHarcirahKind, "Report6", u"Personel Harcırah Hareketleri", false },
+        {personnel::kSicilKind, "Report4", u"Personel Sicil Kartı", true},
+        {personnel::kFotoListeKind, "Report4", u"Personel Liste", true},
+        {personnel::kIzinKind, "Report4", u"Personel İzin Raporu", false},
+        {personnel::kMaasKind, "Report4", u"Personel Tahakkuk", false},
+        {personnel::kMaasDonemKind, "Report5", u"Maaş/Tahakkuk Kontrol Formu Raporu", true},
+        {personnel::kYillikKind, "Report5", u"Personel Yıllık Hakediş Raporu", false},
+        {personnel::kHarcirahKind, "Report6", u"Personel Harcırah Hareketleri", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -136,7 +135,7 @@ TEST(PersonnelPrintouts, EveryKindPrintsDemoData)
         ASSERT_NE(def, nullptr);
         EXPECT_EQ(def->module, QString::fromLatin1(c.module));
         int pages = 0;
-        const QString text = f.print(c.kind, def->idParam.isEmpty() ? db::Params {} : db::Params { { def->idParam, id } }, &pages);
+        const QString text = f.print(c.kind, def->idParam.isEmpty() ? db::Params{} : db::Params{{def->idParam, id}}, &pages);
         EXPECT_GE(pages, 1);
         EXPECT_TRUE(text.contains(QString::fromUtf16(c.title))) << text.toStdString();
         EXPECT_TRUE(text.contains(u"Tirsa Ravaveda Devur"_s));
@@ -153,9 +152,9 @@ TEST(PersonnelPrintouts, PeriodStatementTotals)
         double earlierEarnings, earlierDeductions;
         const char *earnings, *deductions, *carried, *accrual;
     } cases[] = {
-        { 10000, 2500, "5.000,00", "1.000,00", "7.500,00", "11.500,00" },
-        { 2000, 0, "5.000,00", "1.000,00", "2.000,00", "6.000,00" },
-        { 0, 0, "5.000,00", "1.000,00", "0,00", "4.000,00" },
+        {10000, 2500, "5.000,00", "1.000,00", "7.500,00", "11.500,00"},
+        {2000, 0, "5.000,00", "1.000,00", "2.000,00", "6.000,00"},
+        {0, 0, "5.000,00", "1.000,00", "0,00", "4.000,00"},
     };
     for (const auto& c : cases) {
         Db f;
@@ -168,7 +167,7 @@ TEST(PersonnelPrintouts, PeriodStatementTotals)
         f.deduction(id, 5, 2024, 1000);
         f.earning(id, 6, 2024, 9999); // a later period counts nowhere
         f.earning(other, 5, 2024, 7777);
-        const QString text = f.print(personnel::kMaasKind, params({ { "PerID", id }, { "MDA", 5 }, { "MDY", 2024 } }));
+        const QString text = f.print(personnel::kMaasKind, params({{"PerID", id}, {"MDA", 5}, {"MDY", 2024}}));
         SCOPED_TRACE(text.toStdString());
         EXPECT_TRUE(lineWith(text, u"Ayşe Kılıç"_s).contains(u"5.2024"_s));
         EXPECT_TRUE(lineWith(text, u"Hakediş Toplamı"_s).endsWith(QString::fromLatin1(c.earnings)));
@@ -187,17 +186,17 @@ TEST(PersonnelPrintouts, EmptyPeriodPrintsZeros)
     if (!havePdftotext()) GTEST_SKIP() << "pdftotext missing";
     Db f;
     const qint64 id = f.person(u"Ayşe Kılıç"_s);
-    const QString text = f.print(personnel::kMaasKind, params({ { "PerID", id }, { "MDA", 2 }, { "MDY", 2023 } }));
+    const QString text = f.print(personnel::kMaasKind, params({{"PerID", id}, {"MDA", 2}, {"MDY", 2023}}));
     SCOPED_TRACE(text.toStdString());
     EXPECT_FALSE(text.contains(u"Ayşe"_s));
     EXPECT_TRUE(text.contains(u"Dönem Hakedişleri"_s));
     EXPECT_TRUE(text.contains(u"Dönem Kesintileri"_s));
-    for (const char16_t* label : { u"Hakediş Toplamı", u"Kesinti Toplamı", u"Önceki Dönemden Bakiye", u"Tahakkuk Tutarı" })
+    for (const char16_t* label : {u"Hakediş Toplamı", u"Kesinti Toplamı", u"Önceki Dönemden Bakiye", u"Tahakkuk Tutarı"})
         EXPECT_TRUE(lineWith(text, QString::fromUtf16(label)).endsWith(u"0,00"_s)) << QString::fromUtf16(label).toStdString();
 
     // Deductions only: no name in the title, the deductions and a negative accrual.
     f.deduction(id, 2, 2023, 300);
-    const QString deductions = f.print(personnel::kMaasKind, params({ { "PerID", id }, { "MDA", 2 }, { "MDY", 2023 } }));
+    const QString deductions = f.print(personnel::kMaasKind, params({{"PerID", id}, {"MDA", 2}, {"MDY", 2023}}));
     EXPECT_FALSE(deductions.contains(u"Ayşe"_s));
     EXPECT_TRUE(lineWith(deductions, u"Kesinti Toplamı"_s).endsWith(u"300,00"_s));
     EXPECT_TRUE(lineWith(deductions, u"Tahakkuk Tutarı"_s).endsWith(u"-300,00"_s));
@@ -211,12 +210,12 @@ TEST(PersonnelPrintouts, PeriodDefaultsToTheCurrentMonth)
     const QDate today = QDate::currentDate();
     const qint64 id = f.person(u"Ayşe Kılıç"_s);
     f.earning(id, today.month(), today.year(), 1234.5);
-    const QString statement = f.print(personnel::kMaasKind, params({ { "PerID", id } }));
+    const QString statement = f.print(personnel::kMaasKind, params({{"PerID", id}}));
     EXPECT_TRUE(lineWith(statement, u"Hakediş Toplamı"_s).endsWith(u"1.234,50"_s)) << statement.toStdString();
     EXPECT_TRUE(statement.contains(u"%1.%2"_s.arg(today.month()).arg(today.year())));
     const QString period = f.print(personnel::kMaasDonemKind, {});
     EXPECT_TRUE(lineWith(period, u"Ayşe Kılıç"_s).endsWith(u"1.234,50"_s)) << period.toStdString();
-    const QString yearly = f.print(personnel::kYillikKind, params({ { "P1", id } }));
+    const QString yearly = f.print(personnel::kYillikKind, params({{"P1", id}}));
     EXPECT_TRUE(lineWith(yearly, u"Genel Toplam"_s).contains(u"1.234,50"_s)) << yearly.toStdString();
 }
 
@@ -230,7 +229,7 @@ TEST(PersonnelPrintouts, PeriodReportOfAllPersons)
     f.earning(a, 5, 2024, 5000);
     f.deduction(a, 5, 2024, 1200);
     f.earning(a, 4, 2024, 800);
-    const QString text = f.print(personnel::kMaasDonemKind, params({ { "Ay", 5 }, { "Yil", 2024 } }));
+    const QString text = f.print(personnel::kMaasDonemKind, params({{"Ay", 5}, {"Yil", 2024}}));
     SCOPED_TRACE(text.toStdString());
     EXPECT_TRUE(lineWith(text, u"Ayşe Kılıç"_s).endsWith(u"5.000,00 1.200,00 3.800,00"_s));
     EXPECT_TRUE(lineWith(text, u"Zeki Boş"_s).endsWith(u"0,00"_s));
@@ -249,14 +248,14 @@ TEST(PersonnelPrintouts, YearlyReport)
     f.earning(id, 3, 2024, 2000);
     f.deduction(id, 7, 2024, 50);
     f.earning(id, 1, 2025, 4444);
-    const QString text = f.print(personnel::kYillikKind, params({ { "P1", id }, { "P2", 2024 } }));
+    const QString text = f.print(personnel::kYillikKind, params({{"P1", id}, {"P2", 2024}}));
     SCOPED_TRACE(text.toStdString());
     EXPECT_EQ(lineWith(text, u"2024 / 1"_s), u"2024 / 1 1.500,00 200,00 1.300,00"_s);
     EXPECT_EQ(lineWith(text, u"2024 / 3"_s), u"2024 / 3 2.000,00 0,00 2.000,00"_s);
     EXPECT_TRUE(lineWith(text, u"2024 / 7"_s).isEmpty());
     EXPECT_EQ(lineWith(text, u"Genel Toplam"_s), u"Genel Toplam : 3.500,00 200,00 3.300,00"_s);
 
-    const QString empty = f.print(personnel::kYillikKind, params({ { "P1", id }, { "P2", 2019 } }));
+    const QString empty = f.print(personnel::kYillikKind, params({{"P1", id}, {"P2", 2019}}));
     EXPECT_EQ(lineWith(empty, u"Genel Toplam"_s), u"Genel Toplam : 0,00 0,00 0,00"_s);
 }
 
@@ -274,8 +273,7 @@ TEST(PersonnelPrintouts, TravelReportDailyBalances)
     f.travel("PERHARCIRAH", "Avans_Tutar", other, d, 9000);
     f.travel("PERHARCIRAH", "Avans_Tutar", id, d.addDays(1), 70);
 
-    const QString day = f.print(personnel::kHarcirahKind,
-        params({ { "PerID1", id }, { "T1", u"10.05.2024"_s }, { "T2", u"10.05.2024"_s } }));
+    const QString day = f.print(personnel::kHarcirahKind, params({{"PerID1", id}, {"T1", u"10.05.2024"_s}, {"T2", u"10.05.2024"_s}}));
     SCOPED_TRACE(day.toStdString());
     EXPECT_TRUE(lineWith(day, u"Devreden Bakiye"_s).endsWith(u"600,00"_s));
     EXPECT_TRUE(lineWith(day, u"MASRAF"_s).endsWith(u"250,00"_s));
@@ -284,15 +282,15 @@ TEST(PersonnelPrintouts, TravelReportDailyBalances)
     EXPECT_FALSE(day.contains(u"AVANS"_s));
 
     // The whole range, dates bound as day numbers: days in order, advances before expenses.
-    const QString range = f.print(personnel::kHarcirahKind,
-        params({ { "PerID1", id }, { "T1", QDate(2024, 5, 1) }, { "T2", QDate(2024, 5, 31) } }));
+    const QString range =
+        f.print(personnel::kHarcirahKind, params({{"PerID1", id}, {"T1", QDate(2024, 5, 1)}, {"T2", QDate(2024, 5, 31)}}));
     const qsizetype first = range.indexOf(u"07.05.2024"_s), last = range.indexOf(u"11.05.2024"_s);
     EXPECT_TRUE(first >= 0 && last > first) << range.toStdString();
     EXPECT_TRUE(lineWith(range.mid(last), u"Devreden Bakiye"_s).endsWith(u"350,00"_s));
     EXPECT_TRUE(lineWith(range.mid(last), u"Günün Bakiyesi"_s).endsWith(u"420,00"_s));
 
     // A range without lines: the titles only.
-    const QString none = f.print(personnel::kHarcirahKind, params({ { "PerID1", id } }));
+    const QString none = f.print(personnel::kHarcirahKind, params({{"PerID1", id}}));
     EXPECT_TRUE(none.contains(u"Personel Harcırah Hareketleri"_s));
     EXPECT_FALSE(none.contains(u"Günün Bakiyesi"_s));
 }
@@ -305,18 +303,20 @@ TEST(PersonnelPrintouts, RegistryCardAndLeaveReport)
     const qint64 a = f.person(u"Ayşe Kılıç"_s);
     const qint64 b = f.person(u"Veli Can"_s);
     int pages = 0;
-    const QString card = f.print(personnel::kSicilKind, params({ { "PERID", b } }), &pages);
+    const QString card = f.print(personnel::kSicilKind, params({{"PERID", b}}), &pages);
     EXPECT_EQ(pages, 1);
     EXPECT_TRUE(card.contains(u"Veli"_s));
     EXPECT_FALSE(card.contains(u"Ayşe"_s));
     EXPECT_TRUE(card.contains(u"Diğer Sahip Olduğu Yetenekler"_s));
 
-    for (const auto& [from, to, days] : { std::tuple { 1, 5, 5 }, std::tuple { 10, 12, 3 } })
+    for (const auto& [from, to, days] : {std::tuple{1, 5, 5}, std::tuple{10, 12, 3}})
         f.db->exec(u"Insert Into PerIzin (PersonelID, BasTarih, BitTarih, GunSayi, IzinNeden) Values "
-                                  "(:P, :B, :E, :G, 'Yıllık izin')"_s,
-            { { u"P"_s, a }, { u"B"_s, db::JetDate::fromDate(QDate(2024, 6, from)) },
-                { u"E"_s, db::JetDate::fromDate(QDate(2024, 6, to)) }, { u"G"_s, days } });
-    const QString leave = f.print(personnel::kIzinKind, params({ { "PerID", a } }));
+                   "(:P, :B, :E, :G, 'Yıllık izin')"_s,
+                   {{u"P"_s, a},
+                    {u"B"_s, db::JetDate::fromDate(QDate(2024, 6, from))},
+                    {u"E"_s, db::JetDate::fromDate(QDate(2024, 6, to))},
+                    {u"G"_s, days}});
+    const QString leave = f.print(personnel::kIzinKind, params({{"PerID", a}}));
     SCOPED_TRACE(leave.toStdString());
     EXPECT_TRUE(lineWith(leave, u"01.06.2024"_s).startsWith(u"01.06.2024 05.06.2024 5"_s));
     EXPECT_TRUE(lineWith(leave, u"Toplam"_s).endsWith(u"8"_s));

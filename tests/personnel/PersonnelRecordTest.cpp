@@ -35,22 +35,15 @@ struct PersonRecord : test::Record {
     using test::Record::Record;
     QString stored(const char* column, qint64 id) const
     {
-        return p.scalar(u"SELECT %1 FROM Personel WHERE ID=:id"_s.arg(QString::fromLatin1(column)),
-                        {{u"id"_s, id}})
-            .toString();
+        return p.scalar(u"SELECT %1 FROM Personel WHERE ID=:id"_s.arg(QString::fromLatin1(column)), {{u"id"_s, id}}).toString();
     }
 };
 
-void setPerson(Program& p, qint64 id, const QString& sex, const QVariant& military, const QVariant& deferment,
-               const QString& nationality, const QVariant& country)
+void setPerson(Program& p, qint64 id, const QString& sex, const QVariant& military, const QVariant& deferment, const QString& nationality,
+               const QVariant& country)
 {
     p.db().exec(u"UPDATE Personel SET Cinsiyet=:s, AskerlikDurum=:m, TecilTarih=:t, Uyruk=:u, UlkeID=:c WHERE ID=:id"_s,
-                {{u"s"_s, sex},
-                 {u"m"_s, military},
-                 {u"t"_s, deferment},
-                 {u"u"_s, nationality},
-                 {u"c"_s, country},
-                 {u"id"_s, id}});
+                {{u"s"_s, sex}, {u"m"_s, military}, {u"t"_s, deferment}, {u"u"_s, nationality}, {u"c"_s, country}, {u"id"_s, id}});
 }
 
 const QColor kYellow = FieldForm::editableColour();
@@ -62,8 +55,8 @@ TEST(PersonnelRecord, TabsInOrderAndTheFirstSelected)
 {
     Program p(2);
     PersonRecord r(p, 1);
-    const QStringList expected{"Standart Bilgiler", "Kişisel Bilg.", "Kayıt Evr.", "Prim Öde. Bilg.", "Önceki İşy.",
-                               "Pasaport ve Vize", "İzin Bilg.", "Maaş ve Avans Bilg.", "Harcırah Hrk."};
+    const QStringList expected{"Standart Bilgiler", "Kişisel Bilg.", "Kayıt Evr.",          "Prim Öde. Bilg.", "Önceki İşy.",
+                               "Pasaport ve Vize",  "İzin Bilg.",    "Maaş ve Avans Bilg.", "Harcırah Hrk."};
     QStringList tabs;
     for (int i = 0; i < r.w->tabs()->count(); ++i) tabs << r.w->tabs()->tabText(i);
     EXPECT_EQ(tabs, expected);
@@ -78,7 +71,7 @@ TEST(PersonnelRecord, InputsShowTheStoredValuesTheTurkishWay)
 {
     Program p(2);
     p.db().exec(u"UPDATE Personel SET Maas=7500, DogumTarih=:d, MaasGun=15, Sak_Dilim=2, HizmetAkti=1, "
-                               "Evrak_HepatitB_Sonuc=0 WHERE ID=1"_s,
+                "Evrak_HepatitB_Sonuc=0 WHERE ID=1"_s,
                 {{u"d"_s, db::JetDate::fromDate(QDate(1980, 3, 7))}});
     PersonRecord r(p, 1);
     struct Case {
@@ -86,9 +79,12 @@ TEST(PersonnelRecord, InputsShowTheStoredValuesTheTurkishWay)
         QString shown;
     };
     const Case cases[] = {
-        {"Maas", u"7.500,00"_s},     {"DogumTarih", u"07.03.1980"_s},
-        {"MaasGun", u"15"_s},        {"Sak_Dilim", u"2"_s},
-        {"HizmetAkti", u"1"_s},      {"Evrak_HepatitB_Sonuc", u"Negatif"_s},
+        {"Maas", u"7.500,00"_s},
+        {"DogumTarih", u"07.03.1980"_s},
+        {"MaasGun", u"15"_s},
+        {"Sak_Dilim", u"2"_s},
+        {"HizmetAkti", u"1"_s},
+        {"Evrak_HepatitB_Sonuc", u"Negatif"_s},
         {"Adi", r.stored("Adi", 1)},
         {"DogumYeri", p.scalar(u"SELECT Sehir FROM Sehir WHERE ID=(SELECT DogumYeri FROM Personel WHERE ID=1)"_s).toString()},
     };

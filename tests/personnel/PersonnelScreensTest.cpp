@@ -41,7 +41,7 @@ TEST(PersonnelScreens, DISABLED_WriteListAndRecordTabs)
     // every rule closed.
     const QVariant country = p.scalar(u"SELECT MAX(ID) FROM Ulke"_s);
     p.db().exec(u"UPDATE Personel SET Cinsiyet='Erkek', AskerlikDurum='Tecilli', TecilTarih=47000, Uyruk=:u, "
-                               "UlkeID=:c, Sak_Dilim=2, Evrak_HepatitB_Anti=1, Evrak_HepatitB_Anti_Sonuc=0 WHERE ID=1"_s,
+                "UlkeID=:c, Sak_Dilim=2, Evrak_HepatitB_Anti=1, Evrak_HepatitB_Anti_Sonuc=0 WHERE ID=1"_s,
                 {{u"u"_s, u"Yabancı"_s}, {u"c"_s, country}});
     p.dm1->Personel.requery();
     w->requeryList();

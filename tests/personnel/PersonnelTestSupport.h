@@ -33,7 +33,8 @@ using namespace Qt::StringLiterals;
 // its main window, as the running program has them.
 struct Program : app::test::ProgramFixture {
     explicit Program(int persons = 0)
-        : ProgramFixture({persons, 2, 7}, [] { registerPersonnelWindows(); }, QSize(1400, 860))
+        : ProgramFixture(
+              {persons, 2, 7}, [] { registerPersonnelWindows(); }, QSize(1400, 860))
     {
     }
 

@@ -27,10 +27,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
     ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
-QByteArray smallJpeg(const QColor& colour = QColor(200, 60, 40))
-{
-    return encoded(samplePicture({120, 160}, colour), "JPEG", 90);
-}
+QByteArray smallJpeg(const QColor& colour = QColor(200, 60, 40)) { return encoded(samplePicture({120, 160}, colour), "JPEG", 90); }
 
 // The colour in the middle of a stored JPEG's top-left corner, to tell pictures apart.
 QColor cornerColour(const QByteArray& jpeg)
@@ -49,7 +46,7 @@ struct PickCase {
     const char* fileName;
     std::function<QByteArray()> content; // empty: no such file
     enum Outcome { Stored, StoredAsJpeg, Refused, Unchanged } outcome;
-    QString message;           // the exact box text; "*" for any error box
+    QString message; // the exact box text; "*" for any error box
 };
 
 class PickFile : public ::testing::TestWithParam<PickCase> {};
@@ -125,18 +122,29 @@ INSTANTIATE_TEST_SUITE_P(
                  PhotoEditor::tooLargeText},
         PickCase{"LowerCaseJpeg", "vesikalık.jpeg", [] { return smallJpeg(); }, PickCase::Stored, {}},
         PickCase{"UpperCaseJpg", "FOTO.JPG", [] { return smallJpeg(); }, PickCase::Stored, {}},
-        PickCase{"SeveralMegabyteBitmap", "büyük.bmp", [] { return encoded(noisePicture({1400, 1000}), "BMP"); },
-                 PickCase::StoredAsJpeg, {}},
-        PickCase{"UpperCaseBitmap", "KÜÇÜK.BMP", [] { return encoded(samplePicture({64, 48}, Qt::yellow), "BMP"); },
-                 PickCase::StoredAsJpeg, {}},
-        PickCase{"Png", "foto.png", [] { return encoded(samplePicture({64, 48}, Qt::red), "PNG"); }, PickCase::Refused,
-                 PhotoEditor::wrongKindText},
+        PickCase{"SeveralMegabyteBitmap",
+                 "büyük.bmp",
+                 [] {
+                     return encoded(noisePicture({1400, 1000}), "BMP");
+                 },
+                 PickCase::StoredAsJpeg,
+                 {}},
+        PickCase{"UpperCaseBitmap",
+                 "KÜÇÜK.BMP",
+                 [] {
+                     return encoded(samplePicture({64, 48}, Qt::yellow), "BMP");
+                 },
+                 PickCase::StoredAsJpeg,
+                 {}},
+        PickCase{"Png", "foto.png",
+                 [] {
+                     return encoded(samplePicture({64, 48}, Qt::red), "PNG");
+                 },
+                 PickCase::Refused, PhotoEditor::wrongKindText},
         PickCase{"NoExtension", "foto", [] { return smallJpeg(); }, PickCase::Refused, PhotoEditor::wrongKindText},
-        PickCase{"JpegThatIsNoPicture", "bozuk.jpg", [] { return QByteArray("not a picture at all"); }, PickCase::Refused,
-                 u"*"_s},
+        PickCase{"JpegThatIsNoPicture", "bozuk.jpg", [] { return QByteArray("not a picture at all"); }, PickCase::Refused, u"*"_s},
         PickCase{"MissingJpeg", "yok.jpg", nullptr, PickCase::Refused, u"*"_s},
-        PickCase{"BitmapThatIsNoPicture", "bozuk.bmp", [] { return QByteArray("BM but nothing else"); },
-                 PickCase::Unchanged, {}},
+        PickCase{"BitmapThatIsNoPicture", "bozuk.bmp", [] { return QByteArray("BM but nothing else"); }, PickCase::Unchanged, {}},
         PickCase{"MissingBitmap", "yok.bmp", nullptr, PickCase::Unchanged, {}}),
     [](const ::testing::TestParamInfo<PickCase>& info) { return std::string(info.param.label); });
 

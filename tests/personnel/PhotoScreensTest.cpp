@@ -38,8 +38,7 @@ TEST(PhotoScreens, DISABLED_WritePhotoWindows)
     QTest::qWait(20);
     ASSERT_TRUE(group.grab().save(dir + "/photo_box.png"));
 
-    auto source = std::make_unique<SyntheticCameraSource>(QStringList{u"USB2.0 HD UVC WebCam"_s,
-                                                                     u"Dahili Kamera"_s});
+    auto source = std::make_unique<SyntheticCameraSource>(QStringList{u"USB2.0 HD UVC WebCam"_s, u"Dahili Kamera"_s});
     auto* dialog = new DlgKamera(nullptr, std::move(source));
     dialog->show();
     QTest::qWait(20);

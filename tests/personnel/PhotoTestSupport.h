@@ -168,23 +168,16 @@ struct PersonRow {
     explicit PersonRow(const QVariant& photo = {})
     {
         store.db->exec(u"Insert Into Personel (Adi, Soyadi, Resim) Values (:A, :S, :R)"_s,
-                       {{u"A"_s, u"Ayşe"_s},
-                        {u"S"_s, u"Yılmaz"_s},
-                        {u"R"_s, photo}});
+                       {{u"A"_s, u"Ayşe"_s}, {u"S"_s, u"Yılmaz"_s}, {u"R"_s, photo}});
         id = store.db->lastInsertId();
-        personel = std::make_unique<db::Dataset>(*store.db, u"Personel"_s,
-                                                 u"Select * From Personel Where ID=:ID"_s);
+        personel = std::make_unique<db::Dataset>(*store.db, u"Personel"_s, u"Select * From Personel Where ID=:ID"_s);
         personel->setParam(u"ID"_s, id);
         personel->open();
         personel->edit();
     }
 
     // What the file holds now, not the row being edited.
-    QByteArray storedPhoto() const
-    {
-        return store.db->scalar(u"Select Resim From Personel Where ID=:ID"_s, {{u"ID"_s, id}})
-            .toByteArray();
-    }
+    QByteArray storedPhoto() const { return store.db->scalar(u"Select Resim From Personel Where ID=:ID"_s, {{u"ID"_s, id}}).toByteArray(); }
     QByteArray editedPhoto() const { return personel->value(u"Resim"_s).toByteArray(); }
 };
 

@@ -24,7 +24,7 @@ TEST(ReportPdf, VehicleListReadsBackWithItsTextsAndPageNumbers)
     VehicleDb v(100);
     const Report r = openPrintout(v.db, u"AracListesi"_s, {});
     EXPECT_FALSE(ReportModules::instance().exists(u"Report4"_s)); // freed after use
-    const Document doc = layout(r, { QDateTime(QDate(2026, 3, 9), QTime(9, 0)) });
+    const Document doc = layout(r, {QDateTime(QDate(2026, 3, 9), QTime(9, 0))});
     const QString pdf = outDir() + u"/arac-listesi.pdf"_s;
     writePdf(doc, pdf);
     writeImages(doc, outDir() + u"/arac-listesi.png"_s, "PNG", 110);
@@ -32,9 +32,10 @@ TEST(ReportPdf, VehicleListReadsBackWithItsTextsAndPageNumbers)
     const QString text = reporttest::pdftotext(pdf);
     EXPECT_EQ(text.count(u'\f'), 3) << "three pages";
     const QString flat = text.simplified(); // text extraction folds runs of blanks
-    for (const char* s : { "Araç Listesi", "Marka", "Model", "Model Yılı", "Plaka", "Trafik Sig.", "Kasko", "Muayene", "Çevre Pulu",
-             "Marka 1 ", "34 AB 001", "34 AB 100", "15.01.2026", "28.02.2026", "01.03.2027", "31.12.2025", "2001", "Sayfa :  1-3",
-             "Sayfa :  2-3", "Sayfa :  3-3", "09.03.2026", "Tirsa Ravaveda Devur" })
+    for (const char* s :
+         {"Araç Listesi", "Marka",        "Model",        "Model Yılı",   "Plaka",      "Trafik Sig.",         "Kasko",      "Muayene",
+          "Çevre Pulu",   "Marka 1 ",     "34 AB 001",    "34 AB 100",    "15.01.2026", "28.02.2026",          "01.03.2027", "31.12.2025",
+          "2001",         "Sayfa :  1-3", "Sayfa :  2-3", "Sayfa :  3-3", "09.03.2026", "Tirsa Ravaveda Devur"})
         EXPECT_TRUE(flat.contains(QString::fromUtf8(s).simplified())) << s;
     const QStringList pages = text.split(u'\f');
     EXPECT_EQ(pages[0].count(u"Araç Listesi"_s), 1);
@@ -47,14 +48,14 @@ TEST(ReportPdf, UnwritablePathGivesAMessageAndLeavesNoFile)
     TempDir tmp;
     Template t;
     t.name = u"Boş"_s;
-    const Document doc = layout(Report { t, {} });
+    const Document doc = layout(Report{t, {}});
     // Paths that cannot take a file whatever the user's rights: a folder under a plain file, a
     // missing folder, and a name that is already a folder.
     QFile plain(tmp.file("dosya"));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
     QDir().mkpath(tmp.file("klasor.pdf"));
-    const QString targets[] = { tmp.file("dosya/rapor.pdf"), tmp.file("yok/olmayan/rapor.pdf"), tmp.file("klasor.pdf") };
+    const QString targets[] = {tmp.file("dosya/rapor.pdf"), tmp.file("yok/olmayan/rapor.pdf"), tmp.file("klasor.pdf")};
     for (const QString& target : targets) {
         try {
             writePdf(doc, target);
@@ -66,7 +67,7 @@ TEST(ReportPdf, UnwritablePathGivesAMessageAndLeavesNoFile)
     }
     // Nothing is left behind: no partial file, no temporary file.
     EXPECT_EQ(QDir(tmp.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-        (QStringList { u"dosya"_s, u"klasor.pdf"_s }));
+              (QStringList{u"dosya"_s, u"klasor.pdf"_s}));
     EXPECT_TRUE(QDir(tmp.file("klasor.pdf")).isEmpty());
 }
 
@@ -90,7 +91,7 @@ TEST(ReportPdf, TabularReportsExportToSpreadsheetAndCsv)
     ASSERT_TRUE(x.open(QIODevice::ReadOnly));
     EXPECT_TRUE(x.read(2) == "PK"); // an Office Open XML package
     EXPECT_GT(x.size(), 2000);
-    EXPECT_EQ(QDir(v.tmp.dir.path()).entryList({ u".araclar*"_s }, QDir::Files | QDir::Hidden).size(), 0);
+    EXPECT_EQ(QDir(v.tmp.dir.path()).entryList({u".araclar*"_s}, QDir::Files | QDir::Hidden).size(), 0);
 }
 
 TEST(ReportPdf, FormLikeTemplateWithFrameFitsOnOnePage)
@@ -99,7 +100,7 @@ TEST(ReportPdf, FormLikeTemplateWithFrameFitsOnOnePage)
     Template t;
     t.name = u"Form"_s;
     t.page.frame = true;
-    Band title { BandKind::ReportTitle, 250 };
+    Band title{BandKind::ReportTitle, 250};
     title.items.push_back(textItem(0, 0, 190, 8, u"SOSYAL SİGORTALAR KURUMU"_s, 12, true, Qt::AlignCenter));
     title.items.push_back(textItem(0, 10, 60, 6, u"Adı ve Soyadı"_s));
     Item name = textItem(60, 10, 80, 6, u"[TempQFRDataset.\"AdSoyad\"]"_s, 9, true);
@@ -114,20 +115,21 @@ TEST(ReportPdf, FormLikeTemplateWithFrameFitsOnOnePage)
     Item money = textItem(0, 40, 100, 6, u"[Ucret]"_s);
     money.format = u"%2.2m"_s;
     title.items.push_back(money);
-    Band footer { BandKind::PageFooter, 8 };
+    Band footer{BandKind::PageFooter, 8};
     footer.items.push_back(textItem(0, 0, 60, 6, u"07.0500.075.01"_s, 7));
-    t.bands = { title, footer };
-    const Report r { t,
-        reporttest::resultSet({ { "AdSoyad", db::FieldKind::Text }, { "Cinsiyet", db::FieldKind::Text }, { "Saat", db::FieldKind::Date },
-                                  { "Ucret", db::FieldKind::Currency } },
-            { { u"Ayşe Yılmaz"_s, u"Erkek"_s, 0.0, 12500.5 } }) };
+    t.bands = {title, footer};
+    const Report r{t, reporttest::resultSet({{"AdSoyad", db::FieldKind::Text},
+                                             {"Cinsiyet", db::FieldKind::Text},
+                                             {"Saat", db::FieldKind::Date},
+                                             {"Ucret", db::FieldKind::Currency}},
+                                            {{u"Ayşe Yılmaz"_s, u"Erkek"_s, 0.0, 12500.5}})};
     TempDir tmp;
     const Document doc = layout(r);
     writePdf(doc, tmp.file("form.pdf"));
     writeImages(doc, outDir() + u"/form.png"_s, "PNG", 110);
     const QString text = reporttest::pdftotext(tmp.file("form.pdf"));
     EXPECT_EQ(text.count(u'\f'), 1);
-    for (const char* s : { "SOSYAL SİGORTALAR KURUMU", "Ayşe Yılmaz", "12.500,50 TL", "07.0500.075.01" })
+    for (const char* s : {"SOSYAL SİGORTALAR KURUMU", "Ayşe Yılmaz", "12.500,50 TL", "07.0500.075.01"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
     EXPECT_FALSE(text.contains(u"00:00"_s));
 }

@@ -29,10 +29,15 @@ struct VehicleDb {
         db::Database::Transaction tx(db);
         for (int i = 1; i <= count; ++i)
             db.exec(u"INSERT INTO Araclar (FirmaID, Marka, Model, ModelYili, PlakaNo, TrafikSig, KaskoSig, Muayene, CevrePulu) "
-                                   "VALUES (1, :marka, :model, :yil, :plaka, :t, :k, :m, :c)"_s,
-                { { "marka", u"Marka %1"_s.arg(i) }, { "model", u"Model %1"_s.arg(i) },
-                    { "yil", 2000 + i % 25 }, { "plaka", u"34 AB %1"_s.arg(i, 3, 10, QChar(u'0')) },
-                    { "t", QDate(2026, 1, 15) }, { "k", QDate(2026, 2, 28) }, { "m", QDate(2027, 3, 1) }, { "c", QDate(2025, 12, 31) } });
+                    "VALUES (1, :marka, :model, :yil, :plaka, :t, :k, :m, :c)"_s,
+                    {{"marka", u"Marka %1"_s.arg(i)},
+                     {"model", u"Model %1"_s.arg(i)},
+                     {"yil", 2000 + i % 25},
+                     {"plaka", u"34 AB %1"_s.arg(i, 3, 10, QChar(u'0'))},
+                     {"t", QDate(2026, 1, 15)},
+                     {"k", QDate(2026, 2, 28)},
+                     {"m", QDate(2027, 3, 1)},
+                     {"c", QDate(2025, 12, 31)}});
         tx.commit();
     }
 };
@@ -61,7 +66,7 @@ inline db::ResultSet resultSet(const QList<QPair<QString, db::FieldKind>>& colum
 inline QString pdftotext(const QString& pdf, const QStringList& extra = {})
 {
     QProcess p;
-    p.start(u"pdftotext"_s, extra + QStringList { u"-layout"_s, pdf, u"-"_s });
+    p.start(u"pdftotext"_s, extra + QStringList{u"-layout"_s, pdf, u"-"_s});
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }

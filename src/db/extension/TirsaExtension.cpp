@@ -6,8 +6,7 @@
 #include <sqlite3ext.h>
 SQLITE_EXTENSION_INIT1
 
-extern "C" __attribute__((visibility("default"))) int sqlite3_tirsasqlite_init(sqlite3* db, char** errMsg,
-                                                                                const sqlite3_api_routines* api)
+extern "C" __attribute__((visibility("default"))) int sqlite3_tirsasqlite_init(sqlite3* db, char** errMsg, const sqlite3_api_routines* api)
 {
     SQLITE_EXTENSION_INIT2(api);
     const int rc = tirsa::db::registerJetFunctions(db);
