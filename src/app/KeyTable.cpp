@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::app {
 
 KeyBindings keyBindings(const QString& windowClass)
@@ -31,8 +33,6 @@ KeyBindings keyBindings(const QString& windowClass)
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
-
-using namespace Qt::StringLiterals;
 
 namespace tirsa::app {
 

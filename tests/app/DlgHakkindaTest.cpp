@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace tirsa::app;
 
 namespace {
@@ -75,5 +77,3 @@ TEST(AboutBox, FlatButtonAndEscapeClose)
 }
 
 #include "DlgHakkindaTest.moc"
-
-using namespace Qt::StringLiterals;
