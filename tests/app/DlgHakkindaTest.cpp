@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace tirsa::app;
+using namespace Qt::StringLiterals;
 
 namespace {
 
