@@ -78,7 +78,7 @@ FrmOfficialList::FrmOfficialList(const OfficialForm& form, data::Dm1& dm1, data:
     connect(grid(), &listview::ListGrid::currentRowChanged, this, [this] { updateSide(); });
     for (auto e :
          {db::Dataset::Event::AfterOpen, db::Dataset::Event::AfterScroll, db::Dataset::Event::AfterPost, db::Dataset::Event::AfterClose})
-        m_hooks << m_shared.on(e, [this](db::Dataset&) { updateSide(); });
+        m_hooks.push_back(m_shared.subscribe(e, [this](db::Dataset&) { updateSide(); }));
 
     if (m_form.listSlot)
         m_slot = std::make_unique<data::TargetSlot<data::ListWindowHook>>(m_dm1.targets().*(m_form.listSlot),
@@ -88,7 +88,6 @@ FrmOfficialList::FrmOfficialList(const OfficialForm& form, data::Dm1& dm1, data:
 FrmOfficialList::~FrmOfficialList()
 {
     m_slot.reset();
-    for (int h : std::as_const(m_hooks)) m_shared.off(h);
     // The grid goes after this object's members: it must not reach them on its way out.
     disconnect(grid(), nullptr, this, nullptr);
     // The grid outlives the list query (it sits in the splitter, made after the query's holder).

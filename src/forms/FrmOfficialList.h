@@ -4,6 +4,7 @@
 
 #include "app/ListWindow.h"
 #include "data/RuleTargets.h"
+#include "db/Dataset.h"
 
 #include <memory>
 
@@ -60,7 +61,7 @@ private:
     QAction* m_printAction = nullptr;
     QAction* m_contextPrint = nullptr;
     QAction* m_summaryAction = nullptr;
-    QList<int> m_hooks;
+    std::vector<db::Dataset::Subscription> m_hooks;
     std::unique_ptr<data::TargetSlot<data::ListWindowHook>> m_slot;
 };
 

@@ -100,14 +100,14 @@ FrmOfficialRecord::FrmOfficialRecord(const OfficialForm& form, data::Dm1& dm1, d
         if (field.compare(m_form.nationalityField, Qt::CaseInsensitive) == 0) nationalityRule();
     });
     // A person written by the finder shows in the drop-down at once.
-    m_hooks << m_row.onFieldChange(kPersonId, [this](db::Dataset&, const QString&) { m_fields->refresh(kPersonId); });
+    m_hooks.push_back(m_row.subscribeField(kPersonId, [this](db::Dataset&, const QString&) { m_fields->refresh(kPersonId); }));
 
     // Keep what identifies the row being saved: after the post the list refresh moves the
     // shared dataset to the list's first row.
-    m_hooks << m_row.on(db::Dataset::Event::BeforePost, [this](db::Dataset& ds) {
+    m_hooks.push_back(m_row.subscribe(db::Dataset::Event::BeforePost, [this](db::Dataset& ds) {
         m_wasInsert = ds.state() == db::Dataset::State::Insert;
         m_savingId = ds.asInt(kId);
-    });
+    }));
 
     setAfterSave([this] {
         const qint64 id = m_wasInsert ? m_dm1.database().lastInsertId() : m_savingId;
@@ -125,7 +125,6 @@ FrmOfficialRecord::FrmOfficialRecord(const OfficialForm& form, data::Dm1& dm1, d
 FrmOfficialRecord::~FrmOfficialRecord()
 {
     m_slot.reset();
-    for (int h : std::as_const(m_hooks)) m_row.off(h);
     // The grid lets go of the premium-day query before the query goes.
     delete m_tabs;
     m_tabs = nullptr;

@@ -4,6 +4,7 @@
 
 #include "app/RecordWindow.h"
 #include "data/RuleTargets.h"
+#include "db/Dataset.h"
 
 #include <QHash>
 
@@ -87,7 +88,7 @@ private:
     std::unique_ptr<db::Dataset> m_premium;
     QList<TimeBinding*> m_times;
     QList<db::Dataset*> m_openedHere;
-    QList<int> m_hooks;
+    std::vector<db::Dataset::Subscription> m_hooks;
     std::unique_ptr<data::TargetSlot<data::PremiumDaysHook>> m_slot;
     bool m_opened = false;
     bool m_wasInsert = false;

@@ -149,13 +149,12 @@ ListSection::ListSection(data::Dm1& dm1, ListTabDef def, std::function<qint64()>
     connect(m_grid, &listview::ListGrid::currentRowChanged, this, [this] { Q_EMIT lineChanged(); });
     using E = db::Dataset::Event;
     for (E e : {E::AfterOpen, E::AfterClose, E::AfterScroll, E::AfterPost, E::AfterDelete})
-        m_hooks << m_ds->on(e, [this](db::Dataset&) { Q_EMIT lineChanged(); });
+        m_hooks.push_back(m_ds->subscribe(e, [this](db::Dataset&) { Q_EMIT lineChanged(); }));
 }
 
 ListSection::~ListSection()
 {
     if (m_editor) delete m_editor.data();
-    for (int h : std::as_const(m_hooks)) m_ds->off(h);
     m_grid->setDataset(nullptr);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/FieldForm.h"
 #include "app/RecordWindow.h"
+#include "db/Dataset.h"
 #include "listview/ListColumn.h"
 
 #include <QList>
@@ -19,9 +20,6 @@ namespace tirsa::data {
 using namespace Qt::StringLiterals;
 class Dm1;
 } // namespace tirsa::data
-namespace tirsa::db {
-class Dataset;
-}
 namespace tirsa::listview {
 class ListGrid;
 }
@@ -115,7 +113,7 @@ private:
     db::Dataset* m_ds = nullptr;
     listview::ListGrid* m_grid = nullptr;
     QList<QPushButton*> m_buttons;
-    QList<int> m_hooks;
+    std::vector<db::Dataset::Subscription> m_hooks;
     QPointer<ListEditor> m_editor;
 };
 
