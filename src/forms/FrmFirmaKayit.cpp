@@ -57,23 +57,17 @@ FrmFirmaKayit::FrmFirmaKayit(data::Dm1& dm1, QWidget* parent)
     setWindowTitle(u"Firma Kayıt Formu"_s);
     auto* header = app::makeBand(u"          Firma Bilgileri"_s, Qt::white, Qt::black, 40, this, 2);
     header->setObjectName(u"Header"_s);
-    qobject_cast<QVBoxLayout*>(layout())->insertWidget(0, header);
+    setHeader(header);
 
     m_fields = new app::FieldForm(
         dm1.Firma, [&dm1](const QString& name) { return dm1.dataset(name); }, this);
     auto* bl = new QVBoxLayout(body());
     bl->setContentsMargins(4, 4, 4, 4);
     bl->addWidget(m_fields->buildSection(companyFields(), body()));
-    disconnect(saveButton(), &QPushButton::clicked, nullptr, nullptr);
-    connect(saveButton(), &QPushButton::clicked, this, [this] { saveCompany(); });
     setFixedSize(sizeHint().expandedTo(QSize(640, 300)));
 }
 
-bool FrmFirmaKayit::saveCompany()
-{
-    if (!m_fields->commit()) return false;
-    return save();
-}
+bool FrmFirmaKayit::beforeSave() { return m_fields->commit(); }
 
 void FrmFirmaKayit::showEvent(QShowEvent* event)
 {

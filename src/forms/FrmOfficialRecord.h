@@ -47,8 +47,6 @@ public:
     // A time-of-day input (masked "99:99").
     QLineEdit* timeInput(const QString& field) const;
 
-    // "Kaydet": writes what is still being typed, posts, asks, prints. Returns whether saved.
-    bool saveForm();
     // The view button: posts a pending change, then prints the row.
     void viewForm();
     // Opens the person finder with the form's target code.
@@ -61,6 +59,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // "Kaydet": writes what is still being typed before the post; keeps the saved row's ID for
+    // the printout the question after the save offers.
+    bool beforeSave() override;
+    void afterSave() override;
 
 private:
     struct TimeBinding;
@@ -93,6 +95,7 @@ private:
     bool m_opened = false;
     bool m_wasInsert = false;
     qint64 m_savingId = 0;
+    qint64 m_savedId = 0;
 };
 
 } // namespace tirsa::forms

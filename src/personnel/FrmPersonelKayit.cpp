@@ -51,9 +51,6 @@ FrmPersonelKayit::FrmPersonelKayit(data::Dm1& dm1, QWidget* parent)
     setWindowTitle(u"Personel Kayıt"_s);
     saveButton()->setText(u"&Kaydet"_s);
     closeButton()->setText(u"Kapa&t"_s);
-    // The person's save sets the name first; the pattern's save follows.
-    disconnect(saveButton(), &QPushButton::clicked, this, nullptr);
-    connect(saveButton(), &QPushButton::clicked, this, [this] { savePerson(); });
 
     m_form = new app::FieldForm(
         dm1.Personel, [&dm1](const QString& name) { return dm1.dataset(name); }, this);
@@ -224,24 +221,20 @@ void FrmPersonelKayit::nationalityRule()
     m_form->setInputEnabled(u"UlkeID"_s, foreign);
 }
 
-bool FrmPersonelKayit::savePerson()
+bool FrmPersonelKayit::beforeSave()
 {
     db::Dataset& per = m_dm1.Personel;
     if (!m_form->commit()) return false;
-    const bool wasNew = per.state() == db::Dataset::State::Insert;
-    if (per.state() == db::Dataset::State::Insert || per.state() == db::Dataset::State::Edit) {
-        try {
-            // The result itself is not trimmed: without a first name it begins with the blank.
-            per.setValue(u"AdSoyad"_s, per.text(u"Adi"_s).trimmed() + u' ' + per.text(u"Soyadi"_s).trimmed());
-        } catch (const db::DbError& e) {
-            app::Messages::engineError(this, e);
-            return false;
-        }
-    }
-    setAfterSave([this, wasNew] {
-        if (auto* list = dynamic_cast<FrmPersonel*>(m_dm1.targets().personnelList)) list->personSaved(wasNew);
-    });
-    return save();
+    m_wasNew = per.state() == db::Dataset::State::Insert;
+    // The result itself is not trimmed: without a first name it begins with the blank.
+    if (per.state() == db::Dataset::State::Insert || per.state() == db::Dataset::State::Edit)
+        per.setValue(u"AdSoyad"_s, per.text(u"Adi"_s).trimmed() + u' ' + per.text(u"Soyadi"_s).trimmed());
+    return true;
+}
+
+void FrmPersonelKayit::afterSave()
+{
+    if (auto* list = dynamic_cast<FrmPersonel*>(m_dm1.targets().personnelList)) list->personSaved(m_wasNew);
 }
 
 void FrmPersonelKayit::done(int result)

@@ -28,8 +28,6 @@ ListEditor::ListEditor(data::Dm1& dm1, db::Dataset& row, const ListEditorDef& de
 {
     setWindowTitle(def.caption);
     setAttribute(Qt::WA_DeleteOnClose);
-    disconnect(saveButton(), &QPushButton::clicked, this, nullptr);
-    connect(saveButton(), &QPushButton::clicked, this, [this] { saveLine(); });
     if (def.saveIsDefault) {
         saveButton()->setAutoDefault(true);
         saveButton()->setDefault(true);
@@ -85,18 +83,13 @@ ListEditor::ListEditor(data::Dm1& dm1, db::Dataset& row, const ListEditorDef& de
     setMinimumWidth(460);
 }
 
-bool ListEditor::saveLine()
+bool ListEditor::beforeSave()
 {
     if (!m_form->commit()) return false;
     db::Dataset& row = shared();
-    try {
-        if (row.state() == db::Dataset::State::Browse) row.edit();
-        if (m_def.beforePost) m_def.beforePost(row);
-    } catch (const db::DbError& e) {
-        app::Messages::engineError(this, e);
-        return false;
-    }
-    return save();
+    if (row.state() == db::Dataset::State::Browse) row.edit();
+    if (m_def.beforePost) m_def.beforePost(row);
+    return true;
 }
 
 ListSection::ListSection(data::Dm1& dm1, ListTabDef def, std::function<qint64()> personId, QWidget* parent)

@@ -69,7 +69,10 @@ public:
 
     app::FieldForm& form() const { return *m_form; }
     const ListEditorDef& def() const { return m_def; }
-    bool saveLine();
+
+protected:
+    // Writes what is still being typed, then the def's beforePost.
+    bool beforeSave() override;
 
 private:
     ListEditorDef m_def;
