@@ -46,8 +46,6 @@ protected:
     void editRecord() override;
 
 private:
-    struct QueryHolder;
-    FrmOfficialList(const OfficialForm& form, data::Dm1& dm1, data::Dm2& dm2, QueryHolder* holder, QWidget* parent);
     void buildSide();
     void buildReports();
     void updateSide();
@@ -56,7 +54,7 @@ private:
     data::Dm1& m_dm1;
     data::Dm2& m_dm2;
     db::Dataset& m_shared;
-    db::Dataset* m_query = nullptr; // owned by a child object freed after the grid
+    db::Dataset* m_query = nullptr; // the window's own list query
     QList<QLabel*> m_values;
     QAction* m_printAction = nullptr;
     QAction* m_contextPrint = nullptr;

@@ -28,10 +28,6 @@ namespace tirsa::personnel {
 
 using app::ListCommand;
 
-struct FrmPersonel::QueryHolder : QObject {
-    std::unique_ptr<db::Dataset> query;
-};
-
 namespace {
 
 const QString kId = u"ID"_s;
@@ -152,21 +148,9 @@ app::ListWindowDef personelDef()
 }
 
 FrmPersonel::FrmPersonel(data::Dm1& dm1, QWidget* parent)
-    : FrmPersonel(
-          dm1,
-          [&dm1] {
-              auto* h = new QueryHolder;
-              h->query = std::make_unique<db::Dataset>(dm1.database(), u"PersonelQ"_s, personelQSql());
-              return h;
-          }(),
-          parent)
-{
-}
-
-FrmPersonel::FrmPersonel(data::Dm1& dm1, QueryHolder* holder, QWidget* parent)
-    : ListWindow(personelDef(), holder->query.get(), parent)
+    : ListWindow(personelDef(), std::make_unique<db::Dataset>(dm1.database(), u"PersonelQ"_s, personelQSql()), parent)
     , m_dm1(dm1)
-    , m_query(holder->query.get())
+    , m_query(listDataset())
 {
     m_query->setDisplayFormat(u"Maas"_s, u"#,###0.00"_s);
     for (const char* f : {"DogumTarih", "GirisTarih", "TecilTarih", "IkametTarih"})
@@ -220,10 +204,7 @@ FrmPersonel::FrmPersonel(data::Dm1& dm1, QueryHolder* holder, QWidget* parent)
     for (int i = 0; i < 3; ++i) m_values[i] = values[i];
 
     connect(grid(), &listview::ListGrid::currentRowChanged, this, [this] { updateSideTexts(); });
-    m_query->on(db::Dataset::Event::AfterOpen, [this](db::Dataset&) { updateSideTexts(); });
-
-    // Children are freed in the order they were added: the query, added last, outlives the grid.
-    holder->setParent(this);
+    m_sideHook = m_query->subscribe(db::Dataset::Event::AfterOpen, [this](db::Dataset&) { updateSideTexts(); });
 
     m_slot = std::make_unique<data::TargetSlot<data::PersonnelListHook>>(dm1.targets().personnelList,
                                                                          static_cast<data::PersonnelListHook*>(this));

@@ -350,3 +350,24 @@ TEST(RecordWindowPattern, TheQuestionAfterTheSaveAndAButtonOfItsOwn)
         EXPECT_FALSE(rw.isVisible()); // saved either way
     }
 }
+
+TEST(ListWindowPattern, AWindowOverItsOwnQueryFreesItWithItself)
+{
+    ListFixture f;
+    auto query = std::make_unique<db::Dataset>(*f.db, u"KayitQ"_s, u"SELECT ID, Ad FROM Kayit"_s);
+    db::Dataset* shown = query.get();
+    db::Dataset::Subscription watch = shown->subscribe(db::Dataset::Event::AfterOpen, [](db::Dataset&) {});
+    auto* w = qobject_cast<ListWindow*>(WindowRegistry::instance().showChild(u"FrmVizitePer"_s, [&] {
+        ListWindowDef def;
+        def.windowClass = u"FrmVizitePer"_s;
+        def.columns = {{u"Ad"_s, u"Ad"_s, 150}};
+        return new ListWindow(def, std::move(query));
+    }));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->listDataset(), shown);
+    EXPECT_EQ(w->grid()->model()->leafCount(), 3);
+    QTest::keyClick(w->grid()->view(), Qt::Key_Escape);
+    flushDeletes();
+    EXPECT_FALSE(WindowRegistry::instance().isOpen(u"FrmVizitePer"_s));
+    EXPECT_FALSE(watch.active()); // the query went with the window
+}
