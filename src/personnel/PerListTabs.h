@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ListTab.h"
+#include "app/ListTab.h"
 
 #include "data/RuleTargets.h"
 
@@ -24,8 +24,8 @@ namespace tirsa::personnel {
 
 class DlgKesTaksit;
 
-// The list tabs of the personnel record window, each described by data (ListTabDef) and built by
-// ListSection, with what sits around the lists: the line details, the period and day choices and
+// The list tabs of the personnel record window, each described by data (app::ListTabDef) and built by
+// app::ListSection, with what sits around the lists: the line details, the period and day choices and
 // the totals. Answers the record rules' totals through the personnel-record hook; the record
 // window puts this object into its slot.
 class PerListTabs : public QObject, public data::PersonnelRecordHook {
@@ -48,7 +48,7 @@ public:
     void close();
 
     // By dataset name ("PerIzin", "PerMaasKesinti", ...), null before its page is built.
-    ListSection* section(const QString& dataset) const;
+    app::ListSection* section(const QString& dataset) const;
 
     QComboBox* monthBox() const { return m_month; }
     QSpinBox* yearBox() const { return m_year; }
@@ -80,7 +80,7 @@ Q_SIGNALS:
 
 private:
     struct Details;
-    ListSection* addSection(const ListTabDef& def, QWidget* parent);
+    app::ListSection* addSection(const app::ListTabDef& def, QWidget* parent);
     QWidget* detailsPanel(const QString& dataset, const QList<QPair<QString, QString>>& items, int columns, QWidget* parent);
     void periodChanged();
     void dayChanged();
@@ -88,7 +88,7 @@ private:
     data::Dm1& m_dm1;
     std::function<qint64()> m_personId;
     QWidget* m_owner;
-    QHash<QString, ListSection*> m_sections;
+    QHash<QString, app::ListSection*> m_sections;
     QHash<QString, QList<QLabel*>> m_details;
     QList<QLabel*> m_leave, m_period, m_travel;
     QComboBox* m_month = nullptr;

@@ -1,7 +1,7 @@
 #include "PersonnelTestSupport.h"
 
+#include "app/ListTab.h"
 #include "personnel/DlgKesTaksit.h"
-#include "personnel/ListTab.h"
 #include "personnel/PerListTabs.h"
 
 #include "app/FieldForm.h"
@@ -28,6 +28,8 @@ using namespace Qt::StringLiterals;
 using namespace tirsa;
 using namespace tirsa::personnel;
 using namespace tirsa::personnel::test;
+using app::ListEditor;
+using app::ListSection;
 using app::MessageScript;
 
 namespace {
