@@ -504,22 +504,13 @@ TEST(PerListTabs, DISABLED_ShotsOfEachTab)
     e->reject();
 }
 
-TEST(PerListTabs, EditorsOpenFromTheListAndCancelWhenClosed)
+// How the editors open and close is the list tab's (tests/app); here, what a closed editor
+// leaves on the leave tab and the travel editors' day.
+TEST(PerListTabs, AClosedEditorLeavesTheTotalsAndTheTravelDayIsReadOnly)
 {
     Program p(1);
     TabRecord r(p, 1, [&] { exec(p, "INSERT INTO PerIzinKota (PersonelID, HakYil, IzinTur, GunSayi) VALUES (1, 2024, 'Senelik', 14)"); });
     ListSection& s = r.section("PerIzinKota");
-    // Closing a new line's editor leaves nothing behind.
-    ListEditor* e = s.newLine();
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(s.dataset().state(), db::Dataset::State::Insert);
-    EXPECT_TRUE(e->isModal() || e->windowModality() == Qt::ApplicationModal);
-    QTest::keyClick(e, Qt::Key_Escape);
-    app::test::flushDeletes();
-    EXPECT_EQ(s.dataset().state(), db::Dataset::State::Browse);
-    EXPECT_EQ(s.dataset().recordCount(), 1);
-    EXPECT_EQ(s.editor(), nullptr);
-
     // Enter in the list edits the current line; a changed value is dropped by "Kapat".
     s.grid()->setCurrentPos(0);
     QTest::keyClick(s.grid()->view(), Qt::Key_Return);
