@@ -100,23 +100,28 @@ FrmPersonelKayit::FrmPersonelKayit(data::Dm1& dm1, QWidget* parent)
     m_lists = new PerListTabs(
         dm1, [&dm1] { return dm1.Personel.isOpen() ? dm1.Personel.asInt(u"ID"_s) : qint64(0); }, this);
     m_recordSlot = std::make_unique<data::TargetSlot<data::PersonnelRecordHook>>(dm1.targets().personnelRecord, m_lists);
-    connect(m_lists, &PerListTabs::printRequested, this, [this, &dm1](const QString& which) {
+    connect(m_lists, &PerListTabs::printRequested, this, [this, &dm1](PersonPrint which) {
         const qint64 id = dm1.Personel.isOpen() ? dm1.Personel.asInt(u"ID"_s) : 0;
         const QDate period = m_lists->selectedPeriod();
         db::Database& db = dm1.database();
-        if (which == u"PerIzin") {
-            printPersonnelReport(db, u"personel-izin"_s, {{u"PerID"_s, id}}, this);
-        } else if (which == u"PerHarcirah") {
+        switch (which) {
+        case PersonPrint::Leave: printPersonnelReport(db, u"personel-izin"_s, {{u"PerID"_s, id}}, this); break;
+        case PersonPrint::Travel: {
             auto* dlg = new DlgHarcirahRP(db, id, this);
             dlg->exec();
-        } else if (which == u"PerMaas:Seçili personele ait rapor") {
+            break;
+        }
+        case PersonPrint::SalaryOfPerson:
             if (id > 0)
                 printPersonnelReport(db, u"personel-maas"_s, {{u"PerID"_s, id}, {u"MDA"_s, period.month()}, {u"MDY"_s, period.year()}},
                                      this);
-        } else if (which == u"PerMaas:Dönem raporu") {
+            break;
+        case PersonPrint::SalaryPeriod:
             printPersonnelReport(db, u"maas-donem"_s, {{u"Ay"_s, period.month()}, {u"Yil"_s, period.year()}}, this);
-        } else if (which.startsWith(u"PerMaas:")) {
+            break;
+        case PersonPrint::SalaryYear:
             printPersonnelReport(db, u"personel-yillik"_s, {{u"P1"_s, id}, {u"P2"_s, period.year()}}, this);
+            break;
         }
     });
     m_tabs->addTab(m_lists->premiumPage(m_tabs), captions[3]);

@@ -5,6 +5,7 @@
 #include "app/ListWindow.h"
 #include "app/Messages.h"
 #include "data/Dm1.h"
+#include "data/PersonTotals.h"
 #include "db/Database.h"
 #include "db/Dataset.h"
 #include "db/DbError.h"
@@ -274,7 +275,10 @@ QWidget* totalsBlock(const QStringList& captions, QList<QLabel*>& values, QWidge
     return box;
 }
 
-double orZero(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+void showTotals(const QList<QLabel*>& labels, const QList<double>& values)
+{
+    for (int i = 0; i < labels.size() && i < values.size(); ++i) labels[i]->setText(db::DisplayFormat::number(values[i], kMoney));
+}
 
 void reopen(db::Dataset& ds, const db::Params& params)
 {
@@ -404,7 +408,7 @@ QWidget* PerListTabs::leavePage(QWidget* parent)
     ListSection* leave = addSection(leaveDef(), page);
     l->addWidget(leave, 1);
     connect(leave, &ListSection::extraClicked, this, [this] {
-        if (m_personId() > 0) Q_EMIT printRequested(u"PerIzin"_s);
+        if (m_personId() > 0) Q_EMIT printRequested(PersonPrint::Leave);
     });
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
@@ -433,13 +437,10 @@ QWidget* PerListTabs::salaryPage(QWidget* parent)
 
     if (QPushButton* print = earnings->button(u"Yazdır"_s)) {
         auto* menu = new QMenu(print);
-        for (const QString& entry : {u"Seçili personele ait rapor"_s, QString(), u"Dönem raporu"_s, u"Yıllık rapor (seçili yıla ait)"_s}) {
-            if (entry.isEmpty()) {
-                menu->addSeparator();
-                continue;
-            }
-            menu->addAction(entry, this, [this, entry] { Q_EMIT printRequested(u"PerMaas:"_s + entry); });
-        }
+        menu->addAction(u"Seçili personele ait rapor"_s, this, [this] { Q_EMIT printRequested(PersonPrint::SalaryOfPerson); });
+        menu->addSeparator();
+        menu->addAction(u"Dönem raporu"_s, this, [this] { Q_EMIT printRequested(PersonPrint::SalaryPeriod); });
+        menu->addAction(u"Yıllık rapor (seçili yıla ait)"_s, this, [this] { Q_EMIT printRequested(PersonPrint::SalaryYear); });
         print->setMenu(menu);
     }
     connect(deductions, &ListSection::extraClicked, this, [this] { openInstalments(); });
@@ -490,7 +491,7 @@ QWidget* PerListTabs::travelPage(QWidget* parent)
                                        page);
     l->addWidget(advances, 1);
     l->addWidget(expenses, 1);
-    connect(advances, &ListSection::extraClicked, this, [this] { Q_EMIT printRequested(u"PerHarcirah"_s); });
+    connect(advances, &ListSection::extraClicked, this, [this] { Q_EMIT printRequested(PersonPrint::Travel); });
 
     auto* bottom = new QHBoxLayout;
     auto* choice = new QGroupBox(u"Tarih seçimi"_s, page);
@@ -602,50 +603,15 @@ void PerListTabs::setLeaveTotals(int quota, int used, int left)
 void PerListTabs::runPeriodTotals(qint64 personId, const QDate& periodStart)
 {
     if (m_period.isEmpty()) return;
-    // Every line carries the first day of its period, so both earlier and this period's sums
-    // compare that day only.
-    const db::ResultSet rs =
-        m_dm1.database().query(u"Select (Select Sum(Maas) From PerMaas Where PersonelID=:PerID and AUTOTarih<:D) as OncMaas, "
-                               "(Select Sum(Kesinti) From PerMaasKesinti Where PersonelID=:PerID and AUTOTarih<:D) as OncKesinti, "
-                               "(Select Sum(Maas) From PerMaas Where PersonelID=:PerID and AUTOTarih=:D) as TopMaas, "
-                               "(Select Sum(Kesinti) From PerMaasKesinti Where PersonelID=:PerID and AUTOTarih=:D) as TopKesinti"_s,
-                               {{u"PerID"_s, personId}, {u"D"_s, db::JetDate::fromDate(periodStart)}});
-    const double carried = orZero(rs.value(0, u"OncMaas"_s)) - orZero(rs.value(0, u"OncKesinti"_s));
-    const double earned = orZero(rs.value(0, u"TopMaas"_s));
-    const double deducted = orZero(rs.value(0, u"TopKesinti"_s));
-    const double values[4] = {carried, earned, deducted, carried + earned - deducted};
-    for (int i = 0; i < 4; ++i) m_period[i]->setText(db::DisplayFormat::number(values[i], kMoney));
+    const data::PeriodTotals t = data::periodTotals(m_dm1.database(), personId, periodStart);
+    showTotals(m_period, {t.carried, t.earned, t.deducted, t.balance()});
 }
 
 void PerListTabs::runTravelTotals(qint64 personId, const QDate& day)
 {
     if (m_travel.isEmpty()) return;
-    db::Params p;
-    const double d = db::JetDate::fromDate(day);
-    for (const QString& suffix : {QString(), u"2"_s, u"3"_s, u"4"_s}) {
-        p.insert(u"PERID"_s + suffix, personId);
-        p.insert(u"TRH"_s + suffix, d);
-    }
-    db::Database& db = m_dm1.database();
-    const db::ResultSet rs =
-        db.query(u" Select Sum(PRH.Avans_Tutar) as TOPAVANS,  (Select Sum(PRM.Harcama_Tutar) From PERHARCAMA PRM Where "
-                 "PRM.PersonelID=:PERID and PRM.Tarih=:TRH) as TOPHARCAMA,  ((Select Sum(PRH.Avans_Tutar) From PERHARCIRAH "
-                 "PRH Where PRH.PersonelID=:PERID4 and PRH.Tarih<:TRH4)-(Select Sum(PRM.Harcama_Tutar) From PERHARCAMA PRM "
-                 "Where PRM.PersonelID=:PERID3 and PRM.Tarih<:TRH3)) as ONCBAKIYE  From PERHARCIRAH PRH Where "
-                 "PRH.PersonelID=:PERID2 and PRH.Tarih=:TRH2"_s,
-                 p);
-    const double advances = orZero(rs.value(0, u"TOPAVANS"_s));
-    const double expenses = orZero(rs.value(0, u"TOPHARCAMA"_s));
-    QVariant carriedV = rs.value(0, u"ONCBAKIYE"_s);
-    double carried = carriedV.toDouble();
-    if (carriedV.isNull()) {
-        // One side has no earlier lines: the difference counts that side as 0.
-        const db::Params q{{u"P"_s, personId}, {u"T"_s, d}};
-        carried = orZero(db.scalar(u"Select Sum(Avans_Tutar) From PERHARCIRAH Where PersonelID=:P and Tarih<:T"_s, q)) -
-                  orZero(db.scalar(u"Select Sum(Harcama_Tutar) From PERHARCAMA Where PersonelID=:P and Tarih<:T"_s, q));
-    }
-    const double values[4] = {carried, advances, expenses, carried + advances - expenses};
-    for (int i = 0; i < 4; ++i) m_travel[i]->setText(db::DisplayFormat::number(values[i], kMoney));
+    const data::TravelTotals t = data::travelTotals(m_dm1.database(), personId, day);
+    showTotals(m_travel, {t.carried, t.advances, t.expenses, t.balance()});
 }
 
 QStringList PerListTabs::leaveTotalsText() const

@@ -24,6 +24,15 @@ namespace tirsa::personnel {
 
 class DlgKesTaksit;
 
+// The printouts the list tabs ask the record window for.
+enum class PersonPrint {
+    Leave,          // the leave list ("Yazdır" under the leave lines)
+    Travel,         // the travel report dialog ("Yazdır" under the advances)
+    SalaryOfPerson, // "Seçili personele ait rapor"
+    SalaryPeriod,   // "Dönem raporu"
+    SalaryYear,     // "Yıllık rapor (seçili yıla ait)"
+};
+
 // The list tabs of the personnel record window, each described by data (app::ListTabDef) and built by
 // app::ListSection, with what sits around the lists: the line details, the period and day choices and
 // the totals. Answers the record rules' totals through the personnel-record hook; the record
@@ -74,9 +83,7 @@ public:
     void runTravelTotals(qint64 personId, const QDate& day) override;
 
 Q_SIGNALS:
-    // A printout the other tabs' printouts answer: "PerIzin" (leave list), "PerMaas:<menu entry>",
-    // "PerHarcirah" (travel report dialog).
-    void printRequested(const QString& which);
+    void printRequested(PersonPrint which);
 
 private:
     struct Details;
