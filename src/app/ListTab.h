@@ -15,6 +15,10 @@
 
 #include <functional>
 
+namespace tirsa {
+using namespace Qt::StringLiterals;
+}
+
 class QPushButton;
 
 namespace tirsa::listview {
