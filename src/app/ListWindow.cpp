@@ -194,13 +194,23 @@ ListWindow::ListWindow(const ListWindowDef& def, db::Dataset* list, QWidget* par
     if (def.wheelToArrows) m_wheel = std::make_unique<WheelToArrows>();
 }
 
+ListWindow::ListWindow(const ListWindowDef& def, std::unique_ptr<db::Dataset> list, QWidget* parent)
+    : ListWindow(def, list.get(), parent)
+{
+    m_ownedList = std::move(list);
+}
+
 ListWindow::~ListWindow()
 {
+    // What a subclass connected to the grid would reach members that are gone by now.
+    disconnect(m_grid, nullptr, this, nullptr);
     // Freed without a close (the program ending): leave the datasets as a close would.
     if (m_opened && !m_closed) {
         m_closed = true;
         closeDatasets();
     }
+    // The grid, freed with the children after the members, lets go of the list first.
+    m_grid->setDataset(nullptr);
 }
 
 QToolButton* ListWindow::toolButton(ListCommand command) const { return m_buttons.value(int(command)); }

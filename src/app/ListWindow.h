@@ -65,7 +65,10 @@ struct ListWindowDef {
 class ListWindow : public QWidget {
     Q_OBJECT
 public:
+    // A list shown from a dataset that lives elsewhere (a data module's).
     ListWindow(const ListWindowDef& def, db::Dataset* list, QWidget* parent = nullptr);
+    // A list over the window's own query, freed with the window after the grid has let go of it.
+    ListWindow(const ListWindowDef& def, std::unique_ptr<db::Dataset> list, QWidget* parent = nullptr);
     ~ListWindow() override;
 
     const ListWindowDef& def() const { return m_def; }
@@ -106,6 +109,7 @@ protected:
 private:
     void syncShared();
 
+    std::unique_ptr<db::Dataset> m_ownedList; // the first member: freed after the others
     ListWindowDef m_def;
     db::Dataset* m_list = nullptr;
     db::Dataset* m_shared = nullptr;

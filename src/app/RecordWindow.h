@@ -1,11 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "ButtonDialog.h"
 
 #include <functional>
-
-class QPushButton;
-class QVBoxLayout;
 
 namespace tirsa::db {
 class Dataset;
@@ -17,32 +14,38 @@ namespace tirsa::app {
 // the list window has put into insert or edit mode. "Kaydet" posts and closes; every other way
 // out (Kapat, Escape, the close box) cancels what is pending. A database error on "Kaydet" keeps
 // the window open with the values entered.
-class RecordWindow : public QDialog {
+//
+// A window adds its own steps through beforeSave and afterSave, its own buttons through
+// buttonRow(), and a question after the save through setSaveQuestion.
+class RecordWindow : public ButtonDialog {
     Q_OBJECT
 public:
     RecordWindow(db::Dataset& shared, const QString& windowClass, QWidget* parent = nullptr);
 
     db::Dataset& shared() const { return m_shared; }
-    // Where the window's own fields go.
-    QWidget* body() const { return m_body; }
-    QPushButton* saveButton() const { return m_save; }
-    QPushButton* closeButton() const { return m_close; }
 
-    // Runs after a successful post, before the window closes (the official forms offer their
-    // printout here).
-    void setAfterSave(std::function<void()> fn) { m_afterSave = std::move(fn); }
+    // Asked after a successful save, before the window closes; "Evet" runs `onYes` (the official
+    // forms offer their printout so).
+    void setSaveQuestion(const QString& question, std::function<void()> onYes);
 
-    // "Kaydet". Returns whether the row was saved.
-    bool save();
+    // "Kaydet": beforeSave, post, the shared dataset read again, afterSave, the question, close.
+    // Returns whether the row was saved.
+    bool save() final;
 
     void done(int result) override;
 
+protected:
+    // Before the post, the row still in its editing state: writes what is still being typed and
+    // sets derived fields. Returning false (or a database error, which is reported) stops the
+    // save and keeps the window open.
+    virtual bool beforeSave() { return true; }
+    // After the post and the shared dataset's requery.
+    virtual void afterSave() {}
+
 private:
     db::Dataset& m_shared;
-    QWidget* m_body = nullptr;
-    QPushButton* m_save = nullptr;
-    QPushButton* m_close = nullptr;
-    std::function<void()> m_afterSave;
+    QString m_question;
+    std::function<void()> m_onYes;
 };
 
 } // namespace tirsa::app

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -58,10 +59,25 @@ int compareForSort(const QVariant& a, const QVariant& b)
 
 } // namespace
 
+// The hooks of one dataset; the handles hold it weakly, so a handle that outlives its dataset
+// finds nothing to remove.
+struct Dataset::Subscription::Table {
+    int nextId = 1;
+    std::map<int, std::pair<Event, Hook>> hooks;
+    std::map<int, std::pair<QString, FieldHook>> fieldHooks;
+
+    void remove(int id)
+    {
+        hooks.erase(id);
+        fieldHooks.erase(id);
+    }
+};
+
 Dataset::Dataset(Database& db, QString name, QString sql)
     : m_db(db)
     , m_name(std::move(name))
     , m_sql(std::move(sql))
+    , m_hooks(std::make_shared<Subscription::Table>())
 {
 }
 
@@ -688,41 +704,93 @@ void Dataset::remove()
 
 // ---------------------------------------------------------------- events
 
-int Dataset::on(Event e, Hook hook)
+Dataset::Subscription::Subscription(std::weak_ptr<Table> table, int id)
+    : m_table(std::move(table))
+    , m_id(id)
 {
-    const int id = m_nextHookId++;
-    m_hooks.emplace(id, std::make_pair(e, std::move(hook)));
-    return id;
 }
 
-int Dataset::onFieldChange(const QString& field, FieldHook hook)
+Dataset::Subscription::Subscription(Subscription&& other) noexcept
+    : m_table(std::move(other.m_table))
+    , m_id(std::exchange(other.m_id, 0))
 {
-    const int id = m_nextHookId++;
-    m_fieldHooks.emplace(id, std::make_pair(field, std::move(hook)));
-    return id;
 }
 
-void Dataset::off(int hookId)
+Dataset::Subscription& Dataset::Subscription::operator=(Subscription&& other) noexcept
 {
-    m_hooks.erase(hookId);
-    m_fieldHooks.erase(hookId);
+    if (this != &other) {
+        reset();
+        m_table = std::move(other.m_table);
+        m_id = std::exchange(other.m_id, 0);
+    }
+    return *this;
+}
+
+Dataset::Subscription::~Subscription() { reset(); }
+
+void Dataset::Subscription::reset()
+{
+    if (auto table = m_table.lock()) table->remove(m_id);
+    m_table.reset();
+    m_id = 0;
+}
+
+bool Dataset::Subscription::active() const { return m_id != 0 && !m_table.expired(); }
+
+Dataset::Subscription Dataset::subscribe(Event e, Hook hook)
+{
+    const int id = m_hooks->nextId++;
+    m_hooks->hooks.emplace(id, std::make_pair(e, std::move(hook)));
+    return Subscription(m_hooks, id);
+}
+
+Dataset::Subscription Dataset::subscribeField(const QString& field, FieldHook hook)
+{
+    const int id = m_hooks->nextId++;
+    m_hooks->fieldHooks.emplace(id, std::make_pair(field, std::move(hook)));
+    return Subscription(m_hooks, id);
+}
+
+void Dataset::on(Event e, Hook hook)
+{
+    const int id = m_hooks->nextId++;
+    m_hooks->hooks.emplace(id, std::make_pair(e, std::move(hook)));
+}
+
+void Dataset::onFieldChange(const QString& field, FieldHook hook)
+{
+    const int id = m_hooks->nextId++;
+    m_hooks->fieldHooks.emplace(id, std::make_pair(field, std::move(hook)));
 }
 
 void Dataset::fire(Event e)
 {
-    // A copy: a hook may add or remove hooks.
-    std::vector<Hook> toRun;
-    for (const auto& [id, h] : m_hooks)
-        if (h.first == e) toRun.push_back(h.second);
-    for (const Hook& h : toRun) h(*this);
+    // The hooks present now run, each only while it is still there: a hook may add hooks, or
+    // free an object whose handle removes its own. Each runs from a copy, so removing itself is safe.
+    std::vector<int> ids;
+    for (const auto& [id, h] : m_hooks->hooks)
+        if (h.first == e) ids.push_back(id);
+    const std::shared_ptr<Subscription::Table> table = m_hooks;
+    for (int id : ids) {
+        const auto it = table->hooks.find(id);
+        if (it == table->hooks.end()) continue;
+        const Hook hook = it->second.second;
+        hook(*this);
+    }
 }
 
 void Dataset::fireFieldHooks(const QString& field)
 {
-    std::vector<FieldHook> toRun;
-    for (const auto& [id, h] : m_fieldHooks)
-        if (h.first.compare(field, Qt::CaseInsensitive) == 0) toRun.push_back(h.second);
-    for (const FieldHook& h : toRun) h(*this, field);
+    std::vector<int> ids;
+    for (const auto& [id, h] : m_hooks->fieldHooks)
+        if (h.first.compare(field, Qt::CaseInsensitive) == 0) ids.push_back(id);
+    const std::shared_ptr<Subscription::Table> table = m_hooks;
+    for (int id : ids) {
+        const auto it = table->fieldHooks.find(id);
+        if (it == table->fieldHooks.end()) continue;
+        const FieldHook hook = it->second.second;
+        hook(*this, field);
+    }
 }
 
 // ---------------------------------------------------------------- sort and filter

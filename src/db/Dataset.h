@@ -105,9 +105,33 @@ public:
     void remove(); // deletes the current row; the delete hooks run in the same transaction
 
     // --- events
-    int on(Event e, Hook hook);
-    int onFieldChange(const QString& field, FieldHook hook);
-    void off(int hookId);
+    // A hook registered by subscribe or subscribeField stays while its handle lives. Dropping
+    // the handle (or resetting it) removes the hook; a handle that outlives its dataset does
+    // nothing when it goes.
+    class Subscription {
+    public:
+        Subscription() = default;
+        Subscription(Subscription&& other) noexcept;
+        Subscription& operator=(Subscription&& other) noexcept;
+        Subscription(const Subscription&) = delete;
+        Subscription& operator=(const Subscription&) = delete;
+        ~Subscription();
+
+        void reset(); // removes the hook now
+        bool active() const;
+
+    private:
+        friend class Dataset;
+        struct Table;
+        Subscription(std::weak_ptr<Table> table, int id);
+        std::weak_ptr<Table> m_table;
+        int m_id = 0;
+    };
+    [[nodiscard]] Subscription subscribe(Event e, Hook hook);
+    [[nodiscard]] Subscription subscribeField(const QString& field, FieldHook hook);
+    // Hooks that stay as long as the dataset (the record rules of a data module).
+    void on(Event e, Hook hook);
+    void onFieldChange(const QString& field, FieldHook hook);
 
     // --- client-side sort and filter
     struct SortKey {
@@ -166,9 +190,7 @@ private:
     quint64 m_generation = 0;  // bumps when rows change; lookups into this dataset cache by it
     mutable int m_ctxRow = -1; // row that calculated fields read while computed for another row
 
-    int m_nextHookId = 1;
-    std::map<int, std::pair<Event, Hook>> m_hooks;
-    std::map<int, std::pair<QString, FieldHook>> m_fieldHooks;
+    std::shared_ptr<Subscription::Table> m_hooks; // shared with the handles as a weak pointer
 };
 
 } // namespace tirsa::db

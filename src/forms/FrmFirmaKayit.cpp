@@ -2,6 +2,7 @@
 
 #include "app/Band.h"
 
+#include "app/FieldDefs.h"
 #include "app/FieldForm.h"
 #include "app/Messages.h"
 #include "data/Dm1.h"
@@ -21,31 +22,15 @@ namespace {
 
 app::FieldSection companyFields()
 {
-    using app::InputKind;
-    auto f = [](const char* caption, const char* field, InputKind kind = InputKind::Text, int width = 200) {
-        app::FieldDef s;
-        s.caption = QString::fromUtf8(caption);
-        s.field = QString::fromLatin1(field);
-        s.kind = kind;
-        s.width = width;
-        return s;
-    };
-    app::FieldDef title = f("Firma Ünvanı", "Unvan", InputKind::Memo, 200);
-    title.height = 44;
-    app::FieldDef address = f("Firma Adresi", "Adres", InputKind::Memo, 200);
-    address.height = 44;
-    app::FieldDef city = f("Şehir", "SehirID", InputKind::Lookup);
-    city.lookup = u"Sehir"_s;
-    city.lookupField = u"Sehir"_s;
-    app::FieldDef scope = f("Kapsam", "Kapsam", InputKind::Radio, 0);
-    scope.items = {u"Kamu"_s, u"Özel"_s};
-    scope.codes = {1, 2};
+    using namespace app::defs;
     return {QString(),
             2,
-            {f("Firma Adı", "Firma"), f("Kuruluş Tarihi", "KurTarih", InputKind::Date, 120), title,
-             f("Tel. No", "TelNo", InputKind::Text, 120), address, f("Faks No", "FaxNo", InputKind::Text, 120), city,
-             f("İlçe", "Ilce", InputKind::Text, 120), f("Ana Çalışma Alanı", "CalismaAlan"),
-             f("Firma Sicil No", "SicilNO", InputKind::Text, 120), f("Ticaret Sicil No", "TicSicilNo"), scope}};
+            {text(u"Firma Adı"_s, u"Firma"_s).width(200), date(u"Kuruluş Tarihi"_s, u"KurTarih"_s).width(120),
+             memo(u"Firma Ünvanı"_s, u"Unvan"_s).width(200).height(44), text(u"Tel. No"_s, u"TelNo"_s).width(120),
+             memo(u"Firma Adresi"_s, u"Adres"_s).width(200).height(44), text(u"Faks No"_s, u"FaxNo"_s).width(120),
+             lookup(u"Şehir"_s, u"SehirID"_s, u"Sehir"_s, u"Sehir"_s).width(200), text(u"İlçe"_s, u"Ilce"_s).width(120),
+             text(u"Ana Çalışma Alanı"_s, u"CalismaAlan"_s).width(200), text(u"Firma Sicil No"_s, u"SicilNO"_s).width(120),
+             text(u"Ticaret Sicil No"_s, u"TicSicilNo"_s).width(200), radio(u"Kapsam"_s, u"Kapsam"_s, {u"Kamu"_s, u"Özel"_s})}};
 }
 
 } // namespace
@@ -57,23 +42,17 @@ FrmFirmaKayit::FrmFirmaKayit(data::Dm1& dm1, QWidget* parent)
     setWindowTitle(u"Firma Kayıt Formu"_s);
     auto* header = app::makeBand(u"          Firma Bilgileri"_s, Qt::white, Qt::black, 40, this, 2);
     header->setObjectName(u"Header"_s);
-    qobject_cast<QVBoxLayout*>(layout())->insertWidget(0, header);
+    setHeader(header);
 
     m_fields = new app::FieldForm(
         dm1.Firma, [&dm1](const QString& name) { return dm1.dataset(name); }, this);
     auto* bl = new QVBoxLayout(body());
     bl->setContentsMargins(4, 4, 4, 4);
     bl->addWidget(m_fields->buildSection(companyFields(), body()));
-    disconnect(saveButton(), &QPushButton::clicked, nullptr, nullptr);
-    connect(saveButton(), &QPushButton::clicked, this, [this] { saveCompany(); });
     setFixedSize(sizeHint().expandedTo(QSize(640, 300)));
 }
 
-bool FrmFirmaKayit::saveCompany()
-{
-    if (!m_fields->commit()) return false;
-    return save();
-}
+bool FrmFirmaKayit::beforeSave() { return m_fields->commit(); }
 
 void FrmFirmaKayit::showEvent(QShowEvent* event)
 {

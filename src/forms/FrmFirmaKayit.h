@@ -20,12 +20,12 @@ public:
     explicit FrmFirmaKayit(data::Dm1& dm1, QWidget* parent = nullptr);
 
     app::FieldForm& fields() const { return *m_fields; }
-    bool saveCompany();
 
     void done(int result) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool beforeSave() override;
 
 private:
     data::Dm1& m_dm1;

@@ -34,36 +34,24 @@ db::Dataset* resolveList(data::Dm1& dm1, data::Dm2& dm2, const QString& name)
     return dm1.dataset(name);
 }
 
-} // namespace
-
-struct FrmOfficialList::QueryHolder : QObject {
-    std::unique_ptr<db::Dataset> query;
-};
-
-FrmOfficialList::FrmOfficialList(const OfficialForm& form, data::Dm1& dm1, data::Dm2& dm2, QWidget* parent)
-    : FrmOfficialList(
-          form, dm1, dm2,
-          [&] {
-              auto* h = new QueryHolder;
-              h->query = std::make_unique<db::Dataset>(dm1.database(), form.list.windowClass + u"Q"_s, form.listSql);
-              for (const auto& [field, format] : form.listFormats) h->query->setDisplayFormat(field, format);
-              return h;
-          }(),
-          parent)
+std::unique_ptr<db::Dataset> makeListQuery(const OfficialForm& form, db::Database& db)
 {
+    auto query = std::make_unique<db::Dataset>(db, form.list.windowClass + u"Q"_s, form.listSql);
+    for (const auto& [field, format] : form.listFormats) query->setDisplayFormat(field, format);
+    return query;
 }
 
-FrmOfficialList::FrmOfficialList(const OfficialForm& form, data::Dm1& dm1, data::Dm2& dm2, QueryHolder* holder, QWidget* parent)
-    : ListWindow(form.list, holder->query.get(), parent)
+} // namespace
+
+FrmOfficialList::FrmOfficialList(const OfficialForm& form, data::Dm1& dm1, data::Dm2& dm2, QWidget* parent)
+    : ListWindow(form.list, makeListQuery(form, dm1.database()), parent)
     , m_form(form)
     , m_dm1(dm1)
     , m_dm2(dm2)
     , m_shared(*dm1.dataset(form.sharedDataset))
-    , m_query(holder->query.get())
+    , m_query(listDataset())
 {
     setObjectName(form.list.windowClass);
-    // Children are freed in the order they were added: the query outlives the grid.
-    holder->setParent(this);
 
     QList<db::Dataset*> opened{&m_shared};
     for (const QString& name : form.windowLists)
@@ -78,22 +66,14 @@ FrmOfficialList::FrmOfficialList(const OfficialForm& form, data::Dm1& dm1, data:
     connect(grid(), &listview::ListGrid::currentRowChanged, this, [this] { updateSide(); });
     for (auto e :
          {db::Dataset::Event::AfterOpen, db::Dataset::Event::AfterScroll, db::Dataset::Event::AfterPost, db::Dataset::Event::AfterClose})
-        m_hooks << m_shared.on(e, [this](db::Dataset&) { updateSide(); });
+        m_hooks.push_back(m_shared.subscribe(e, [this](db::Dataset&) { updateSide(); }));
 
     if (m_form.listSlot)
         m_slot = std::make_unique<data::TargetSlot<data::ListWindowHook>>(m_dm1.targets().*(m_form.listSlot),
                                                                           static_cast<data::ListWindowHook*>(this));
 }
 
-FrmOfficialList::~FrmOfficialList()
-{
-    m_slot.reset();
-    for (int h : std::as_const(m_hooks)) m_shared.off(h);
-    // The grid goes after this object's members: it must not reach them on its way out.
-    disconnect(grid(), nullptr, this, nullptr);
-    // The grid outlives the list query (it sits in the splitter, made after the query's holder).
-    grid()->setDataset(nullptr);
-}
+FrmOfficialList::~FrmOfficialList() = default;
 
 void FrmOfficialList::buildSide()
 {

@@ -4,6 +4,7 @@
 
 #include "app/ListWindow.h"
 #include "data/RuleTargets.h"
+#include "db/Dataset.h"
 
 #include <memory>
 
@@ -45,8 +46,6 @@ protected:
     void editRecord() override;
 
 private:
-    struct QueryHolder;
-    FrmOfficialList(const OfficialForm& form, data::Dm1& dm1, data::Dm2& dm2, QueryHolder* holder, QWidget* parent);
     void buildSide();
     void buildReports();
     void updateSide();
@@ -55,12 +54,12 @@ private:
     data::Dm1& m_dm1;
     data::Dm2& m_dm2;
     db::Dataset& m_shared;
-    db::Dataset* m_query = nullptr; // owned by a child object freed after the grid
+    db::Dataset* m_query = nullptr; // the window's own list query
     QList<QLabel*> m_values;
     QAction* m_printAction = nullptr;
     QAction* m_contextPrint = nullptr;
     QAction* m_summaryAction = nullptr;
-    QList<int> m_hooks;
+    std::vector<db::Dataset::Subscription> m_hooks;
     std::unique_ptr<data::TargetSlot<data::ListWindowHook>> m_slot;
 };
 

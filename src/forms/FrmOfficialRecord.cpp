@@ -37,15 +37,6 @@ const QString kPersonId = u"PersonelID"_s;
 const QString kNotEnded = u"Sona Ermedi"_s;
 const QString kEnded = u"Sona Erdi"_s;
 
-void colourButton(QPushButton* b, const QColor& c)
-{
-    QPalette p = b->palette();
-    p.setColor(QPalette::Button, c);
-    p.setColor(QPalette::ButtonText, Qt::white);
-    b->setPalette(p);
-    b->setAutoFillBackground(true);
-}
-
 } // namespace
 
 // A time of day typed through the mask "99:99": shown "hh:nn", stored as the day fraction.
@@ -68,26 +59,14 @@ FrmOfficialRecord::FrmOfficialRecord(const OfficialForm& form, data::Dm1& dm1, d
     // White header band above the body.
     auto* header = app::makeBand(form.recordHeader, Qt::white, Qt::black, 40, this, 2);
     header->setObjectName(u"Header"_s);
-    auto* outer = qobject_cast<QVBoxLayout*>(layout());
-    outer->insertWidget(0, header);
+    setHeader(header);
 
     // The view button goes to the left of "Kapat" and "Kaydet"; "Kaydet" comes last.
-    m_view = new QPushButton(form.viewButton, this);
-    m_view->setObjectName(u"btnGoruntule"_s);
-    m_view->setAutoDefault(false);
+    m_view = buttonRow()->addButton(form.viewButton, u"btnGoruntule"_s, 0);
     m_view->setEnabled(false);
-    for (int i = 0; i < outer->count(); ++i) {
-        if (auto* row = qobject_cast<QHBoxLayout*>(outer->itemAt(i)->layout())) {
-            row->insertWidget(0, m_view);
-            row->removeWidget(saveButton());
-            row->addWidget(saveButton());
-            break;
-        }
-    }
-    colourButton(closeButton(), QColor(200, 40, 40));
-    colourButton(saveButton(), QColor(40, 140, 60));
-    disconnect(saveButton(), &QPushButton::clicked, nullptr, nullptr);
-    connect(saveButton(), &QPushButton::clicked, this, [this] { saveForm(); });
+    buttonRow()->arrange({m_view, closeButton(), saveButton()});
+    app::colourButton(closeButton(), QColor(200, 40, 40));
+    app::colourButton(saveButton(), QColor(40, 140, 60));
     connect(m_view, &QPushButton::clicked, this, [this] { viewForm(); });
 
     m_fields = new app::FieldForm(
@@ -100,20 +79,18 @@ FrmOfficialRecord::FrmOfficialRecord(const OfficialForm& form, data::Dm1& dm1, d
         if (field.compare(m_form.nationalityField, Qt::CaseInsensitive) == 0) nationalityRule();
     });
     // A person written by the finder shows in the drop-down at once.
-    m_hooks << m_row.onFieldChange(kPersonId, [this](db::Dataset&, const QString&) { m_fields->refresh(kPersonId); });
+    m_hooks.push_back(m_row.subscribeField(kPersonId, [this](db::Dataset&, const QString&) { m_fields->refresh(kPersonId); }));
 
     // Keep what identifies the row being saved: after the post the list refresh moves the
     // shared dataset to the list's first row.
-    m_hooks << m_row.on(db::Dataset::Event::BeforePost, [this](db::Dataset& ds) {
+    m_hooks.push_back(m_row.subscribe(db::Dataset::Event::BeforePost, [this](db::Dataset& ds) {
         m_wasInsert = ds.state() == db::Dataset::State::Insert;
         m_savingId = ds.asInt(kId);
-    });
+    }));
 
-    setAfterSave([this] {
-        const qint64 id = m_wasInsert ? m_dm1.database().lastInsertId() : m_savingId;
-        if (!app::Messages::confirm(this, m_form.saveQuestion)) return;
+    setSaveQuestion(m_form.saveQuestion, [this] {
         m_view->setEnabled(true);
-        printOfficialForm(m_dm1.database(), m_form.key, m_form.printParam, id, false, this);
+        printOfficialForm(m_dm1.database(), m_form.key, m_form.printParam, m_savedId, false, this);
     });
 
     if (m_form.recordSlot)
@@ -125,7 +102,6 @@ FrmOfficialRecord::FrmOfficialRecord(const OfficialForm& form, data::Dm1& dm1, d
 FrmOfficialRecord::~FrmOfficialRecord()
 {
     m_slot.reset();
-    for (int h : std::as_const(m_hooks)) m_row.off(h);
     // The grid lets go of the premium-day query before the query goes.
     delete m_tabs;
     m_tabs = nullptr;
@@ -329,11 +305,9 @@ void FrmOfficialRecord::findPerson()
     m_fields->refresh(kPersonId);
 }
 
-bool FrmOfficialRecord::saveForm()
-{
-    if (!commitAll()) return false;
-    return save();
-}
+bool FrmOfficialRecord::beforeSave() { return commitAll(); }
+
+void FrmOfficialRecord::afterSave() { m_savedId = m_wasInsert ? m_dm1.database().lastInsertId() : m_savingId; }
 
 void FrmOfficialRecord::viewForm()
 {

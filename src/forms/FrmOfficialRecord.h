@@ -4,6 +4,7 @@
 
 #include "app/RecordWindow.h"
 #include "data/RuleTargets.h"
+#include "db/Dataset.h"
 
 #include <QHash>
 
@@ -46,8 +47,6 @@ public:
     // A time-of-day input (masked "99:99").
     QLineEdit* timeInput(const QString& field) const;
 
-    // "Kaydet": writes what is still being typed, posts, asks, prints. Returns whether saved.
-    bool saveForm();
     // The view button: posts a pending change, then prints the row.
     void viewForm();
     // Opens the person finder with the form's target code.
@@ -60,6 +59,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // "Kaydet": writes what is still being typed before the post; keeps the saved row's ID for
+    // the printout the question after the save offers.
+    bool beforeSave() override;
+    void afterSave() override;
 
 private:
     struct TimeBinding;
@@ -87,11 +90,12 @@ private:
     std::unique_ptr<db::Dataset> m_premium;
     QList<TimeBinding*> m_times;
     QList<db::Dataset*> m_openedHere;
-    QList<int> m_hooks;
+    std::vector<db::Dataset::Subscription> m_hooks;
     std::unique_ptr<data::TargetSlot<data::PremiumDaysHook>> m_slot;
     bool m_opened = false;
     bool m_wasInsert = false;
     qint64 m_savingId = 0;
+    qint64 m_savedId = 0;
 };
 
 } // namespace tirsa::forms

@@ -1,5 +1,7 @@
 #include "OfficialForm.h"
 
+#include "app/FieldDefs.h"
+
 #include "db/TurkishText.h"
 
 using namespace Qt::StringLiterals;
@@ -8,58 +10,16 @@ namespace tirsa::forms {
 
 using app::FieldDef;
 using app::FieldSection;
-using app::InputKind;
 using app::ListCommand;
+using namespace app::defs;
 
 namespace {
 
 const QString kDate = u"dd.mm.yyyy"_s;
 const QString kTime = u"hh:nn"_s;
 
-listview::ListColumn col(const char* caption, const char* field, int width = 130)
-{
-    return {QString::fromUtf8(caption), QString::fromLatin1(field), width};
-}
-
-FieldDef input(const char* caption, const char* field, InputKind kind = InputKind::Text, int width = 0)
-{
-    FieldDef f;
-    f.caption = QString::fromUtf8(caption);
-    f.field = QString::fromLatin1(field);
-    f.kind = kind;
-    f.width = width;
-    return f;
-}
-
-FieldDef memo(const char* caption, const char* field, int height)
-{
-    FieldDef f = input(caption, field, InputKind::Memo, 330);
-    f.height = height;
-    return f;
-}
-
-FieldDef lookup(const char* caption, const char* field, const char* dataset, const char* shown)
-{
-    FieldDef f = input(caption, field, InputKind::Lookup, 250);
-    f.lookup = QString::fromLatin1(dataset);
-    f.lookupField = QString::fromLatin1(shown);
-    return f;
-}
-
-FieldDef radio(const char* caption, const char* field, const QStringList& items)
-{
-    FieldDef f = input(caption, field, InputKind::Radio);
-    f.items = items;
-    for (int i = 0; i < items.size(); ++i) f.codes << i + 1;
-    return f;
-}
-
-FieldDef status(const char* caption, const char* field)
-{
-    FieldDef f = input(caption, field, InputKind::FixedList, 150);
-    f.items = {u"Sona Erdi"_s, u"Sona Ermedi"_s};
-    return f;
-}
+// The premium status of EK-4's accident and of a relative.
+Field status(const QString& caption, const QString& field) { return list(caption, field, {u"Sona Erdi"_s, u"Sona Ermedi"_s}).width(150); }
 
 const QString kPremiumTitle = u"  C- Sigortalinin Prim Ödeme Gün Sayısı ve Kazançları"_s;
 
@@ -75,8 +35,8 @@ OfficialForm ek4()
     f.list.title = u"             Personel İçin Vizite Kağıtları"_s;
     f.list.icon = app::IconKind::SskVisit;
     f.list.groupStatistics = false;
-    f.list.columns = {col("Personel", "AdSoyad", 200), col("Belge Düzenleme Tarihi", "BelgeDuzenTarih"),
-                      col("Vizite Çıkış Tarihi", "ViziteCikisTarih"), col("Vizite Çıkış Saati", "ViziteCikisSaat")};
+    f.list.columns = {col(u"Personel"_s, u"AdSoyad"_s, 200), col(u"Belge Düzenleme Tarihi"_s, u"BelgeDuzenTarih"_s, 130),
+                      col(u"Vizite Çıkış Tarihi"_s, u"ViziteCikisTarih"_s, 130), col(u"Vizite Çıkış Saati"_s, u"ViziteCikisSaat"_s, 130)};
     f.listSql = u"SELECT Personel.AdSoyad, VizitePer.BelgeDuzenTarih, VizitePer.ViziteCikisTarih, VizitePer.ViziteCikisSaat, "
                 "VizitePer.ID FROM Personel RIGHT JOIN VizitePer ON Personel.ID = VizitePer.PersonelID Order By VizitePer.ID Desc"_s;
     f.listFormats = {{u"BelgeDuzenTarih"_s, kDate}, {u"ViziteCikisTarih"_s, kDate}, {u"ViziteCikisSaat"_s, kTime}};
@@ -98,31 +58,32 @@ OfficialForm ek4()
         {u"Sigortalı Bilgileri"_s,
          {FieldSection{u"  A-Sigortalı Bilgileri"_s,
                        1,
-                       {lookup("Personel", "PersonelID", "Dm2.Personel", "AdSoyad"),
-                        input("Belgenin Düzenlendiği Tarih", "BelgeDuzenTarih", InputKind::Date, 120),
-                        input("Viziteye Çıkmak İçin İş Yerinden Ayrıldığı Tarih", "ViziteCikisTarih", InputKind::Date, 120),
-                        input("Viziteye Çıkmak İçin İş Yerinden Ayrıldığı Saat", "ViziteCikisSaat", InputKind::Text, 60),
-                        input("Son 1 Yıl İçindeki İzinli Gün Sayısı", "SonIzinGunSayi", InputKind::Integer, 60)}}},
+                       {lookup(u"Personel"_s, u"PersonelID"_s, u"Dm2.Personel"_s, u"AdSoyad"_s).width(250),
+                        date(u"Belgenin Düzenlendiği Tarih"_s, u"BelgeDuzenTarih"_s).width(120),
+                        date(u"Viziteye Çıkmak İçin İş Yerinden Ayrıldığı Tarih"_s, u"ViziteCikisTarih"_s).width(120),
+                        text(u"Viziteye Çıkmak İçin İş Yerinden Ayrıldığı Saat"_s, u"ViziteCikisSaat"_s).width(60),
+                        number(u"Son 1 Yıl İçindeki İzinli Gün Sayısı"_s, u"SonIzinGunSayi"_s).width(60)}}},
          {},
          {}},
         {u"İş Kazası Bilgileri"_s,
          {FieldSection{u"  B-İş Kazasının"_s,
                        1,
-                       {input("Olduğu Tarihte Toplam Çalışan İşçi Sayısı", "Kaza_IsciSayi", InputKind::Integer, 60),
-                        memo("Olduğu Sırada Sigortalnın Yaptığı İş ve Bu İşin Mahiyeti", "Kaza_IsMahiyet", 40),
-                        memo("Oluş Şekli", "Kaza_OlusSekli", 40), input("Meydana Geldiği Yer", "Kaza_Yer", InputKind::Text, 330),
-                        input("Olduğu Tarih", "Kaza_Tarih", InputKind::Date, 120), input("Olduğu Saat", "Kaza_Saat", InputKind::Text, 60),
-                        input("Olduğu Günün İş Başı Saati", "Kaza_IsbasiSaat", InputKind::Text, 60),
-                        memo("Olduğunu Gören Tanıkların Ad ve Soyadları", "Kaza_Gorenler", 40),
-                        status("Prim Ödeme Halinin Sona Erip Ermediği", "Kaza_PrimDurum"),
-                        input("Erdiği Tarih", "Kaza_PrimTarih", InputKind::Date, 120)}}},
+                       {number(u"Olduğu Tarihte Toplam Çalışan İşçi Sayısı"_s, u"Kaza_IsciSayi"_s).width(60),
+                        memo(u"Olduğu Sırada Sigortalnın Yaptığı İş ve Bu İşin Mahiyeti"_s, u"Kaza_IsMahiyet"_s).width(330).height(40),
+                        memo(u"Oluş Şekli"_s, u"Kaza_OlusSekli"_s).width(330).height(40),
+                        text(u"Meydana Geldiği Yer"_s, u"Kaza_Yer"_s).width(330), date(u"Olduğu Tarih"_s, u"Kaza_Tarih"_s).width(120),
+                        text(u"Olduğu Saat"_s, u"Kaza_Saat"_s).width(60),
+                        text(u"Olduğu Günün İş Başı Saati"_s, u"Kaza_IsbasiSaat"_s).width(60),
+                        memo(u"Olduğunu Gören Tanıkların Ad ve Soyadları"_s, u"Kaza_Gorenler"_s).width(330).height(40),
+                        status(u"Prim Ödeme Halinin Sona Erip Ermediği"_s, u"Kaza_PrimDurum"_s),
+                        date(u"Erdiği Tarih"_s, u"Kaza_PrimTarih"_s).width(120)}}},
          {},
          {}},
         {u"Prim Ödeme Bilgileri"_s,
          {},
          kPremiumTitle,
-         {col("Yil", "Yil", 60), col("Ay", "Ay", 50), col("PrimGunSayi", "PrimGunSayi", 90), col("UcretRakam", "UcretRakam", 100),
-          col("UcretYazi", "UcretYazi", 250)}},
+         {col(u"Yil"_s, u"Yil"_s, 60), col(u"Ay"_s, u"Ay"_s, 50), col(u"PrimGunSayi"_s, u"PrimGunSayi"_s, 90),
+          col(u"UcretRakam"_s, u"UcretRakam"_s, 100), col(u"UcretYazi"_s, u"UcretYazi"_s, 250)}},
     };
     f.timeFields = {u"ViziteCikisSaat"_s, u"Kaza_Saat"_s, u"Kaza_IsbasiSaat"_s};
     f.personTarget = 0;
@@ -138,9 +99,9 @@ OfficialForm ek4()
 // What EK-5 and EK-6 share: the relative's tab and the premium-day tab.
 QList<RecordTab> relativeTabs(bool certificate)
 {
-    QList<FieldDef> first = {lookup("Personel", "PersonelID", "Dm2.Personel", "AdSoyad"),
-                             input("Belgenin Düzenlendiği Tarih", "BelgeTarih", InputKind::Date, 120)};
-    if (certificate) first << input("Belgenin Son Geçerlilik Tarihi", "BelgeSonTarih", InputKind::Date, 120);
+    QList<FieldDef> first = {lookup(u"Personel"_s, u"PersonelID"_s, u"Dm2.Personel"_s, u"AdSoyad"_s).width(250),
+                             date(u"Belgenin Düzenlendiği Tarih"_s, u"BelgeTarih"_s).width(120)};
+    if (certificate) first << date(u"Belgenin Son Geçerlilik Tarihi"_s, u"BelgeSonTarih"_s).width(120);
     QStringList degrees = {u"Eş"_s, u"Çocuk"_s};
     if (certificate) degrees << u"Anne"_s << u"Baba"_s;
     return {
@@ -149,19 +110,20 @@ QList<RecordTab> relativeTabs(bool certificate)
          {FieldSection{
              u"  B-Hastanın"_s,
              2,
-             {radio("Sigortalıya Yakınlığı", "Yakin_Derece", degrees), input("TC Kimlik No", "Yakin_TCKimlik", InputKind::Text, 150),
-              input("Adı Soyadı", "Yakin_AdSoyad", InputKind::Text, 200), radio("Cinsiyeti", "Yakin_Cinsiyet", {u"Erkek"_s, u"Kadın"_s}),
-              radio("Uyruğu", "Yakin_Uyruk", {u"TC"_s, u"Yabancı"_s}), lookup("Ülke Adı", "Yakin_UyrukUlke", "Dm2.Vizite_Ulke", "Ulke"),
-              input("Doğum Yeri", "Yakin_DogumYer", InputKind::Text, 150), input("Doğum Tarihi", "Yakin_DogumTarih", InputKind::Date, 120),
-              memo("İkametgah Adresi", "Yakin_Adres", 50), input("Ev Telefonu", "Yakin_EvTel", InputKind::Text, 120),
-              input("Cep Telefonu", "Yakin_CepTel", InputKind::Text, 120), input("Posta Kodu", "Yakin_PostaKod", InputKind::Text, 80),
-              status("Prim Ödeme Durumu", "Yakin_PrimDurum"), input("Sona Erdiği Tarih", "Yakin_PrimTarih", InputKind::Date, 120)}}},
+             {radio(u"Sigortalıya Yakınlığı"_s, u"Yakin_Derece"_s, degrees), text(u"TC Kimlik No"_s, u"Yakin_TCKimlik"_s).width(150),
+              text(u"Adı Soyadı"_s, u"Yakin_AdSoyad"_s).width(200), radio(u"Cinsiyeti"_s, u"Yakin_Cinsiyet"_s, {u"Erkek"_s, u"Kadın"_s}),
+              radio(u"Uyruğu"_s, u"Yakin_Uyruk"_s, {u"TC"_s, u"Yabancı"_s}),
+              lookup(u"Ülke Adı"_s, u"Yakin_UyrukUlke"_s, u"Dm2.Vizite_Ulke"_s, u"Ulke"_s).width(250),
+              text(u"Doğum Yeri"_s, u"Yakin_DogumYer"_s).width(150), date(u"Doğum Tarihi"_s, u"Yakin_DogumTarih"_s).width(120),
+              memo(u"İkametgah Adresi"_s, u"Yakin_Adres"_s).width(330).height(50), text(u"Ev Telefonu"_s, u"Yakin_EvTel"_s).width(120),
+              text(u"Cep Telefonu"_s, u"Yakin_CepTel"_s).width(120), text(u"Posta Kodu"_s, u"Yakin_PostaKod"_s).width(80),
+              status(u"Prim Ödeme Durumu"_s, u"Yakin_PrimDurum"_s), date(u"Sona Erdiği Tarih"_s, u"Yakin_PrimTarih"_s).width(120)}}},
          {},
          {}},
         {u"Prim Ödeme Bilgileri"_s,
          {},
          kPremiumTitle,
-         {col("Yil", "Yil", 60), col("Ay", "Ay", 50), col("Prim Ödeme Gün Sayısı", "PrimGunSayi", 140)}},
+         {col(u"Yil"_s, u"Yil"_s, 60), col(u"Ay"_s, u"Ay"_s, 50), col(u"Prim Ödeme Gün Sayısı"_s, u"PrimGunSayi"_s, 140)}},
     };
 }
 
@@ -189,8 +151,9 @@ OfficialForm ek5()
     f.list.toolbar = app::standardToolbar();
     f.list.toolbar[0].caption = u"    Yeni Kayıt    "_s;
     f.list.groupStatistics = false;
-    f.list.columns = {col("Personel", "AdSoyad", 200), col("Belge Düz. Tarihi", "BelgeTarih"), col("Yakınlık Derecesi", "Yakin_Derece"),
-                      col("Yakının Adı Soyadı", "Yakin_AdSoyad", 180), col("Yakının Cinsiyeti", "Yakin_Cinsiyet")};
+    f.list.columns = {col(u"Personel"_s, u"AdSoyad"_s, 200), col(u"Belge Düz. Tarihi"_s, u"BelgeTarih"_s, 130),
+                      col(u"Yakınlık Derecesi"_s, u"Yakin_Derece"_s, 130), col(u"Yakının Adı Soyadı"_s, u"Yakin_AdSoyad"_s, 180),
+                      col(u"Yakının Cinsiyeti"_s, u"Yakin_Cinsiyet"_s, 130)};
     f.listSql = u"SELECT Personel.AdSoyad, ViziteYakin.BelgeTarih, ViziteYakin.Yakin_AdSoyad, ViziteYakin.ID, "
                 "IIF(ViziteYakin.Yakin_Derece=1,'Eş',IIF(ViziteYakin.Yakin_Derece=2,'Çocuk','')) as Yakin_Derece, "
                 "IIF(ViziteYakin.Yakin_Cinsiyet=1,'Erkek',IIF(ViziteYakin.Yakin_Cinsiyet=2,'Kadın','')) as Yakin_Cinsiyet "
@@ -232,12 +195,12 @@ OfficialForm ek6()
     f.list.title = u"Personel Yakınları İçin Sağlık Belgesi"_s;
     f.list.icon = app::IconKind::SskVisit;
     f.list.groupStatistics = true;
-    f.list.columns = {col("Personel", "AdSoyad", 200),
-                      col("Belge Düz. Tarihi", "BelgeTarih"),
-                      col("Belge Son Geç. Tarihi", "BelgeSonTarih"),
-                      col("Yakınlık Derecesi", "Yakin_Derece"),
-                      col("Yakının Adı Soyadı", "Yakin_AdSoyad", 180),
-                      col("Yakının Cinsiyeti", "Yakin_Cinsiyet")};
+    f.list.columns = {col(u"Personel"_s, u"AdSoyad"_s, 200),
+                      col(u"Belge Düz. Tarihi"_s, u"BelgeTarih"_s, 130),
+                      col(u"Belge Son Geç. Tarihi"_s, u"BelgeSonTarih"_s, 130),
+                      col(u"Yakınlık Derecesi"_s, u"Yakin_Derece"_s, 130),
+                      col(u"Yakının Adı Soyadı"_s, u"Yakin_AdSoyad"_s, 180),
+                      col(u"Yakının Cinsiyeti"_s, u"Yakin_Cinsiyet"_s, 130)};
     // Oldest first, unlike the other lists.
     f.listSql = u"SELECT Personel.AdSoyad, YakinSaglik.BelgeTarih, YakinSaglik.BelgeSonTarih, YakinSaglik.Yakin_AdSoyad, "
                 "YakinSaglik.ID, IIF(YakinSaglik.Yakin_Cinsiyet=1,'Erkek', IIF(YakinSaglik.Yakin_Cinsiyet=2,'Kadın','')) as "

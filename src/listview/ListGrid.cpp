@@ -529,8 +529,6 @@ void ListGrid::setFilterStatus(const QString& text) { m_status[3]->setText(text)
 
 void ListGrid::detach()
 {
-    if (m_ds)
-        for (int id : m_hooks) m_ds->off(id);
     m_hooks.clear();
     m_ds = nullptr;
 }
@@ -544,19 +542,19 @@ void ListGrid::setDataset(db::Dataset* dataset)
     m_model->setDataset(dataset);
     if (!dataset) return;
     using E = db::Dataset::Event;
-    m_hooks << dataset->on(E::BeforeOpen, [this](db::Dataset&) { beforeOpen(); });
-    m_hooks << dataset->on(E::AfterOpen, [this](db::Dataset&) { afterOpen(); });
-    m_hooks << dataset->on(E::AfterClose, [this](db::Dataset&) { afterClose(); });
-    m_hooks << dataset->on(E::AfterPost, [this](db::Dataset&) { reload(); });
-    m_hooks << dataset->on(E::AfterDelete, [this](db::Dataset&) { reload(); });
-    m_hooks << dataset->on(E::AfterScroll, [this](db::Dataset& ds) {
+    m_hooks.push_back(dataset->subscribe(E::BeforeOpen, [this](db::Dataset&) { beforeOpen(); }));
+    m_hooks.push_back(dataset->subscribe(E::AfterOpen, [this](db::Dataset&) { afterOpen(); }));
+    m_hooks.push_back(dataset->subscribe(E::AfterClose, [this](db::Dataset&) { afterClose(); }));
+    m_hooks.push_back(dataset->subscribe(E::AfterPost, [this](db::Dataset&) { reload(); }));
+    m_hooks.push_back(dataset->subscribe(E::AfterDelete, [this](db::Dataset&) { reload(); }));
+    m_hooks.push_back(dataset->subscribe(E::AfterScroll, [this](db::Dataset& ds) {
         if (m_syncing) return;
         // The dataset scrolls after a filter is set too: then the rows are read again.
         if (ds.filter().get() != m_lastFilter || ds.recordCount() != m_model->leafCount())
             reload();
         else
             syncFromDataset();
-    });
+    }));
 }
 
 void ListGrid::beforeOpen()

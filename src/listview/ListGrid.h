@@ -3,6 +3,8 @@
 #include "ListColumn.h"
 #include "ListExport.h"
 
+#include "db/Dataset.h"
+
 #include <QDateTime>
 #include <QMenu>
 #include <QPointer>
@@ -13,10 +15,6 @@
 class QLabel;
 class QTabWidget;
 class QToolButton;
-
-namespace tirsa::db {
-class Dataset;
-}
 
 namespace tirsa::listview {
 
@@ -129,7 +127,7 @@ private:
     void detach();
 
     db::Dataset* m_ds = nullptr;
-    QList<int> m_hooks;
+    std::vector<db::Dataset::Subscription> m_hooks;
     ListModel* m_model = nullptr;
     GridView* m_view = nullptr;
     GridHeader* m_header = nullptr;

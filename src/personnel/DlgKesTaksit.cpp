@@ -33,7 +33,7 @@ constexpr int kKindWidth = 20; // KesTur holds 20 characters; a longer descripti
 } // namespace
 
 DlgKesTaksit::DlgKesTaksit(data::Dm1& dm1, qint64 personId, QWidget* parent)
-    : QDialog(parent)
+    : ButtonDialog(parent)
     , m_dm1(dm1)
     , m_personId(personId)
 {
@@ -79,22 +79,15 @@ DlgKesTaksit::DlgKesTaksit(data::Dm1& dm1, qint64 personId, QWidget* parent)
     form->addRow(u"Taksit Kesinti Tutarı"_s, m_amount);
     form->addRow(u"Açıklama"_s, m_note);
 
-    m_save = new QPushButton(u"Kaydet"_s, this);
-    m_save->setAutoDefault(false);
-    auto* close = new QPushButton(u"Kapat"_s, this);
-    close->setAutoDefault(false);
-    connect(m_save, &QPushButton::clicked, this, [this] { split(); });
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_save);
-    buttons->addWidget(close);
-
-    auto* l = new QVBoxLayout(this);
-    l->addWidget(app::makeTitleStrip(u"          Taksitli Kesinti"_s, QIcon(), this));
+    auto* l = new QVBoxLayout(body());
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(app::makeTitleStrip(u"          Taksitli Kesinti"_s, QIcon(), body()));
     l->addLayout(form);
-    l->addWidget(new QLabel(u"(Taksitler kaydedilmeye seçili ay dahil edilerek başlanır.)"_s, this));
-    l->addLayout(buttons);
+    l->addWidget(new QLabel(u"(Taksitler kaydedilmeye seçili ay dahil edilerek başlanır.)"_s, body()));
+
+    // Tab runs through the inputs top to bottom, then to the buttons.
+    QWidget* chain[] = {m_month, m_year, m_kind, m_date, m_total, m_count, m_amount, m_note, saveButton(), closeButton()};
+    for (size_t i = 1; i < std::size(chain); ++i) setTabOrder(chain[i - 1], chain[i]);
 
     connect(m_total, &QLineEdit::textChanged, this, [this] { recompute(); });
     connect(m_count, &QSpinBox::valueChanged, this, [this] { recompute(); });
@@ -118,7 +111,7 @@ void DlgKesTaksit::recompute()
     m_amount->setText(each == 0 ? QString() : QString::number(qint64(each)));
 }
 
-bool DlgKesTaksit::split()
+bool DlgKesTaksit::save()
 {
     if (!app::Messages::confirm(this, u"Dikkat bu işlem sonunda seçtiğiniz taksit sayısı kadar, taksit kesinti tutarında kesinti kaydı "
                                       "yapılacak ve Personelin Avans ve Ödemeler tablosunda gözükecektir. İşlemi Onaylıyormusunuz ? "_s))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "app/ButtonDialog.h"
 
 class QComboBox;
 class QDateEdit;
@@ -17,7 +17,7 @@ namespace tirsa::personnel {
 
 // "Taksitli kesinti": splits one deduction into equal monthly instalments, written as deduction
 // lines of consecutive periods from the start period on. Frees itself when closed.
-class DlgKesTaksit : public QDialog {
+class DlgKesTaksit : public app::ButtonDialog {
     Q_OBJECT
 public:
     DlgKesTaksit(data::Dm1& dm1, qint64 personId, QWidget* parent = nullptr);
@@ -32,11 +32,10 @@ public:
     QSpinBox* countBox() const { return m_count; }
     QLineEdit* amountBox() const { return m_amount; }
     QPlainTextEdit* noteBox() const { return m_note; }
-    QPushButton* saveButton() const { return m_save; }
 
     // "Kaydet": asks, then writes the instalments in one transaction. Returns whether they were
     // written.
-    bool split();
+    bool save() override;
 
 private:
     void recompute();
@@ -51,7 +50,6 @@ private:
     QSpinBox* m_count = nullptr;
     QLineEdit* m_amount = nullptr;
     QPlainTextEdit* m_note = nullptr;
-    QPushButton* m_save = nullptr;
 };
 
 } // namespace tirsa::personnel

@@ -5,6 +5,7 @@
 #include "PhotoBox.h"
 
 #include "app/DeleteRecord.h"
+#include "app/FieldDefs.h"
 #include "app/Messages.h"
 #include "app/WindowRegistry.h"
 #include "data/Dm1.h"
@@ -27,10 +28,6 @@ using namespace Qt::StringLiterals;
 namespace tirsa::personnel {
 
 using app::ListCommand;
-
-struct FrmPersonel::QueryHolder : QObject {
-    std::unique_ptr<db::Dataset> query;
-};
 
 namespace {
 
@@ -63,38 +60,36 @@ const char* const kZeroOnNew[] = {
 
 QList<listview::ListColumn> personelColumns()
 {
-    auto c = [](const char* caption, const char* field, int width = listview::kDefaultColumnWidth) {
-        return listview::ListColumn{QString::fromUtf8(caption), QString::fromLatin1(field), width};
-    };
+    using app::defs::col;
     // A column without a caption of its own is headed by its field name. Barkod is not shown.
     return {
-        c("Personel Kodu", "PersonelKod", 90),
-        c("Adı", "Adi", 110),
-        c("Soyadı", "Soyadi", 110),
-        c("Firma Adı", "FIRMAADI", 150),
-        c("Departman Adı", "DEPARTMANADI", 130),
-        c("Görevi", "GOREVADI", 130),
-        c("Medeni Hali", "MedeniHal"),
-        c("Doğum Tarihi", "DogumTarih"),
-        c("Doğum Yeri", "DOGUMSEHIR"),
-        c("İşe Giriş Tarihi", "GirisTarih"),
-        c("Tahsil Durumu", "TahsilDurum", 120),
-        c("SSK Sicil No", "SSKSicilNo"),
-        c("Kan Grubu", "KanGrubu"),
-        c("Çalısma Durumu", "CALISMADURUMX"),
-        c("Cinsiyeti", "Cinsiyet"),
-        c("Askerlik Durumu", "AskerlikDurum"),
-        c("Tecil Tarihi", "TecilTarih"),
-        c("Ehliyet", "Ehliyet"),
-        c("Ev Tel", "EvTel"),
-        c("Cep Tel", "CepTel"),
-        c("TC Kimlik No", "Mernis"),
-        c("EMail", "EMail", 150),
-        c("Uyruğu", "Uyruk"),
-        c("Vergi No", "VergiNo"),
-        c("Ikamet Tezkeresi Tarihi", "IkametTarih", 140),
-        c("Maas", "Maas"),
-        c("İstihdam Durumu", "Istihdam_Durum"),
+        col(u"Personel Kodu"_s, u"PersonelKod"_s, 90),
+        col(u"Adı"_s, u"Adi"_s, 110),
+        col(u"Soyadı"_s, u"Soyadi"_s, 110),
+        col(u"Firma Adı"_s, u"FIRMAADI"_s, 150),
+        col(u"Departman Adı"_s, u"DEPARTMANADI"_s, 130),
+        col(u"Görevi"_s, u"GOREVADI"_s, 130),
+        col(u"Medeni Hali"_s, u"MedeniHal"_s),
+        col(u"Doğum Tarihi"_s, u"DogumTarih"_s),
+        col(u"Doğum Yeri"_s, u"DOGUMSEHIR"_s),
+        col(u"İşe Giriş Tarihi"_s, u"GirisTarih"_s),
+        col(u"Tahsil Durumu"_s, u"TahsilDurum"_s, 120),
+        col(u"SSK Sicil No"_s, u"SSKSicilNo"_s),
+        col(u"Kan Grubu"_s, u"KanGrubu"_s),
+        col(u"Çalısma Durumu"_s, u"CALISMADURUMX"_s),
+        col(u"Cinsiyeti"_s, u"Cinsiyet"_s),
+        col(u"Askerlik Durumu"_s, u"AskerlikDurum"_s),
+        col(u"Tecil Tarihi"_s, u"TecilTarih"_s),
+        col(u"Ehliyet"_s, u"Ehliyet"_s),
+        col(u"Ev Tel"_s, u"EvTel"_s),
+        col(u"Cep Tel"_s, u"CepTel"_s),
+        col(u"TC Kimlik No"_s, u"Mernis"_s),
+        col(u"EMail"_s, u"EMail"_s, 150),
+        col(u"Uyruğu"_s, u"Uyruk"_s),
+        col(u"Vergi No"_s, u"VergiNo"_s),
+        col(u"Ikamet Tezkeresi Tarihi"_s, u"IkametTarih"_s, 140),
+        col(u"Maas"_s, u"Maas"_s),
+        col(u"İstihdam Durumu"_s, u"Istihdam_Durum"_s),
     };
 }
 
@@ -152,21 +147,9 @@ app::ListWindowDef personelDef()
 }
 
 FrmPersonel::FrmPersonel(data::Dm1& dm1, QWidget* parent)
-    : FrmPersonel(
-          dm1,
-          [&dm1] {
-              auto* h = new QueryHolder;
-              h->query = std::make_unique<db::Dataset>(dm1.database(), u"PersonelQ"_s, personelQSql());
-              return h;
-          }(),
-          parent)
-{
-}
-
-FrmPersonel::FrmPersonel(data::Dm1& dm1, QueryHolder* holder, QWidget* parent)
-    : ListWindow(personelDef(), holder->query.get(), parent)
+    : ListWindow(personelDef(), std::make_unique<db::Dataset>(dm1.database(), u"PersonelQ"_s, personelQSql()), parent)
     , m_dm1(dm1)
-    , m_query(holder->query.get())
+    , m_query(listDataset())
 {
     m_query->setDisplayFormat(u"Maas"_s, u"#,###0.00"_s);
     for (const char* f : {"DogumTarih", "GirisTarih", "TecilTarih", "IkametTarih"})
@@ -220,10 +203,7 @@ FrmPersonel::FrmPersonel(data::Dm1& dm1, QueryHolder* holder, QWidget* parent)
     for (int i = 0; i < 3; ++i) m_values[i] = values[i];
 
     connect(grid(), &listview::ListGrid::currentRowChanged, this, [this] { updateSideTexts(); });
-    m_query->on(db::Dataset::Event::AfterOpen, [this](db::Dataset&) { updateSideTexts(); });
-
-    // Children are freed in the order they were added: the query, added last, outlives the grid.
-    holder->setParent(this);
+    m_sideHook = m_query->subscribe(db::Dataset::Event::AfterOpen, [this](db::Dataset&) { updateSideTexts(); });
 
     m_slot = std::make_unique<data::TargetSlot<data::PersonnelListHook>>(dm1.targets().personnelList,
                                                                          static_cast<data::PersonnelListHook*>(this));

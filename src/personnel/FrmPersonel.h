@@ -2,6 +2,7 @@
 
 #include "app/ListWindow.h"
 #include "data/RuleTargets.h"
+#include "db/Dataset.h"
 
 #include <QString>
 
@@ -39,7 +40,6 @@ public:
     ~FrmPersonel() override;
 
     db::Dataset& personelQ() const { return *m_query; }
-    struct QueryHolder;
     PhotoBox* photoBox() const { return m_photo; }
     QString sideText(int index) const;                                 // 0 name, 1 department, 2 duty
     QToolButton* moveButton(int index) const { return m_move[index]; } // first, previous, next, last
@@ -60,12 +60,12 @@ protected:
     void deleteRecord() override;
 
 private:
-    FrmPersonel(data::Dm1& dm1, QueryHolder* holder, QWidget* parent);
     bool locateListRow();
     void updateSideTexts();
 
     data::Dm1& m_dm1;
-    db::Dataset* m_query = nullptr; // owned by a child object freed after the grid
+    db::Dataset* m_query = nullptr; // the window's own list query
+    db::Dataset::Subscription m_sideHook;
     PhotoBox* m_photo = nullptr;
     QLabel* m_values[3] = {};
     QToolButton* m_move[4] = {};

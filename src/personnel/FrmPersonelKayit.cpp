@@ -51,9 +51,6 @@ FrmPersonelKayit::FrmPersonelKayit(data::Dm1& dm1, QWidget* parent)
     setWindowTitle(u"Personel Kayıt"_s);
     saveButton()->setText(u"&Kaydet"_s);
     closeButton()->setText(u"Kapa&t"_s);
-    // The person's save sets the name first; the pattern's save follows.
-    disconnect(saveButton(), &QPushButton::clicked, this, nullptr);
-    connect(saveButton(), &QPushButton::clicked, this, [this] { savePerson(); });
 
     m_form = new app::FieldForm(
         dm1.Personel, [&dm1](const QString& name) { return dm1.dataset(name); }, this);
@@ -103,23 +100,28 @@ FrmPersonelKayit::FrmPersonelKayit(data::Dm1& dm1, QWidget* parent)
     m_lists = new PerListTabs(
         dm1, [&dm1] { return dm1.Personel.isOpen() ? dm1.Personel.asInt(u"ID"_s) : qint64(0); }, this);
     m_recordSlot = std::make_unique<data::TargetSlot<data::PersonnelRecordHook>>(dm1.targets().personnelRecord, m_lists);
-    connect(m_lists, &PerListTabs::printRequested, this, [this, &dm1](const QString& which) {
+    connect(m_lists, &PerListTabs::printRequested, this, [this, &dm1](PersonPrint which) {
         const qint64 id = dm1.Personel.isOpen() ? dm1.Personel.asInt(u"ID"_s) : 0;
         const QDate period = m_lists->selectedPeriod();
         db::Database& db = dm1.database();
-        if (which == u"PerIzin") {
-            printPersonnelReport(db, u"personel-izin"_s, {{u"PerID"_s, id}}, this);
-        } else if (which == u"PerHarcirah") {
+        switch (which) {
+        case PersonPrint::Leave: printPersonnelReport(db, u"personel-izin"_s, {{u"PerID"_s, id}}, this); break;
+        case PersonPrint::Travel: {
             auto* dlg = new DlgHarcirahRP(db, id, this);
             dlg->exec();
-        } else if (which == u"PerMaas:Seçili personele ait rapor") {
+            break;
+        }
+        case PersonPrint::SalaryOfPerson:
             if (id > 0)
                 printPersonnelReport(db, u"personel-maas"_s, {{u"PerID"_s, id}, {u"MDA"_s, period.month()}, {u"MDY"_s, period.year()}},
                                      this);
-        } else if (which == u"PerMaas:Dönem raporu") {
+            break;
+        case PersonPrint::SalaryPeriod:
             printPersonnelReport(db, u"maas-donem"_s, {{u"Ay"_s, period.month()}, {u"Yil"_s, period.year()}}, this);
-        } else if (which.startsWith(u"PerMaas:")) {
+            break;
+        case PersonPrint::SalaryYear:
             printPersonnelReport(db, u"personel-yillik"_s, {{u"P1"_s, id}, {u"P2"_s, period.year()}}, this);
+            break;
         }
     });
     m_tabs->addTab(m_lists->premiumPage(m_tabs), captions[3]);
@@ -224,24 +226,20 @@ void FrmPersonelKayit::nationalityRule()
     m_form->setInputEnabled(u"UlkeID"_s, foreign);
 }
 
-bool FrmPersonelKayit::savePerson()
+bool FrmPersonelKayit::beforeSave()
 {
     db::Dataset& per = m_dm1.Personel;
     if (!m_form->commit()) return false;
-    const bool wasNew = per.state() == db::Dataset::State::Insert;
-    if (per.state() == db::Dataset::State::Insert || per.state() == db::Dataset::State::Edit) {
-        try {
-            // The result itself is not trimmed: without a first name it begins with the blank.
-            per.setValue(u"AdSoyad"_s, per.text(u"Adi"_s).trimmed() + u' ' + per.text(u"Soyadi"_s).trimmed());
-        } catch (const db::DbError& e) {
-            app::Messages::engineError(this, e);
-            return false;
-        }
-    }
-    setAfterSave([this, wasNew] {
-        if (auto* list = dynamic_cast<FrmPersonel*>(m_dm1.targets().personnelList)) list->personSaved(wasNew);
-    });
-    return save();
+    m_wasNew = per.state() == db::Dataset::State::Insert;
+    // The result itself is not trimmed: without a first name it begins with the blank.
+    if (per.state() == db::Dataset::State::Insert || per.state() == db::Dataset::State::Edit)
+        per.setValue(u"AdSoyad"_s, per.text(u"Adi"_s).trimmed() + u' ' + per.text(u"Soyadi"_s).trimmed());
+    return true;
+}
+
+void FrmPersonelKayit::afterSave()
+{
+    if (auto* list = dynamic_cast<FrmPersonel*>(m_dm1.targets().personnelList)) list->personSaved(m_wasNew);
 }
 
 void FrmPersonelKayit::done(int result)

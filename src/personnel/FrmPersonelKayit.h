@@ -36,10 +36,6 @@ public:
     // The list tabs (premium days, previous jobs, visas, leave, salary, travel).
     PerListTabs* lists() const { return m_lists; }
 
-    // "&Kaydet": AdSoyad from the trimmed names, post, refresh the list, close. Returns whether
-    // the person was saved.
-    bool savePerson();
-
     void done(int result) override;
 
     // The datasets of the list tabs, opened with the person's ID when the window opens.
@@ -47,6 +43,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // "&Kaydet": AdSoyad from the trimmed names before the post; the list window lists again after it.
+    bool beforeSave() override;
+    void afterSave() override;
 
 private:
     void opening();
@@ -64,6 +63,7 @@ private:
     std::unique_ptr<data::TargetSlot<data::PersonnelRecordHook>> m_recordSlot;
     bool m_opened = false;
     bool m_closing = false;
+    bool m_wasNew = false;
 };
 
 } // namespace tirsa::personnel

@@ -5,6 +5,7 @@
 #include "app/ListWindow.h"
 #include "app/Messages.h"
 #include "data/Dm1.h"
+#include "data/PersonTotals.h"
 #include "db/Database.h"
 #include "db/Dataset.h"
 #include "db/DbError.h"
@@ -29,9 +30,9 @@ namespace tirsa::personnel {
 
 namespace {
 
-using app::FieldDef;
-using app::InputKind;
-using listview::ListColumn;
+using app::ListSection;
+using app::ListTabDef;
+using namespace app::defs;
 
 const QString kPersonelID = u"PersonelID"_s;
 const QString kMoney = u"#,###0.00"_s;
@@ -41,36 +42,6 @@ const QString kGeneralGuardBlank = u"Personelin ilk kayıt işlemini tamamlamada
 
 const QStringList kMonthNames{u"Ocak"_s,   u"Şubat"_s,   u"Mart"_s,  u"Nisan"_s, u"Mayıs"_s, u"Haziran"_s,
                               u"Temmuz"_s, u"Ağustos"_s, u"Eylül"_s, u"Ekim"_s,  u"Kasım"_s, u"Aralık"_s};
-
-EditorField text(const QString& caption, const QString& field, bool readOnly = false)
-{
-    return {FieldDef{caption, field, InputKind::Text}, readOnly};
-}
-EditorField integer(const QString& caption, const QString& field, bool readOnly = false)
-{
-    return {FieldDef{caption, field, InputKind::Integer}, readOnly};
-}
-EditorField money(const QString& caption, const QString& field) { return {FieldDef{caption, field, InputKind::Money}}; }
-EditorField date(const QString& caption, const QString& field, bool readOnly = false)
-{
-    return {FieldDef{caption, field, InputKind::Date}, readOnly};
-}
-EditorField memo(const QString& caption, const QString& field)
-{
-    FieldDef f{caption, field, InputKind::Memo};
-    f.height = 60;
-    return {f};
-}
-EditorField fixedList(const QString& caption, const QString& field, const QStringList& items)
-{
-    FieldDef f{caption, field, InputKind::FixedList};
-    f.items = items;
-    return {f};
-}
-EditorField editableList(const QString& caption, const QString& field, const QStringList& items)
-{
-    return {FieldDef{caption, field, InputKind::Text}, false, items};
-}
 
 // The first day of the line's period, which every total over periods reads.
 std::function<void(db::Dataset&)> periodStart(const QString& monthField, const QString& yearField)
@@ -84,23 +55,24 @@ std::function<void(db::Dataset&)> periodStart(const QString& monthField, const Q
 ListTabDef premiumDef()
 {
     ListTabDef s;
+    s.parentKey = kPersonelID;
     s.title = u"           Aylık Prim Ödeme Bilgileri"_s;
     s.dataset = u"VizitePuan"_s;
-    s.columns = {{u"Yıl"_s, u"Yil"_s, 50},
-                 {u"Ay"_s, u"Ay"_s, 70},
-                 {u"Prim Gun Sayısı"_s, u"PrimGunSayi"_s, 90},
-                 {u"Ücret (Rakamla)"_s, u"UcretRakam"_s, 100},
-                 {u"Ücret (Yazıyla)"_s, u"UcretYazi"_s, 200},
-                 {u"Ek Ödeme"_s, u"EkOdeme"_s, 90},
-                 {u"Diğer Ek Ödeme"_s, u"MahkemeEkOdeme"_s, 100},
-                 {u"Eksik Gün"_s, u"EksikGun"_s, 150}};
+    s.columns = {col(u"Yıl"_s, u"Yil"_s, 50),
+                 col(u"Ay"_s, u"Ay"_s, 70),
+                 col(u"Prim Gun Sayısı"_s, u"PrimGunSayi"_s, 90),
+                 col(u"Ücret (Rakamla)"_s, u"UcretRakam"_s, 100),
+                 col(u"Ücret (Yazıyla)"_s, u"UcretYazi"_s, 200),
+                 col(u"Ek Ödeme"_s, u"EkOdeme"_s, 90),
+                 col(u"Diğer Ek Ödeme"_s, u"MahkemeEkOdeme"_s, 100),
+                 col(u"Eksik Gün"_s, u"EksikGun"_s, 150)};
     s.guardMessage = u"Personelin ilk kayıt işlemini tamamlamadan prim kaydı yapamazsınız."_s;
     s.editor = {u"FrmVizitePuan"_s,
                 u"Aylık Prim Ödeme Bilgileri Kaydı"_s,
                 u"        Aylık Prim Ödeme Bilgileri"_s,
-                {integer(u"Yıl"_s, u"Yil"_s), fixedList(u"Ay"_s, u"Ay"_s, kMonthNames),
-                 integer(u"Prim Ödeme Gün Sayısı"_s, u"PrimGunSayi"_s), money(u"Hakettiği Ücret"_s, u"UcretRakam"_s),
-                 text(u"Hakettiği Ücret [Yazıyla]"_s, u"UcretYazi"_s), money(u"Ek Ödemeler"_s, u"EkOdeme"_s),
+                {number(u"Yıl"_s, u"Yil"_s), list(u"Ay"_s, u"Ay"_s, kMonthNames), number(u"Prim Ödeme Gün Sayısı"_s, u"PrimGunSayi"_s),
+                 money(u"Hakettiği Ücret"_s, u"UcretRakam"_s), text(u"Hakettiği Ücret [Yazıyla]"_s, u"UcretYazi"_s),
+                 money(u"Ek Ödemeler"_s, u"EkOdeme"_s),
                  money(u"İşverence veya Mahkemelerce Ödenmesine Karar Ver. Ücretler"_s, u"MahkemeEkOdeme"_s),
                  text(u"Ay içinde eksik  prim  gün sayısı var ise nedeni"_s, u"EksikGun"_s)}};
     // A new line is for this month of this year, the month chosen by its name.
@@ -115,46 +87,38 @@ ListTabDef premiumDef()
 ListTabDef previousJobsDef()
 {
     ListTabDef s;
+    s.parentKey = kPersonelID;
     s.title = u"          Daha Önceki İşyeri Bilgileri"_s;
     s.dataset = u"OncekiIS"_s;
-    s.columns = {{u"Firma İsmi"_s, u"FirmaAd"_s, 200},
-                 {u"Firma Adresi"_s, u"FirmaAdres"_s, 250},
-                 {u"Görevi"_s, u"Gorev"_s, 150},
-                 {u"Giriş Tarihi"_s, u"Is_Giris"_s, 90},
-                 {u"Çıkış Tarihi"_s, u"Is_Cikis"_s, 90}};
+    s.columns = {col(u"Firma İsmi"_s, u"FirmaAd"_s, 200), col(u"Firma Adresi"_s, u"FirmaAdres"_s, 250), col(u"Görevi"_s, u"Gorev"_s, 150),
+                 col(u"Giriş Tarihi"_s, u"Is_Giris"_s, 90), col(u"Çıkış Tarihi"_s, u"Is_Cikis"_s, 90)};
     s.guardMessage = u"Personelin ilk kayıt işlemini tamamlamadan, daha önceki işyeri kaydı yapamazsınız."_s;
     s.editor = {u"FrmOncekiIsKayit"_s,
                 u"Önceki İş Yeri Bilgileri"_s,
                 u"          Önceki İş Yeri Bilgileri"_s,
                 {text(u"Firma İsmi / Ünvanı"_s, u"FirmaAd"_s), text(u"İşyerindeki Görevi"_s, u"Gorev"_s),
                  date(u"İşe Giriş Tarihi"_s, u"Is_Giris"_s), date(u"İşten Çıkış Tarihi"_s, u"Is_Cikis"_s),
-                 memo(u"Firma Adresi"_s, u"FirmaAdres"_s)}};
+                 memo(u"Firma Adresi"_s, u"FirmaAdres"_s).height(60)}};
     return s;
 }
 
 ListTabDef visaDef()
 {
     ListTabDef s;
+    s.parentKey = kPersonelID;
     s.title = u"          Vize Bilgileri"_s;
     s.dataset = u"Vize"_s;
-    s.columns = {{u"Ülke / Bölge Adı"_s, u"ULKE"_s, 200},
-                 {u"Vize Başlangıç Tarihi"_s, u"VizeBasTarih"_s, 130},
-                 {u"Vize Bitiş Tarihi"_s, u"VizeBitTarih"_s, 130},
-                 {u"Vize Ücreti"_s, u"VizeUcret"_s, 100},
-                 {u"Ödeme Turü"_s, u"OdemeTur"_s, 90}};
+    s.columns = {col(u"Ülke / Bölge Adı"_s, u"ULKE"_s, 200), col(u"Vize Başlangıç Tarihi"_s, u"VizeBasTarih"_s, 130),
+                 col(u"Vize Bitiş Tarihi"_s, u"VizeBitTarih"_s, 130), col(u"Vize Ücreti"_s, u"VizeUcret"_s, 100),
+                 col(u"Ödeme Turü"_s, u"OdemeTur"_s, 90)};
     s.guardMessage = u"Personelin ilk kayıt işlemini tamamlamadan vize kaydı yapamazsınız."_s;
-    s.personAgainOnEdit = true;
-    FieldDef country{u"Ülke / Bölge Adı"_s, u"UlkeID"_s, InputKind::Lookup};
-    country.lookup = u"Ulke"_s;
-    country.lookupField = u"Ulke"_s;
+    s.parentKeyAgainOnEdit = true;
     s.editor = {u"FrmVizeKayit"_s,
                 u"Vize Kayıt"_s,
                 u"        Vize Bilgileri"_s,
-                {{country},
-                 date(u"Vize Başlangıç Tarihi"_s, u"VizeBasTarih"_s),
-                 date(u"Vize Bitiş Tarihi"_s, u"VizeBitTarih"_s),
-                 money(u"Vize Ücreti"_s, u"VizeUcret"_s),
-                 fixedList(u"Ödeme Türü"_s, u"OdemeTur"_s, {u"TRL"_s, u"USD"_s, u"EUR"_s})},
+                {lookup(u"Ülke / Bölge Adı"_s, u"UlkeID"_s, u"Ulke"_s, u"Ulke"_s), date(u"Vize Başlangıç Tarihi"_s, u"VizeBasTarih"_s),
+                 date(u"Vize Bitiş Tarihi"_s, u"VizeBitTarih"_s), money(u"Vize Ücreti"_s, u"VizeUcret"_s),
+                 list(u"Ödeme Türü"_s, u"OdemeTur"_s, {u"TRL"_s, u"USD"_s, u"EUR"_s})},
                 true};
     return s;
 }
@@ -162,14 +126,16 @@ ListTabDef visaDef()
 ListTabDef quotaDef()
 {
     ListTabDef s;
+    s.parentKey = kPersonelID;
     s.title = u"          Personel Senelik İzin Kotaları"_s;
     s.dataset = u"PerIzinKota"_s;
-    s.columns = {{u"Yıl"_s, u"HakYil"_s, 60}, {u"İzin Kota Açıklaması"_s, u"IzinTur"_s, 250}, {u"Kota Miktarı (Gün)"_s, u"GunSayi"_s, 120}};
+    s.columns = {col(u"Yıl"_s, u"HakYil"_s, 60), col(u"İzin Kota Açıklaması"_s, u"IzinTur"_s, 250),
+                 col(u"Kota Miktarı (Gün)"_s, u"GunSayi"_s, 120)};
     s.guardMessage = kGeneralGuard;
     s.editor = {u"DlgIzinKota"_s,
                 u"İzin Kota"_s,
                 u"         Personel İzin Kotası"_s,
-                {integer(u"Kota'nın ait Olduğu Yıl"_s, u"HakYil"_s), integer(u"Kota Miktarı [Gün]"_s, u"GunSayi"_s),
+                {number(u"Kota'nın ait Olduğu Yıl"_s, u"HakYil"_s), number(u"Kota Miktarı [Gün]"_s, u"GunSayi"_s),
                  text(u"Kota Açıklaması [Senelik İzin, Hamilelik vs..]"_s, u"IzinTur"_s)},
                 true};
     s.startValues = [](db::Dataset& ds) { ds.setValue(u"HakYil"_s, QDate::currentDate().year()); };
@@ -179,18 +145,17 @@ ListTabDef quotaDef()
 ListTabDef leaveDef()
 {
     ListTabDef s;
+    s.parentKey = kPersonelID;
     s.title = u"          Personelin Kullanmış Olduğu İzinler"_s;
     s.dataset = u"PerIzin"_s;
-    s.columns = {{u"Başlangıç Tarihi"_s, u"BasTarih"_s, 110},
-                 {u"Izin Nedeni"_s, u"IzinNeden"_s, 220},
-                 {u"Bitiş Tarihi"_s, u"BitTarih"_s, 110},
-                 {u"Kullanılan Gün Miktarı"_s, u"GunSayi"_s, 140}};
+    s.columns = {col(u"Başlangıç Tarihi"_s, u"BasTarih"_s, 110), col(u"Izin Nedeni"_s, u"IzinNeden"_s, 220),
+                 col(u"Bitiş Tarihi"_s, u"BitTarih"_s, 110), col(u"Kullanılan Gün Miktarı"_s, u"GunSayi"_s, 140)};
     s.guardMessage = kGeneralGuard;
     s.extraButtons = {u"Yazdır"_s};
     s.editor = {u"DlgPerIzin"_s,
                 u"Personel Kullanılan İzin Bilgileri"_s,
                 u"         Personel İzin Bilgileri"_s,
-                {date(u"Başlangıç Tarihi"_s, u"BasTarih"_s), date(u"Bitiş Tarihi"_s, u"BitTarih"_s), integer(u"Gün Sayısı"_s, u"GunSayi"_s),
+                {date(u"Başlangıç Tarihi"_s, u"BasTarih"_s), date(u"Bitiş Tarihi"_s, u"BitTarih"_s), number(u"Gün Sayısı"_s, u"GunSayi"_s),
                  text(u"İzin Açıklaması [Senelik İzin, Hamilelik vs..]"_s, u"IzinNeden"_s)},
                 true};
     return s;
@@ -199,21 +164,19 @@ ListTabDef leaveDef()
 ListTabDef earningsDef(std::function<void(db::Dataset&)> start)
 {
     ListTabDef s;
+    s.parentKey = kPersonelID;
     s.title = u"          Personel Aylık Hakediş Bilgileri [Maaş, prim, ikramiye, fazla mesai vs..]"_s;
     s.dataset = u"PerMaas"_s;
-    s.columns = {{u"Ay"_s, u"MaasDonemAy"_s, 40},
-                 {u"Yıl"_s, u"MaasDonemYil"_s, 50},
-                 {u"Hakediş Türü"_s, u"MaasTur"_s, 150},
-                 {u"Tutar"_s, u"Maas"_s, 100, Qt::AlignRight | Qt::AlignVCenter},
-                 {u"Tarih"_s, u"Tarih"_s, 90}};
+    s.columns = {col(u"Ay"_s, u"MaasDonemAy"_s, 40), col(u"Yıl"_s, u"MaasDonemYil"_s, 50), col(u"Hakediş Türü"_s, u"MaasTur"_s, 150),
+                 col(u"Tutar"_s, u"Maas"_s, 100).right(), col(u"Tarih"_s, u"Tarih"_s, 90)};
     s.guardMessage = kGeneralGuardBlank;
     s.extraButtons = {u"Yazdır"_s};
     s.editor = {u"FrmPerMaas"_s,
                 u"Personel aylık hakediş bilgileri"_s,
                 u"          Personel Aylık Hakediş Bilgileri"_s,
-                {integer(u"Maaş dönemi [Yıl]"_s, u"MaasDonemYil"_s, true), integer(u"Maaş dönemi [Ay]"_s, u"MaasDonemAy"_s, true),
-                 editableList(u"Hakediş türü"_s, u"MaasTur"_s, {u"Maaş"_s, u"Fazla Mesai"_s, u"Prim"_s, u"İkramiye"_s, u"Diğer"_s}),
-                 money(u"Hakediş Tutarı"_s, u"Maas"_s), date(u"Tarih"_s, u"Tarih"_s), memo(u"Açıklama"_s, u"Aciklama"_s)}};
+                {number(u"Maaş dönemi [Yıl]"_s, u"MaasDonemYil"_s).readOnly(), number(u"Maaş dönemi [Ay]"_s, u"MaasDonemAy"_s).readOnly(),
+                 text(u"Hakediş türü"_s, u"MaasTur"_s).offering({u"Maaş"_s, u"Fazla Mesai"_s, u"Prim"_s, u"İkramiye"_s, u"Diğer"_s}),
+                 money(u"Hakediş Tutarı"_s, u"Maas"_s), date(u"Tarih"_s, u"Tarih"_s), memo(u"Açıklama"_s, u"Aciklama"_s).height(60)}};
     s.editor.beforePost = periodStart(u"MaasDonemAy"_s, u"MaasDonemYil"_s);
     s.startValues = std::move(start);
     return s;
@@ -222,21 +185,20 @@ ListTabDef earningsDef(std::function<void(db::Dataset&)> start)
 ListTabDef deductionsDef(std::function<void(db::Dataset&)> start)
 {
     ListTabDef s;
+    s.parentKey = kPersonelID;
     s.title = u"          Aysonu Öncesi Yapılan Ödeme ve Kesintiler [Avans, ceza vs..]"_s;
     s.dataset = u"PerMaasKesinti"_s;
-    s.columns = {{u"Ay"_s, u"KesDonemAy"_s, 40},
-                 {u"Yıl"_s, u"KesDonemYil"_s, 50},
-                 {u"Kesinti Konusu"_s, u"KesTur"_s, 150},
-                 {u"Kesinti Tutarı"_s, u"Kesinti"_s, 100, Qt::AlignRight | Qt::AlignVCenter},
-                 {u"Tarih"_s, u"Tarih"_s, 90}};
+    s.columns = {col(u"Ay"_s, u"KesDonemAy"_s, 40), col(u"Yıl"_s, u"KesDonemYil"_s, 50), col(u"Kesinti Konusu"_s, u"KesTur"_s, 150),
+                 col(u"Kesinti Tutarı"_s, u"Kesinti"_s, 100).right(), col(u"Tarih"_s, u"Tarih"_s, 90)};
     s.guardMessage = kGeneralGuard;
     s.extraButtons = {u"Taksit. Kesinti"_s};
     s.editor = {u"FrmPerKesinti"_s,
                 u"Yapılan ödeme ve kesintiler"_s,
                 u"          Yapılan Ödeme ve Kesintiler"_s,
-                {integer(u"Kesinti dönemi [Yıl]"_s, u"KesDonemYil"_s, true), integer(u"Kesinti dönemi [Ay]"_s, u"KesDonemAy"_s, true),
-                 editableList(u"Kesinti türü"_s, u"KesTur"_s, {u"Avans"_s, u"Ceza"_s, u"Diğer"_s}),
-                 money(u"Kesinti tutarı"_s, u"Kesinti"_s), date(u"Tarih"_s, u"Tarih"_s), memo(u"Açıklama"_s, u"KesAciklama"_s)}};
+                {number(u"Kesinti dönemi [Yıl]"_s, u"KesDonemYil"_s).readOnly(),
+                 number(u"Kesinti dönemi [Ay]"_s, u"KesDonemAy"_s).readOnly(),
+                 text(u"Kesinti türü"_s, u"KesTur"_s).offering({u"Avans"_s, u"Ceza"_s, u"Diğer"_s}),
+                 money(u"Kesinti tutarı"_s, u"Kesinti"_s), date(u"Tarih"_s, u"Tarih"_s), memo(u"Açıklama"_s, u"KesAciklama"_s).height(60)}};
     s.editor.beforePost = periodStart(u"KesDonemAy"_s, u"KesDonemYil"_s);
     s.startValues = std::move(start);
     return s;
@@ -245,20 +207,19 @@ ListTabDef deductionsDef(std::function<void(db::Dataset&)> start)
 ListTabDef advancesDef(std::function<void(db::Dataset&)> start)
 {
     ListTabDef s;
+    s.parentKey = kPersonelID;
     s.title = u"          Verilen Avanslar"_s;
     s.dataset = u"PerHarcirah"_s;
     s.keyField = u"PERHARCIRAH_ID"_s;
-    s.columns = {{u"Tarih"_s, u"Tarih"_s, 90},
-                 {u"Görev"_s, u"Gorev"_s, 200},
-                 {u"Açıklama"_s, u"Aciklama"_s, 200},
-                 {u"Avans Tutar"_s, u"Avans_Tutar"_s, 100, Qt::AlignRight | Qt::AlignVCenter}};
+    s.columns = {col(u"Tarih"_s, u"Tarih"_s, 90), col(u"Görev"_s, u"Gorev"_s, 200), col(u"Açıklama"_s, u"Aciklama"_s, 200),
+                 col(u"Avans Tutar"_s, u"Avans_Tutar"_s, 100).right()};
     s.guardMessage = kGeneralGuardBlank;
     s.extraButtons = {u"Yazdır"_s};
     s.editor = {u"FrmPerHarcirah"_s,
                 u"Perseonel Harcırah"_s,
                 u"          Personel Harcırah Bilgileri"_s,
-                {date(u"Tarih"_s, u"Tarih"_s, true), text(u"Harcırah Görev Tanımı"_s, u"Gorev"_s),
-                 money(u"Harcırah Tutarı"_s, u"Avans_Tutar"_s), memo(u"Açıklama"_s, u"Aciklama"_s)}};
+                {date(u"Tarih"_s, u"Tarih"_s).readOnly(), text(u"Harcırah Görev Tanımı"_s, u"Gorev"_s),
+                 money(u"Harcırah Tutarı"_s, u"Avans_Tutar"_s), memo(u"Açıklama"_s, u"Aciklama"_s).height(60)}};
     s.startValues = std::move(start);
     return s;
 }
@@ -266,18 +227,17 @@ ListTabDef advancesDef(std::function<void(db::Dataset&)> start)
 ListTabDef expensesDef(std::function<void(db::Dataset&)> start)
 {
     ListTabDef s;
+    s.parentKey = kPersonelID;
     s.title = u"          Yapılan Harcamalar"_s;
     s.dataset = u"PerHarcama"_s;
     s.keyField = u"PERHARCAMA_ID"_s;
-    s.columns = {{u"Tarih"_s, u"Tarih"_s, 90},
-                 {u"Görev"_s, u"Gorev"_s, 200},
-                 {u"Açıklama"_s, u"Aciklama"_s, 200},
-                 {u"Harcama Tutarı"_s, u"Harcama_Tutar"_s, 100, Qt::AlignRight | Qt::AlignVCenter}};
+    s.columns = {col(u"Tarih"_s, u"Tarih"_s, 90), col(u"Görev"_s, u"Gorev"_s, 200), col(u"Açıklama"_s, u"Aciklama"_s, 200),
+                 col(u"Harcama Tutarı"_s, u"Harcama_Tutar"_s, 100).right()};
     s.guardMessage = kGeneralGuardBlank;
     s.editor = {u"FrmPerHarcama"_s,
                 u"Personel Masraf Bilgileri"_s,
                 u"          Personel Masraf Bilgileri"_s,
-                {date(u"Tarih"_s, u"Tarih"_s, true), text(u"Harcırah Görev Tanımı"_s, u"Gorev"_s),
+                {date(u"Tarih"_s, u"Tarih"_s).readOnly(), text(u"Harcırah Görev Tanımı"_s, u"Gorev"_s),
                  money(u"Masraf Tutarı"_s, u"Harcama_Tutar"_s), text(u"Açıklama"_s, u"Aciklama"_s)}};
     s.startValues = std::move(start);
     return s;
@@ -315,7 +275,10 @@ QWidget* totalsBlock(const QStringList& captions, QList<QLabel*>& values, QWidge
     return box;
 }
 
-double orZero(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+void showTotals(const QList<QLabel*>& labels, const QList<double>& values)
+{
+    for (int i = 0; i < labels.size() && i < values.size(); ++i) labels[i]->setText(db::DisplayFormat::number(values[i], kMoney));
+}
 
 void reopen(db::Dataset& ds, const db::Params& params)
 {
@@ -344,7 +307,8 @@ ListSection* PerListTabs::section(const QString& dataset) const { return m_secti
 
 ListSection* PerListTabs::addSection(const ListTabDef& def, QWidget* parent)
 {
-    auto* s = new ListSection(m_dm1, def, m_personId, parent);
+    auto* s = new ListSection(
+        def, [this](const QString& name) { return m_dm1.dataset(name); }, m_personId, parent);
     m_sections.insert(def.dataset.toUpper(), s);
     return s;
 }
@@ -444,7 +408,7 @@ QWidget* PerListTabs::leavePage(QWidget* parent)
     ListSection* leave = addSection(leaveDef(), page);
     l->addWidget(leave, 1);
     connect(leave, &ListSection::extraClicked, this, [this] {
-        if (m_personId() > 0) Q_EMIT printRequested(u"PerIzin"_s);
+        if (m_personId() > 0) Q_EMIT printRequested(PersonPrint::Leave);
     });
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
@@ -473,13 +437,10 @@ QWidget* PerListTabs::salaryPage(QWidget* parent)
 
     if (QPushButton* print = earnings->button(u"Yazdır"_s)) {
         auto* menu = new QMenu(print);
-        for (const QString& entry : {u"Seçili personele ait rapor"_s, QString(), u"Dönem raporu"_s, u"Yıllık rapor (seçili yıla ait)"_s}) {
-            if (entry.isEmpty()) {
-                menu->addSeparator();
-                continue;
-            }
-            menu->addAction(entry, this, [this, entry] { Q_EMIT printRequested(u"PerMaas:"_s + entry); });
-        }
+        menu->addAction(u"Seçili personele ait rapor"_s, this, [this] { Q_EMIT printRequested(PersonPrint::SalaryOfPerson); });
+        menu->addSeparator();
+        menu->addAction(u"Dönem raporu"_s, this, [this] { Q_EMIT printRequested(PersonPrint::SalaryPeriod); });
+        menu->addAction(u"Yıllık rapor (seçili yıla ait)"_s, this, [this] { Q_EMIT printRequested(PersonPrint::SalaryYear); });
         print->setMenu(menu);
     }
     connect(deductions, &ListSection::extraClicked, this, [this] { openInstalments(); });
@@ -530,7 +491,7 @@ QWidget* PerListTabs::travelPage(QWidget* parent)
                                        page);
     l->addWidget(advances, 1);
     l->addWidget(expenses, 1);
-    connect(advances, &ListSection::extraClicked, this, [this] { Q_EMIT printRequested(u"PerHarcirah"_s); });
+    connect(advances, &ListSection::extraClicked, this, [this] { Q_EMIT printRequested(PersonPrint::Travel); });
 
     auto* bottom = new QHBoxLayout;
     auto* choice = new QGroupBox(u"Tarih seçimi"_s, page);
@@ -642,50 +603,15 @@ void PerListTabs::setLeaveTotals(int quota, int used, int left)
 void PerListTabs::runPeriodTotals(qint64 personId, const QDate& periodStart)
 {
     if (m_period.isEmpty()) return;
-    // Every line carries the first day of its period, so both earlier and this period's sums
-    // compare that day only.
-    const db::ResultSet rs =
-        m_dm1.database().query(u"Select (Select Sum(Maas) From PerMaas Where PersonelID=:PerID and AUTOTarih<:D) as OncMaas, "
-                               "(Select Sum(Kesinti) From PerMaasKesinti Where PersonelID=:PerID and AUTOTarih<:D) as OncKesinti, "
-                               "(Select Sum(Maas) From PerMaas Where PersonelID=:PerID and AUTOTarih=:D) as TopMaas, "
-                               "(Select Sum(Kesinti) From PerMaasKesinti Where PersonelID=:PerID and AUTOTarih=:D) as TopKesinti"_s,
-                               {{u"PerID"_s, personId}, {u"D"_s, db::JetDate::fromDate(periodStart)}});
-    const double carried = orZero(rs.value(0, u"OncMaas"_s)) - orZero(rs.value(0, u"OncKesinti"_s));
-    const double earned = orZero(rs.value(0, u"TopMaas"_s));
-    const double deducted = orZero(rs.value(0, u"TopKesinti"_s));
-    const double values[4] = {carried, earned, deducted, carried + earned - deducted};
-    for (int i = 0; i < 4; ++i) m_period[i]->setText(db::DisplayFormat::number(values[i], kMoney));
+    const data::PeriodTotals t = data::periodTotals(m_dm1.database(), personId, periodStart);
+    showTotals(m_period, {t.carried, t.earned, t.deducted, t.balance()});
 }
 
 void PerListTabs::runTravelTotals(qint64 personId, const QDate& day)
 {
     if (m_travel.isEmpty()) return;
-    db::Params p;
-    const double d = db::JetDate::fromDate(day);
-    for (const QString& suffix : {QString(), u"2"_s, u"3"_s, u"4"_s}) {
-        p.insert(u"PERID"_s + suffix, personId);
-        p.insert(u"TRH"_s + suffix, d);
-    }
-    db::Database& db = m_dm1.database();
-    const db::ResultSet rs =
-        db.query(u" Select Sum(PRH.Avans_Tutar) as TOPAVANS,  (Select Sum(PRM.Harcama_Tutar) From PERHARCAMA PRM Where "
-                 "PRM.PersonelID=:PERID and PRM.Tarih=:TRH) as TOPHARCAMA,  ((Select Sum(PRH.Avans_Tutar) From PERHARCIRAH "
-                 "PRH Where PRH.PersonelID=:PERID4 and PRH.Tarih<:TRH4)-(Select Sum(PRM.Harcama_Tutar) From PERHARCAMA PRM "
-                 "Where PRM.PersonelID=:PERID3 and PRM.Tarih<:TRH3)) as ONCBAKIYE  From PERHARCIRAH PRH Where "
-                 "PRH.PersonelID=:PERID2 and PRH.Tarih=:TRH2"_s,
-                 p);
-    const double advances = orZero(rs.value(0, u"TOPAVANS"_s));
-    const double expenses = orZero(rs.value(0, u"TOPHARCAMA"_s));
-    QVariant carriedV = rs.value(0, u"ONCBAKIYE"_s);
-    double carried = carriedV.toDouble();
-    if (carriedV.isNull()) {
-        // One side has no earlier lines: the difference counts that side as 0.
-        const db::Params q{{u"P"_s, personId}, {u"T"_s, d}};
-        carried = orZero(db.scalar(u"Select Sum(Avans_Tutar) From PERHARCIRAH Where PersonelID=:P and Tarih<:T"_s, q)) -
-                  orZero(db.scalar(u"Select Sum(Harcama_Tutar) From PERHARCAMA Where PersonelID=:P and Tarih<:T"_s, q));
-    }
-    const double values[4] = {carried, advances, expenses, carried + advances - expenses};
-    for (int i = 0; i < 4; ++i) m_travel[i]->setText(db::DisplayFormat::number(values[i], kMoney));
+    const data::TravelTotals t = data::travelTotals(m_dm1.database(), personId, day);
+    showTotals(m_travel, {t.carried, t.advances, t.expenses, t.balance()});
 }
 
 QStringList PerListTabs::leaveTotalsText() const

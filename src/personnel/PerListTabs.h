@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ListTab.h"
+#include "app/ListTab.h"
 
 #include "data/RuleTargets.h"
 
@@ -24,8 +24,17 @@ namespace tirsa::personnel {
 
 class DlgKesTaksit;
 
-// The list tabs of the personnel record window, each described by data (ListTabDef) and built by
-// ListSection, with what sits around the lists: the line details, the period and day choices and
+// The printouts the list tabs ask the record window for.
+enum class PersonPrint {
+    Leave,          // the leave list ("Yazdır" under the leave lines)
+    Travel,         // the travel report dialog ("Yazdır" under the advances)
+    SalaryOfPerson, // "Seçili personele ait rapor"
+    SalaryPeriod,   // "Dönem raporu"
+    SalaryYear,     // "Yıllık rapor (seçili yıla ait)"
+};
+
+// The list tabs of the personnel record window, each described by data (app::ListTabDef) and built by
+// app::ListSection, with what sits around the lists: the line details, the period and day choices and
 // the totals. Answers the record rules' totals through the personnel-record hook; the record
 // window puts this object into its slot.
 class PerListTabs : public QObject, public data::PersonnelRecordHook {
@@ -48,7 +57,7 @@ public:
     void close();
 
     // By dataset name ("PerIzin", "PerMaasKesinti", ...), null before its page is built.
-    ListSection* section(const QString& dataset) const;
+    app::ListSection* section(const QString& dataset) const;
 
     QComboBox* monthBox() const { return m_month; }
     QSpinBox* yearBox() const { return m_year; }
@@ -74,13 +83,11 @@ public:
     void runTravelTotals(qint64 personId, const QDate& day) override;
 
 Q_SIGNALS:
-    // A printout the other tabs' printouts answer: "PerIzin" (leave list), "PerMaas:<menu entry>",
-    // "PerHarcirah" (travel report dialog).
-    void printRequested(const QString& which);
+    void printRequested(PersonPrint which);
 
 private:
     struct Details;
-    ListSection* addSection(const ListTabDef& def, QWidget* parent);
+    app::ListSection* addSection(const app::ListTabDef& def, QWidget* parent);
     QWidget* detailsPanel(const QString& dataset, const QList<QPair<QString, QString>>& items, int columns, QWidget* parent);
     void periodChanged();
     void dayChanged();
@@ -88,7 +95,7 @@ private:
     data::Dm1& m_dm1;
     std::function<qint64()> m_personId;
     QWidget* m_owner;
-    QHash<QString, ListSection*> m_sections;
+    QHash<QString, app::ListSection*> m_sections;
     QHash<QString, QList<QLabel*>> m_details;
     QList<QLabel*> m_leave, m_period, m_travel;
     QComboBox* m_month = nullptr;

@@ -1,67 +1,20 @@
 #include "PersonnelFields.h"
 
+#include "app/FieldDefs.h"
+
 using namespace Qt::StringLiterals;
 
 namespace tirsa::personnel {
 
 using app::FieldDef;
 using app::FieldSection;
-using K = app::InputKind;
+using namespace app::defs;
 
 namespace {
-
-FieldDef text(const char* caption, const char* field, int width = 0)
-{
-    return {QString::fromUtf8(caption), QString::fromLatin1(field), K::Text, width};
-}
-FieldDef number(const char* caption, const char* field, int width = 0)
-{
-    return {QString::fromUtf8(caption), QString::fromLatin1(field), K::Integer, width};
-}
-FieldDef money(const char* caption, const char* field, int width = 0)
-{
-    return {QString::fromUtf8(caption), QString::fromLatin1(field), K::Money, width};
-}
-FieldDef date(const char* caption, const char* field) { return {QString::fromUtf8(caption), QString::fromLatin1(field), K::Date, 110}; }
-FieldDef memo(const char* caption, const char* field, int height = 46)
-{
-    FieldDef s{QString::fromUtf8(caption), QString::fromLatin1(field), K::Memo};
-    s.height = height;
-    return s;
-}
-FieldDef check(const char* caption, const char* field) { return {QString::fromUtf8(caption), QString::fromLatin1(field), K::Check}; }
-FieldDef list(const char* caption, const char* field, const QStringList& items, int width = 0)
-{
-    FieldDef s{QString::fromUtf8(caption), QString::fromLatin1(field), K::FixedList, width};
-    s.items = items;
-    return s;
-}
-FieldDef lookup(const char* caption, const char* field, const char* dataset, const char* shown, int rows = 10)
-{
-    FieldDef s{QString::fromUtf8(caption), QString::fromLatin1(field), K::Lookup};
-    s.lookup = QString::fromLatin1(dataset);
-    s.lookupField = QString::fromLatin1(shown);
-    s.dropDownRows = rows;
-    return s;
-}
-FieldDef radio(const char* caption, const char* field, const QStringList& items, const QVariantList& codes, int columns)
-{
-    FieldDef s{QString::fromUtf8(caption), QString::fromLatin1(field), K::Radio};
-    s.items = items;
-    s.codes = codes;
-    s.radioColumns = columns;
-    return s;
-}
 
 FieldSection byColumns(FieldSection s)
 {
     s.byColumn = true;
-    return s;
-}
-
-FieldDef onNewRow(FieldDef s)
-{
-    s.newRow = true;
     return s;
 }
 
@@ -76,49 +29,48 @@ QStringList dayNumbers()
 
 FieldSection standardFields()
 {
-    FieldDef code = text("Personel Kodu", "PersonelKod", 120);
-    code.redText = true;
     return byColumns(
         {u"           Standart Bilgiler"_s,
          2,
          {
-             code,
-             text("Barkod Bilgisi", "Barkod", 150),
-             text("Adı", "Adi"),
-             text("Soyadı", "Soyadi"),
-             text("İIlk Soyadı", "IlkSoyad"),
-             lookup("Doğum Yeri", "DogumYeri", "Sehir", "Sehir"),
-             date("Doğum Tarihi", "DogumTarih"),
-             list("Cinsiyeti", "Cinsiyet", {u"Erkek"_s, u"Kadın"_s}),
-             text("Anne Adı", "AnneAdi"),
-             text("Baba Adı", "BabaAdi"),
-             text("TC Kimlik No (Mernis)", "Mernis", 120),
-             text("SSK Sicil No", "SSKSicilNo"),
-             list("İstihdam Durumu", "Istihdam_Durum", {u"Daimi"_s, u"Mevsimlik"_s, u"Geçici"_s, u"Full-Time"_s, u"Part-Time"_s}),
-             text("Vergi KimlikNo", "VergiNo", 120),
-             list("Askerlik Durumu", "AskerlikDurum", {u"Bitirdi"_s, u"Tecilli"_s, u"Muaf"_s, u"Bakaya"_s, u"Kaçak"_s, u"Bedelli Yaptı"_s}),
-             date("Tecil Tarihi", "TecilTarih"),
-             list("Medeni Hali", "MedeniHal", {u"Evli"_s, u"Bekar"_s}),
-             number("Çocuk Sayısı", "CocukSayi", 60),
-             list("Kan Grubu", "KanGrubu",
+             text(u"Personel Kodu"_s, u"PersonelKod"_s).width(120).red(),
+             text(u"Barkod Bilgisi"_s, u"Barkod"_s).width(150),
+             text(u"Adı"_s, u"Adi"_s),
+             text(u"Soyadı"_s, u"Soyadi"_s),
+             text(u"İIlk Soyadı"_s, u"IlkSoyad"_s),
+             lookup(u"Doğum Yeri"_s, u"DogumYeri"_s, u"Sehir"_s, u"Sehir"_s),
+             date(u"Doğum Tarihi"_s, u"DogumTarih"_s).width(110),
+             list(u"Cinsiyeti"_s, u"Cinsiyet"_s, {u"Erkek"_s, u"Kadın"_s}),
+             text(u"Anne Adı"_s, u"AnneAdi"_s),
+             text(u"Baba Adı"_s, u"BabaAdi"_s),
+             text(u"TC Kimlik No (Mernis)"_s, u"Mernis"_s).width(120),
+             text(u"SSK Sicil No"_s, u"SSKSicilNo"_s),
+             list(u"İstihdam Durumu"_s, u"Istihdam_Durum"_s, {u"Daimi"_s, u"Mevsimlik"_s, u"Geçici"_s, u"Full-Time"_s, u"Part-Time"_s}),
+             text(u"Vergi KimlikNo"_s, u"VergiNo"_s).width(120),
+             list(u"Askerlik Durumu"_s, u"AskerlikDurum"_s,
+                  {u"Bitirdi"_s, u"Tecilli"_s, u"Muaf"_s, u"Bakaya"_s, u"Kaçak"_s, u"Bedelli Yaptı"_s}),
+             date(u"Tecil Tarihi"_s, u"TecilTarih"_s).width(110),
+             list(u"Medeni Hali"_s, u"MedeniHal"_s, {u"Evli"_s, u"Bekar"_s}),
+             number(u"Çocuk Sayısı"_s, u"CocukSayi"_s).width(60),
+             list(u"Kan Grubu"_s, u"KanGrubu"_s,
                   {u"0 RH-"_s, u"0 RH+"_s, u"A RH-"_s, u"A RH+"_s, u"B RH-"_s, u"B RH+"_s, u"AB RH-"_s, u"AB RH+"_s, QString()}),
-             list("Uyruk", "Uyruk", {u"TC"_s, u"Yabancı"_s}),
-             lookup("Ülke", "UlkeID", "Ulke", "Ulke"),
-             date("İkamet Tezk. Tarihi", "IkametTarih"),
-             list("Ehliyet", "Ehliyet", {u"Yok"_s, u"A tipi"_s, u"B tipi"_s, u"C tipi"_s, u"D tipi"_s, u"E tipi"_s}),
-             lookup("Firma", "FirmaID", "Firma", "Firma"),
-             lookup("Departman", "DepartmanID", "Departman", "Departman"),
-             lookup("Görev", "GorevID", "Gorev", "Gorev"),
-             date("İşe Giriş Tarihi", "GirisTarih"),
-             list("Tahsil Durumu", "TahsilDurum",
+             list(u"Uyruk"_s, u"Uyruk"_s, {u"TC"_s, u"Yabancı"_s}),
+             lookup(u"Ülke"_s, u"UlkeID"_s, u"Ulke"_s, u"Ulke"_s),
+             date(u"İkamet Tezk. Tarihi"_s, u"IkametTarih"_s).width(110),
+             list(u"Ehliyet"_s, u"Ehliyet"_s, {u"Yok"_s, u"A tipi"_s, u"B tipi"_s, u"C tipi"_s, u"D tipi"_s, u"E tipi"_s}),
+             lookup(u"Firma"_s, u"FirmaID"_s, u"Firma"_s, u"Firma"_s),
+             lookup(u"Departman"_s, u"DepartmanID"_s, u"Departman"_s, u"Departman"_s),
+             lookup(u"Görev"_s, u"GorevID"_s, u"Gorev"_s, u"Gorev"_s),
+             date(u"İşe Giriş Tarihi"_s, u"GirisTarih"_s).width(110),
+             list(u"Tahsil Durumu"_s, u"TahsilDurum"_s,
                   {u"Diğer"_s, u"Okuryazar"_s, u"Ilkokul Mezunu"_s, u"Ortaokul Mezunu"_s, u"Lise Mezunu"_s, u"Yuksekokul Mezunu"_s}),
-             text("Son Bitirdiği Okul / Üniversite", "MezunOkul"),
-             number("Bitr. Yılı", "BitirmeYil", 60),
-             text("Okuduğu Bölüm", "MezunBolum"),
-             money("Maaş", "Maas", 110),
-             list("Maaş Günü", "MaasGun", dayNumbers(), 60),
-             check("Hizmet Akdi Yaptı", "HizmetAkti"),
-             check("Çalışıyor", "CalismaDurum"),
+             text(u"Son Bitirdiği Okul / Üniversite"_s, u"MezunOkul"_s),
+             number(u"Bitr. Yılı"_s, u"BitirmeYil"_s).width(60),
+             text(u"Okuduğu Bölüm"_s, u"MezunBolum"_s),
+             money(u"Maaş"_s, u"Maas"_s).width(110),
+             list(u"Maaş Günü"_s, u"MaasGun"_s, dayNumbers()).width(60),
+             check(u"Hizmet Akdi Yaptı"_s, u"HizmetAkti"_s),
+             check(u"Çalışıyor"_s, u"CalismaDurum"_s),
          }});
 }
 
@@ -127,38 +79,38 @@ FieldSection personalFields()
     return byColumns({u"           Kişisel Bilgiler"_s,
                       3,
                       {
-                          memo("Adres", "Adres"),
-                          text("Posta Kodu", "PostaKod", 80),
-                          text("Tel. No", "EvTel", 130),
-                          text("Mobil/GSM Tel", "CepTel", 130),
-                          text("Faks No", "FaxNo", 130),
-                          text("Yabancı Dil", "YabanciDil"),
-                          memo("Bilgisayar Bilgisi", "BilgisayarBilgi"),
-                          number("Bakm. Yük. Old. Kişi Say.", "YukumluKisiSayi", 60),
-                          list("Sigara Kullanma Durumu", "SigaraIcme",
+                          memo(u"Adres"_s, u"Adres"_s).height(46),
+                          text(u"Posta Kodu"_s, u"PostaKod"_s).width(80),
+                          text(u"Tel. No"_s, u"EvTel"_s).width(130),
+                          text(u"Mobil/GSM Tel"_s, u"CepTel"_s).width(130),
+                          text(u"Faks No"_s, u"FaxNo"_s).width(130),
+                          text(u"Yabancı Dil"_s, u"YabanciDil"_s),
+                          memo(u"Bilgisayar Bilgisi"_s, u"BilgisayarBilgi"_s).height(46),
+                          number(u"Bakm. Yük. Old. Kişi Say."_s, u"YukumluKisiSayi"_s).width(60),
+                          list(u"Sigara Kullanma Durumu"_s, u"SigaraIcme"_s,
                                {u"Kullanmıyor"_s, u"Kullanıyor"_s, u"Bırakmış"_s, u"Bırakmaya Çalışıyor"_s, QString()}),
-                          text("Boy", "Boy", 60),
-                          number("Kilo", "Kilo", 60),
-                          text("E-Mail adresi", "EMail"),
-                          check("Sabıka Kaydı Var", "Sabika"),
-                          check("Mahkumiyeti Var", "Mahkumiyet"),
-                          memo("Mahkumiyet Nedeni", "MahkumiyetNeden"),
-                          lookup("Nüfusa Kayıtlı Olduğu İl", "Nufus_Il", "Sehir", "Sehir", 0),
-                          text("İlçe", "Nufus_Ilce"),
-                          text("Köy", "Nufus_Koy"),
-                          text("Cilt No", "Nufus_Cilt", 90),
-                          text("Hane No", "Nufus_Hane", 90),
-                          text("Sıra No", "Nufus_Sira", 90),
-                          text("Sayfa No", "Nufus_SayfaNo", 90),
-                          text("Verilidği Yer", "Nufus_Ver_Yer"),
-                          date("Veriliş Tarihi", "Nufus_Ver_Tarih"),
-                          text("Cüzdan No", "Nufus_Cuz_No"),
-                          number("Sakatlık Derecesi", "Sak_Derece", 60),
-                          radio("Sakatlık Vergi Dilimi", "Sak_Dilim", {u"1"_s, u"2"_s, u"3"_s}, {1, 2, 3}, 3),
-                          memo("Geçirmiş Olduğu Hastalık ve Ameliyatlar", "Hastalik"),
-                          memo("Hobileri", "Hobi"),
-                          memo("Fobileri", "Fobi"),
-                          memo("Diğer Sahip Olduğu Yetenekler", "DigerYetenek"),
+                          text(u"Boy"_s, u"Boy"_s).width(60),
+                          number(u"Kilo"_s, u"Kilo"_s).width(60),
+                          text(u"E-Mail adresi"_s, u"EMail"_s),
+                          check(u"Sabıka Kaydı Var"_s, u"Sabika"_s),
+                          check(u"Mahkumiyeti Var"_s, u"Mahkumiyet"_s),
+                          memo(u"Mahkumiyet Nedeni"_s, u"MahkumiyetNeden"_s).height(46),
+                          lookup(u"Nüfusa Kayıtlı Olduğu İl"_s, u"Nufus_Il"_s, u"Sehir"_s, u"Sehir"_s).rows(0),
+                          text(u"İlçe"_s, u"Nufus_Ilce"_s),
+                          text(u"Köy"_s, u"Nufus_Koy"_s),
+                          text(u"Cilt No"_s, u"Nufus_Cilt"_s).width(90),
+                          text(u"Hane No"_s, u"Nufus_Hane"_s).width(90),
+                          text(u"Sıra No"_s, u"Nufus_Sira"_s).width(90),
+                          text(u"Sayfa No"_s, u"Nufus_SayfaNo"_s).width(90),
+                          text(u"Verilidği Yer"_s, u"Nufus_Ver_Yer"_s),
+                          date(u"Veriliş Tarihi"_s, u"Nufus_Ver_Tarih"_s).width(110),
+                          text(u"Cüzdan No"_s, u"Nufus_Cuz_No"_s),
+                          number(u"Sakatlık Derecesi"_s, u"Sak_Derece"_s).width(60),
+                          radio(u"Sakatlık Vergi Dilimi"_s, u"Sak_Dilim"_s, {u"1"_s, u"2"_s, u"3"_s}, {1, 2, 3}).columns(3),
+                          memo(u"Geçirmiş Olduğu Hastalık ve Ameliyatlar"_s, u"Hastalik"_s).height(46),
+                          memo(u"Hobileri"_s, u"Hobi"_s).height(46),
+                          memo(u"Fobileri"_s, u"Fobi"_s).height(46),
+                          memo(u"Diğer Sahip Olduğu Yetenekler"_s, u"DigerYetenek"_s).height(46),
                       }});
 }
 
@@ -168,16 +120,16 @@ FieldSection personalDocumentFields()
     return {QString(),
             2,
             {
-                check("Resim", "Evrak_Resim"),
-                number("Sayı", "Evrak_Resim_Sayi", 50),
-                check("Diploma Fotokopisi", "Evrak_Diploma_Fotokopi"),
-                check("Savcılık Temiz Kağıdı", "Evrak_Temiz_Kagidi"),
-                check("İkametgah Belgesi", "Evrak_Ikametgah_Belge"),
-                check("Sigorta Kartı Fotokopisi", "Evrak_Sigorta_Karti"),
-                check("Nüfus Cüzdanı Sureti", "Evrak_Nufus_Sureti"),
-                check("Kan Grubu", "Evrak_Kan_Grubu"),
-                check("Nüfus Cüzdanı Fotokopisi", "Evrak_Nufus_Fotokopi"),
-                check("Personel Bilgi Formu", "Evrak_Per_Bilgi_Formu"),
+                check(u"Resim"_s, u"Evrak_Resim"_s),
+                number(u"Sayı"_s, u"Evrak_Resim_Sayi"_s).width(50),
+                check(u"Diploma Fotokopisi"_s, u"Evrak_Diploma_Fotokopi"_s),
+                check(u"Savcılık Temiz Kağıdı"_s, u"Evrak_Temiz_Kagidi"_s),
+                check(u"İkametgah Belgesi"_s, u"Evrak_Ikametgah_Belge"_s),
+                check(u"Sigorta Kartı Fotokopisi"_s, u"Evrak_Sigorta_Karti"_s),
+                check(u"Nüfus Cüzdanı Sureti"_s, u"Evrak_Nufus_Sureti"_s),
+                check(u"Kan Grubu"_s, u"Evrak_Kan_Grubu"_s),
+                check(u"Nüfus Cüzdanı Fotokopisi"_s, u"Evrak_Nufus_Fotokopi"_s),
+                check(u"Personel Bilgi Formu"_s, u"Evrak_Per_Bilgi_Formu"_s),
             }};
 }
 
@@ -186,10 +138,10 @@ FieldSection bankFields()
     return {QString(),
             1,
             {
-                text("Banka İsmi", "BankaAdi"),
-                text("Şube Adı", "BankaSube"),
-                text("Şube Kodu", "SubeKod", 90),
-                text("Hesap No", "HesapNo", 150),
+                text(u"Banka İsmi"_s, u"BankaAdi"_s),
+                text(u"Şube Adı"_s, u"BankaSube"_s),
+                text(u"Şube Kodu"_s, u"SubeKod"_s).width(90),
+                text(u"Hesap No"_s, u"HesapNo"_s).width(150),
             }};
 }
 
@@ -200,17 +152,17 @@ FieldSection healthDocumentFields()
     return {u"             Kayıt Evrakı [Sağlık Kurumları]"_s,
             2,
             {
-                check("Sağlık Raporu", "Evrak_Saglik_Raporu"),
-                check("Ağır İş Raporu", "Evrak_Agir_Is_Rapor"),
-                check("Portör Muayenesi", "Evrak_Portor_Muayene"),
-                check("Tetanoz Testi", "Evrak_Tetanoz"),
-                check("6 Aylık Periyodik Muayene", "Evrak_Periyodik_Muayene"),
-                date("Son Muayene Tarihi", "Evrak_Periyodik_Muayene_Tarih"),
-                check("Odyo Testi", "Evrak_Odyo"),
-                onNewRow(check("Hepatit B (Anti HBs)", "Evrak_HepatitB_Anti")),
-                radio("Sonuç", "Evrak_HepatitB_Anti_Sonuc", results, codes, 2),
-                check("Hepatit B (HBs Ag)", "Evrak_HepatitB"),
-                radio("Sonuç", "Evrak_HepatitB_Sonuc", results, codes, 2),
+                check(u"Sağlık Raporu"_s, u"Evrak_Saglik_Raporu"_s),
+                check(u"Ağır İş Raporu"_s, u"Evrak_Agir_Is_Rapor"_s),
+                check(u"Portör Muayenesi"_s, u"Evrak_Portor_Muayene"_s),
+                check(u"Tetanoz Testi"_s, u"Evrak_Tetanoz"_s),
+                check(u"6 Aylık Periyodik Muayene"_s, u"Evrak_Periyodik_Muayene"_s),
+                date(u"Son Muayene Tarihi"_s, u"Evrak_Periyodik_Muayene_Tarih"_s).width(110),
+                check(u"Odyo Testi"_s, u"Evrak_Odyo"_s),
+                check(u"Hepatit B (Anti HBs)"_s, u"Evrak_HepatitB_Anti"_s).newRow(),
+                radio(u"Sonuç"_s, u"Evrak_HepatitB_Anti_Sonuc"_s, results, codes).columns(2),
+                check(u"Hepatit B (HBs Ag)"_s, u"Evrak_HepatitB"_s),
+                radio(u"Sonuç"_s, u"Evrak_HepatitB_Sonuc"_s, results, codes).columns(2),
             }};
 }
 
@@ -219,9 +171,9 @@ FieldSection passportFields()
     return {u"          Pasaport Bilgileri"_s,
             1,
             {
-                text("Pasaportun Alındığı Yer", "PasaportAlinanYer", 250),
-                text("Pasaport Seri No", "PasaportSeriNo", 180),
-                date("Pasaport Temdit Tarihi [Son geçerlilik tarihi]", "PasaportTemditTarih"),
+                text(u"Pasaportun Alındığı Yer"_s, u"PasaportAlinanYer"_s).width(250),
+                text(u"Pasaport Seri No"_s, u"PasaportSeriNo"_s).width(180),
+                date(u"Pasaport Temdit Tarihi [Son geçerlilik tarihi]"_s, u"PasaportTemditTarih"_s).width(110),
             }};
 }
 

@@ -11,6 +11,7 @@
 using namespace Qt::StringLiterals;
 
 using namespace tirsa::app;
+using namespace Qt::StringLiterals;
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "support/TempDir.h"
 
+#include "app/FieldDefs.h"
 #include "app/FieldForm.h"
 #include "app/Messages.h"
 
@@ -35,27 +36,18 @@ struct FormFixture {
 
     static QList<FieldDef> defs()
     {
-        FieldDef day{u"Gün"_s, u"Gun"_s, InputKind::FixedList};
-        day.items = {u"1"_s, u"2"_s, u"3"_s};
-        FieldDef sex{u"Cinsiyeti"_s, u"Cins"_s, InputKind::FixedList};
-        sex.items = {u"Erkek"_s, u"Kadın"_s, QString()};
-        FieldDef city{u"Şehir"_s, u"SehirID"_s, InputKind::Lookup};
-        city.lookup = u"Sehir"_s;
-        city.lookupField = u"Sehir"_s;
-        FieldDef result{u"Sonuç"_s, u"Sonuc"_s, InputKind::Radio};
-        result.items = {u"Pozitif"_s, u"Negatif"_s};
-        result.codes = {1, 0};
+        using namespace defs;
         return {
-            {u"Adı"_s, u"Ad"_s, InputKind::Text, 120},
-            {u"Not"_s, u"Notu"_s, InputKind::Memo},
-            {u"Tarih"_s, u"Tarih"_s, InputKind::Date},
-            {u"Sayı"_s, u"Sayi"_s, InputKind::Integer},
-            {u"Tutar"_s, u"Tutar"_s, InputKind::Money},
-            day,
-            sex,
-            city,
-            result,
-            {u"Çalışıyor"_s, u"Calisiyor"_s, InputKind::Check},
+            text(u"Adı"_s, u"Ad"_s).width(120),
+            memo(u"Not"_s, u"Notu"_s),
+            date(u"Tarih"_s, u"Tarih"_s),
+            number(u"Sayı"_s, u"Sayi"_s),
+            money(u"Tutar"_s, u"Tutar"_s),
+            list(u"Gün"_s, u"Gun"_s, {u"1"_s, u"2"_s, u"3"_s}),
+            list(u"Cinsiyeti"_s, u"Cins"_s, {u"Erkek"_s, u"Kadın"_s, QString()}),
+            lookup(u"Şehir"_s, u"SehirID"_s, u"Sehir"_s, u"Sehir"_s),
+            radio(u"Sonuç"_s, u"Sonuc"_s, {u"Pozitif"_s, u"Negatif"_s}, {1, 0}),
+            check(u"Çalışıyor"_s, u"Calisiyor"_s),
         };
     }
 

@@ -18,6 +18,7 @@
 #include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -274,4 +275,99 @@ TEST(RecordWindowPattern, EscapeDiscardsUnsavedChanges)
     EXPECT_EQ(f.shared->state(), db::Dataset::State::Browse);
     EXPECT_EQ(f.shared->text(u"Ad"_s), u"Kayıt 1"_s);
     EXPECT_EQ(f.db->scalar(u"SELECT Ad FROM Kayit WHERE ID = 1"_s).toString(), u"Kayıt 1"_s);
+}
+
+namespace {
+
+// A record window with its own steps: beforeSave refuses while told to and otherwise sets a
+// derived field; afterSave notes what the shared dataset shows by then.
+class StepsWindow : public RecordWindow {
+public:
+    using RecordWindow::RecordWindow;
+    bool refuse = false;
+    QStringList seen;
+
+protected:
+    bool beforeSave() override
+    {
+        if (refuse) return false;
+        shared().setValue(u"Not1"_s, shared().text(u"Ad"_s) + u" (türetilen)"_s);
+        return true;
+    }
+    void afterSave() override { seen << u"%1 satır"_s.arg(shared().recordCount()); }
+};
+
+} // namespace
+
+TEST(RecordWindowPattern, ASubclassStepsRunAroundThePost)
+{
+    ListFixture f;
+    f.shared->open();
+    f.shared->append();
+    f.shared->setValue(u"Ad"_s, u"Yeni"_s);
+    StepsWindow rw(*f.shared, u"FrmKayitTest"_s);
+    rw.show();
+
+    // Refused before the post: nothing written, the window stays with the row being inserted.
+    rw.refuse = true;
+    rw.saveButton()->click();
+    EXPECT_TRUE(rw.isVisible());
+    EXPECT_EQ(f.shared->state(), db::Dataset::State::Insert);
+    EXPECT_EQ(f.rowsInTable(), 3);
+    EXPECT_TRUE(rw.seen.isEmpty());
+
+    rw.refuse = false;
+    rw.saveButton()->click();
+    EXPECT_FALSE(rw.isVisible());
+    EXPECT_EQ(f.db->scalar(u"SELECT Not1 FROM Kayit WHERE Ad = 'Yeni'"_s).toString(), u"Yeni (türetilen)"_s);
+    // afterSave ran on the shared dataset read again, the new row among its rows.
+    EXPECT_EQ(rw.seen, (QStringList{u"4 satır"_s}));
+}
+
+TEST(RecordWindowPattern, TheQuestionAfterTheSaveAndAButtonOfItsOwn)
+{
+    for (const bool yes : {true, false}) {
+        ListFixture f;
+        f.shared->open();
+        f.shared->edit();
+        RecordWindow rw(*f.shared, u"FrmKayitTest"_s);
+        int printed = 0;
+        rw.setSaveQuestion(u"Görüntülemek istermisiniz ?"_s, [&] { ++printed; });
+        // A button of the window's own, left of "Kapat" and "Kaydet", "Kaydet" last.
+        QPushButton* view = rw.buttonRow()->addButton(u"Görüntüle"_s, u"btnGoruntule"_s, 0);
+        rw.buttonRow()->arrange({view, rw.closeButton(), rw.saveButton()});
+        EXPECT_EQ(rw.buttonRow()->buttons(), (QList<QPushButton*>{view, rw.closeButton(), rw.saveButton()}));
+        rw.show();
+        EXPECT_LT(view->x(), rw.closeButton()->x());
+        EXPECT_LT(rw.closeButton()->x(), rw.saveButton()->x());
+
+        MessageScript script;
+        yes ? script.answerYes() : script.answerNo();
+        rw.saveButton()->click();
+        ASSERT_EQ(script.shown().size(), 1);
+        EXPECT_EQ(script.shown().first().text, u"Görüntülemek istermisiniz ?"_s);
+        EXPECT_EQ(printed, yes ? 1 : 0);
+        EXPECT_FALSE(rw.isVisible()); // saved either way
+    }
+}
+
+TEST(ListWindowPattern, AWindowOverItsOwnQueryFreesItWithItself)
+{
+    ListFixture f;
+    auto query = std::make_unique<db::Dataset>(*f.db, u"KayitQ"_s, u"SELECT ID, Ad FROM Kayit"_s);
+    db::Dataset* shown = query.get();
+    db::Dataset::Subscription watch = shown->subscribe(db::Dataset::Event::AfterOpen, [](db::Dataset&) {});
+    auto* w = qobject_cast<ListWindow*>(WindowRegistry::instance().showChild(u"FrmVizitePer"_s, [&] {
+        ListWindowDef def;
+        def.windowClass = u"FrmVizitePer"_s;
+        def.columns = {{u"Ad"_s, u"Ad"_s, 150}};
+        return new ListWindow(def, std::move(query));
+    }));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->listDataset(), shown);
+    EXPECT_EQ(w->grid()->model()->leafCount(), 3);
+    QTest::keyClick(w->grid()->view(), Qt::Key_Escape);
+    flushDeletes();
+    EXPECT_FALSE(WindowRegistry::instance().isOpen(u"FrmVizitePer"_s));
+    EXPECT_FALSE(watch.active()); // the query went with the window
 }

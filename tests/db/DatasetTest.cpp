@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 using namespace tirsa::db;
@@ -207,4 +209,50 @@ TEST(DisplayFormats, TurkishNumbersAndDates)
     EXPECT_EQ(DisplayFormat::date(d, "dd.mm.yyyy"), u"01.03.2009"_s);
     EXPECT_EQ(DisplayFormat::date(d, "hh:nn"), u"14:05"_s);
     EXPECT_EQ(DisplayFormat::value(JetDate::fromTime(QTime(9, 30)), FieldKind::Date), u"09:30"_s);
+}
+
+TEST_F(DatasetTest, ASubscribedHookLastsAsLongAsItsHandle)
+{
+    auto per = std::make_unique<Dataset>(db, "Personel", "Select * from Personel order by ID");
+    QStringList heard;
+    Dataset::Subscription scroll = per->subscribe(Dataset::Event::AfterScroll, [&](Dataset&) { heard << u"scroll"_s; });
+    Dataset::Subscription name = per->subscribeField("ADSOYAD", [&](Dataset&, const QString& f) { heard << f; });
+    per->open();
+    per->next();
+    per->edit();
+    per->setValue("AdSoyad", "Naz");
+    EXPECT_EQ(heard, (QStringList{"scroll", "scroll", "AdSoyad"}));
+    per->cancel();
+
+    // A handle moved on keeps the hook; the emptied one removes nothing.
+    Dataset::Subscription moved = std::move(scroll);
+    EXPECT_FALSE(scroll.active());
+    EXPECT_TRUE(moved.active());
+    scroll = Dataset::Subscription();
+    heard.clear();
+    per->next();
+    EXPECT_EQ(heard, (QStringList{"scroll"}));
+
+    // Gone with its handle.
+    moved.reset();
+    name = Dataset::Subscription();
+    heard.clear();
+    per->first();
+    per->edit();
+    per->setValue("AdSoyad", "Naz");
+    per->cancel();
+    EXPECT_TRUE(heard.isEmpty());
+
+    // A hook whose owner an earlier hook of the same event freed does not run.
+    auto later = std::make_unique<Dataset::Subscription>();
+    Dataset::Subscription first = per->subscribe(Dataset::Event::AfterScroll, [&](Dataset&) { later.reset(); });
+    *later = per->subscribe(Dataset::Event::AfterScroll, [&](Dataset&) { heard << u"later"_s; });
+    per->next();
+    EXPECT_TRUE(heard.isEmpty());
+
+    // A handle that outlives its dataset lets go quietly.
+    Dataset::Subscription outliving = per->subscribe(Dataset::Event::AfterOpen, [](Dataset&) {});
+    per.reset();
+    EXPECT_FALSE(outliving.active());
+    outliving.reset();
 }

@@ -97,7 +97,7 @@ TEST_F(CompanyFixture, CompanyRecordSavesAndKapatDiscards)
         w.fields().enter(u"Firma"_s, u"Deniz Lojistik"_s);
         w.fields().enter(u"Kapsam"_s, u"Özel"_s);
         w.fields().enter(u"SehirID"_s, p.dm1->Sehir.text(u"Sehir"_s));
-        EXPECT_TRUE(w.saveCompany());
+        EXPECT_TRUE(w.save());
     }
     EXPECT_EQ(p.scalar(u"Select Kapsam From Firma Where Firma='Deniz Lojistik'"_s).toLongLong(), 2);
     EXPECT_FALSE(p.scalar(u"Select SehirID From Firma Where Firma='Deniz Lojistik'"_s).isNull());

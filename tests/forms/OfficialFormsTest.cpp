@@ -92,7 +92,7 @@ TEST(OfficialForms, Ek4NewFormPickedPersonSavedAndPrintedIsTheRowJustSaved)
         QLineEdit* t = r->timeInput(u"ViziteCikisSaat"_s);
         QTest::keyClicks(t, u"0945"_s);
         QTest::keyClick(t, Qt::Key_Return);
-        r->saveForm();
+        r->save();
     });
     w->runCommand(app::ListCommand::New);
     ASSERT_TRUE(*seen);
@@ -129,7 +129,7 @@ TEST(OfficialForms, Ek4EditingAnOlderFormPrintsThatForm)
     auto seen = whenRecordOpens(kEk4Record, [&](FrmOfficialRecord* r) {
         EXPECT_TRUE(r->viewButton()->isEnabled());
         r->fields().enter(u"Kaza_Yer"_s, u"Eski Depo"_s);
-        r->saveForm();
+        r->save();
     });
     w->runCommand(app::ListCommand::Edit);
     ASSERT_TRUE(*seen);
@@ -184,7 +184,7 @@ TEST(OfficialForms, Ek4NotEndedClearsAndDisablesTheEndDate)
         f.enter(u"Kaza_PrimDurum"_s, u"Sona Erdi"_s);
         enabledAgain = f.isInputEnabled(u"Kaza_PrimTarih"_s);
         f.enter(u"Kaza_PrimDurum"_s, u"Sona Ermedi"_s);
-        r->saveForm();
+        r->save();
     });
     w->runCommand(app::ListCommand::Edit);
     ASSERT_TRUE(*seen);
@@ -269,7 +269,7 @@ TEST(OfficialForms, Ek5NationalityRuleAndPremiumStatusAndPrintOfTheSavedRow)
         f.enter(u"Yakin_PrimTarih"_s, u"05.01.2026"_s);
         f.enter(u"Yakin_PrimDurum"_s, u"Sona Ermedi"_s);
         EXPECT_FALSE(f.isInputEnabled(u"Yakin_PrimTarih"_s));
-        r->saveForm();
+        r->save();
     });
     w->runCommand(app::ListCommand::New);
     ASSERT_TRUE(*seen);
@@ -317,7 +317,7 @@ TEST(OfficialForms, Ek6SavedCertificateIsPrintedAlthoughItIsTheLastRow)
         f.enter(u"Yakin_Derece"_s, u"Baba"_s);
         f.enter(u"Yakin_AdSoyad"_s, u"Hüseyin Baba"_s);
         f.enter(u"BelgeSonTarih"_s, u"31.12.2026"_s);
-        r->saveForm();
+        r->save();
     });
     w->runCommand(app::ListCommand::New);
     ASSERT_TRUE(*seen);

@@ -1,7 +1,7 @@
 #include "PersonnelTestSupport.h"
 
+#include "app/ListTab.h"
 #include "personnel/DlgKesTaksit.h"
-#include "personnel/ListTab.h"
 #include "personnel/PerListTabs.h"
 
 #include "app/FieldForm.h"
@@ -28,6 +28,8 @@ using namespace Qt::StringLiterals;
 using namespace tirsa;
 using namespace tirsa::personnel;
 using namespace tirsa::personnel::test;
+using app::ListEditor;
+using app::ListSection;
 using app::MessageScript;
 
 namespace {
@@ -127,7 +129,7 @@ TEST(PerListTabs, LeaveEditorsSaveAndTheTotalsFollow)
     EXPECT_EQ(quota->form().shownText("HakYil"), QString::number(QDate::currentDate().year()));
     ASSERT_TRUE(quota->form().enter("GunSayi", "14"));
     ASSERT_TRUE(quota->form().enter("IzinTur", "Senelik İzin"));
-    ASSERT_TRUE(quota->saveLine());
+    ASSERT_TRUE(quota->save());
 
     ListEditor* leave = r.section("PerIzin").newLine();
     ASSERT_NE(leave, nullptr);
@@ -136,10 +138,10 @@ TEST(PerListTabs, LeaveEditorsSaveAndTheTotalsFollow)
     ASSERT_TRUE(leave->form().enter("BitTarih", "10.07.2024"));
     // A day count that does not convert is refused by its input and nothing is posted.
     EXPECT_FALSE(leave->form().enter("GunSayi", "yedi"));
-    EXPECT_FALSE(leave->saveLine() && r.count("SELECT COUNT(*) FROM PerIzin") > 0);
+    EXPECT_FALSE(leave->save() && r.count("SELECT COUNT(*) FROM PerIzin") > 0);
     EXPECT_EQ(r.count("SELECT COUNT(*) FROM PerIzin"), 0);
     ASSERT_TRUE(leave->form().enter("GunSayi", "7"));
-    ASSERT_TRUE(leave->saveLine());
+    ASSERT_TRUE(leave->save());
     app::test::flushDeletes();
 
     EXPECT_EQ(r.lists().leaveTotalsText(), (QStringList{"14", "7", "7"}));
@@ -182,14 +184,14 @@ TEST(PerListTabs, PeriodTotalsOfTheWorkedExample)
     EXPECT_EQ(r.count("SELECT COUNT(*) FROM PerMaas"), 2);
     ASSERT_TRUE(earning->form().enter("MaasTur", "Maaş"));
     ASSERT_TRUE(earning->form().enter("Maas", "5000"));
-    ASSERT_TRUE(earning->saveLine());
+    ASSERT_TRUE(earning->save());
 
     ListEditor* deduction = r.section("PerMaasKesinti").newLine();
     ASSERT_NE(deduction, nullptr);
     EXPECT_EQ(deduction->form().shownText("Tarih"), QString());
     ASSERT_TRUE(deduction->form().enter("KesTur", "Avans"));
     ASSERT_TRUE(deduction->form().enter("Kesinti", "1000"));
-    ASSERT_TRUE(deduction->saveLine());
+    ASSERT_TRUE(deduction->save());
     app::test::flushDeletes();
 
     EXPECT_EQ(r.lists().periodTotalsText(), (QStringList{"7.500,00", "5.000,00", "1.000,00", "11.500,00"}));
@@ -223,7 +225,7 @@ TEST(PerListTabs, InstalmentsSplitIntoConsecutivePeriods)
     EXPECT_EQ(d->amountBox()->text(), u"300"_s);
 
     boxes.answerYes();
-    ASSERT_TRUE(d->split());
+    ASSERT_TRUE(d->save());
     app::test::flushDeletes();
     ASSERT_EQ(boxes.shown().size(), 2);
     EXPECT_EQ(boxes.shown()[1].text, u"İşlem tamamlandı."_s);
@@ -276,14 +278,14 @@ TEST(PerListTabs, PerInstalmentAmountIsRoundedAndZeroIsRefused)
     d->totalBox()->setText(u"1"_s);
     boxes.clear();
     boxes.answerYes();
-    EXPECT_FALSE(d->split());
+    EXPECT_FALSE(d->save());
     ASSERT_EQ(boxes.shown().size(), 2);
     EXPECT_EQ(boxes.shown()[1].text, u"Taksit tutarı 0 dan büyük olmalıdır."_s);
     EXPECT_TRUE(d->isVisible());
     // "No" to the question writes nothing and keeps the dialog.
     d->totalBox()->setText(u"900"_s);
     boxes.answerNo();
-    EXPECT_FALSE(d->split());
+    EXPECT_FALSE(d->save());
     EXPECT_EQ(r.count("SELECT COUNT(*) FROM PerMaasKesinti"), 0);
     EXPECT_TRUE(d->isVisible());
 }
@@ -301,7 +303,7 @@ TEST(PerListTabs, AnErrorDuringTheSplitLeavesNoInstalment)
     d->countBox()->setValue(4);
     d->totalBox()->setText(u"1200"_s);
     boxes.answerYes();
-    EXPECT_FALSE(d->split());
+    EXPECT_FALSE(d->save());
     EXPECT_EQ(r.count("SELECT COUNT(*) FROM PerMaasKesinti"), 0);
     EXPECT_EQ(r.section("PerMaasKesinti").dataset().recordCount(), 0);
     EXPECT_EQ(r.lists().periodTotalsText(), (QStringList{"0,00", "0,00", "0,00", "0,00"}));
@@ -319,7 +321,7 @@ TEST(PerListTabs, TravelBalancesOfTheWorkedExample)
     EXPECT_EQ(advance->form().shownText("Tarih"), u"01.05.2024"_s);
     ASSERT_TRUE(advance->form().enter("Gorev", "Ankara fuarı"));
     ASSERT_TRUE(advance->form().enter("Avans_Tutar", "1000"));
-    ASSERT_TRUE(advance->saveLine());
+    ASSERT_TRUE(advance->save());
     app::test::flushDeletes();
 
     // A new expense takes the duty of the advance chosen above.
@@ -327,7 +329,7 @@ TEST(PerListTabs, TravelBalancesOfTheWorkedExample)
     ASSERT_NE(expense, nullptr);
     EXPECT_EQ(expense->form().shownText("Gorev"), u"Ankara fuarı"_s);
     ASSERT_TRUE(expense->form().enter("Harcama_Tutar", "400"));
-    ASSERT_TRUE(expense->saveLine());
+    ASSERT_TRUE(expense->save());
     app::test::flushDeletes();
     EXPECT_EQ(r.lists().travelTotalsText(), (QStringList{"0,00", "1.000,00", "400,00", "600,00"}));
 
@@ -337,7 +339,7 @@ TEST(PerListTabs, TravelBalancesOfTheWorkedExample)
     ASSERT_NE(expense, nullptr);
     EXPECT_EQ(expense->form().shownText("Gorev"), QString());
     ASSERT_TRUE(expense->form().enter("Harcama_Tutar", "250"));
-    ASSERT_TRUE(expense->saveLine());
+    ASSERT_TRUE(expense->save());
     app::test::flushDeletes();
     EXPECT_EQ(r.lists().travelTotalsText(), (QStringList{"600,00", "0,00", "250,00", "350,00"}));
 
@@ -369,7 +371,7 @@ TEST(PerListTabs, PremiumLineStartsInThisMonthByName)
     EXPECT_EQ(e->form().shownText("Yil"), QString::number(QDate::currentDate().year()));
     ASSERT_TRUE(e->form().enter("PrimGunSayi", "30"));
     ASSERT_TRUE(e->form().enter("UcretRakam", "17002,12"));
-    ASSERT_TRUE(e->saveLine());
+    ASSERT_TRUE(e->save());
     app::test::flushDeletes();
     const QStringList details = r.lists().detailsText("VizitePuan");
     ASSERT_EQ(details.size(), 8);
@@ -412,7 +414,7 @@ TEST(PerListTabs, VisaEditorOffersTheThreeCurrencies)
     EXPECT_TRUE(e->saveButton()->isDefault());
     ASSERT_TRUE(e->form().enter("OdemeTur", "USD"));
     ASSERT_TRUE(e->form().enter("VizeUcret", "60"));
-    ASSERT_TRUE(e->saveLine());
+    ASSERT_TRUE(e->save());
     EXPECT_EQ(r.count("SELECT COUNT(*) FROM Vize WHERE PersonelID=1 AND OdemeTur='USD'"), 1);
 }
 
@@ -502,22 +504,13 @@ TEST(PerListTabs, DISABLED_ShotsOfEachTab)
     e->reject();
 }
 
-TEST(PerListTabs, EditorsOpenFromTheListAndCancelWhenClosed)
+// How the editors open and close is the list tab's (tests/app); here, what a closed editor
+// leaves on the leave tab and the travel editors' day.
+TEST(PerListTabs, AClosedEditorLeavesTheTotalsAndTheTravelDayIsReadOnly)
 {
     Program p(1);
     TabRecord r(p, 1, [&] { exec(p, "INSERT INTO PerIzinKota (PersonelID, HakYil, IzinTur, GunSayi) VALUES (1, 2024, 'Senelik', 14)"); });
     ListSection& s = r.section("PerIzinKota");
-    // Closing a new line's editor leaves nothing behind.
-    ListEditor* e = s.newLine();
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(s.dataset().state(), db::Dataset::State::Insert);
-    EXPECT_TRUE(e->isModal() || e->windowModality() == Qt::ApplicationModal);
-    QTest::keyClick(e, Qt::Key_Escape);
-    app::test::flushDeletes();
-    EXPECT_EQ(s.dataset().state(), db::Dataset::State::Browse);
-    EXPECT_EQ(s.dataset().recordCount(), 1);
-    EXPECT_EQ(s.editor(), nullptr);
-
     // Enter in the list edits the current line; a changed value is dropped by "Kapat".
     s.grid()->setCurrentPos(0);
     QTest::keyClick(s.grid()->view(), Qt::Key_Return);

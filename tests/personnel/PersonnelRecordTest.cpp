@@ -184,7 +184,7 @@ TEST(PersonnelRecord, SaveJoinsTheTrimmedNames)
         PersonRecord r(p, 1);
         ASSERT_TRUE(r.form().enter("Adi", c.first));
         ASSERT_TRUE(r.form().enter("Soyadi", c.last));
-        ASSERT_TRUE(r.w->savePerson());
+        ASSERT_TRUE(r.w->save());
         r.w = nullptr;
         EXPECT_EQ(r.stored("AdSoyad", 1), c.joined) << c.first.toStdString();
         EXPECT_EQ(r.stored("Adi", 1), c.first) << c.first.toStdString();
@@ -206,14 +206,14 @@ TEST(PersonnelRecord, LettersInANumberAreRefusedAndNothingIsPosted)
     auto* box = qobject_cast<QLineEdit*>(r.form().input("CocukSayi"));
     box->setText("3a");
     Q_EMIT box->textEdited(box->text());
-    EXPECT_FALSE(r.w->savePerson());
+    EXPECT_FALSE(r.w->save());
     EXPECT_EQ(boxes.shown().size(), 2);
     EXPECT_TRUE(r.w->isVisible());
     EXPECT_EQ(p.scalar("SELECT CocukSayi FROM Personel WHERE ID=1").toString(), before);
     // A proper number goes through.
     EXPECT_TRUE(r.form().enter("CocukSayi", "3"));
     EXPECT_TRUE(r.form().enter("Maas", "12.345,50"));
-    ASSERT_TRUE(r.w->savePerson());
+    ASSERT_TRUE(r.w->save());
     r.w = nullptr;
     EXPECT_EQ(p.scalar("SELECT CocukSayi FROM Personel WHERE ID=1").toInt(), 3);
     EXPECT_DOUBLE_EQ(p.scalar("SELECT Maas FROM Personel WHERE ID=1").toDouble(), 12345.5);
@@ -227,7 +227,7 @@ TEST(PersonnelRecord, ValueTheDatabaseRefusesKeepsTheWindowOpen)
     // Names of 25 and 50 letters make an AdSoyad longer than its 50 characters.
     ASSERT_TRUE(r.form().enter("Adi", QString(25, u'A')));
     ASSERT_TRUE(r.form().enter("Soyadi", QString(50, u'B')));
-    EXPECT_FALSE(r.w->savePerson());
+    EXPECT_FALSE(r.w->save());
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown().first().kind, app::BoxKind::Error);
     EXPECT_TRUE(r.w->isVisible());

@@ -1,7 +1,10 @@
 #pragma once
 
-#include "app/FieldForm.h"
-#include "app/RecordWindow.h"
+#include "FieldDefs.h"
+#include "FieldForm.h"
+#include "RecordWindow.h"
+
+#include "db/Dataset.h"
 #include "listview/ListColumn.h"
 
 #include <QList>
@@ -12,79 +15,73 @@
 
 #include <functional>
 
+namespace tirsa {
+using namespace Qt::StringLiterals;
+}
+
 class QPushButton;
 
-namespace tirsa::data {
-
-using namespace Qt::StringLiterals;
-class Dm1;
-} // namespace tirsa::data
-namespace tirsa::db {
-class Dataset;
-}
 namespace tirsa::listview {
 class ListGrid;
 }
 
-namespace tirsa::personnel {
+namespace tirsa::app {
 
-// One input of a list editor: a field-form input, optionally read-only or a list that also takes
-// any typed text.
-struct EditorField {
-    app::FieldDef def;
-    bool readOnly = false;
-    QStringList editableItems = {}; // non-empty: a drop-down of these texts over a free text box
-};
-
-// A small editor of one line of a person's list, as data.
+// A small editor of one line of a list, as data. Its fields may be read-only or offer texts
+// (defs::Field::readOnly, defs::Field::offering).
 struct ListEditorDef {
     QString windowClass; // object name, e.g. "DlgIzinKota"
     QString caption;
     QString header; // the grey strip above the inputs
-    QList<EditorField> fields;
+    QList<defs::Field> fields;
     bool saveIsDefault = false; // Enter in the dialog saves
     int labelWidth = 0;
     // Runs on "Kaydet" just before the post (the row is in insert or edit state).
     std::function<void(db::Dataset&)> beforePost = {};
 };
 
-// One list of a list tab, as data: its dataset, columns, guard message and editor.
+// One list of a record's list tab, as data: its dataset, the field tying its lines to the record
+// they belong to, its columns, guard message and editor.
 struct ListTabDef {
-    QString title;   // section title strip
-    QString dataset; // a Dm1 dataset name
+    QString title;     // section title strip
+    QString dataset;   // resolved by the section's dataset resolver
+    QString parentKey; // the line's field holding the owning record's ID ("PersonelID")
     QString keyField = u"ID"_s;
     QList<listview::ListColumn> columns;
-    QString guardMessage;          // shown by "Yeni Kayıt" while the person has no ID
+    QString guardMessage;          // shown by "Yeni Kayıt" while the owning record has no ID
     QStringList extraButtons = {}; // after "Sil": e.g. "Yazdır", "Taksit. Kesinti"
     ListEditorDef editor;
-    bool personAgainOnEdit = false; // "Düzenle" writes the person's ID into the line again
-    // Start values of a new line, after PersonelID is set.
+    bool parentKeyAgainOnEdit = false; // "Düzenle" writes the owner's ID into the line again
+    // Start values of a new line, after the parent key is set.
     std::function<void(db::Dataset&)> startValues = {};
 };
 
 // The editor dialog of one line: the field form over the list's dataset. "Kaydet" writes what is
 // still being typed, runs the def's beforePost, posts, refreshes the list and closes.
-class ListEditor : public app::RecordWindow {
+class ListEditor : public RecordWindow {
     Q_OBJECT
 public:
-    ListEditor(data::Dm1& dm1, db::Dataset& row, const ListEditorDef& def, QWidget* parent = nullptr);
+    ListEditor(db::Dataset& row, const ListEditorDef& def, FieldForm::LookupResolver datasets, QWidget* parent = nullptr);
 
-    app::FieldForm& form() const { return *m_form; }
+    FieldForm& form() const { return *m_form; }
     const ListEditorDef& def() const { return m_def; }
-    bool saveLine();
+
+protected:
+    bool beforeSave() override;
 
 private:
     ListEditorDef m_def;
-    app::FieldForm* m_form = nullptr;
+    FieldForm* m_form = nullptr;
 };
 
 // One list of a list tab: title strip, toolbar "   Yeni Kayıt   ", "Düzenle", "Sil" (and the
-// def's extra buttons), and the read-only list grid on the shared dataset. The editors are
-// application-modal and free themselves when they close.
+// def's extra buttons), and the read-only list grid on the list's dataset, whose lines belong to
+// the record `parentId` names. The editors are application-modal and free themselves when they
+// close.
 class ListSection : public QWidget {
     Q_OBJECT
 public:
-    ListSection(data::Dm1& dm1, ListTabDef def, std::function<qint64()> personId, QWidget* parent = nullptr);
+    ListSection(ListTabDef def, FieldForm::LookupResolver datasets, std::function<qint64()> parentId, QWidget* parent = nullptr);
     ~ListSection() override;
 
     const ListTabDef& def() const { return m_def; }
@@ -109,14 +106,14 @@ protected:
 private:
     ListEditor* openEditor();
 
-    data::Dm1& m_dm1;
     ListTabDef m_def;
-    std::function<qint64()> m_personId;
+    FieldForm::LookupResolver m_datasets;
+    std::function<qint64()> m_parentId;
     db::Dataset* m_ds = nullptr;
     listview::ListGrid* m_grid = nullptr;
     QList<QPushButton*> m_buttons;
-    QList<int> m_hooks;
+    std::vector<db::Dataset::Subscription> m_hooks;
     QPointer<ListEditor> m_editor;
 };
 
-} // namespace tirsa::personnel
+} // namespace tirsa::app

@@ -1,9 +1,9 @@
 #include "ListTab.h"
 
-#include "app/DeleteRecord.h"
-#include "app/ListWindow.h"
-#include "app/Messages.h"
-#include "data/Dm1.h"
+#include "DeleteRecord.h"
+#include "ListWindow.h"
+#include "Messages.h"
+
 #include "db/Dataset.h"
 #include "db/DbError.h"
 #include "listview/ListGrid.h"
@@ -20,39 +20,37 @@
 
 using namespace Qt::StringLiterals;
 
-namespace tirsa::personnel {
+namespace tirsa::app {
 
-ListEditor::ListEditor(data::Dm1& dm1, db::Dataset& row, const ListEditorDef& def, QWidget* parent)
+ListEditor::ListEditor(db::Dataset& row, const ListEditorDef& def, FieldForm::LookupResolver datasets, QWidget* parent)
     : RecordWindow(row, def.windowClass, parent)
     , m_def(def)
 {
     setWindowTitle(def.caption);
     setAttribute(Qt::WA_DeleteOnClose);
-    disconnect(saveButton(), &QPushButton::clicked, this, nullptr);
-    connect(saveButton(), &QPushButton::clicked, this, [this] { saveLine(); });
     if (def.saveIsDefault) {
         saveButton()->setAutoDefault(true);
         saveButton()->setDefault(true);
     }
 
-    m_form = new app::FieldForm(
-        row, [&dm1](const QString& name) { return dm1.dataset(name); }, this);
-    app::FieldSection section;
-    for (const EditorField& f : def.fields) section.fields << f.def;
+    m_form = new FieldForm(row, std::move(datasets), this);
+    FieldSection section;
+    for (const defs::Field& f : def.fields) section.fields << f.def();
     QWidget* box = m_form->buildSection(section, body());
 
-    for (const EditorField& f : def.fields) {
-        QWidget* in = m_form->input(f.def.field);
+    for (const defs::Field& f : def.fields) {
+        const QString field = f.def().field;
+        QWidget* in = m_form->input(field);
         auto* line = qobject_cast<QLineEdit*>(in);
-        if (f.readOnly) {
+        if (f.isReadOnly()) {
             if (line) line->setReadOnly(true);
             if (auto* spin = qobject_cast<QAbstractSpinBox*>(in)) spin->setReadOnly(true);
             // Shown like a disabled input, so the pale yellow keeps meaning "type here".
             QPalette pal = in->palette();
-            for (auto group : {QPalette::Active, QPalette::Inactive}) pal.setColor(group, QPalette::Base, app::FieldForm::disabledColour());
+            for (auto group : {QPalette::Active, QPalette::Inactive}) pal.setColor(group, QPalette::Base, FieldForm::disabledColour());
             in->setPalette(pal);
         }
-        if (!f.editableItems.isEmpty() && line) {
+        if (!f.offered().isEmpty() && line) {
             // The form keeps writing what is typed into its text box; the drop-down only offers
             // texts to put there.
             auto* combo = new QComboBox(box);
@@ -61,58 +59,52 @@ ListEditor::ListEditor(data::Dm1& dm1, db::Dataset& row, const ListEditorDef& de
             combo->setInsertPolicy(QComboBox::NoInsert);
             if (auto* grid = box->findChild<QGridLayout*>()) grid->replaceWidget(line, combo);
             combo->setLineEdit(line);
-            combo->addItems(f.editableItems);
+            combo->addItems(f.offered());
             combo->setCurrentIndex(-1);
-            const QString field = f.def.field;
             connect(combo, &QComboBox::activated, this, [this, combo, field](int index) {
                 if (index >= 0) m_form->setValue(field, combo->itemText(index));
             });
         }
-        if (QLabel* label = m_form->label(f.def.field); label && def.labelWidth > 0) label->setFixedWidth(def.labelWidth);
+        if (QLabel* label = m_form->label(field); label && def.labelWidth > 0) label->setFixedWidth(def.labelWidth);
     }
 
     auto* l = new QVBoxLayout(body());
     l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(app::makeTitleStrip(def.header, QIcon(), body()));
+    l->addWidget(makeTitleStrip(def.header, QIcon(), body()));
     l->addWidget(box);
     l->addStretch(1);
 
     m_form->load();
     // A list's own text keeps what the row holds, even when it is not one of the offered texts.
-    for (const EditorField& f : def.fields)
-        if (!f.editableItems.isEmpty())
-            if (auto* line = qobject_cast<QLineEdit*>(m_form->input(f.def.field))) line->setText(row.text(f.def.field));
+    for (const defs::Field& f : def.fields)
+        if (!f.offered().isEmpty())
+            if (auto* line = qobject_cast<QLineEdit*>(m_form->input(f.def().field))) line->setText(row.text(f.def().field));
     setMinimumWidth(460);
 }
 
-bool ListEditor::saveLine()
+bool ListEditor::beforeSave()
 {
     if (!m_form->commit()) return false;
     db::Dataset& row = shared();
-    try {
-        if (row.state() == db::Dataset::State::Browse) row.edit();
-        if (m_def.beforePost) m_def.beforePost(row);
-    } catch (const db::DbError& e) {
-        app::Messages::engineError(this, e);
-        return false;
-    }
-    return save();
+    if (row.state() == db::Dataset::State::Browse) row.edit();
+    if (m_def.beforePost) m_def.beforePost(row);
+    return true;
 }
 
-ListSection::ListSection(data::Dm1& dm1, ListTabDef def, std::function<qint64()> personId, QWidget* parent)
+ListSection::ListSection(ListTabDef def, FieldForm::LookupResolver datasets, std::function<qint64()> parentId, QWidget* parent)
     : QWidget(parent)
-    , m_dm1(dm1)
     , m_def(std::move(def))
-    , m_personId(std::move(personId))
+    , m_datasets(std::move(datasets))
+    , m_parentId(std::move(parentId))
 {
     setObjectName(u"List"_s + m_def.dataset);
-    m_ds = dm1.dataset(m_def.dataset);
+    m_ds = m_datasets(m_def.dataset);
     Q_ASSERT(m_ds);
 
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(2);
-    l->addWidget(app::makeTitleStrip(m_def.title, QIcon(), this));
+    l->addWidget(makeTitleStrip(m_def.title, QIcon(), this));
 
     auto* bar = new QHBoxLayout;
     bar->setSpacing(2);
@@ -149,13 +141,12 @@ ListSection::ListSection(data::Dm1& dm1, ListTabDef def, std::function<qint64()>
     connect(m_grid, &listview::ListGrid::currentRowChanged, this, [this] { Q_EMIT lineChanged(); });
     using E = db::Dataset::Event;
     for (E e : {E::AfterOpen, E::AfterClose, E::AfterScroll, E::AfterPost, E::AfterDelete})
-        m_hooks << m_ds->on(e, [this](db::Dataset&) { Q_EMIT lineChanged(); });
+        m_hooks.push_back(m_ds->subscribe(e, [this](db::Dataset&) { Q_EMIT lineChanged(); }));
 }
 
 ListSection::~ListSection()
 {
     if (m_editor) delete m_editor.data();
-    for (int h : std::as_const(m_hooks)) m_ds->off(h);
     m_grid->setDataset(nullptr);
 }
 
@@ -168,7 +159,7 @@ QPushButton* ListSection::button(const QString& caption) const
 
 ListEditor* ListSection::openEditor()
 {
-    auto* ed = new ListEditor(m_dm1, *m_ds, m_def.editor, window());
+    auto* ed = new ListEditor(*m_ds, m_def.editor, m_datasets, window());
     ed->setWindowModality(Qt::ApplicationModal);
     m_editor = ed;
     connect(ed, &QDialog::finished, this, [this] { Q_EMIT lineChanged(); });
@@ -178,19 +169,19 @@ ListEditor* ListSection::openEditor()
 
 ListEditor* ListSection::newLine()
 {
-    const qint64 id = m_personId();
+    const qint64 id = m_parentId();
     if (id <= 0) {
-        app::Messages::information(window(), m_def.guardMessage);
+        Messages::information(window(), m_def.guardMessage);
         return nullptr;
     }
     try {
         if (!m_ds->isOpen()) m_ds->open();
         m_ds->append();
-        m_ds->setValue(u"PersonelID"_s, id);
+        m_ds->setValue(m_def.parentKey, id);
         if (m_def.startValues) m_def.startValues(*m_ds);
     } catch (const db::DbError& e) {
         m_ds->cancel();
-        app::Messages::engineError(window(), e);
+        Messages::engineError(window(), e);
         return nullptr;
     }
     return openEditor();
@@ -198,12 +189,12 @@ ListEditor* ListSection::newLine()
 
 ListEditor* ListSection::editLine()
 {
-    if (m_personId() <= 0 || !m_ds->isOpen() || m_ds->isEmpty() || m_ds->asInt(m_def.keyField) <= 0) return nullptr;
+    if (m_parentId() <= 0 || !m_ds->isOpen() || m_ds->isEmpty() || m_ds->asInt(m_def.keyField) <= 0) return nullptr;
     try {
         m_ds->edit();
-        if (m_def.personAgainOnEdit) m_ds->setValue(u"PersonelID"_s, m_personId());
+        if (m_def.parentKeyAgainOnEdit) m_ds->setValue(m_def.parentKey, m_parentId());
     } catch (const db::DbError& e) {
-        app::Messages::engineError(window(), e);
+        Messages::engineError(window(), e);
         return nullptr;
     }
     return openEditor();
@@ -212,7 +203,7 @@ ListEditor* ListSection::editLine()
 bool ListSection::deleteLine()
 {
     if (!m_ds->isOpen()) return false;
-    return app::deleteCurrentRecord(*m_ds, window());
+    return deleteCurrentRecord(*m_ds, window());
 }
 
 bool ListSection::eventFilter(QObject* watched, QEvent* event)
@@ -227,4 +218,4 @@ bool ListSection::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-} // namespace tirsa::personnel
+} // namespace tirsa::app

@@ -1,0 +1,151 @@
+#include "AppTestSupport.h"
+
+#include "app/ListTab.h"
+#include "app/Messages.h"
+
+#include "db/Database.h"
+#include "db/Dataset.h"
+#include "listview/ListGrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+using namespace tirsa;
+using namespace tirsa::app;
+using namespace tirsa::app::defs;
+using tirsa::app::test::flushDeletes;
+
+namespace {
+
+// The lines of owner records in one table, a list over all of them, and a section whose owner
+// is whatever `owner` holds.
+struct TabFixture {
+    TempDir dir;
+    std::unique_ptr<db::Database> db;
+    std::unique_ptr<db::Dataset> lines;
+    qint64 owner = 7;
+
+    TabFixture()
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        db = std::make_unique<db::Database>(dir.file(u"satir.db"_s));
+        db->exec(u"Create Table Satir (ID COUNTER CONSTRAINT PKEY Primary Key, SahipID Integer NOT NULL, Ad Text(30), Tur Text(20), "
+                 "Kod Integer)"_s);
+        db->exec(u"INSERT INTO Satir (SahipID, Ad, Tur, Kod) VALUES (3, 'Birinci', 'Avans', 1)"_s);
+        lines = std::make_unique<db::Dataset>(*db, u"Satir"_s, u"SELECT * FROM Satir"_s);
+        lines->open();
+    }
+
+    std::unique_ptr<ListSection> section()
+    {
+        ListTabDef def;
+        def.title = u"          Satırlar"_s;
+        def.dataset = u"Satir"_s;
+        def.parentKey = u"SahipID"_s;
+        def.columns = {col(u"Ad"_s, u"Ad"_s, 150), col(u"Kod"_s, u"Kod"_s, 60).right()};
+        def.guardMessage = u"Önce sahibini kaydedin."_s;
+        def.parentKeyAgainOnEdit = true;
+        def.editor = {
+            u"DlgSatir"_s,
+            u"Satır"_s,
+            u"   Satır Bilgileri"_s,
+            {text(u"Adı"_s, u"Ad"_s), text(u"Türü"_s, u"Tur"_s).offering({u"Avans"_s, u"Ceza"_s}), number(u"Kod"_s, u"Kod"_s).readOnly()}};
+        def.editor.beforePost = [](db::Dataset& ds) { ds.setValue(u"Kod"_s, ds.text(u"Ad"_s).size()); };
+        def.startValues = [](db::Dataset& ds) { ds.setValue(u"Tur"_s, u"Avans"_s); };
+        auto s = std::make_unique<ListSection>(
+            def, [this](const QString& name) { return name == "Satir"_L1 ? lines.get() : nullptr; }, [this] { return owner; });
+        s->resize(500, 300);
+        s->show();
+        return s;
+    }
+
+    int count(const QString& where) { return db->scalar(u"SELECT COUNT(*) FROM Satir WHERE "_s + where).toInt(); }
+};
+
+} // namespace
+
+TEST(ListTab, ANewLineBelongsToItsOwnerAndSavesThroughTheDefsSteps)
+{
+    TabFixture f;
+    auto s = f.section();
+    QSignalSpy changed(s.get(), &ListSection::lineChanged);
+
+    // No owner yet: the guard message, nothing started.
+    f.owner = 0;
+    MessageScript boxes;
+    s->button(u"Yeni Kayıt"_s)->click();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, u"Önce sahibini kaydedin."_s);
+    EXPECT_EQ(s->editor(), nullptr);
+    EXPECT_EQ(f.lines->state(), db::Dataset::State::Browse);
+
+    f.owner = 7;
+    s->button(u"Yeni Kayıt"_s)->click();
+    ListEditor* e = s->editor();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(f.lines->state(), db::Dataset::State::Insert);
+    EXPECT_EQ(f.lines->asInt(u"SahipID"_s), 7);
+    // The start value shows in the text box under the offered texts; the code is read-only.
+    // The form keeps writing what is typed in its text box, now inside the drop-down.
+    auto* kind = qobject_cast<QComboBox*>(e->form().input(u"Tur"_s)->parentWidget());
+    ASSERT_NE(kind, nullptr);
+    EXPECT_EQ(kind->count(), 2);
+    EXPECT_EQ(kind->currentText(), u"Avans"_s);
+    auto* code = qobject_cast<QLineEdit*>(e->form().input(u"Kod"_s));
+    ASSERT_NE(code, nullptr);
+    EXPECT_TRUE(code->isReadOnly());
+
+    auto* name = qobject_cast<QLineEdit*>(e->form().input(u"Ad"_s));
+    ASSERT_NE(name, nullptr);
+    QTest::keyClicks(name, u"Yeni satir"_s);
+    e->saveButton()->click();
+    flushDeletes();
+    EXPECT_EQ(s->editor(), nullptr);
+    EXPECT_EQ(f.count(u"SahipID = 7 AND Ad = 'Yeni satir' AND Tur = 'Avans' AND Kod = 10"_s), 1);
+    EXPECT_EQ(s->grid()->dataset()->recordCount(), 2);
+    EXPECT_GT(changed.count(), 0);
+}
+
+TEST(ListTab, EditorsOpenFromTheListAndCancelWhenClosed)
+{
+    TabFixture f;
+    auto s = f.section();
+    // Closing a new line's editor leaves nothing behind.
+    ListEditor* e = s->newLine();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(f.lines->state(), db::Dataset::State::Insert);
+    EXPECT_TRUE(e->isModal() || e->windowModality() == Qt::ApplicationModal);
+    QTest::keyClick(e, Qt::Key_Escape);
+    flushDeletes();
+    EXPECT_EQ(f.lines->state(), db::Dataset::State::Browse);
+    EXPECT_EQ(f.lines->recordCount(), 1);
+    EXPECT_EQ(s->editor(), nullptr);
+
+    // Enter in the list edits the current line, which is written to the owner again; "Kapat"
+    // drops both that and a changed value.
+    s->grid()->setCurrentPos(0);
+    QTest::keyClick(s->grid()->view(), Qt::Key_Return);
+    ASSERT_NE(s->editor(), nullptr);
+    EXPECT_EQ(f.lines->state(), db::Dataset::State::Edit);
+    EXPECT_EQ(f.lines->asInt(u"SahipID"_s), 7);
+    QTest::keyClicks(s->editor()->form().input(u"Ad"_s), u" yeni"_s);
+    s->editor()->closeButton()->click();
+    flushDeletes();
+    EXPECT_EQ(f.count(u"SahipID = 3 AND Ad = 'Birinci'"_s), 1);
+
+    // Saved, the line moves to the owner.
+    ASSERT_NE(s->editLine(), nullptr);
+    s->editor()->saveButton()->click();
+    flushDeletes();
+    EXPECT_EQ(f.count(u"SahipID = 7 AND Ad = 'Birinci'"_s), 1);
+}
