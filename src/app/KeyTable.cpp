@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::app {
 
 KeyBindings keyBindings(const QString& windowClass)
