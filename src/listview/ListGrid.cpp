@@ -571,11 +571,8 @@ void ListGrid::afterOpen()
     m_lastFilter = m_ds->filter().get();
     m_model->reload();
     if (m_ds->recordCount() > 0) adjustColumns(); // a forbidden column name stops here
-    try {
-        const qint64 secs = m_openStart.isValid() ? m_openStart.secsTo(QDateTime::currentDateTime()) : 0;
-        m_status[2]->setText(u" Sorgu süresi : %1 sn."_s.arg(secs + 1));
-    } catch (...) {
-    }
+    const qint64 secs = m_openStart.isValid() ? m_openStart.secsTo(QDateTime::currentDateTime()) : 0;
+    m_status[2]->setText(u" Sorgu süresi : %1 sn."_s.arg(secs + 1));
     if (!m_sideBuilt) {
         // The side panel's contents are made at the first opening; the search, filter and group
         // statistics panels fill the tabs.
