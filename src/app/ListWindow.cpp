@@ -89,12 +89,7 @@ QWidget* makeTitleStrip(const QString& title, const QIcon& icon, QWidget* parent
 {
     auto* strip = new QWidget(parent);
     strip->setObjectName(u"TitleStrip"_s);
-    strip->setFixedHeight(25);
-    strip->setAutoFillBackground(true);
-    QPalette pal = strip->palette();
-    pal.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
-    pal.setColor(QPalette::WindowText, Qt::white);
-    strip->setPalette(pal);
+    paintAsBand(strip, kTitleGrey, Qt::white, 25);
     auto* l = new QHBoxLayout(strip);
     l->setContentsMargins(4, 0, 4, 0);
     l->setSpacing(0);
