@@ -6,8 +6,6 @@ using namespace Qt::StringLiterals;
 
 namespace tirsa::report {
 
-Registry::Registry() { registerVehicleListPrintout(*this); }
-
 Registry& Registry::instance()
 {
     static Registry r;

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace tirsa::personnel {
+namespace tirsa::app {
 
 // Stored photographs are always JPEG bytes.
 // The picture in `bytes`, or nothing when they are empty or no readable JPEG.
@@ -40,4 +40,4 @@ private:
     QImage m_image;
 };
 
-} // namespace tirsa::personnel
+} // namespace tirsa::app

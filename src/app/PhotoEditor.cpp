@@ -1,11 +1,11 @@
 #include "PhotoEditor.h"
 
 #include "DlgKamera.h"
+#include "Messages.h"
 #include "PhotoBox.h"
 #include "PhotoIcons.h"
+#include "WindowRegistry.h"
 
-#include "app/Messages.h"
-#include "app/WindowRegistry.h"
 #include "db/Dataset.h"
 #include "db/DbError.h"
 
@@ -20,9 +20,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace tirsa::personnel {
-
-using app::Messages;
+namespace tirsa::app {
 
 namespace {
 
@@ -85,7 +83,7 @@ void PhotoEditor::showStored()
 
 void PhotoEditor::pickFile()
 {
-    const QString name = app::Dialogs::openFileName(this, pickHint, {}, fileFilter);
+    const QString name = Dialogs::openFileName(this, pickHint, {}, fileFilter);
     if (name.trimmed().isEmpty()) return;
 
     const QFileInfo info(name);
@@ -151,12 +149,14 @@ void PhotoEditor::removePhoto()
     try {
         m_dataset.setValue(m_field, QVariant());
     } catch (const db::DbError&) {
+        // A row that cannot take the change keeps its picture; the user sees the box emptied
+        // only, as when the picture cannot be stored.
     }
 }
 
 void PhotoEditor::takePhoto()
 {
-    app::WindowRegistry::instance().showModal(u"DlgKamera"_s, [this]() -> QDialog* {
+    WindowRegistry::instance().showModal(u"DlgKamera"_s, [this]() -> QDialog* {
         auto* dialog = new DlgKamera(window());
         connect(dialog, &DlgKamera::photoTaken, this, &PhotoEditor::storeCameraPhoto);
         return dialog;
@@ -175,4 +175,4 @@ void PhotoEditor::storeCameraPhoto(const QByteArray& jpeg)
     m_box->showJpeg(jpeg);
 }
 
-} // namespace tirsa::personnel
+} // namespace tirsa::app

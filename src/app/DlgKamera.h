@@ -12,7 +12,7 @@ class QComboBox;
 class QLabel;
 class QToolButton;
 
-namespace tirsa::personnel {
+namespace tirsa::app {
 
 using namespace Qt::StringLiterals;
 
@@ -64,4 +64,4 @@ private:
     bool m_filling = false;
 };
 
-} // namespace tirsa::personnel
+} // namespace tirsa::app

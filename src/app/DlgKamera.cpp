@@ -1,10 +1,9 @@
 #include "DlgKamera.h"
 
 #include "CameraSource.h"
+#include "Messages.h"
 #include "PhotoBox.h"
 #include "PhotoIcons.h"
-
-#include "app/Messages.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -17,7 +16,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace tirsa::personnel {
+namespace tirsa::app {
 
 namespace {
 
@@ -125,7 +124,7 @@ void DlgKamera::start()
     m_filling = false;
     m_source->setPreferredSize(preferredFrameSize);
     if (m_sources->count() == 0) {
-        app::Messages::error(this, noDeviceText);
+        Messages::error(this, noDeviceText);
         return;
     }
     m_sources->setCurrentIndex(0);
@@ -158,4 +157,4 @@ void DlgKamera::done(int result)
     QDialog::done(result);
 }
 
-} // namespace tirsa::personnel
+} // namespace tirsa::app

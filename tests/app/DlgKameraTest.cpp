@@ -1,8 +1,8 @@
 #include "PhotoTestSupport.h"
 
-#include "personnel/DlgKamera.h"
-#include "personnel/PhotoBox.h"
-#include "personnel/PhotoEditor.h"
+#include "app/DlgKamera.h"
+#include "app/PhotoBox.h"
+#include "app/PhotoEditor.h"
 
 #include "app/Messages.h"
 
@@ -19,8 +19,8 @@
 using namespace Qt::StringLiterals;
 
 using namespace tirsa;
-using namespace tirsa::personnel;
-using namespace tirsa::personnel::test;
+using namespace tirsa::app;
+using namespace tirsa::app::test;
 
 namespace {
 

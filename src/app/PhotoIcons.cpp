@@ -4,7 +4,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-namespace tirsa::personnel {
+namespace tirsa::app {
 
 namespace {
 
@@ -102,4 +102,4 @@ QIcon photoIcon(PhotoIcon kind)
     return icon;
 }
 
-} // namespace tirsa::personnel
+} // namespace tirsa::app

@@ -1,9 +1,14 @@
-#include "ListFrame.h"
-#include "Registry.h"
+#include "VehicleListPrintout.h"
+
+#include "report/ListFrame.h"
 
 using namespace Qt::StringLiterals;
 
-namespace tirsa::report {
+namespace tirsa::app {
+
+using report::ListFrameDef;
+using report::PrintoutDef;
+using report::Template;
 
 namespace {
 
@@ -22,12 +27,12 @@ Template vehicleList()
         {u"Muayene"_s, u"Muayene"_s, 20, date},
         {u"Çevre Pulu"_s, u"CevrePulu"_s, 20, date},
     };
-    return makeListFrame(s);
+    return report::makeListFrame(s);
 }
 
 } // namespace
 
-void registerVehicleListPrintout(Registry& registry)
+void registerVehicleListPrintout(report::Registry& registry)
 {
     PrintoutDef d;
     d.kind = u"AracListesi"_s;
@@ -38,4 +43,4 @@ void registerVehicleListPrintout(Registry& registry)
     registry.add(std::move(d));
 }
 
-} // namespace tirsa::report
+} // namespace tirsa::app

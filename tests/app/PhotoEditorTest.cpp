@@ -1,7 +1,7 @@
 #include "PhotoTestSupport.h"
 
-#include "personnel/PhotoBox.h"
-#include "personnel/PhotoEditor.h"
+#include "app/PhotoBox.h"
+#include "app/PhotoEditor.h"
 
 #include "app/Messages.h"
 
@@ -15,8 +15,8 @@
 using namespace Qt::StringLiterals;
 
 using namespace tirsa;
-using namespace tirsa::personnel;
-using namespace tirsa::personnel::test;
+using namespace tirsa::app;
+using namespace tirsa::app::test;
 
 namespace {
 

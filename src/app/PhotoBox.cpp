@@ -4,7 +4,7 @@
 #include <QImageWriter>
 #include <QPainter>
 
-namespace tirsa::personnel {
+namespace tirsa::app {
 
 std::optional<QImage> decodeJpeg(const QByteArray& bytes)
 {
@@ -89,4 +89,4 @@ void PhotoBox::paintEvent(QPaintEvent* event)
     QFrame::paintEvent(event);
 }
 
-} // namespace tirsa::personnel
+} // namespace tirsa::app

@@ -10,7 +10,7 @@
 
 class QWidget;
 
-namespace tirsa::personnel {
+namespace tirsa::app {
 
 // What the camera dialog needs of a video source: the devices by name, choosing one by its
 // position, a live preview inside a given widget (started on request only), and one frame grabbed
@@ -75,4 +75,4 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-} // namespace tirsa::personnel
+} // namespace tirsa::app

@@ -13,7 +13,7 @@
 
 #include <cstdlib>
 
-namespace tirsa::personnel {
+namespace tirsa::app {
 
 namespace {
 
@@ -142,4 +142,4 @@ bool MultimediaCameraSource::grabFrame()
     return true;
 }
 
-} // namespace tirsa::personnel
+} // namespace tirsa::app

@@ -1,11 +1,11 @@
 #include "PhotoTestSupport.h"
 
-#include "personnel/PhotoBox.h"
+#include "app/PhotoBox.h"
 
 #include <gtest/gtest.h>
 
-using namespace tirsa::personnel;
-using namespace tirsa::personnel::test;
+using namespace tirsa::app;
+using namespace tirsa::app::test;
 
 // The picture fills the box along one side, keeps its proportions and sits in the middle.
 TEST(PhotoBox, ScalesToFitKeepingProportionsCentred)

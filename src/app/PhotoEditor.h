@@ -14,7 +14,7 @@ namespace tirsa::db {
 class Dataset;
 }
 
-namespace tirsa::personnel {
+namespace tirsa::app {
 
 class PhotoBox;
 
@@ -63,4 +63,4 @@ private:
     QToolButton* m_camera = nullptr;
 };
 
-} // namespace tirsa::personnel
+} // namespace tirsa::app

@@ -2,11 +2,11 @@
 
 #include <QIcon>
 
-namespace tirsa::personnel {
+namespace tirsa::app {
 
 // The pictures of the photo buttons, drawn in code so they stay sharp at any size.
 enum class PhotoIcon { OpenFile, Remove, Camera, Shoot, Close };
 
 QIcon photoIcon(PhotoIcon kind);
 
-} // namespace tirsa::personnel
+} // namespace tirsa::app

@@ -1,8 +1,8 @@
 #include "PhotoTestSupport.h"
 
-#include "personnel/DlgKamera.h"
-#include "personnel/PhotoBox.h"
-#include "personnel/PhotoEditor.h"
+#include "app/DlgKamera.h"
+#include "app/PhotoBox.h"
+#include "app/PhotoEditor.h"
 
 #include "app/Messages.h"
 
@@ -15,11 +15,11 @@
 using namespace Qt::StringLiterals;
 
 using namespace tirsa;
-using namespace tirsa::personnel;
-using namespace tirsa::personnel::test;
+using namespace tirsa::app;
+using namespace tirsa::app::test;
 
 // Pictures of what a person sees, for looking at, not for comparing. Run on request:
-//   TIRSA_SHOTS_DIR=/some/folder tirsa_personnel_tests --gtest_also_run_disabled_tests --gtest_filter='*Screens*'
+//   TIRSA_SHOTS_DIR=/some/folder tirsa_app_tests --gtest_also_run_disabled_tests --gtest_filter='*Screens*'
 TEST(PhotoScreens, DISABLED_WritePhotoWindows)
 {
     const QString dir = qEnvironmentVariable("TIRSA_SHOTS_DIR", QDir::tempPath());

@@ -2,7 +2,7 @@
 
 #include "app/AppTestSupport.h"
 
-#include "personnel/CameraSource.h"
+#include "app/CameraSource.h"
 
 #include "db/Dataset.h"
 
@@ -18,7 +18,7 @@
 
 #include <memory>
 
-namespace tirsa::personnel::test {
+namespace tirsa::app::test {
 
 using namespace Qt::StringLiterals;
 
@@ -181,4 +181,4 @@ struct PersonRow {
     QByteArray editedPhoto() const { return personel->value(u"Resim"_s).toByteArray(); }
 };
 
-} // namespace tirsa::personnel::test
+} // namespace tirsa::app::test
