@@ -4,7 +4,7 @@
 
 namespace tirsa::app {
 
-// The pictures of the photo buttons, drawn in code so they stay sharp at any size.
+// The pictures of the photo buttons (see Pictures.h).
 enum class PhotoIcon { OpenFile, Remove, Camera, Shoot, Close };
 
 QIcon photoIcon(PhotoIcon kind);
