@@ -18,21 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace tirsa::app {
 
-namespace {
-
-QToolButton* pictureButton(PhotoIcon icon, const QString& hint, QWidget* parent)
-{
-    auto* b = new QToolButton(parent);
-    b->setIcon(photoIcon(icon));
-    b->setIconSize(QSize(32, 32));
-    b->setText(hint);
-    b->setToolTip(hint);
-    b->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    return b;
-}
-
-} // namespace
-
 DlgKamera::DlgKamera(QWidget* parent, std::unique_ptr<CameraSource> source)
     : QDialog(parent)
     , m_source(source ? std::move(source) : CameraSource::create())
@@ -69,8 +54,8 @@ DlgKamera::DlgKamera(QWidget* parent, std::unique_ptr<CameraSource> source)
     preview->setFixedSize(320, 240);
     m_preview = preview;
 
-    m_capture = pictureButton(PhotoIcon::Shoot, captureHint, this);
-    m_close = pictureButton(PhotoIcon::Close, closeHint, this);
+    m_capture = photoButton(PhotoIcon::Shoot, captureHint, 32, this);
+    m_close = photoButton(PhotoIcon::Close, closeHint, 32, this);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -24,18 +24,6 @@ namespace tirsa::app {
 
 namespace {
 
-QToolButton* pictureButton(PhotoIcon icon, const QString& hint, QWidget* parent)
-{
-    auto* b = new QToolButton(parent);
-    b->setIcon(photoIcon(icon));
-    b->setIconSize(QSize(24, 24));
-    b->setText(hint);
-    b->setToolTip(hint);
-    b->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    b->setAutoRaise(false);
-    return b;
-}
-
 const QString fileFilter = u"JPEG ve BMP resimleri (*.jpg *.jpeg *.bmp *.JPG *.JPEG *.BMP);;JPEG resimleri (*.jpg *.jpeg *.JPG *.JPEG);;"
                            "BMP resimleri (*.bmp *.BMP);;Tüm dosyalar (*)"_s;
 
@@ -48,9 +36,9 @@ PhotoEditor::PhotoEditor(db::Dataset& dataset, const QString& field, bool withCa
 {
     setObjectName(u"PhotoEditor"_s);
     m_box = new PhotoBox(this);
-    m_pick = pictureButton(PhotoIcon::OpenFile, pickHint, this);
-    m_remove = pictureButton(PhotoIcon::Remove, removeHint, this);
-    if (withCamera) m_camera = pictureButton(PhotoIcon::Camera, cameraHint, this);
+    m_pick = photoButton(PhotoIcon::OpenFile, pickHint, 24, this);
+    m_remove = photoButton(PhotoIcon::Remove, removeHint, 24, this);
+    if (withCamera) m_camera = photoButton(PhotoIcon::Camera, cameraHint, 24, this);
 
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);

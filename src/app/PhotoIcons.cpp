@@ -2,6 +2,8 @@
 
 #include "Pictures.h"
 
+#include <QToolButton>
+
 using namespace Qt::StringLiterals;
 
 namespace tirsa::app {
@@ -16,6 +18,17 @@ QIcon photoIcon(PhotoIcon kind)
     case PhotoIcon::Close: return programIcon(IconKind::Exit);
     }
     return {};
+}
+
+QToolButton* photoButton(PhotoIcon kind, const QString& hint, int iconSize, QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setIcon(photoIcon(kind));
+    b->setIconSize(QSize(iconSize, iconSize));
+    b->setText(hint);
+    b->setToolTip(hint);
+    b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    return b;
 }
 
 } // namespace tirsa::app
