@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QtGlobal>
 #include <QString>
+#include <QtGlobal>
 
 #include <functional>
 #include <optional>
@@ -19,7 +19,7 @@ struct CellStyle {
     bool centred = false;
     bool thinBorder = false;
     std::optional<quint32> background; // 0xRRGGBB
-    QString numberFormat; // spreadsheet notation: "dd.mm.yyyy", "#,##0.00"
+    QString numberFormat;              // spreadsheet notation: "dd.mm.yyyy", "#,##0.00"
 };
 
 // The one worksheet of an .xlsx file being written. Rows and columns count from 0; row 0 is the
