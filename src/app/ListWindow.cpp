@@ -9,6 +9,7 @@
 
 #include "db/Dataset.h"
 #include "db/DbError.h"
+#include "listview/GridIcons.h"
 #include "listview/ListGrid.h"
 
 #include <QCloseEvent>
@@ -16,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
@@ -30,46 +30,14 @@ namespace {
 
 QIcon commandIcon(ListCommand c)
 {
-    if (c == ListCommand::Close) return programIcon(IconKind::Exit);
-    QPixmap pm(32, 32);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
     switch (c) {
-    case ListCommand::New:
-        p.setPen(QPen(QColor(60, 60, 60), 1.5));
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(5, 3, 17, 24));
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(40, 150, 60));
-        p.drawRect(QRectF(19, 14, 4, 14));
-        p.drawRect(QRectF(14, 19, 14, 4));
-        break;
-    case ListCommand::Edit:
-        p.setPen(QPen(QColor(60, 60, 60), 1.5));
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(5, 3, 17, 24));
-        p.translate(22, 12);
-        p.rotate(45);
-        p.setBrush(QColor(230, 170, 40));
-        p.drawRect(QRectF(-3, -2, 6, 18));
-        break;
-    case ListCommand::Delete:
-        p.setPen(QPen(QColor(200, 30, 30), 5, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(8, 8), QPointF(24, 24));
-        p.drawLine(QPointF(24, 8), QPointF(8, 24));
-        break;
-    default:
-        p.setPen(QPen(QColor(60, 60, 60), 1.5));
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(9, 3, 14, 10));
-        p.setBrush(QColor(150, 150, 160));
-        p.drawRoundedRect(QRectF(3, 12, 26, 11), 2, 2);
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(9, 19, 14, 10));
-        break;
+    case ListCommand::New: return resourceIcon(u"new-record"_s);
+    case ListCommand::Edit: return resourceIcon(u"edit-record"_s);
+    case ListCommand::Delete: return resourceIcon(u"delete-record"_s);
+    case ListCommand::Report: return listview::gridIcon(listview::GridIcon::Print);
+    case ListCommand::Close: return programIcon(IconKind::Exit);
     }
-    return QIcon(pm);
+    return {};
 }
 
 } // namespace
@@ -89,12 +57,7 @@ QWidget* makeTitleStrip(const QString& title, const QIcon& icon, QWidget* parent
 {
     auto* strip = new QWidget(parent);
     strip->setObjectName(u"TitleStrip"_s);
-    strip->setFixedHeight(25);
-    strip->setAutoFillBackground(true);
-    QPalette pal = strip->palette();
-    pal.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
-    pal.setColor(QPalette::WindowText, Qt::white);
-    strip->setPalette(pal);
+    paintAsBand(strip, kTitleGrey, Qt::white, 25);
     auto* l = new QHBoxLayout(strip);
     l->setContentsMargins(4, 0, 4, 0);
     l->setSpacing(0);

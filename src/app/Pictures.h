@@ -5,7 +5,7 @@
 
 namespace tirsa::app {
 
-// The program's own pictures, drawn in code so they stay sharp at any size.
+// The program's own pictures, kept as SVG files in the resources so they stay sharp at any size.
 enum class IconKind {
     Person,
     Navigator,
@@ -26,10 +26,11 @@ enum class IconKind {
 
 QIcon programIcon(IconKind kind);
 
-// The application's own icon (window and task bar), kept as a picture in the resources.
+// Any picture of the resources by its file name without ".svg" ("new-record"), as an icon.
+QIcon resourceIcon(const QString& name);
+
+// The application's own icon (window and task bar).
 QIcon applicationIcon();
-// Draws that picture; used to make the resource file.
-QPixmap renderApplicationIcon(int px);
 
 // The picture of the login banner and of the about box: a personnel carrier with its staff.
 QPixmap fleetPicture(const QSize& size);

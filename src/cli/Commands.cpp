@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include "app/Startup.h"
+#include "app/VehicleListPrintout.h"
 #include "cli/ExportCommand.h"
 #include "cli/PrintCommand.h"
 #include "data/AppSettings.h"
@@ -236,6 +237,7 @@ int run(int argc, char** argv)
     if (o.command.isEmpty() && o.error.isEmpty()) {
         QApplication app(argc, argv);
         // The subsystems' windows; their menu entries are enabled by these registrations.
+        app::registerVehicleListPrintout(report::Registry::instance());
         personnel::registerPersonnelWindows();
         forms::registerFormWindows();
         return app::runDesktop(app, data::resolveDatabasePath(o.database));

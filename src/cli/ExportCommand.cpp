@@ -1,5 +1,7 @@
 #include "ExportCommand.h"
 
+#include "CommandOptions.h"
+
 #include "app/ProgramWindows.h"
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -16,40 +18,23 @@ int runExport(const QStringList& args, const QString& databasePath, QTextStream&
     app::registerProgramWindows();
     const auto& registry = listview::ListRegistry::instance();
 
-    QString list, formatName, path;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        auto value = [&](QString& into) {
-            if (i + 1 >= args.size()) return false;
-            into = args[++i];
-            return true;
-        };
-        if (a == u"--format") {
-            if (!value(formatName)) {
-                err << "--format için bir değer gerekli\n";
-                return 2;
-            }
-        } else if (a.startsWith(u"--format=")) {
-            formatName = a.mid(9);
-        } else if (a == u"--out") {
-            if (!value(path)) {
-                err << "--out için bir dosya adı gerekli\n";
-                return 2;
-            }
-        } else if (a.startsWith(u"--out=")) {
-            path = a.mid(6);
-        } else if (a.startsWith(u"--")) {
-            err << "Bilinmeyen seçenek: " << a << "\n";
-            return 2;
-        } else if (list.isEmpty()) {
-            list = a;
-        } else {
-            err << "Fazla bağımsız değişken: " << a << "\n";
-            return 2;
-        }
-    }
     const QString usage =
         u"Kullanım: tirsa export LİSTE --format xlsx|txt|html|xml --out DOSYA\nListeler: %1\n"_s.arg(registry.names().join(u", "_s));
+    CommandOptions options({
+        {u"format"_s, u"BİÇİM"_s, u"--format için bir değer gerekli"_s},
+        {u"out"_s, u"DOSYA"_s, u"--out için bir dosya adı gerekli"_s, true},
+    });
+    switch (options.parse(args, err, QString())) {
+    case CommandOptions::Outcome::Mistake: return 2;
+    case CommandOptions::Outcome::Help: out << usage; return 0;
+    case CommandOptions::Outcome::Run: break;
+    }
+    const QStringList positional = options.positional();
+    if (positional.size() > 1) {
+        err << "Fazla bağımsız değişken: " << positional[1] << "\n";
+        return 2;
+    }
+    const QString list = positional.value(0), formatName = options.value(u"format"_s), path = options.value(u"out"_s);
     if (list.isEmpty() || formatName.isEmpty() || path.isEmpty()) {
         err << usage;
         return 2;

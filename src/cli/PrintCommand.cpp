@@ -1,7 +1,9 @@
 #include "PrintCommand.h"
 
+#include "CommandOptions.h"
 #include "Commands.h"
 
+#include "app/VehicleListPrintout.h"
 #include "db/Database.h"
 #include "forms/FormPrintouts.h"
 #include "personnel/PersonnelPrintouts.h"
@@ -25,47 +27,34 @@ const char* const kPrintUsage = "Kullanım:\n"
 
 int runPrint(const QStringList& args, const QString& databasePath, QTextStream& out, QTextStream& err)
 {
-    QString kind, pdf, id;
-    bool list = false;
+    CommandOptions options({
+        {u"list"_s},
+        {u"pdf"_s, u"DOSYA"_s, u"--pdf için bir dosya adı gerekli"_s, true},
+        {u"id"_s, u"N"_s, u"--id için bir sayı gerekli"_s},
+        {u"param"_s, u"AD=DEĞER"_s, u"--param AD=DEĞER biçiminde olmalı"_s},
+    });
+    switch (options.parse(args, err, QString::fromUtf8(kPrintUsage))) {
+    case CommandOptions::Outcome::Mistake: return 2;
+    case CommandOptions::Outcome::Help: out << kPrintUsage; return 0;
+    case CommandOptions::Outcome::Run: break;
+    }
     db::Params params;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        auto value = [&](QString& into) {
-            if (i + 1 >= args.size()) return false;
-            into = args[++i];
-            return true;
-        };
-        QString v;
-        if (a == u"--list") {
-            list = true;
-        } else if (a == u"--pdf") {
-            if (!value(pdf)) {
-                err << "--pdf için bir dosya adı gerekli\n" << kPrintUsage;
-                return 2;
-            }
-        } else if (a == u"--id") {
-            if (!value(id)) {
-                err << "--id için bir sayı gerekli\n" << kPrintUsage;
-                return 2;
-            }
-        } else if (a == u"--param") {
-            const int eq = value(v) ? int(v.indexOf(u'=')) : -1;
-            if (eq <= 0) {
-                err << "--param AD=DEĞER biçiminde olmalı\n" << kPrintUsage;
-                return 2;
-            }
-            params.insert(v.left(eq), parseParamValue(v.mid(eq + 1)));
-        } else if (a.startsWith(u"--")) {
-            err << "Bilinmeyen seçenek: " << a << '\n' << kPrintUsage;
-            return 2;
-        } else if (kind.isEmpty()) {
-            kind = a;
-        } else {
-            err << "Tek bir rapor adı verilmeli\n" << kPrintUsage;
+    for (const QString& v : options.values(u"param"_s)) {
+        const int eq = int(v.indexOf(u'='));
+        if (eq <= 0) {
+            err << "--param AD=DEĞER biçiminde olmalı\n" << kPrintUsage;
             return 2;
         }
+        params.insert(v.left(eq), parseParamValue(v.mid(eq + 1)));
     }
+    if (options.positional().size() > 1) {
+        err << "Tek bir rapor adı verilmeli\n" << kPrintUsage;
+        return 2;
+    }
+    const bool list = options.isSet(u"list"_s);
+    const QString kind = options.positional().value(0), pdf = options.value(u"pdf"_s), id = options.value(u"id"_s);
 
+    app::registerVehicleListPrintout(report::Registry::instance());
     forms::registerFormPrintouts(report::Registry::instance());
     personnel::registerPersonnelPrintouts(report::Registry::instance());
     if (list) {

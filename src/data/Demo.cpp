@@ -229,17 +229,7 @@ QString amountInWords(qint64 amount)
 }
 
 // ASCII form of a Turkish name for e-mail addresses.
-QString ascii(const QString& s)
-{
-    static const QString from = QString::fromUtf8("çğıöşüÇĞİÖŞÜ");
-    static const QString to = u"cgiosuCGIOSU"_s;
-    QString r;
-    for (QChar ch : s) {
-        const qsizetype i = from.indexOf(ch);
-        r += i >= 0 ? to[i] : ch;
-    }
-    return r.toLower().remove(u' ');
-}
+QString ascii(const QString& s) { return db::TurkishText::toAscii(s).toLower().remove(u' '); }
 
 // ---------------------------------------------------------------- random choices
 

@@ -2,6 +2,7 @@
 
 #include "data/Dm1.h"
 #include "data/Dm2.h"
+#include "db/DbError.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -149,7 +150,8 @@ void RecordRules::photoRule(db::Dataset& ds, bool vehicle)
         }
         QImage image;
         if (image.loadFromData(bytes, "JPEG")) w->showPhoto(image);
-    } catch (...) {
+    } catch (const db::DbError&) {
+        // A row whose picture cannot be read keeps the previous picture, as a broken JPEG does.
     }
 }
 

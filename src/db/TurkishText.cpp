@@ -3,6 +3,8 @@
 #include <QCollator>
 #include <QLocale>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::db::TurkishText {
 
 namespace {
@@ -56,5 +58,19 @@ bool equals(const QString& a, const QString& b)
 QString upper(const QString& s) { return turkish().toUpper(s); }
 
 QString foldKey(const QString& s) { return upper(s); }
+
+QString toAscii(const QString& s)
+{
+    static const QString from = u"çÇğĞıİöÖşŞüÜâÂîÎûÛ"_s;
+    static const QString to = u"cCgGiIoOsSuUaAiIuU"_s;
+    QString out;
+    out.reserve(s.size());
+    for (QChar ch : s) {
+        if (ch == QChar(0x0307)) continue; // the dot of a decomposed İ
+        const qsizetype i = from.indexOf(ch);
+        out += i >= 0 ? to[i] : ch;
+    }
+    return out;
+}
 
 } // namespace tirsa::db::TurkishText

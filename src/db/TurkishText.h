@@ -16,6 +16,10 @@ QString upper(const QString& s);
 // A key that is equal for texts the collation calls equal; for hashing and grouping.
 QString foldKey(const QString& s);
 
+// The Turkish letters as the plain Latin letters they are written with where only ASCII goes
+// (e-mail addresses, names typed on the command line); case is kept: "Çağrı Işık" -> "Cagri Isik".
+QString toAscii(const QString& s);
+
 // The collation's name as registered with SQLite.
 inline constexpr const char* collationName = "TURKISH";
 

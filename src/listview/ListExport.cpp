@@ -4,16 +4,12 @@
 #include "ListModel.h"
 
 #include "db/FieldKind.h"
+#include "export/SafeWrite.h"
+#include "export/XlsxSheet.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
 #include <QTextStream>
 #include <QXmlStreamWriter>
-
-#include <xlsxwriter.h>
 
 using namespace Qt::StringLiterals;
 
@@ -127,121 +123,58 @@ void writeXml(const ListModel& model, QIODevice& dev, const QString& caption)
 
 bool writeStreamed(const QString& path, QString* error, const std::function<void(QIODevice&)>& write)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = cannotCreate(path);
-        return false;
-    }
-    write(file);
-    if (!file.commit()) {
-        if (error) *error = cannotCreate(path);
-        return false;
-    }
-    return true;
+    if (exporting::writeStreamed(path, write)) return true;
+    if (error) *error = cannotCreate(path);
+    return false;
 }
 
 bool writeXlsx(const ListModel& model, const QString& path, const QString& caption, QString* error)
 {
-    const QFileInfo target(path);
-    QTemporaryFile temp(target.absoluteDir().filePath(u".%1.XXXXXX.xlsx"_s.arg(target.completeBaseName())));
-    if (!temp.open()) {
-        if (error) *error = cannotCreate(path);
-        return false;
-    }
-    const QString tempPath = temp.fileName();
-    temp.close();
-
-    const QByteArray tempName = QFile::encodeName(tempPath);
-    // Rows are written in order, so the workbook need not hold them all in memory.
-    lxw_workbook_options options = {};
-    options.constant_memory = LXW_TRUE;
-    const QByteArray tmpDir = QFile::encodeName(QDir::tempPath());
-    options.tmpdir = const_cast<char*>(tmpDir.constData());
-    lxw_workbook* wb = workbook_new_opt(tempName.constData(), &options);
-    if (!wb) {
-        if (error) *error = cannotCreate(path);
-        return false;
-    }
-    QString sheetName = caption.left(31);
-    for (QChar bad : {u'[', u']', u':', u'*', u'?', u'/', u'\\'}) sheetName.replace(bad, u' ');
-    if (sheetName.trimmed().isEmpty()) sheetName = u"Liste"_s;
-    const QByteArray sheetUtf8 = sheetName.toUtf8();
-    lxw_worksheet* ws = workbook_add_worksheet(wb, sheetUtf8.constData());
-
-    lxw_format* head = workbook_add_format(wb);
-    format_set_bold(head);
-    format_set_bg_color(head, 0xD4D0C8);
-    format_set_border(head, LXW_BORDER_THIN);
-    lxw_format* group = workbook_add_format(wb);
-    format_set_bold(group);
-    format_set_bg_color(group, 0xE4E4E4);
-    lxw_format* dateFmt = workbook_add_format(wb);
-    format_set_num_format(dateFmt, "dd.mm.yyyy");
-    format_set_align(dateFmt, LXW_ALIGN_CENTER);
-    lxw_format* moneyFmt = workbook_add_format(wb);
-    format_set_num_format(moneyFmt, "#,##0.00");
-    lxw_format* intFmt = workbook_add_format(wb);
-    format_set_num_format(intFmt, "0");
-    lxw_format* centred = workbook_add_format(wb);
-    format_set_align(centred, LXW_ALIGN_CENTER);
-
     const int cols = model.columnCount();
-    QList<db::FieldKind> kinds;
-    for (int c = 0; c < cols; ++c) {
-        kinds << model.columnKind(c);
-        const QByteArray h = model.columns()[c].caption.toUtf8();
-        worksheet_write_string(ws, 0, lxw_col_t(c), h.constData(), head);
-        worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), std::max(6.0, model.columns()[c].width / 7.0), nullptr);
-    }
-    worksheet_freeze_panes(ws, 1, 0);
+    // Rows are written in order, so the workbook need not hold them all in memory.
+    const bool written = exporting::writeXlsx(path, caption, u"Liste"_s, true, [&](exporting::XlsxSheet& sheet) {
+        const auto head = sheet.style({.bold = true, .thinBorder = true, .background = 0xD4D0C8});
+        const auto group = sheet.style({.bold = true, .background = 0xE4E4E4});
+        const auto dateFmt = sheet.style({.centred = true, .numberFormat = u"dd.mm.yyyy"_s});
+        const auto moneyFmt = sheet.style({.numberFormat = u"#,##0.00"_s});
+        const auto intFmt = sheet.style({.numberFormat = u"0"_s});
+        const auto centred = sheet.style({.centred = true});
 
-    lxw_row_t row = 1;
-    model.forEachLine([&](const ListModel::Line& line) {
-        if (line.group) {
-            const QByteArray t = (QString(line.level * 4, u' ') + line.text).toUtf8();
-            worksheet_write_string(ws, row, 0, t.constData(), group);
-            ++row;
-            return;
-        }
+        QList<db::FieldKind> kinds;
         for (int c = 0; c < cols; ++c) {
-            const QVariant v = model.cellValue(line.pos, c);
-            if (!v.isValid() || v.isNull()) continue;
-            const db::FieldKind k = kinds[c];
-            const bool number = v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QByteArray;
-            // Jet day numbers and spreadsheet serial dates count from the same day.
-            if (k == db::FieldKind::Date && number) {
-                worksheet_write_number(ws, row, lxw_col_t(c), v.toDouble(), dateFmt);
-            } else if (number && (db::isNumericKind(k) || k == db::FieldKind::Unknown)) {
-                const bool whole = db::isIntegerKind(k) || (k == db::FieldKind::Unknown && v.typeId() == QMetaType::LongLong);
-                worksheet_write_number(ws, row, lxw_col_t(c), v.toDouble(), whole ? intFmt : moneyFmt);
-            } else {
-                const QByteArray t = model.cellText(line.pos, c).toUtf8();
-                worksheet_write_string(ws, row, lxw_col_t(c), t.constData(),
-                                       model.columns()[c].alignment & Qt::AlignHCenter ? centred : nullptr);
-            }
+            kinds << model.columnKind(c);
+            sheet.writeText(0, c, model.columns()[c].caption, head);
+            sheet.setColumnWidth(c, std::max(6.0, model.columns()[c].width / 7.0));
         }
-        ++row;
-    });
+        sheet.freezeHeaderRow();
 
-    const lxw_error rc = workbook_close(wb);
-    if (rc != LXW_NO_ERROR) {
-        QFile::remove(tempPath);
-        if (error) *error = cannotCreate(path);
-        return false;
-    }
-    // The overwrite was confirmed in the save dialog.
-    if (QFile::exists(path) && !QFile::remove(path)) {
-        QFile::remove(tempPath);
-        if (error) *error = cannotCreate(path);
-        return false;
-    }
-    if (!QFile::rename(tempPath, path)) {
-        QFile::remove(tempPath);
-        if (error) *error = cannotCreate(path);
-        return false;
-    }
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    return true;
+        int row = 1;
+        model.forEachLine([&](const ListModel::Line& line) {
+            if (line.group) {
+                sheet.writeText(row++, 0, QString(line.level * 4, u' ') + line.text, group);
+                return;
+            }
+            for (int c = 0; c < cols; ++c) {
+                const QVariant v = model.cellValue(line.pos, c);
+                if (!v.isValid() || v.isNull()) continue;
+                const db::FieldKind k = kinds[c];
+                const bool number = v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QByteArray;
+                // Jet day numbers and spreadsheet serial dates count from the same day.
+                if (k == db::FieldKind::Date && number) {
+                    sheet.writeNumber(row, c, v.toDouble(), dateFmt);
+                } else if (number && (db::isNumericKind(k) || k == db::FieldKind::Unknown)) {
+                    const bool whole = db::isIntegerKind(k) || (k == db::FieldKind::Unknown && v.typeId() == QMetaType::LongLong);
+                    sheet.writeNumber(row, c, v.toDouble(), whole ? intFmt : moneyFmt);
+                } else {
+                    sheet.writeText(row, c, model.cellText(line.pos, c), model.columns()[c].alignment & Qt::AlignHCenter ? centred : 0);
+                }
+            }
+            ++row;
+        });
+    });
+    if (written) return true;
+    if (error) *error = cannotCreate(path);
+    return false;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ListGrid.h"
 
+#include "GridIcons.h"
 #include "GridServices.h"
 #include "GridTexts.h"
 #include "ListModel.h"
@@ -21,7 +22,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -47,70 +47,11 @@ const ExportItem kExportItems[] = {
 };
 const char* const kPrintMenu = "Yazdır";
 
-// The four button pictures, drawn so they stay sharp: 0 export, 1 cross table, 2 search and
-// filter, 3 print.
+// The four button pictures: 0 export, 1 cross table, 2 search and filter, 3 print.
 QIcon buttonPicture(int which)
 {
-    QPixmap pm(32, 32);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(60, 60, 60), 1.5));
-    switch (which) {
-    case 0: { // a sheet with an arrow leaving it
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(4, 3, 17, 24));
-        p.setPen(QPen(QColor(30, 120, 60), 1.5));
-        for (int y = 9; y <= 21; y += 4) p.drawLine(QPointF(7, y), QPointF(18, y));
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(30, 120, 60));
-        QPainterPath arrow;
-        arrow.moveTo(14, 14);
-        arrow.lineTo(22, 14);
-        arrow.lineTo(22, 9);
-        arrow.lineTo(30, 17);
-        arrow.lineTo(22, 25);
-        arrow.lineTo(22, 20);
-        arrow.lineTo(14, 20);
-        arrow.closeSubpath();
-        p.drawPath(arrow);
-        break;
-    }
-    case 1: { // a table of cells
-        p.setBrush(QColor(250, 240, 200));
-        p.drawRect(QRectF(3, 5, 26, 22));
-        for (int x = 12; x < 29; x += 9) p.drawLine(QPointF(x, 5), QPointF(x, 27));
-        for (int y = 12; y < 27; y += 7) p.drawLine(QPointF(3, y), QPointF(29, y));
-        p.fillRect(QRectF(3.8, 5.8, 7.4, 5.4), QColor(200, 120, 40));
-        break;
-    }
-    case 2: { // a magnifier over a funnel
-        p.setBrush(QColor(70, 130, 200));
-        QPolygonF funnel;
-        funnel << QPointF(3, 5) << QPointF(21, 5) << QPointF(14, 14) << QPointF(14, 24) << QPointF(10, 22) << QPointF(10, 14);
-        p.drawPolygon(funnel);
-        p.setBrush(QColor(255, 255, 255, 200));
-        p.setPen(QPen(QColor(40, 40, 40), 2.5));
-        p.drawEllipse(QPointF(22, 20), 5.5, 5.5);
-        p.drawLine(QPointF(26, 24), QPointF(30, 29));
-        break;
-    }
-    default: { // a printer
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(9, 3, 14, 10));
-        p.setBrush(QColor(150, 150, 160));
-        p.drawRoundedRect(QRectF(3, 12, 26, 11), 2, 2);
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(9, 19, 14, 10));
-        p.setPen(QPen(QColor(80, 80, 80), 1));
-        p.drawLine(QPointF(11, 23), QPointF(21, 23));
-        p.drawLine(QPointF(11, 26), QPointF(21, 26));
-        p.setBrush(QColor(60, 200, 60));
-        p.drawEllipse(QPointF(25, 15.5), 1.3, 1.3);
-        break;
-    }
-    }
-    return QIcon(pm);
+    static const GridIcon kinds[] = {GridIcon::Export, GridIcon::CrossTable, GridIcon::SearchFilter, GridIcon::Print};
+    return gridIcon(kinds[which]);
 }
 
 } // namespace
@@ -569,11 +510,8 @@ void ListGrid::afterOpen()
     m_lastFilter = m_ds->filter().get();
     m_model->reload();
     if (m_ds->recordCount() > 0) adjustColumns(); // a forbidden column name stops here
-    try {
-        const qint64 secs = m_openStart.isValid() ? m_openStart.secsTo(QDateTime::currentDateTime()) : 0;
-        m_status[2]->setText(u" Sorgu süresi : %1 sn."_s.arg(secs + 1));
-    } catch (...) {
-    }
+    const qint64 secs = m_openStart.isValid() ? m_openStart.secsTo(QDateTime::currentDateTime()) : 0;
+    m_status[2]->setText(u" Sorgu süresi : %1 sn."_s.arg(secs + 1));
     if (!m_sideBuilt) {
         // The side panel's contents are made at the first opening; the search, filter and group
         // statistics panels fill the tabs.

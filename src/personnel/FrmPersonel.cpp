@@ -2,11 +2,11 @@
 
 #include "FrmPersonelKayit.h"
 #include "PersonnelPrintouts.h"
-#include "PhotoBox.h"
 
 #include "app/DeleteRecord.h"
 #include "app/FieldDefs.h"
 #include "app/Messages.h"
+#include "app/PhotoBox.h"
 #include "app/WindowRegistry.h"
 #include "data/Dm1.h"
 #include "db/Dataset.h"
@@ -196,7 +196,7 @@ FrmPersonel::FrmPersonel(data::Dm1& dm1, QWidget* parent)
     }
 
     // Side panel beside the grid: the photograph and three values of the current person.
-    m_photo = new PhotoBox(this);
+    m_photo = new app::PhotoBox(this);
     m_photo->setFixedSize(180, 210);
     const QList<QLabel*> values = addSidePanel(u"SeciliPersonel"_s, u"  Seçili Personel"_s,
                                                {u" Adı Soyadı"_s, u" Çalıştığı Departman"_s, u" Görevi"_s}, m_photo, 200);
@@ -256,7 +256,7 @@ void FrmPersonel::showCurrentPhoto()
         return;
     }
     // A picture that cannot be read leaves the previous one.
-    if (auto image = decodeJpeg(bytes)) m_photo->showImage(*image);
+    if (auto image = app::decodeJpeg(bytes)) m_photo->showImage(*image);
 }
 
 void FrmPersonel::requeryList()

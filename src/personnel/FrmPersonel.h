@@ -17,10 +17,11 @@ class Dm1;
 namespace tirsa::db {
 class Database;
 }
+namespace tirsa::app {
+class PhotoBox;
+}
 
 namespace tirsa::personnel {
-
-class PhotoBox;
 
 // The next personnel code: the highest code read as a whole number, plus one; 1 for an empty
 // table. A code that is no whole number, or one out of the 16-bit range, gives 0.
@@ -40,7 +41,7 @@ public:
     ~FrmPersonel() override;
 
     db::Dataset& personelQ() const { return *m_query; }
-    PhotoBox* photoBox() const { return m_photo; }
+    app::PhotoBox* photoBox() const { return m_photo; }
     QString sideText(int index) const;                                 // 0 name, 1 department, 2 duty
     QToolButton* moveButton(int index) const { return m_move[index]; } // first, previous, next, last
     QMenu* printMenu() const { return reportMenu(); }
@@ -66,7 +67,7 @@ private:
     data::Dm1& m_dm1;
     db::Dataset* m_query = nullptr; // the window's own list query
     db::Dataset::Subscription m_sideHook;
-    PhotoBox* m_photo = nullptr;
+    app::PhotoBox* m_photo = nullptr;
     QLabel* m_values[3] = {};
     QToolButton* m_move[4] = {};
     std::unique_ptr<data::TargetSlot<data::PersonnelListHook>> m_slot;

@@ -5,12 +5,12 @@
 #include "PerListTabs.h"
 #include "PersonnelFields.h"
 #include "PersonnelPrintouts.h"
-#include "PhotoBox.h"
-#include "PhotoEditor.h"
 
 #include "app/FieldForm.h"
 #include "app/ListWindow.h"
 #include "app/Messages.h"
+#include "app/PhotoBox.h"
+#include "app/PhotoEditor.h"
 #include "data/Dm1.h"
 #include "db/Dataset.h"
 #include "db/DbError.h"
@@ -70,7 +70,7 @@ FrmPersonelKayit::FrmPersonelKayit(data::Dm1& dm1, QWidget* parent)
         l->addLayout(fieldsColumn, 1);
         auto* photoGroup = new QGroupBox(u"Fotoğraf"_s, standard);
         auto* pl = new QVBoxLayout(photoGroup);
-        m_photo = new PhotoEditor(dm1.Personel, u"Resim"_s, true, photoGroup);
+        m_photo = new app::PhotoEditor(dm1.Personel, u"Resim"_s, true, photoGroup);
         m_photo->box()->setMinimumSize(170, 200);
         pl->addWidget(m_photo);
         pl->addStretch(1);

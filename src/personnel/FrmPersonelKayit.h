@@ -15,11 +15,13 @@ class FieldForm;
 namespace tirsa::data {
 class Dm1;
 }
+namespace tirsa::app {
+class PhotoEditor;
+}
 
 namespace tirsa::personnel {
 
 class PerListTabs;
-class PhotoEditor;
 
 // The personnel record window: the person's own fields on the first three tabs and the passport
 // part of the sixth, the photograph, and the pages of the person's lists. Edits the current row
@@ -32,7 +34,7 @@ public:
 
     app::FieldForm& form() const { return *m_form; }
     QTabWidget* tabs() const { return m_tabs; }
-    PhotoEditor* photo() const { return m_photo; }
+    app::PhotoEditor* photo() const { return m_photo; }
     // The list tabs (premium days, previous jobs, visas, leave, salary, travel).
     PerListTabs* lists() const { return m_lists; }
 
@@ -58,7 +60,7 @@ private:
     data::Dm1& m_dm1;
     app::FieldForm* m_form = nullptr;
     QTabWidget* m_tabs = nullptr;
-    PhotoEditor* m_photo = nullptr;
+    app::PhotoEditor* m_photo = nullptr;
     PerListTabs* m_lists = nullptr;
     std::unique_ptr<data::TargetSlot<data::PersonnelRecordHook>> m_recordSlot;
     bool m_opened = false;

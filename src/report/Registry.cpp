@@ -1,10 +1,10 @@
 #include "Registry.h"
 
+#include "db/TurkishText.h"
+
 using namespace Qt::StringLiterals;
 
 namespace tirsa::report {
-
-Registry::Registry() { registerVehicleListPrintout(*this); }
 
 Registry& Registry::instance()
 {
@@ -23,13 +23,9 @@ namespace {
 // "Araç Listesi", "AracListesi" and "arac-listesi" name the same printout.
 QString looseName(const QString& s)
 {
-    static const QString from = u"çğıiöşüâî"_s, to = u"cgiiosuai"_s;
     QString out;
-    for (QChar c : s.toLower()) {
-        if (c == QChar(0x0307)) continue; // the dot of a lowered İ
-        if (const int i = int(from.indexOf(c)); i >= 0) c = to[i];
+    for (QChar c : db::TurkishText::toAscii(s).toLower())
         if (c.isLetterOrNumber()) out += c;
-    }
     return out;
 }
 

@@ -24,8 +24,8 @@ struct PrintoutDef {
     std::function<void(db::Params&)> defaults;
 };
 
-// Every printout registered so far, by kind. The report library registers its own on first use;
-// each subsystem registers its printouts through add().
+// Every printout registered so far, by kind. The engine has none of its own; each subsystem
+// registers its printouts through add() at start-up.
 class Registry {
 public:
     static Registry& instance();
@@ -35,7 +35,7 @@ public:
     QList<const PrintoutDef*> all() const; // in kind order
 
 private:
-    Registry();
+    Registry() = default;
     std::map<QString, PrintoutDef> m_defs; // key: kind in lower case
 };
 
@@ -74,8 +74,5 @@ private:
 
 // Opens a printout in its module and frees the module afterwards (the print-once path).
 Report openPrintout(db::Database& db, const QString& kind, const db::Params& params);
-
-// The report library's own printouts.
-void registerVehicleListPrintout(Registry& registry);
 
 } // namespace tirsa::report

@@ -3,14 +3,10 @@
 #include "Formats.h"
 
 #include "db/JetDate.h"
+#include "export/SafeWrite.h"
+#include "export/XlsxSheet.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
-
-#include <xlsxwriter.h>
 
 using namespace Qt::StringLiterals;
 
@@ -82,48 +78,29 @@ bool isTabular(const Report& report) { return !report.tpl.table.empty(); }
 void writeXlsx(const Report& report, const QString& path)
 {
     const auto cols = bind(report);
-    const QFileInfo target(path);
-    QTemporaryFile tmp(target.absoluteDir().filePath(u".%1-XXXXXX"_s.arg(target.fileName())));
-    auto fail = [&] { return ReportError(u"Excel dosyası yazılamadı: %1"_s.arg(target.absoluteFilePath())); };
-    if (!tmp.open()) throw fail();
-    tmp.close();
-    const QByteArray tmpName = QFile::encodeName(tmp.fileName());
-    lxw_workbook* wb = workbook_new(tmpName.constData());
-    if (!wb) throw fail();
-    QByteArray sheetName = report.tpl.name.left(31).toUtf8();
-    for (char& ch : sheetName)
-        if (QByteArray("[]:*?/\\").contains(ch)) ch = ' ';
-    lxw_worksheet* ws = workbook_add_worksheet(wb, sheetName.isEmpty() ? nullptr : sheetName.constData());
-    lxw_format* bold = workbook_add_format(wb);
-    format_set_bold(bold);
-    std::vector<lxw_format*> formats;
-    for (size_t c = 0; c < cols.size(); ++c) {
-        worksheet_write_string(ws, 0, lxw_col_t(c), cols[c].def->caption.toUtf8().constData(), bold);
-        const QString f = excelFormat(cols[c].def->format, cols[c].kind);
-        lxw_format* fmt = nullptr;
-        if (!f.isEmpty()) {
-            fmt = workbook_add_format(wb);
-            format_set_num_format(fmt, f.toUtf8().constData());
-        }
-        formats.push_back(fmt);
-        const bool dateCol = isDateFormat(cols[c].def->format) || cols[c].kind == db::FieldKind::Date;
-        worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), dateCol ? 12 : 18, nullptr);
-    }
-    for (int r = 0; r < report.data.rows.size(); ++r) {
-        const QVariantList& row = report.data.rows[r];
+    const bool written = exporting::writeXlsx(path, report.tpl.name, QString(), false, [&](exporting::XlsxSheet& sheet) {
+        const auto bold = sheet.style({.bold = true});
+        std::vector<exporting::XlsxSheet::Style> styles;
         for (size_t c = 0; c < cols.size(); ++c) {
-            const QVariant& v = row.value(cols[c].index);
-            if (v.isNull() || !v.isValid() || v.typeId() == QMetaType::QByteArray) continue;
-            if (isNumberValue(v))
-                worksheet_write_number(ws, lxw_row_t(r + 1), lxw_col_t(c), v.toDouble(), formats[c]);
-            else
-                worksheet_write_string(ws, lxw_row_t(r + 1), lxw_col_t(c), v.toString().toUtf8().constData(), nullptr);
+            sheet.writeText(0, int(c), cols[c].def->caption, bold);
+            const QString f = excelFormat(cols[c].def->format, cols[c].kind);
+            styles.push_back(f.isEmpty() ? 0 : sheet.style({.numberFormat = f}));
+            const bool dateCol = isDateFormat(cols[c].def->format) || cols[c].kind == db::FieldKind::Date;
+            sheet.setColumnWidth(int(c), dateCol ? 12 : 18);
         }
-    }
-    if (workbook_close(wb) != LXW_NO_ERROR) throw fail();
-    QFile::remove(path);
-    if (!QFile::rename(tmp.fileName(), path)) throw fail();
-    tmp.setAutoRemove(false);
+        for (int r = 0; r < report.data.rows.size(); ++r) {
+            const QVariantList& row = report.data.rows[r];
+            for (size_t c = 0; c < cols.size(); ++c) {
+                const QVariant& v = row.value(cols[c].index);
+                if (v.isNull() || !v.isValid() || v.typeId() == QMetaType::QByteArray) continue;
+                if (isNumberValue(v))
+                    sheet.writeNumber(r + 1, int(c), v.toDouble(), styles[c]);
+                else
+                    sheet.writeText(r + 1, int(c), v.toString());
+            }
+        }
+    });
+    if (!written) throw ReportError(u"Excel dosyası yazılamadı: %1"_s.arg(QFileInfo(path).absoluteFilePath()));
 }
 
 void writeCsv(const Report& report, const QString& path)
@@ -142,9 +119,10 @@ void writeCsv(const Report& report, const QString& path)
         for (const BoundColumn& c : cols) line << cell(formatValue(row.value(c.index), c.kind, c.def->format));
         out += line.join(u';').toUtf8() + "\r\n";
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size() || !f.commit())
-        throw ReportError(u"CSV dosyası yazılamadı: %1\n%2"_s.arg(QFileInfo(path).absoluteFilePath(), f.errorString()));
+    QString reason;
+    if (!exporting::writeStreamed(
+            path, [&](QIODevice& f) { f.write(out); }, &reason))
+        throw ReportError(u"CSV dosyası yazılamadı: %1\n%2"_s.arg(QFileInfo(path).absoluteFilePath(), reason));
 }
 
 } // namespace tirsa::report

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "support/TempDir.h"
+#include "support/TestDatabase.h"
 
 #include "app/FrmMain.h"
 #include "app/Session.h"
-#include "data/DatabaseFile.h"
 #include "data/Demo.h"
 #include "data/Dm1.h"
 #include "data/Dm2.h"
@@ -24,16 +23,13 @@ namespace tirsa::app::test {
 
 using namespace Qt::StringLiterals;
 
-// A new program database in its own folder, made the way the program makes one.
-struct ProgramDatabase {
-    TempDir dir;
-    std::unique_ptr<db::Database> db;
-
-    ProgramDatabase()
+// A new program database in its own folder, for windows: closing the last one does not end the
+// tests.
+struct ProgramDatabase : tirsa::support::TestDatabase {
+    explicit ProgramDatabase(const std::optional<data::DemoOptions>& demo = std::nullopt)
+        : TestDatabase(demo)
     {
         QApplication::setQuitOnLastWindowClosed(false);
-        auto opened = data::openProgramDatabase(dir.file(u"Personel.db"_s));
-        db = std::move(opened.db);
     }
 };
 
@@ -53,8 +49,8 @@ struct ProgramFixture {
     std::unique_ptr<FrmMain> main;
 
     ProgramFixture(const data::DemoOptions& demo, const std::function<void()>& registerWindows, QSize size)
+        : store(demo.persons > 0 ? std::optional(demo) : std::nullopt)
     {
-        if (demo.persons > 0) data::fillDemo(*store.db, demo);
         dm1 = std::make_unique<data::Dm1>(*store.db);
         dm2 = std::make_unique<data::Dm2>(*store.db, *dm1);
         context() = {store.db.get(), dm1.get(), dm2.get()};

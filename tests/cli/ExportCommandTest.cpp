@@ -1,7 +1,5 @@
 #include "cli/ExportCommand.h"
-#include "data/DatabaseFile.h"
-#include "data/Demo.h"
-#include "support/TempDir.h"
+#include "support/TestDatabase.h"
 
 #include <QFile>
 #include <QProcess>
@@ -30,13 +28,10 @@ Result exportList(const QStringList& args, const QString& database)
     return r;
 }
 
-struct DemoFile {
-    TempDir dir;
-    QString path = dir.file(u"Personel.db"_s);
+struct DemoFile : tirsa::support::TestDatabase {
     DemoFile()
+        : TestDatabase(tirsa::data::DemoOptions{12, 2, 3})
     {
-        auto opened = tirsa::data::openProgramDatabase(path);
-        tirsa::data::fillDemo(*opened.db, {12, 2, 3});
     }
 };
 

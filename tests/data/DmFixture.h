@@ -1,10 +1,9 @@
 #pragma once
 
-#include "data/DatabaseFile.h"
 #include "data/Dm1.h"
 #include "data/Dm2.h"
 #include "db/Database.h"
-#include "support/TempDir.h"
+#include "support/TestDatabase.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -21,9 +20,9 @@ using namespace tirsa;
 
 // A new program database (base tables, seed rows, upgrade) with both data modules on it.
 struct Modules {
-    TempDir tmp;
-    data::OpenedDatabase opened = data::openProgramDatabase(tmp.file("Personel.db"));
-    db::Database& db = *opened.db;
+    support::TestDatabase store;
+    const support::TestDatabase& opened = store;
+    db::Database& db = *store.db;
     data::Dm1 dm1{db};
     data::Dm2 dm2{db, dm1};
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/TempDir.h"
+#include "support/TestDatabase.h"
 
 #include "db/Database.h"
 #include "db/Dataset.h"
@@ -19,8 +19,9 @@ using namespace Qt::StringLiterals;
 
 // A small list of persons in a real database file, shown in a grid inside a window.
 struct GridFixture {
-    TempDir dir;
-    std::unique_ptr<db::Database> db;
+    tirsa::support::TestDatabase store{tirsa::support::TestDatabase::Plain{u"liste.db"_s}};
+    TempDir& dir = store.dir;
+    db::Database* db = store.db.get();
     std::unique_ptr<db::Dataset> ds;
     QWidget window;
     ListGrid* grid = nullptr;
@@ -42,7 +43,6 @@ struct GridFixture {
     explicit GridFixture(bool withRows = true)
     {
         QApplication::setQuitOnLastWindowClosed(false);
-        db = std::make_unique<db::Database>(dir.file(u"liste.db"_s));
         db->exec(u"Create Table Kisi (ID COUNTER CONSTRAINT PKEY Primary Key, AdSoyad Text(50), Firma Text(50),"
                  " DogumTarih Date, Kota Integer, Kod Text(1), Maas Currency)"_s);
         if (withRows) {

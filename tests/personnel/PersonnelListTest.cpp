@@ -1,7 +1,7 @@
 #include "PersonnelTestSupport.h"
 
 #include "personnel/PersonnelPrintouts.h"
-#include "personnel/PhotoBox.h"
+#include "app/PhotoBox.h"
 
 #include "app/FieldForm.h"
 #include "app/Messages.h"
@@ -34,7 +34,7 @@ void insertCodes(Program& p, const QStringList& codes)
 QImage storedPicture(Program& p, qint64 id)
 {
     const QByteArray bytes = p.scalar(u"SELECT Resim FROM Personel WHERE ID=:id"_s, {{u"id"_s, id}}).toByteArray();
-    auto image = decodeJpeg(bytes);
+    auto image = app::decodeJpeg(bytes);
     return image ? *image : QImage();
 }
 
@@ -174,7 +174,7 @@ TEST(PersonnelList, RowFollowingSideTextsAndThePictureButtons)
     // A distinct picture for the person with the highest ID.
     QImage red(60, 80, QImage::Format_RGB32);
     red.fill(QColor(220, 30, 30));
-    p.db().exec(u"UPDATE Personel SET Resim=:r WHERE ID=6"_s, {{u"r"_s, encodeJpeg(red, 90)}});
+    p.db().exec(u"UPDATE Personel SET Resim=:r WHERE ID=6"_s, {{u"r"_s, app::encodeJpeg(red, 90)}});
 
     FrmPersonel* w = p.openList();
     w->grid()->setCurrentPos(0);

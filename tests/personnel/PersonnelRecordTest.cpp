@@ -1,7 +1,7 @@
 #include "PersonnelTestSupport.h"
 
-#include "personnel/PhotoBox.h"
-#include "personnel/PhotoEditor.h"
+#include "app/PhotoBox.h"
+#include "app/PhotoEditor.h"
 
 #include "app/FieldForm.h"
 #include "app/Messages.h"

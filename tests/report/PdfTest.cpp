@@ -1,9 +1,6 @@
 #include "ReportFixtures.h"
 
-#include "report/ListFrame.h"
-#include "report/Registry.h"
 #include "report/Render.h"
-#include "report/TableExport.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,34 +11,8 @@ using namespace Qt::StringLiterals;
 using namespace tirsa;
 using namespace tirsa::report;
 using reporttest::outDir;
-using reporttest::VehicleDb;
 
 namespace {
-
-TEST(ReportPdf, VehicleListReadsBackWithItsTextsAndPageNumbers)
-{
-    if (!reporttest::havePdftotext()) GTEST_SKIP() << "pdftotext missing";
-    VehicleDb v(100);
-    const Report r = openPrintout(v.db, u"AracListesi"_s, {});
-    EXPECT_FALSE(ReportModules::instance().exists(u"Report4"_s)); // freed after use
-    const Document doc = layout(r, {QDateTime(QDate(2026, 3, 9), QTime(9, 0))});
-    const QString pdf = outDir() + u"/arac-listesi.pdf"_s;
-    writePdf(doc, pdf);
-    writeImages(doc, outDir() + u"/arac-listesi.png"_s, "PNG", 110);
-
-    const QString text = reporttest::pdftotext(pdf);
-    EXPECT_EQ(text.count(u'\f'), 3) << "three pages";
-    const QString flat = text.simplified(); // text extraction folds runs of blanks
-    for (const char* s :
-         {"Araç Listesi", "Marka",        "Model",        "Model Yılı",   "Plaka",      "Trafik Sig.",         "Kasko",      "Muayene",
-          "Çevre Pulu",   "Marka 1 ",     "34 AB 001",    "34 AB 100",    "15.01.2026", "28.02.2026",          "01.03.2027", "31.12.2025",
-          "2001",         "Sayfa :  1-3", "Sayfa :  2-3", "Sayfa :  3-3", "09.03.2026", "Tirsa Ravaveda Devur"})
-        EXPECT_TRUE(flat.contains(QString::fromUtf8(s).simplified())) << s;
-    const QStringList pages = text.split(u'\f');
-    EXPECT_EQ(pages[0].count(u"Araç Listesi"_s), 1);
-    EXPECT_EQ(pages[1].count(u"Araç Listesi"_s), 0);
-    EXPECT_EQ(pages[2].count(u"Tirsa Ravaveda Devur"_s), 1);
-}
 
 TEST(ReportPdf, UnwritablePathGivesAMessageAndLeavesNoFile)
 {
@@ -69,29 +40,6 @@ TEST(ReportPdf, UnwritablePathGivesAMessageAndLeavesNoFile)
     EXPECT_EQ(QDir(tmp.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{u"dosya"_s, u"klasor.pdf"_s}));
     EXPECT_TRUE(QDir(tmp.file("klasor.pdf")).isEmpty());
-}
-
-TEST(ReportPdf, TabularReportsExportToSpreadsheetAndCsv)
-{
-    VehicleDb v(3);
-    const Report r = openPrintout(v.db, u"Araç Listesi"_s, {});
-    ASSERT_TRUE(isTabular(r));
-    const QString csv = v.tmp.file("araclar.csv");
-    writeCsv(r, csv);
-    QFile f(csv);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(f.readAll()).remove(QChar(0xFEFF)).split(u"\r\n"_s, Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 4);
-    EXPECT_EQ(lines[0], u"Marka;Model;Model Yılı;Plaka;Trafik Sig.;Kasko;Muayene;Çevre Pulu"_s);
-    EXPECT_EQ(lines[2], u"Marka 2;Model 2;2002;34 AB 002;15.01.2026;28.02.2026;01.03.2027;31.12.2025"_s);
-
-    const QString xlsx = v.tmp.file("araclar.xlsx");
-    writeXlsx(r, xlsx);
-    QFile x(xlsx);
-    ASSERT_TRUE(x.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(x.read(2) == "PK"); // an Office Open XML package
-    EXPECT_GT(x.size(), 2000);
-    EXPECT_EQ(QDir(v.tmp.dir.path()).entryList({u".araclar*"_s}, QDir::Files | QDir::Hidden).size(), 0);
 }
 
 TEST(ReportPdf, FormLikeTemplateWithFrameFitsOnOnePage)

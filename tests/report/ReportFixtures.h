@@ -1,10 +1,9 @@
 #pragma once
 
-#include "data/DatabaseFile.h"
 #include "db/Database.h"
 #include "db/JetDate.h"
 #include "report/Layout.h"
-#include "support/TempDir.h"
+#include "support/TestDatabase.h"
 
 #include <QDir>
 #include <QProcess>
@@ -20,9 +19,9 @@ using namespace tirsa;
 
 // A program database with `count` vehicles whose texts are predictable: "Marka 1", "34 AB 001"...
 struct VehicleDb {
-    TempDir tmp;
-    data::OpenedDatabase opened = data::openProgramDatabase(tmp.file("Personel.db"));
-    db::Database& db = *opened.db;
+    support::TestDatabase store;
+    TempDir& tmp = store.dir;
+    db::Database& db = *store.db;
 
     explicit VehicleDb(int count)
     {

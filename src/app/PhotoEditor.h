@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QWidget>
+
+namespace tirsa {
+using namespace Qt::StringLiterals;
+}
+
+class QToolButton;
+
+namespace tirsa::db {
+class Dataset;
+}
+
+namespace tirsa::app {
+
+class PhotoBox;
+
+// The photo box of a record window with its buttons under it: take the picture from a JPEG or
+// BMP file, remove it, and (for persons) take it with a camera. The picture is written into a
+// field of the row being edited (the dataset is in Edit or Insert while the window is open), so
+// it is stored by the window's save and dropped by its cancel like every other field.
+class PhotoEditor : public QWidget {
+    Q_OBJECT
+public:
+    static inline const QString pickHint = u"Resim Dosyası Seç"_s;
+    static inline const QString removeHint = u"Resmi Sil"_s;
+    static inline const QString cameraHint = u"Fotoğraf Çek"_s;
+    static inline const QString wrongKindText = u"Seçtiğiniz resim, JPG veya BMP dosyası olmalıdır !!!"_s;
+    static inline const QString tooLargeText = u"Seçtiğiniz JPG resim dosyasının boyutu 100 KB yi geçmemelidir !!!"_s;
+    // JPEG files are stored as they are, so their size is capped; converted pictures are not.
+    static constexpr qint64 maxJpegBytes = 100000;
+    static constexpr int bitmapJpegQuality = 85;
+
+    PhotoEditor(db::Dataset& dataset, const QString& field = u"Resim"_s, bool withCamera = true, QWidget* parent = nullptr);
+
+    PhotoBox* box() const { return m_box; }
+    QToolButton* pickButton() const { return m_pick; }
+    QToolButton* removeButton() const { return m_remove; }
+    QToolButton* cameraButton() const { return m_camera; } // null without a camera
+
+    // Shows the picture stored in the row; empty or unreadable bytes leave the box empty.
+    void showStored();
+    // "Resim Dosyası Seç": asks for a JPEG or BMP file and puts it into the box and the row.
+    void pickFile();
+    // "Resmi Sil": empties the box and the field, when the box shows a picture.
+    void removePhoto();
+    // "Fotoğraf Çek": the camera dialog, modal; a photo taken there lands here.
+    void takePhoto();
+    // A JPEG made from a camera frame: replaces the field's picture and shows it.
+    void storeCameraPhoto(const QByteArray& jpeg);
+
+private:
+    void write(const QVariant& value);
+
+    db::Dataset& m_dataset;
+    QString m_field;
+    PhotoBox* m_box = nullptr;
+    QToolButton* m_pick = nullptr;
+    QToolButton* m_remove = nullptr;
+    QToolButton* m_camera = nullptr;
+};
+
+} // namespace tirsa::app
