@@ -317,7 +317,7 @@ QList<QLabel*> ListWindow::addSidePanel(const QString& objectName, const QString
     side->setObjectName(objectName);
     auto* sl = new QVBoxLayout(side);
     sl->setContentsMargins(4, 4, 4, 4);
-    sl->addWidget(makeBand(title, QColor(0x80, 0x80, 0x80), Qt::white, 22, side));
+    sl->addWidget(makeBand(title, kTitleGrey, Qt::white, 22, side));
     if (top) {
         top->setParent(side);
         sl->addWidget(top, 0, Qt::AlignHCenter);

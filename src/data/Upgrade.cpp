@@ -353,6 +353,7 @@ void runAlways(db::Database& db, const Step& s, UpgradeReport& report)
         t.commit();
         if (schemaText(db) != before) report.stepsRun << stepName(s);
     } catch (const db::DbError&) {
+        // These steps only re-apply what a current file already has; a refusal leaves it as it was.
     }
 }
 

@@ -153,6 +153,7 @@ bool DlgKesTaksit::save()
             ds.close();
             ds.open();
         } catch (const db::DbError&) {
+            // The list stays closed; the error the clerk needs to read is the one shown below.
         }
         // The totals shown during the loop counted lines that are now rolled back.
         if (data::PersonnelRecordHook* w = m_dm1.targets().personnelRecord) w->runPeriodTotals(m_personId, w->selectedPeriod());

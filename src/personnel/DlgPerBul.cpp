@@ -43,7 +43,7 @@ NameFinder::NameFinder(const FinderDef& def, db::Database& db, std::function<db:
 
     auto* header = app::makeBand(def.header, Qt::white, Qt::black, 36, this);
     header->setObjectName(u"Header"_s);
-    auto* title = app::makeBand(def.title, QColor(0x80, 0x80, 0x80), Qt::white, 20, this);
+    auto* title = app::makeBand(def.title, app::kTitleGrey, Qt::white, 20, this);
 
     m_search = new QLineEdit(this);
     m_search->setObjectName(u"edAra"_s);
