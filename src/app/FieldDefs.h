@@ -45,6 +45,10 @@ public:
     {
         return with([](FieldDef& d) { d.newRow = true; });
     }
+    Field upper() const
+    {
+        return with([](FieldDef& d) { d.upperCase = true; });
+    }
     Field red() const
     {
         return with([](FieldDef& d) { d.redText = true; });

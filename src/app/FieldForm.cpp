@@ -20,10 +20,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <QValidator>
 
 using namespace Qt::StringLiterals;
 
@@ -71,6 +73,17 @@ protected:
         // An empty box opens its calendar on today rather than on the placeholder date.
         if (isEmpty() && calendarWidget()) calendarWidget()->setSelectedDate(QDate::currentDate());
         QDateEdit::mousePressEvent(e);
+    }
+};
+
+// Turns what is typed into capitals as it is typed, i into İ and ı into I.
+class UpperCase : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        input = QLocale(QLocale::Turkish).toUpper(input);
+        return Acceptable;
     }
 };
 
@@ -216,6 +229,7 @@ QWidget* FieldForm::makeInput(const FieldDef& def, QWidget* parent)
         b->line = new QLineEdit(parent);
         b->input = b->line;
         if (def.kind == InputKind::Text) {
+            if (def.upperCase) b->line->setValidator(new UpperCase(b->line));
             connect(b->line, &QLineEdit::textEdited, this, [this, b] { write(*b, b->line->text()); });
         } else {
             b->line->setAlignment(def.kind == InputKind::Money ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
@@ -469,7 +483,7 @@ bool FieldForm::enter(const QString& field, const QString& text)
     Binding* b = m_bindings.value(field.toUpper());
     if (!b || !b->input->isEnabled()) return false;
     switch (b->def.kind) {
-    case InputKind::Text: b->line->setText(text); return write(*b, text);
+    case InputKind::Text: b->line->setText(text); return write(*b, b->line->text());
     case InputKind::Integer:
     case InputKind::Money:
         b->line->setText(text);

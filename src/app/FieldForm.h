@@ -48,6 +48,7 @@ struct FieldDef {
     int span = 1;             // grid columns taken by the input (Memo, wide texts)
     int height = 0;           // Memo: height in pixels
     bool newRow = false;      // starts a new row of the section's grid
+    bool upperCase = false;   // Text: typed letters become capitals (the Turkish way)
 };
 
 // A group of inputs under one title (none when the title is null), laid out in `columns`

@@ -10,6 +10,7 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -79,6 +80,14 @@ ListEditor::ListEditor(db::Dataset& row, const ListEditorDef& def, FieldForm::Lo
     for (const defs::Field& f : def.fields)
         if (!f.offered().isEmpty())
             if (auto* line = qobject_cast<QLineEdit*>(m_form->input(f.def().field))) line->setText(row.text(f.def().field));
+    // Read-only inputs show what the line derives from the others ("Yapılan KM"): they follow every edit.
+    connect(m_form, &FieldForm::edited, this, [this] {
+        for (const defs::Field& f : m_def.fields)
+            if (f.isReadOnly()) m_form->refresh(f.def().field);
+    });
+    // The dialog starts on its first input.
+    if (!def.fields.isEmpty())
+        if (QWidget* first = m_form->input(def.fields.first().def().field)) first->setFocus();
     setMinimumWidth(460);
 }
 
@@ -88,7 +97,7 @@ bool ListEditor::beforeSave()
     db::Dataset& row = shared();
     if (row.state() == db::Dataset::State::Browse) row.edit();
     if (m_def.beforePost) m_def.beforePost(row);
-    return true;
+    return !m_def.confirmSave || m_def.confirmSave(row, this);
 }
 
 ListSection::ListSection(ListTabDef def, FieldForm::LookupResolver datasets, std::function<qint64()> parentId, QWidget* parent)
@@ -100,21 +109,23 @@ ListSection::ListSection(ListTabDef def, FieldForm::LookupResolver datasets, std
     setObjectName(u"List"_s + m_def.dataset);
     m_ds = m_datasets(m_def.dataset);
     Q_ASSERT(m_ds);
+    m_list = m_def.list.isEmpty() ? m_ds : m_datasets(m_def.list);
+    Q_ASSERT(m_list);
 
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(2);
-    l->addWidget(makeTitleStrip(m_def.title, QIcon(), this));
+    if (!m_def.title.isNull()) l->addWidget(makeTitleStrip(m_def.title, QIcon(), this));
 
     auto* bar = new QHBoxLayout;
     bar->setSpacing(2);
-    QStringList captions{u"   Yeni Kayıt   "_s, u"Düzenle"_s, u"Sil"_s};
+    QStringList captions{m_def.newCaption, u"Düzenle"_s, u"Sil"_s};
     captions << m_def.extraButtons;
     for (const QString& c : captions) {
         auto* b = new QPushButton(c, this);
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
-        if (c.trimmed() == "Yeni Kayıt"_L1) b->setToolTip(u"Yeni Kayıt"_s);
+        b->setToolTip(m_def.hints.value(m_buttons.size()));
         bar->addWidget(b);
         m_buttons << b;
     }
@@ -133,15 +144,77 @@ ListSection::ListSection(ListTabDef def, FieldForm::LookupResolver datasets, std
     m_grid->setColumns(m_def.columns);
     m_grid->setGroupStatisticsEnabled(false);
     m_grid->setButtonEnabled(listview::ListGrid::Button::Cross, false);
-    m_grid->setDataset(m_ds);
+    m_grid->setDataset(m_list);
     m_grid->view()->installEventFilter(this);
     l->addWidget(m_grid, 1);
 
     connect(m_grid, &listview::ListGrid::rowDoubleClicked, this, [this] { editLine(); });
-    connect(m_grid, &listview::ListGrid::currentRowChanged, this, [this] { Q_EMIT lineChanged(); });
+    connect(m_grid, &listview::ListGrid::currentRowChanged, this, [this] {
+        followList();
+        Q_EMIT lineChanged();
+    });
     using E = db::Dataset::Event;
     for (E e : {E::AfterOpen, E::AfterClose, E::AfterScroll, E::AfterPost, E::AfterDelete})
         m_hooks.push_back(m_ds->subscribe(e, [this](db::Dataset&) { Q_EMIT lineChanged(); }));
+    if (m_list != m_ds) {
+        // Whichever of the two opens last puts the dataset on the list's line.
+        for (db::Dataset* ds : {m_list, m_ds}) m_hooks.push_back(ds->subscribe(E::AfterOpen, [this](db::Dataset&) { followList(); }));
+        for (E e : {E::AfterOpen, E::AfterClose}) m_hooks.push_back(m_list->subscribe(e, [this](db::Dataset&) { Q_EMIT lineChanged(); }));
+    }
+}
+
+void ListSection::followList()
+{
+    if (m_list == m_ds || !m_ds->isOpen() || !m_list->isOpen() || m_list->recNo() < 0) return;
+    if (m_ds->state() != db::Dataset::State::Browse) return;
+    try {
+        m_ds->locate(m_def.keyField, m_list->value(m_def.listKey));
+    } catch (const db::DbError& e) {
+        Messages::engineError(window(), e);
+    }
+}
+
+QWidget* ListSection::detailsPanel(const QList<QPair<QString, QString>>& items, int columns, QWidget* parent, QList<QLabel*>* values)
+{
+    auto* box = new QFrame(parent);
+    auto* g = new QGridLayout(box);
+    g->setContentsMargins(4, 2, 4, 2);
+    g->setVerticalSpacing(2);
+    QList<QLabel*> labels;
+    const int perColumn = int((items.size() + columns - 1) / qMax(1, columns));
+    for (int i = 0; i < items.size(); ++i) {
+        const int row = i % perColumn, col = (i / perColumn) * 2;
+        g->addWidget(new QLabel(items[i].first, box), row, col, Qt::AlignTop | Qt::AlignLeft);
+        auto* v = new QLabel(box);
+        v->setObjectName(u"Detail"_s + items[i].second);
+        v->setWordWrap(true);
+        v->setTextFormat(Qt::PlainText);
+        QFont f = v->font();
+        f.setBold(true);
+        v->setFont(f);
+        g->addWidget(v, row, col + 1);
+        labels << v;
+    }
+    for (int c = 0; c < columns; ++c) g->setColumnStretch(c * 2 + 1, 1);
+    if (values) *values = labels;
+
+    QStringList fields;
+    for (const auto& it : items) fields << it.second;
+    auto update = [this, labels, fields] {
+        const auto onLine = [](const db::Dataset& ds) { return ds.isOpen() && !ds.isEmpty() && ds.recNo() >= 0; };
+        const bool line = onLine(*m_ds), listed = onLine(*m_list);
+        for (int i = 0; i < labels.size(); ++i) {
+            QString text;
+            if (line && m_ds->hasField(fields[i]))
+                text = m_ds->displayText(fields[i]);
+            else if (listed && m_list->hasField(fields[i]))
+                text = m_list->displayText(fields[i]);
+            labels[i]->setText(text);
+        }
+    };
+    connect(this, &ListSection::lineChanged, box, update);
+    update();
+    return box;
 }
 
 ListSection::~ListSection()
@@ -171,7 +244,7 @@ ListEditor* ListSection::newLine()
 {
     const qint64 id = m_parentId();
     if (id <= 0) {
-        Messages::information(window(), m_def.guardMessage);
+        if (!m_def.guardMessage.isEmpty()) Messages::information(window(), m_def.guardMessage);
         return nullptr;
     }
     try {

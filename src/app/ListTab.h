@@ -19,6 +19,7 @@ namespace tirsa {
 using namespace Qt::StringLiterals;
 }
 
+class QLabel;
 class QPushButton;
 
 namespace tirsa::listview {
@@ -38,18 +39,27 @@ struct ListEditorDef {
     int labelWidth = 0;
     // Runs on "Kaydet" just before the post (the row is in insert or edit state).
     std::function<void(db::Dataset&)> beforePost = {};
+    // Runs after beforePost; false keeps the dialog open with the line unsaved (the user declined
+    // a question about what was entered).
+    std::function<bool(db::Dataset& row, QWidget* dialog)> confirmSave = {};
 };
 
 // One list of a record's list tab, as data: its dataset, the field tying its lines to the record
 // they belong to, its columns, guard message and editor.
 struct ListTabDef {
-    QString title;     // section title strip
+    QString title;     // section title strip; none when null
     QString dataset;   // resolved by the section's dataset resolver
     QString parentKey; // the line's field holding the owning record's ID ("PersonelID")
     QString keyField = u"ID"_s;
+    // A read-only list shown in the grid instead of the dataset (a join with names in it), and
+    // its column holding the line's key: the dataset is kept on the line selected in the list.
+    QString list = {};
+    QString listKey = {};
     QList<listview::ListColumn> columns;
-    QString guardMessage;          // shown by "Yeni Kayıt" while the owning record has no ID
-    QStringList extraButtons = {}; // after "Sil": e.g. "Yazdır", "Taksit. Kesinti"
+    QString guardMessage; // shown by "Yeni Kayıt" while the owning record has no ID; empty: nothing shown
+    QString newCaption = u"   Yeni Kayıt   "_s;
+    QStringList hints = {u"Yeni Kayıt"_s}; // tooltips of the buttons, left to right
+    QStringList extraButtons = {};         // after "Sil": e.g. "Yazdır", "Taksit. Kesinti"
     ListEditorDef editor;
     bool parentKeyAgainOnEdit = false; // "Düzenle" writes the owner's ID into the line again
     // Start values of a new line, after the parent key is set.
@@ -86,6 +96,7 @@ public:
 
     const ListTabDef& def() const { return m_def; }
     db::Dataset& dataset() const { return *m_ds; }
+    db::Dataset& list() const { return *m_list; } // the grid's dataset: the def's list, else the dataset
     listview::ListGrid* grid() const { return m_grid; }
     QPushButton* button(const QString& caption) const; // by its text, blanks trimmed
     ListEditor* editor() const { return m_editor; }    // the open editor, or null
@@ -94,6 +105,11 @@ public:
     ListEditor* newLine();
     ListEditor* editLine();
     bool deleteLine();
+
+    // A read-only panel of caption/field pairs in `columns` columns, showing the current line: each
+    // value from the dataset, or from the list where only the list has the field. The value labels
+    // go to `values` when given.
+    QWidget* detailsPanel(const QList<QPair<QString, QString>>& items, int columns, QWidget* parent, QList<QLabel*>* values = nullptr);
 
 Q_SIGNALS:
     void extraClicked(const QString& caption);
@@ -105,11 +121,13 @@ protected:
 
 private:
     ListEditor* openEditor();
+    void followList();
 
     ListTabDef m_def;
     FieldForm::LookupResolver m_datasets;
     std::function<qint64()> m_parentId;
     db::Dataset* m_ds = nullptr;
+    db::Dataset* m_list = nullptr;
     listview::ListGrid* m_grid = nullptr;
     QList<QPushButton*> m_buttons;
     std::vector<db::Dataset::Subscription> m_hooks;

@@ -12,12 +12,14 @@
 #include "listview/GridIcons.h"
 #include "listview/ListGrid.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QSplitter>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -36,8 +38,17 @@ QIcon commandIcon(ListCommand c)
     case ListCommand::Delete: return resourceIcon(u"delete-record"_s);
     case ListCommand::Report: return listview::gridIcon(listview::GridIcon::Print);
     case ListCommand::Close: return programIcon(IconKind::Exit);
+    case ListCommand::First: return QApplication::style()->standardIcon(QStyle::SP_MediaSkipBackward);
+    case ListCommand::Prior: return QApplication::style()->standardIcon(QStyle::SP_MediaSeekBackward);
+    case ListCommand::Next: return QApplication::style()->standardIcon(QStyle::SP_MediaSeekForward);
+    case ListCommand::Last: return QApplication::style()->standardIcon(QStyle::SP_MediaSkipForward);
     }
     return {};
+}
+
+bool isMove(ListCommand c)
+{
+    return c == ListCommand::First || c == ListCommand::Prior || c == ListCommand::Next || c == ListCommand::Last;
 }
 
 } // namespace
@@ -93,8 +104,12 @@ ListWindow::ListWindow(const ListWindowDef& def, db::Dataset* list, QWidget* par
         btn->setText(b.caption);
         btn->setToolTip(b.hint);
         btn->setIcon(commandIcon(b.command));
-        btn->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        btn->setToolButtonStyle(isMove(b.command) ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
         btn->setAutoRaise(true);
+        if (isMove(b.command)) {
+            static const char* const names[] = {"btnIlk", "btnOnceki", "btnSonraki", "btnSon"};
+            btn->setObjectName(QString::fromLatin1(names[int(b.command) - int(ListCommand::First)]));
+        }
         if (b.command == ListCommand::Report) {
             btn->setMenu(m_reportMenu);
             btn->setPopupMode(QToolButton::InstantPopup);
@@ -102,7 +117,7 @@ ListWindow::ListWindow(const ListWindowDef& def, db::Dataset* list, QWidget* par
             const ListCommand c = b.command;
             connect(btn, &QToolButton::clicked, this, [this, c] { runCommand(c); });
         }
-        m_toolbar->addWidget(btn);
+        m_buttonActions.insert(int(b.command), m_toolbar->addWidget(btn));
         m_buttons.insert(int(b.command), btn);
     }
 
@@ -177,6 +192,23 @@ ListWindow::~ListWindow()
 }
 
 QToolButton* ListWindow::toolButton(ListCommand command) const { return m_buttons.value(int(command)); }
+
+QToolButton* ListWindow::moveButton(int index) const
+{
+    return index >= 0 && index < 4 ? toolButton(ListCommand(int(ListCommand::First) + index)) : nullptr;
+}
+
+QToolButton* ListWindow::addToolButton(const QString& caption, const QString& hint, const QIcon& icon, ListCommand before)
+{
+    auto* btn = new QToolButton(m_toolbar);
+    btn->setText(caption);
+    btn->setToolTip(hint);
+    btn->setIcon(icon);
+    btn->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    btn->setAutoRaise(true);
+    m_toolbar->insertWidget(m_buttonActions.value(int(before)), btn);
+    return btn;
+}
 
 void ListWindow::setSharedDataset(db::Dataset* shared, const QString& recordWindowClass, RecordFactory factory,
                                   std::function<void(db::Dataset&)> startingValues)
@@ -274,6 +306,26 @@ void ListWindow::runCommand(ListCommand command)
         if (auto* b = toolButton(ListCommand::Report)) b->showMenu();
         break;
     case ListCommand::Close: closeWindow(this); break;
+    case ListCommand::First:
+    case ListCommand::Prior:
+    case ListCommand::Next:
+    case ListCommand::Last: moveShared(command); break;
+    }
+}
+
+void ListWindow::moveShared(ListCommand command)
+{
+    if (!m_shared || !m_shared->isOpen() || m_shared->state() != db::Dataset::State::Browse) return;
+    try {
+        switch (command) {
+        case ListCommand::First: m_shared->first(); break;
+        case ListCommand::Prior: m_shared->prior(); break;
+        case ListCommand::Next: m_shared->next(); break;
+        case ListCommand::Last: m_shared->last(); break;
+        default: break;
+        }
+    } catch (const db::DbError& e) {
+        Messages::engineError(this, e);
     }
 }
 
@@ -311,7 +363,7 @@ void ListWindow::deleteRecord()
 }
 
 QList<QLabel*> ListWindow::addSidePanel(const QString& objectName, const QString& title, const QStringList& captions, QWidget* top,
-                                        int width)
+                                        int width, const QString& hintText)
 {
     auto* side = new QWidget(this);
     side->setObjectName(objectName);
@@ -337,7 +389,7 @@ QList<QLabel*> ListWindow::addSidePanel(const QString& objectName, const QString
         values << value;
     }
     sl->addStretch(1);
-    auto* hints = new QLabel(u" [ Insert ] - Yeni Kayıt\n [ Delete ] - Kayıt Silme"_s, side);
+    auto* hints = new QLabel(hintText.isEmpty() ? u" [ Insert ] - Yeni Kayıt\n [ Delete ] - Kayıt Silme"_s : hintText, side);
     hints->setFrameShape(QFrame::StyledPanel);
     sl->addWidget(hints);
     side->setMinimumWidth(width);

@@ -34,7 +34,8 @@ class ListGrid;
 
 namespace tirsa::app {
 
-enum class ListCommand { New, Edit, Delete, Report, Close };
+// The toolbar's commands; First to Last move the shared dataset (the arrow buttons, no caption).
+enum class ListCommand { New, Edit, Delete, Report, Close, First, Prior, Next, Last };
 
 struct ToolbarButton {
     ListCommand command;
@@ -76,6 +77,10 @@ public:
     db::Dataset* listDataset() const { return m_list; }
     QToolBar* toolbar() const { return m_toolbar; }
     QToolButton* toolButton(ListCommand command) const;
+    // The arrow buttons: 0 first, 1 previous, 2 next, 3 last (null when the toolbar has none).
+    QToolButton* moveButton(int index) const;
+    // A button of the window's own, put before the toolbar's button of `before`.
+    QToolButton* addToolButton(const QString& caption, const QString& hint, const QIcon& icon, ListCommand before);
     // The drop-down of the window's printouts ("&Rapor"); also appended to the context menu.
     QMenu* reportMenu() const { return m_reportMenu; }
     void addReport(const QString& caption, const std::function<void()>& show);
@@ -102,12 +107,14 @@ protected:
     virtual void closeDatasets();
 
     // A panel left of the grid showing the current row: a grey title strip, an optional widget
-    // on top (a photograph), caption/value pairs and the Insert/Delete hint. Returns the value labels.
+    // on top (a photograph), caption/value pairs and the Insert/Delete hint (`hints`, or the usual
+    // one when empty). Returns the value labels.
     QList<QLabel*> addSidePanel(const QString& objectName, const QString& title, const QStringList& captions, QWidget* top = nullptr,
-                                int width = 270);
+                                int width = 270, const QString& hints = {});
 
 private:
     void syncShared();
+    void moveShared(ListCommand command);
 
     std::unique_ptr<db::Dataset> m_ownedList; // the first member: freed after the others
     ListWindowDef m_def;
@@ -125,6 +132,7 @@ private:
     QAction* m_reportSeparator = nullptr;
     int m_reportCount = 0;
     QHash<int, QToolButton*> m_buttons;
+    QHash<int, QAction*> m_buttonActions;
     std::unique_ptr<WheelToArrows> m_wheel;
     bool m_opened = false;
     bool m_closed = false;

@@ -1,7 +1,6 @@
 #include "Commands.h"
 
 #include "app/Startup.h"
-#include "app/VehicleListPrintout.h"
 #include "cli/ExportCommand.h"
 #include "cli/PrintCommand.h"
 #include "data/AppSettings.h"
@@ -11,6 +10,7 @@
 #include "db/DisplayFormat.h"
 #include "forms/FormWindows.h"
 #include "personnel/PersonnelWindows.h"
+#include "vehicles/VehicleWindows.h"
 
 #include <QApplication>
 #include <QDate>
@@ -237,8 +237,8 @@ int run(int argc, char** argv)
     if (o.command.isEmpty() && o.error.isEmpty()) {
         QApplication app(argc, argv);
         // The subsystems' windows; their menu entries are enabled by these registrations.
-        app::registerVehicleListPrintout(report::Registry::instance());
         personnel::registerPersonnelWindows();
+        vehicles::registerVehicleWindows();
         forms::registerFormWindows();
         return app::runDesktop(app, data::resolveDatabasePath(o.database));
     }

@@ -8,6 +8,7 @@
 #include "listview/ListExport.h"
 #include "listview/ListModel.h"
 #include "listview/ListRegistry.h"
+#include "vehicles/VehicleWindows.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,6 +17,7 @@ namespace tirsa::cli {
 int runExport(const QStringList& args, const QString& databasePath, QTextStream& out, QTextStream& err)
 {
     app::registerProgramWindows();
+    vehicles::registerVehicleLists();
     const auto& registry = listview::ListRegistry::instance();
 
     const QString usage =

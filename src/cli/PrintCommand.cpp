@@ -3,12 +3,12 @@
 #include "CommandOptions.h"
 #include "Commands.h"
 
-#include "app/VehicleListPrintout.h"
 #include "db/Database.h"
 #include "forms/FormPrintouts.h"
 #include "personnel/PersonnelPrintouts.h"
 #include "report/Registry.h"
 #include "report/Render.h"
+#include "vehicles/VehiclePrintouts.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -54,7 +54,7 @@ int runPrint(const QStringList& args, const QString& databasePath, QTextStream& 
     const bool list = options.isSet(u"list"_s);
     const QString kind = options.positional().value(0), pdf = options.value(u"pdf"_s), id = options.value(u"id"_s);
 
-    app::registerVehicleListPrintout(report::Registry::instance());
+    vehicles::registerVehiclePrintouts(report::Registry::instance());
     forms::registerFormPrintouts(report::Registry::instance());
     personnel::registerPersonnelPrintouts(report::Registry::instance());
     if (list) {

@@ -18,9 +18,6 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QSplitter>
-#include <QStyle>
-#include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -93,17 +90,6 @@ QList<listview::ListColumn> personelColumns()
     };
 }
 
-QToolButton* makeMoveButton(QStyle::StandardPixmap pixmap, const QString& name, QWidget* parent)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setIcon(parent->style()->standardIcon(pixmap));
-    b->setIconSize(QSize(24, 24));
-    b->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    b->setAutoRaise(true);
-    return b;
-}
-
 } // namespace
 
 int nextPersonnelCode(db::Database& db)
@@ -136,6 +122,11 @@ app::ListWindowDef personelDef()
         {ListCommand::Edit, u"&Düzenle"_s, u"Güncelle"_s},
         {ListCommand::Delete, u"&Sil"_s, u"Sil"_s},
         {ListCommand::Report, u"Ya&zdır"_s, QString()},
+        // First, previous, next, last: they move Dm1.Personel only.
+        {ListCommand::First, QString(), QString()},
+        {ListCommand::Prior, QString(), QString()},
+        {ListCommand::Next, QString(), QString()},
+        {ListCommand::Last, QString(), QString()},
         {ListCommand::Close, u"Kapat"_s, u"İptal"_s},
     };
     s.wheelToArrows = true;
@@ -170,30 +161,6 @@ FrmPersonel::FrmPersonel(data::Dm1& dm1, QWidget* parent)
     });
     print->addSeparator();
     print->addAction(u"Fotoğraflı liste"_s, this, [this] { printPersonnelReport(m_dm1.database(), u"personel-foto-liste"_s, {}, this); });
-
-    // First, previous, next, last: they move Dm1.Personel only.
-    QAction* closeAction = toolbar()->actions().isEmpty() ? nullptr : toolbar()->actions().last();
-    const QStyle::StandardPixmap pics[4] = {QStyle::SP_MediaSkipBackward, QStyle::SP_MediaSeekBackward, QStyle::SP_MediaSeekForward,
-                                            QStyle::SP_MediaSkipForward};
-    const char* names[4] = {"btnIlk", "btnOnceki", "btnSonraki", "btnSon"};
-    for (int i = 0; i < 4; ++i) {
-        m_move[i] = makeMoveButton(pics[i], QString::fromLatin1(names[i]), toolbar());
-        toolbar()->insertWidget(closeAction, m_move[i]);
-        connect(m_move[i], &QToolButton::clicked, this, [this, i] {
-            db::Dataset& per = m_dm1.Personel;
-            if (!per.isOpen() || per.state() != db::Dataset::State::Browse) return;
-            try {
-                switch (i) {
-                case 0: per.first(); break;
-                case 1: per.prior(); break;
-                case 2: per.next(); break;
-                default: per.last(); break;
-                }
-            } catch (const db::DbError& e) {
-                app::Messages::engineError(this, e);
-            }
-        });
-    }
 
     // Side panel beside the grid: the photograph and three values of the current person.
     m_photo = new app::PhotoBox(this);

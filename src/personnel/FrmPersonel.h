@@ -9,7 +9,6 @@
 #include <memory>
 
 class QLabel;
-class QToolButton;
 
 namespace tirsa::data {
 class Dm1;
@@ -42,8 +41,7 @@ public:
 
     db::Dataset& personelQ() const { return *m_query; }
     app::PhotoBox* photoBox() const { return m_photo; }
-    QString sideText(int index) const;                                 // 0 name, 1 department, 2 duty
-    QToolButton* moveButton(int index) const { return m_move[index]; } // first, previous, next, last
+    QString sideText(int index) const; // 0 name, 1 department, 2 duty
     QMenu* printMenu() const { return reportMenu(); }
 
     // After the record window saved: list again, stay on the row (a new person: the last row),
@@ -69,7 +67,6 @@ private:
     db::Dataset::Subscription m_sideHook;
     app::PhotoBox* m_photo = nullptr;
     QLabel* m_values[3] = {};
-    QToolButton* m_move[4] = {};
     std::unique_ptr<data::TargetSlot<data::PersonnelListHook>> m_slot;
 };
 

@@ -315,36 +315,9 @@ ListSection* PerListTabs::addSection(const ListTabDef& def, QWidget* parent)
 
 QWidget* PerListTabs::detailsPanel(const QString& dataset, const QList<QPair<QString, QString>>& items, int columns, QWidget* parent)
 {
-    auto* box = new QFrame(parent);
-    auto* g = new QGridLayout(box);
-    g->setContentsMargins(4, 2, 4, 2);
-    g->setVerticalSpacing(2);
     QList<QLabel*> values;
-    const int perColumn = int((items.size() + columns - 1) / columns);
-    for (int i = 0; i < items.size(); ++i) {
-        const int row = i % perColumn, col = (i / perColumn) * 2;
-        g->addWidget(new QLabel(items[i].first, box), row, col, Qt::AlignTop | Qt::AlignLeft);
-        auto* v = new QLabel(box);
-        v->setObjectName(u"Detail"_s + items[i].second);
-        v->setWordWrap(true);
-        QFont f = v->font();
-        f.setBold(true);
-        v->setFont(f);
-        g->addWidget(v, row, col + 1);
-        values << v;
-    }
-    for (int c = 0; c < columns; ++c) g->setColumnStretch(c * 2 + 1, 1);
+    QWidget* box = section(dataset)->detailsPanel(items, columns, parent, &values);
     m_details.insert(dataset.toUpper(), values);
-
-    db::Dataset* ds = m_dm1.dataset(dataset);
-    QStringList fields;
-    for (const auto& it : items) fields << it.second;
-    auto update = [values, ds, fields] {
-        const bool on = ds->isOpen() && !ds->isEmpty() && ds->recNo() >= 0;
-        for (int i = 0; i < values.size(); ++i) values[i]->setText(on ? ds->displayText(fields[i]) : QString());
-    };
-    connect(section(dataset), &ListSection::lineChanged, box, update);
-    update();
     return box;
 }
 

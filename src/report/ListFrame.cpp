@@ -7,6 +7,7 @@ namespace tirsa::report {
 namespace {
 
 constexpr double kTitleHeight = 11;
+constexpr double kSubtitleHeight = 7;
 constexpr double kStripHeight = 7;
 constexpr double kRowHeight = 6;
 constexpr double kFooterHeight = 12;
@@ -53,6 +54,10 @@ Template makeListFrame(const ListFrameDef& def)
     Item heading = textItem(0, 0, W, kTitleHeight, def.title, 16, true, Qt::AlignLeft | Qt::AlignVCenter);
     heading.literal = true;
     title.items.push_back(heading);
+    if (!def.subtitle.isEmpty()) {
+        title.items.push_back(textItem(0, kTitleHeight, W, kSubtitleHeight, def.subtitle, 11, true, Qt::AlignLeft | Qt::AlignVCenter));
+        title.height += kSubtitleHeight;
+    }
 
     Band captions{BandKind::ReportTitle, kStripHeight + 0.5};
     captions.repeatOnEveryPage = def.repeatCaptions;

@@ -24,8 +24,9 @@ struct ListColumn {
 };
 
 struct ListFrameDef {
-    QString name;  // the template's name (messages, document title)
-    QString title; // printed at the top
+    QString name;     // the template's name (messages, document title)
+    QString title;    // printed at the top
+    QString subtitle; // a line under the title, with fields of the first row ("[Marka] [Model]"); none when empty
     Orientation orientation = Orientation::Portrait;
     std::vector<ListColumn> columns;
     QString summaryLabel; // printed left in the summary; the summary exists when this is set or a column sums

@@ -1,10 +1,10 @@
 #include "report/ReportFixtures.h"
 
-#include "app/VehicleListPrintout.h"
 #include "report/Preview.h"
 #include "report/Registry.h"
 #include "report/Render.h"
 #include "report/TableExport.h"
+#include "vehicles/VehiclePrintouts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,7 +22,7 @@ using reporttest::VehicleDb;
 namespace {
 
 // The program registers the vehicle list at start-up; these tests do it themselves.
-void registerVehicleList() { app::registerVehicleListPrintout(Registry::instance()); }
+void registerVehicleList() { vehicles::registerVehiclePrintouts(Registry::instance()); }
 
 TEST(ReportPdf, VehicleListReadsBackWithItsTextsAndPageNumbers)
 {
