@@ -4,6 +4,7 @@
 #include "data/DatabaseFile.h"
 #include "report/Registry.h"
 #include "report/Render.h"
+#include "vehicles/VehiclePrintouts.h"
 
 #include <QDate>
 #include <QGuiApplication>
@@ -97,6 +98,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv); // text is laid out with real fonts
+    vehicles::registerVehiclePrintouts(Registry::instance());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

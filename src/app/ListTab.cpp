@@ -196,6 +196,7 @@ QWidget* ListSection::detailsPanel(const QList<QPair<QString, QString>>& items, 
         labels << v;
     }
     for (int c = 0; c < columns; ++c) g->setColumnStretch(c * 2 + 1, 1);
+    g->setRowStretch(perColumn, 1); // a tall panel keeps its lines together at the top
     if (values) *values = labels;
 
     QStringList fields;
