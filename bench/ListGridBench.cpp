@@ -16,6 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "PeakMemory.h"
+
 using namespace Qt::StringLiterals;
 
 using namespace tirsa;
@@ -24,14 +26,7 @@ namespace {
 
 constexpr int kRows = 100000;
 
-double peakRssMb()
-{
-    QFile f(u"/proc/self/status"_s);
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
+using bench::peakRssMb;
 
 struct Store {
     QTemporaryDir dir;

@@ -25,6 +25,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "PeakMemory.h"
+
 using namespace Qt::StringLiterals;
 
 using namespace tirsa;
@@ -34,14 +36,7 @@ namespace {
 constexpr int kVehicles = 10000;
 constexpr int kEntries = 20000;
 
-double peakRssMb()
-{
-    QFile f(u"/proc/self/status"_s);
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
+using bench::peakRssMb;
 
 // 10,000 vehicles of one company and 60 persons; the last vehicle carries 20,000 movements and as
 // many fuel purchases, a few maintenance lines and top-ups.

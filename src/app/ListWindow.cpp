@@ -64,6 +64,16 @@ QList<ToolbarButton> standardToolbar(const QString& reportCaption)
     };
 }
 
+QList<ToolbarButton> browsingToolbar(const QString& reportCaption)
+{
+    QList<ToolbarButton> t = standardToolbar(reportCaption);
+    if (reportCaption.isEmpty()) t.removeAt(3);
+    t.last().caption = u"Kapat"_s;
+    for (ListCommand c : {ListCommand::First, ListCommand::Prior, ListCommand::Next, ListCommand::Last})
+        t.insert(t.size() - 1, {c, QString(), QString()});
+    return t;
+}
+
 QWidget* makeTitleStrip(const QString& title, const QIcon& icon, QWidget* parent)
 {
     auto* strip = new QWidget(parent);

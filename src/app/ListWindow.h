@@ -45,6 +45,9 @@ struct ToolbarButton {
 
 // "   &Yeni Kayıt   ", "&Düzenle", "&Sil", "&Rapor", "&Kapat" with their hints.
 QList<ToolbarButton> standardToolbar(const QString& reportCaption = u"&Rapor"_s);
+// "   &Yeni Kayıt   ", "&Düzenle", "&Sil", the report button (none when `reportCaption` is empty),
+// the four arrows moving the shared dataset, and "Kapat".
+QList<ToolbarButton> browsingToolbar(const QString& reportCaption);
 
 // A list window as data: the window reads this and builds itself.
 struct ListWindowDef {

@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QMdiArea> // WindowRegistry.h keeps a QPointer<QMdiArea>
@@ -161,6 +162,19 @@ void PhotoEditor::storeCameraPhoto(const QByteArray& jpeg)
         return;
     }
     m_box->showJpeg(jpeg);
+}
+
+QGroupBox* photoGroup(const QString& title, db::Dataset& dataset, bool withCamera, const QSize& minimum, QWidget* parent,
+                      PhotoEditor** editor)
+{
+    auto* group = new QGroupBox(title, parent);
+    auto* l = new QVBoxLayout(group);
+    auto* e = new PhotoEditor(dataset, u"Resim"_s, withCamera, group);
+    e->box()->setMinimumSize(minimum);
+    l->addWidget(e);
+    l->addStretch(1);
+    if (editor) *editor = e;
+    return group;
 }
 
 } // namespace tirsa::app

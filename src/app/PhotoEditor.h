@@ -8,6 +8,7 @@ namespace tirsa {
 using namespace Qt::StringLiterals;
 }
 
+class QGroupBox;
 class QToolButton;
 
 namespace tirsa::db {
@@ -62,5 +63,10 @@ private:
     QToolButton* m_remove = nullptr;
     QToolButton* m_camera = nullptr;
 };
+
+// A photo editor over `field` of `dataset` in a group box headed `title`, as the record windows put
+// it beside their fields: the picture at least `minimum` large. `editor` receives the editor.
+QGroupBox* photoGroup(const QString& title, db::Dataset& dataset, bool withCamera, const QSize& minimum, QWidget* parent,
+                      PhotoEditor** editor);
 
 } // namespace tirsa::app

@@ -24,8 +24,6 @@ using namespace Qt::StringLiterals;
 
 namespace tirsa::personnel {
 
-using app::ListCommand;
-
 namespace {
 
 const QString kId = u"ID"_s;
@@ -117,18 +115,8 @@ app::ListWindowDef personelDef()
     s.caption = u"Personel Tanımlamaları"_s;
     s.title = u"             Personel Tanımlamaları"_s;
     s.icon = app::IconKind::Person;
-    s.toolbar = {
-        {ListCommand::New, u"   &Yeni Kayıt   "_s, u"Yeni Kayıt"_s},
-        {ListCommand::Edit, u"&Düzenle"_s, u"Güncelle"_s},
-        {ListCommand::Delete, u"&Sil"_s, u"Sil"_s},
-        {ListCommand::Report, u"Ya&zdır"_s, QString()},
-        // First, previous, next, last: they move Dm1.Personel only.
-        {ListCommand::First, QString(), QString()},
-        {ListCommand::Prior, QString(), QString()},
-        {ListCommand::Next, QString(), QString()},
-        {ListCommand::Last, QString(), QString()},
-        {ListCommand::Close, u"Kapat"_s, u"İptal"_s},
-    };
+    // The arrows move Dm1.Personel only.
+    s.toolbar = app::browsingToolbar(u"Ya&zdır"_s);
     s.wheelToArrows = true;
     s.groupStatistics = true;
     s.doubleClickEdits = true;

@@ -68,12 +68,7 @@ FrmPersonelKayit::FrmPersonelKayit(data::Dm1& dm1, QWidget* parent)
         fieldsColumn->addWidget(m_form->buildSection(standardFields(), standard));
         fieldsColumn->addStretch(1);
         l->addLayout(fieldsColumn, 1);
-        auto* photoGroup = new QGroupBox(u"Fotoğraf"_s, standard);
-        auto* pl = new QVBoxLayout(photoGroup);
-        m_photo = new app::PhotoEditor(dm1.Personel, u"Resim"_s, true, photoGroup);
-        m_photo->box()->setMinimumSize(170, 200);
-        pl->addWidget(m_photo);
-        pl->addStretch(1);
+        QGroupBox* photoGroup = app::photoGroup(u"Fotoğraf"_s, dm1.Personel, true, {170, 200}, standard, &m_photo);
         photoGroup->setFixedWidth(210);
         l->addWidget(photoGroup, 0, Qt::AlignTop);
     }

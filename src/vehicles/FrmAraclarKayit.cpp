@@ -127,13 +127,7 @@ QWidget* FrmAraclarKayit::masterPage()
     fields->addWidget(m_form->buildSection(vehicleFields(), page));
     fields->addStretch(1);
     row->addLayout(fields, 1);
-    auto* photoGroup = new QGroupBox(u"Araç Fotoğrafı"_s, page);
-    auto* pl = new QVBoxLayout(photoGroup);
-    m_photo = new app::PhotoEditor(m_dm1.Araclar, u"Resim"_s, false, photoGroup);
-    m_photo->box()->setMinimumSize(260, 200);
-    pl->addWidget(m_photo);
-    pl->addStretch(1);
-    row->addWidget(photoGroup, 0, Qt::AlignTop);
+    row->addWidget(app::photoGroup(u"Araç Fotoğrafı"_s, m_dm1.Araclar, false, {260, 200}, page, &m_photo), 0, Qt::AlignTop);
     l->addLayout(row, 1);
     return page;
 }

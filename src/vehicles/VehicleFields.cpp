@@ -13,7 +13,6 @@ namespace tirsa::vehicles {
 
 namespace {
 
-using app::ListCommand;
 using app::ListTabDef;
 using namespace app::defs;
 
@@ -52,16 +51,7 @@ app::ListWindowDef araclarDef()
     s.title = u"             Araç Tanımlamaları"_s;
     s.icon = app::IconKind::Vehicle;
     // "Ya&zdır" and "Araç İst. Rapor" are the window's own buttons, put before the arrows.
-    s.toolbar = {
-        {ListCommand::New, u"   &Yeni Kayıt   "_s, u"Yeni Kayıt"_s},
-        {ListCommand::Edit, u"&Düzenle"_s, u"Güncelle"_s},
-        {ListCommand::Delete, u"&Sil"_s, u"Sil"_s},
-        {ListCommand::First, QString(), QString()},
-        {ListCommand::Prior, QString(), QString()},
-        {ListCommand::Next, QString(), QString()},
-        {ListCommand::Last, QString(), QString()},
-        {ListCommand::Close, u"Kapat"_s, u"İptal"_s},
-    };
+    s.toolbar = app::browsingToolbar({});
     s.wheelToArrows = true;
     s.groupStatistics = false;
     s.doubleClickEdits = true;
