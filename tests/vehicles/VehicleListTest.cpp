@@ -1,13 +1,13 @@
 #include "VehicleTestSupport.h"
 
+#include "app/PhotoTestSupport.h"
+
 #include "app/Messages.h"
 #include "app/PhotoBox.h"
 #include "db/Dataset.h"
 #include "listview/ListGrid.h"
 #include "listview/ListModel.h"
 
-#include <QBuffer>
-#include <QImageWriter>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -25,17 +25,6 @@ using namespace tirsa::vehicles::test;
 using app::MessageScript;
 
 namespace {
-
-QByteArray jpegOf(const QColor& colour)
-{
-    QImage image(40, 30, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
-    QImageWriter(&b, "JPEG").write(image);
-    return bytes;
-}
 
 QStringList toolbarTexts(const FrmAraclar* w, bool hints = false)
 {
@@ -112,7 +101,8 @@ TEST(VehicleList, PhotographFollowsTheRowAndABrokenOneKeepsThePrevious)
     const qint64 red = p.addVehicle(u"06 R 1"_s);
     const qint64 none = p.addVehicle(u"06 N 2"_s);
     const qint64 broken = p.addVehicle(u"06 B 3"_s);
-    p.db().exec(u"UPDATE Araclar SET Resim=:r WHERE ID=:id"_s, {{u"r"_s, jpegOf(Qt::red)}, {u"id"_s, red}});
+    p.db().exec(u"UPDATE Araclar SET Resim=:r WHERE ID=:id"_s,
+                {{u"r"_s, app::test::encoded(app::test::samplePicture({40, 30}, Qt::red), "JPEG")}, {u"id"_s, red}});
     p.db().exec(u"UPDATE Araclar SET Resim=:r WHERE ID=:id"_s, {{u"r"_s, QByteArray("no picture")}, {u"id"_s, broken}});
     FrmAraclar* w = p.openList();
     auto rowOf = [&](qint64 id) {
