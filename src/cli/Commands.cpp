@@ -12,6 +12,7 @@
 #include "db/DisplayFormat.h"
 #include "forms/FormWindows.h"
 #include "personnel/PersonnelWindows.h"
+#include "settings/SettingsWindows.h"
 
 #include <QApplication>
 #include <QDate>
@@ -243,6 +244,7 @@ int run(int argc, char** argv)
         app::registerVehicleListPrintout(report::Registry::instance());
         personnel::registerPersonnelWindows();
         forms::registerFormWindows();
+        settings::registerSettingsWindows();
         return app::runDesktop(app, data::resolveDatabasePath(o.database));
     }
     // Rendering a printout needs fonts, so a GUI application; headless it draws offscreen.

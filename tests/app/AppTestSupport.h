@@ -15,6 +15,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -32,6 +33,17 @@ struct ProgramDatabase : tirsa::support::TestDatabase {
         QApplication::setQuitOnLastWindowClosed(false);
     }
 };
+
+// Types into `w` as a keyboard would, Turkish letters included (QTest::keyClicks takes ASCII only).
+inline void typeText(QWidget* w, const QString& text)
+{
+    for (const QChar ch : text) {
+        if (ch.unicode() < 0x80)
+            QTest::keyClick(w, ch.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
 
 // Runs the deletions that closed windows asked for.
 inline void flushDeletes()
