@@ -106,6 +106,7 @@ ServisListPage::ServisListPage(const ListPageDef& def, data::Dm1& dm1, QWidget* 
     m_grid = new listview::ListGrid(this);
     m_grid->setColumns({m_def.column});
     m_grid->setGroupStatisticsEnabled(false);
+    m_grid->groupArea()->hide(); // one column: nothing to group by
     m_grid->setDataset(m_ds);
     connect(m_grid, &listview::ListGrid::rowDoubleClicked, this, [this] { run(Command::Edit); });
 
