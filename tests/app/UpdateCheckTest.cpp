@@ -1,4 +1,6 @@
 #include "app/UpdateCheck.h"
+#include "UrlCatcher.h"
+
 #include "app/BuildVersion.h"
 #include "app/Messages.h"
 #include "support/TempDir.h"
@@ -57,24 +59,6 @@ private:
     QByteArray m_request;
 };
 
-// Stands in for the user's web browser.
-class Browser : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-    Browser()
-    {
-        for (const char* scheme : {"http", "https", "file", "javascript"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
-    }
-    ~Browser() override
-    {
-        for (const char* scheme : {"http", "https", "file", "javascript"}) QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-public Q_SLOTS:
-    void open(const QUrl& url) { opened << url; }
-};
-
 struct Outcome {
     bool finished = false;
     bool shown = false;
@@ -85,7 +69,7 @@ struct Outcome {
 // Runs one check against `server` until it ends (or `limitMs` passes without an end).
 Outcome check(const QUrl& versionFile, int timeoutMs = UpdateCheck::defaultTimeoutMs, int limitMs = 20000)
 {
-    Browser browser;
+    test::UrlCatcher browser;
     MessageScript script;
     QWidget window;
     UpdateCheck update(&window);
@@ -102,7 +86,7 @@ Outcome check(const QUrl& versionFile, int timeoutMs = UpdateCheck::defaultTimeo
         loop.exec();
     }
     o.boxes = script.shown();
-    o.opened = browser.opened;
+    o.opened = browser.urls;
     return o;
 }
 
@@ -194,14 +178,14 @@ TEST(UpdateCheck, RunsAfterTheLoginOnlyWithAnAddressSet)
     VersionServer server({"Build 9.0.0.1\nhttps://www.solvatrik.com.tr/tirsa\n"});
     settings.setValue(u"update/url"_s, server.url().toString());
     settings.sync();
-    Browser browser;
+    test::UrlCatcher browser;
     MessageScript script;
     UpdateCheck* update = startUpdateCheck(&main);
     ASSERT_NE(update, nullptr);
     QSignalSpy ended(update, &UpdateCheck::finished);
     ASSERT_TRUE(ended.wait(20000));
     EXPECT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(browser.opened, QList<QUrl>{QUrl(u"https://www.solvatrik.com.tr/tirsa"_s)});
+    EXPECT_EQ(browser.urls, QList<QUrl>{QUrl(u"https://www.solvatrik.com.tr/tirsa"_s)});
 }
 
 #include "UpdateCheckTest.moc"

@@ -2,8 +2,6 @@
 
 #include "settings/BackupPage.h"
 
-#include <QDir>
-
 #include <gtest/gtest.h>
 
 using namespace tirsa;
@@ -15,8 +13,7 @@ using namespace tirsa::settings::test;
 //   TIRSA_SHOTS_DIR=/some/folder tirsa_settings_tests --gtest_also_run_disabled_tests --gtest_filter='*Screens*'
 TEST(SettingsScreens, DISABLED_EveryPageAndEntryDialog)
 {
-    const QString dir = qEnvironmentVariable("TIRSA_SHOTS_DIR", QDir::tempPath());
-    QDir().mkpath(dir);
+    const QString dir = app::test::shotsDir();
     const auto shot = [&dir](QWidget* w, const QString& name) {
         QCoreApplication::processEvents();
         EXPECT_TRUE(w->grab().save(dir + u"/settings_"_s + name + u".png"_s)) << name.toStdString();

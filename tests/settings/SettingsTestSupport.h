@@ -73,22 +73,7 @@ struct Program : app::test::ProgramFixture {
     }
 };
 
-// Runs `inside` with the modal window of `windowClass` once it is up (the click that opens it
-// returns only when it closes); closes it with "Kapat" afterwards if `inside` left it open.
-// Returns whether the window came up.
-inline std::shared_ptr<bool> whenOpen(const QString& windowClass, std::function<void(QDialog*)> inside)
-{
-    auto seen = std::make_shared<bool>(false);
-    QTimer::singleShot(0, [windowClass, inside, seen] {
-        auto* w = app::WindowRegistry::instance().window<QDialog>(windowClass);
-        if (!w) return;
-        *seen = true;
-        QPointer<QDialog> guard(w);
-        inside(w);
-        if (guard && guard->isVisible()) guard->reject();
-    });
-    return seen;
-}
+using app::test::whenOpen;
 
 // Types into an entry dialog's input of `field` as a person does.
 inline void typeInto(QDialog* d, const QString& field, const QString& text)
