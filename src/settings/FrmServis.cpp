@@ -76,7 +76,7 @@ FrmServis::FrmServis(data::Dm1& dm1, data::Dm2* dm2, QWidget* parent)
     auto* l = new QVBoxLayout(this);
     l->addLayout(middle, 1);
     l->addLayout(bottom);
-    resize(860, 560);
+    resize(980, 600);
 
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { choose(item); });
 
