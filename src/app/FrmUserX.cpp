@@ -1,6 +1,7 @@
 #include "FrmUserX.h"
 
 #include "Messages.h"
+#include "PasswordBox.h"
 #include "Pictures.h"
 #include "Session.h"
 
@@ -15,7 +16,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -41,17 +41,6 @@ public:
             input = upper;
         }
         return Acceptable;
-    }
-};
-
-// Shows each hidden character as "*", whatever the platform's style would use.
-class StarPasswordStyle : public QProxyStyle {
-public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* returnData) const override
-    {
-        if (hint == SH_LineEdit_PasswordCharacter) return '*';
-        if (hint == SH_LineEdit_PasswordMaskDelay) return 0;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
 
@@ -124,10 +113,7 @@ FrmUserX::FrmUserX(QWidget* parent)
     auto* passLabel = new QLabel(u"Şifre"_s, this);
     m_password = new QLineEdit(this);
     m_password->setObjectName(u"passwordField"_s);
-    auto* starStyle = new StarPasswordStyle;
-    starStyle->setParent(m_password);
-    m_password->setStyle(starStyle);
-    m_password->setEchoMode(QLineEdit::Password);
+    hideTypedAsStars(m_password);
     passLabel->setBuddy(m_password);
     fields->addWidget(userLabel);
     fields->addWidget(m_user);
@@ -207,17 +193,18 @@ void FrmUserX::keyPressEvent(QKeyEvent* event)
 
 void FrmUserX::tryLogin()
 {
-    bool ok = false;
+    qint64 userId = 0;
     if (m_db) {
         try {
-            ok = data::checkLogin(*m_db, m_user->text(), m_password->text());
+            userId = data::loginUserId(*m_db, m_user->text(), m_password->text());
         } catch (const db::DbError& e) {
             Messages::engineError(this, e);
             return;
         }
     }
-    if (ok) {
+    if (userId > 0) {
         hide();
+        setLoggedInUserId(userId);
         setLoggedIn(true);
         accept();
         return;

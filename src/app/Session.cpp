@@ -4,7 +4,8 @@ namespace tirsa::app {
 
 namespace {
 bool g_loggedIn = false;
-}
+qint64 g_userId = 0;
+} // namespace
 
 AppContext& context()
 {
@@ -14,5 +15,7 @@ AppContext& context()
 
 bool isLoggedIn() { return g_loggedIn; }
 void setLoggedIn(bool loggedIn) { g_loggedIn = loggedIn; }
+qint64 loggedInUserId() { return g_userId; }
+void setLoggedInUserId(qint64 id) { g_userId = id; }
 
 } // namespace tirsa::app

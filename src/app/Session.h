@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 namespace tirsa::db {
 class Database;
 }
@@ -24,5 +26,8 @@ AppContext& context();
 // (tests reset it between cases).
 bool isLoggedIn();
 void setLoggedIn(bool loggedIn);
+// The ID of the user who logged in (Users.ID); 0 before the login.
+qint64 loggedInUserId();
+void setLoggedInUserId(qint64 id);
 
 } // namespace tirsa::app

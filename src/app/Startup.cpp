@@ -5,6 +5,7 @@
 #include "Messages.h"
 #include "Pictures.h"
 #include "Session.h"
+#include "UpdateCheck.h"
 
 #include "data/DatabaseFile.h"
 #include "data/Dm1.h"
@@ -22,7 +23,7 @@ namespace {
 
 // What follows a successful login, before the user gets the menu: the background check for a
 // newer build and the warnings about vehicles falling due are started from here.
-void afterLogin(FrmMain& main) { Q_UNUSED(main); }
+void afterLogin(FrmMain& main) { startUpdateCheck(&main); }
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include "app/Startup.h"
+#include "cli/BackupCommand.h"
 #include "cli/ExportCommand.h"
 #include "cli/PrintCommand.h"
 #include "data/AppSettings.h"
@@ -10,6 +11,7 @@
 #include "db/DisplayFormat.h"
 #include "forms/FormWindows.h"
 #include "personnel/PersonnelWindows.h"
+#include "settings/SettingsWindows.h"
 #include "vehicles/VehicleWindows.h"
 
 #include <QApplication>
@@ -32,6 +34,7 @@ const char* const kUsage = "Kullanım:\n"
                            "  tirsa demo [--persons N] [--vehicles M]       veritabanını örnek verilerle doldurur\n"
                            "  tirsa export LİSTE --format xlsx|txt|html|xml --out DOSYA   bir listeyi dışa aktarır\n"
                            "  tirsa print TÜR [--id N] [--param AD=DEĞER]... --pdf DOSYA  bir çıktıyı PDF'e yazar (--list: türler)\n"
+                           "  tirsa backup [--database DOSYA] [--to KLASÖR]   günün yedeğini alır, yazılan dosyayı yazdırır\n"
                            "Veritabanı: --database, yoksa TIRSA_DATABASE, yoksa ~/.local/share/tirsa/Personel.db\n";
 
 struct Options {
@@ -189,6 +192,7 @@ int runCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     // print and export take options of their own; --database may stand anywhere.
     const QString command = commandWord(args);
+    if (command == u"backup") return runBackup(args, out, err);
     if (command == u"print" || command == u"export") {
         QStringList rest = args;
         QString database;
@@ -240,6 +244,7 @@ int run(int argc, char** argv)
         personnel::registerPersonnelWindows();
         vehicles::registerVehicleWindows();
         forms::registerFormWindows();
+        settings::registerSettingsWindows();
         return app::runDesktop(app, data::resolveDatabasePath(o.database));
     }
     // Rendering a printout needs fonts, so a GUI application; headless it draws offscreen.

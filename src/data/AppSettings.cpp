@@ -1,5 +1,6 @@
 #include "AppSettings.h"
 
+#include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -37,5 +38,13 @@ QString resolveDatabasePath(const QString& cliValue)
     if (!env.isEmpty()) return env;
     return defaultDatabasePath();
 }
+
+QString backupFolder()
+{
+    const QString configured = setting(u"backup/folder"_s, QString()).toString();
+    return configured.isEmpty() ? QDir::homePath() + u"/TirsaYedek"_s : configured;
+}
+
+QString updateUrl() { return setting(u"update/url"_s, QString()).toString().trimmed(); }
 
 } // namespace tirsa::data

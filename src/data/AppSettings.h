@@ -21,4 +21,10 @@ QString defaultDatabasePath();
 // The --database value when given, else the variable TIRSA_DATABASE, else the default.
 QString resolveDatabasePath(const QString& cliValue);
 
+// Where "Yedek Al" and `tirsa backup` write the day's copy: backup/folder, else ~/TirsaYedek.
+QString backupFolder();
+
+// The address of the published version file (update/url); empty turns the update check off.
+QString updateUrl();
+
 } // namespace tirsa::data

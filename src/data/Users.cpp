@@ -16,7 +16,9 @@ const QString kUsersSql = u"Select ID, UserName, Password from Users"_s;
 
 } // namespace
 
-bool checkLogin(db::Database& db, const QString& user, const QString& password)
+bool checkLogin(db::Database& db, const QString& user, const QString& password) { return loginUserId(db, user, password) > 0; }
+
+qint64 loginUserId(db::Database& db, const QString& user, const QString& password)
 {
     const db::ResultSet rs = db.query(kUsersSql);
     for (const QVariantList& row : rs.rows) {
@@ -27,10 +29,20 @@ bool checkLogin(db::Database& db, const QString& user, const QString& password)
         if (!db::TurkishText::equals(name.toString(), user)) continue;
         const QString storedText = stored.toString();
         if (!Passwords::verify(password, storedText)) continue;
-        if (!Passwords::isHash(storedText)) setPassword(db, row[0].toLongLong(), password);
-        return true;
+        const qint64 id = row[0].toLongLong();
+        if (!Passwords::isHash(storedText)) setPassword(db, id, password);
+        return id;
     }
-    return false;
+    return 0;
+}
+
+qint64 otherUserNamed(db::Database& db, const QString& name, qint64 exceptId)
+{
+    for (const QVariantList& row : db.query(kUsersSql).rows) {
+        const qint64 id = row[0].toLongLong();
+        if (id != exceptId && !row[1].isNull() && db::TurkishText::equals(row[1].toString(), name)) return id;
+    }
+    return 0;
 }
 
 bool isFreshInstall(db::Database& db)

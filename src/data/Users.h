@@ -12,6 +12,12 @@ namespace tirsa::data {
 // regard to case (also on a file whose columns carry no collation); passwords through
 // Passwords::verify. A matching password still kept as clear text is replaced by its hash.
 bool checkLogin(db::Database& db, const QString& user, const QString& password);
+// The same, giving the ID of the user it logs in as, or 0.
+qint64 loginUserId(db::Database& db, const QString& user, const QString& password);
+
+// The ID of a user other than `exceptId` whose name the login cannot tell from `name` (Turkish
+// letters, without regard to case); 0 when there is none.
+qint64 otherUserNamed(db::Database& db, const QString& name, qint64 exceptId);
 
 // The database holds exactly one user, the first user of a new installation, still with its
 // first password: the login may then offer both.

@@ -4,6 +4,7 @@
 
 #include "app/FrmMain.h"
 #include "app/Session.h"
+#include "app/WindowRegistry.h"
 #include "data/Demo.h"
 #include "data/Dm1.h"
 #include "data/Dm2.h"
@@ -11,13 +12,19 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
 #include <QEvent>
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace tirsa::app::test {
 
@@ -32,6 +39,43 @@ struct ProgramDatabase : tirsa::support::TestDatabase {
         QApplication::setQuitOnLastWindowClosed(false);
     }
 };
+
+// Types into `w` as a keyboard would, Turkish letters included (QTest::keyClicks takes ASCII only).
+inline void typeText(QWidget* w, const QString& text)
+{
+    for (const QChar ch : text) {
+        if (ch.unicode() < 0x80)
+            QTest::keyClick(w, ch.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
+// Runs `inside` with the modal window of `windowClass` once it is up (the call that opens it
+// returns only when it closes); rejects it afterwards if `inside` left it open. The flag tells
+// whether the window came up.
+template <typename Window = QDialog>
+std::shared_ptr<bool> whenOpen(const QString& windowClass, std::type_identity_t<std::function<void(Window*)>> inside)
+{
+    auto seen = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [windowClass, inside, seen] {
+        auto* w = WindowRegistry::instance().window<Window>(windowClass);
+        if (!w) return;
+        *seen = true;
+        QPointer<Window> guard(w);
+        inside(w);
+        if (guard && guard->isVisible()) guard->reject();
+    });
+    return seen;
+}
+
+// Where the screenshot tests write their pictures: TIRSA_SHOTS_DIR, else the temporary folder.
+inline QString shotsDir()
+{
+    const QString dir = qEnvironmentVariable("TIRSA_SHOTS_DIR", QDir::tempPath());
+    QDir().mkpath(dir);
+    return dir;
+}
 
 // Runs the deletions that closed windows asked for.
 inline void flushDeletes()

@@ -1,3 +1,5 @@
+#include "UrlCatcher.h"
+
 #include "app/DlgHakkinda.h"
 
 #include <QDesktopServices>
@@ -13,27 +15,7 @@ using namespace Qt::StringLiterals;
 using namespace tirsa::app;
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// Stands in for the system's mail program and browser.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-    UrlCatcher()
-    {
-        for (const char* scheme : {"mailto", "http", "https", "file"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
-    }
-    ~UrlCatcher() override
-    {
-        for (const char* scheme : {"mailto", "http", "https", "file"}) QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-public Q_SLOTS:
-    void open(const QUrl& url) { urls << url; }
-};
-
-} // namespace
+using test::UrlCatcher;
 
 TEST(AboutBox, ContactLinesOpenMailWithSubjectAndTheWebAddress)
 {
@@ -76,5 +58,3 @@ TEST(AboutBox, FlatButtonAndEscapeClose)
         EXPECT_TRUE(about.closeButton()->isFlat());
     }
 }
-
-#include "DlgHakkindaTest.moc"

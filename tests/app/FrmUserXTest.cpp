@@ -39,12 +39,7 @@ protected:
     static void type(QLineEdit* field, const QString& text)
     {
         field->setFocus();
-        for (const QChar ch : text) {
-            if (ch.unicode() < 0x80)
-                QTest::keyClick(field, ch.toLatin1());
-            else
-                QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-        }
+        test::typeText(field, text);
     }
 
     test::ProgramDatabase store;

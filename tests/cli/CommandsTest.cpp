@@ -1,11 +1,15 @@
 #include "cli/Commands.h"
+#include "data/Backup.h"
 #include "data/DatabaseFile.h"
+#include "db/Database.h"
 #include "report/Registry.h"
 #include "support/TempDir.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -176,4 +180,69 @@ TEST(CommandOptions, EveryRepeatedParamReachesThePrintout)
         run({"print", "IkiDeger", "--param", "A=1", "--param", "B=iki", "--pdf", tmp.file("iki.pdf"), "--database", db});
     EXPECT_EQ(both.rc, 0) << both.err.toStdString();
     EXPECT_TRUE(QFile::exists(tmp.file("iki.pdf")));
+}
+
+// The backup of a database that another program is writing to at that moment: the copy holds
+// what was committed, passes the sqlite3 shell's integrity check and opens as the program's file.
+TEST(BackupCommand, CopiesWhatIsCommittedWhileAnotherConnectionWrites)
+{
+    TempDir tmp;
+    const QString db = tmp.file("Personel.db");
+    const QString folder = tmp.file("Yedek");
+    ASSERT_EQ(run({"demo", "--database", db, "--persons", "4", "--vehicles", "1"}).rc, 0);
+
+    tirsa::db::Database writer(db);
+    tirsa::db::Database::Transaction pending(writer);
+    writer.exec(u"Insert Into Personel (PersonelKod, AdSoyad) Values ('X1', 'Kaydedilmemiş Kişi')"_s);
+
+    const CommandResult r = run({"backup", "--database", db, "--to", folder});
+    ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+    const QString path = folder + u'/' + tirsa::data::backupFileName(QDate::currentDate());
+    EXPECT_EQ(r.out, path + u'\n');
+
+    const QString shell = QStandardPaths::findExecutable(u"sqlite3"_s);
+    const QString extension = qEnvironmentVariable("TIRSA_TEST_BINARY_DIR") + u"/src/db/libtirsa_sqlite"_s;
+    if (!shell.isEmpty() && QFile::exists(extension + u".so"_s)) {
+        QProcess p;
+        p.start(shell, {path, u".load "_s + extension, u"PRAGMA integrity_check"_s});
+        ASSERT_TRUE(p.waitForFinished());
+        EXPECT_EQ(p.readAllStandardOutput().trimmed(), "ok") << p.readAllStandardError().toStdString();
+    }
+    const CommandResult count = run({"sql", "Select count(*) as N from Personel", "--database", path});
+    EXPECT_EQ(count.out, u"N\n4\n"_s) << count.err.toStdString();
+}
+
+TEST(BackupCommand, FailuresAndMistakesEndWithTheirCodeAndWriteNothing)
+{
+    TempDir tmp;
+    const QString db = tmp.file("Personel.db");
+    ASSERT_EQ(run({"upgrade", "--database", db}).rc, 0);
+    QFile blocker(tmp.file("dosya"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString underAFile = tmp.file("dosya/Yedek");
+    struct Case {
+        QStringList args;
+        int rc;
+        QString err;
+    };
+    const Case cases[] = {
+        {{"backup", "--database", tmp.file("yok.db"), "--to", tmp.file("Yedek")}, 1, tmp.file("yok.db")},
+        {{"backup", "--database", db, "--to", underAFile}, 1, underAFile},
+        {{"backup", "--database", db, "--to"}, 2, u"--to için bir klasör adı gerekli"_s},
+        {{"backup", "--database", db, "--to", "--frob"}, 2, u"--to için bir klasör adı gerekli"_s},
+        {{"backup", "--database", db, "--frob"}, 2, u"Bilinmeyen seçenek: --frob"_s},
+        {{"backup", "fazla", "--database", db}, 2, u"Fazla bağımsız değişken: fazla"_s},
+    };
+    for (const Case& c : cases) {
+        const CommandResult r = run(c.args);
+        const std::string what = c.args.join(u' ').toStdString();
+        EXPECT_EQ(r.rc, c.rc) << what;
+        EXPECT_TRUE(r.err.contains(c.err)) << what << " " << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << what;
+    }
+    EXPECT_FALSE(QFileInfo::exists(tmp.file("Yedek")));
+    const CommandResult help = run({"backup", "--help"});
+    EXPECT_EQ(help.rc, 0);
+    EXPECT_TRUE(help.out.contains(u"tirsa backup [--database DOSYA] [--to KLASÖR]"_s));
 }

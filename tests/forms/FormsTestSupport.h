@@ -77,16 +77,7 @@ struct Program : app::test::ProgramFixture {
 // only when it closes); the window is closed with "Kapat" afterwards if `inside` left it open.
 inline std::shared_ptr<bool> whenRecordOpens(const QString& recordClass, std::function<void(FrmOfficialRecord*)> inside)
 {
-    auto seen = std::make_shared<bool>(false);
-    QTimer::singleShot(0, [recordClass, inside, seen] {
-        auto* w = app::WindowRegistry::instance().window<FrmOfficialRecord>(recordClass);
-        if (!w) return;
-        *seen = true;
-        QPointer<FrmOfficialRecord> guard(w);
-        inside(w);
-        if (guard && guard->isVisible()) guard->reject();
-    });
-    return seen;
+    return app::test::whenOpen<FrmOfficialRecord>(recordClass, std::move(inside));
 }
 
 } // namespace tirsa::forms::test

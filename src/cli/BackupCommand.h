@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace tirsa::cli {
+
+// tirsa backup [--database FILE] [--to FOLDER]
+// Writes the day's backup of the database (into the backup/folder setting's folder unless --to
+// names another) and prints the path written; a failure is reported with a non-zero exit, so a
+// daily cron job notices it. `args` is the whole command line after the program's name.
+int runBackup(const QStringList& args, QTextStream& out, QTextStream& err);
+
+} // namespace tirsa::cli

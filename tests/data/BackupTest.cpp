@@ -1,0 +1,141 @@
+#include "DmFixture.h"
+
+#include "data/Backup.h"
+#include "data/DatabaseFile.h"
+#include "db/DbError.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace tirsa;
+
+namespace {
+
+QStringList filesIn(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System); }
+
+qint64 personCount(const QString& file)
+{
+    db::Database copy(file, db::Database::Mode::ReadOnly);
+    return copy.scalar(u"Select count(*) From Personel"_s).toLongLong();
+}
+
+struct Backups : ::testing::Test {
+    dmtest::Modules m;
+    TempDir out;
+    const QDate day{2007, 3, 5};
+
+    QString folder() const { return out.file(u"TirsaYedek"_s); }
+    qint64 addPerson(const QString& name) const
+    {
+        return dmtest::insertRow(m.db, u"Personel"_s, {{u"PersonelKod"_s, name.left(4)}, {u"AdSoyad"_s, name}});
+    }
+};
+
+} // namespace
+
+TEST(BackupName, IsTheDayAsEightDigitsBeforePersonel)
+{
+    EXPECT_EQ(data::backupFileName(QDate(2007, 3, 5)), u"20070305-Personel.db"_s);
+    EXPECT_EQ(data::backupFileName(QDate(2006, 10, 15)), u"20061015-Personel.db"_s);
+}
+
+// The copy is the database as saved: what a window still holds unsaved is not in it, and the
+// copy opens as the program's database.
+TEST_F(Backups, CopyIsSoundPrivateAndOpensAsTheProgramsDatabase)
+{
+    addPerson(u"Ayşe Yılmaz"_s);
+    m.dm1.Personel.open();
+    m.dm1.Personel.edit();
+    m.dm1.Personel.setValue(u"AdSoyad"_s, u"Kaydedilmemiş Ad"_s);
+
+    qint64 lastDone = -1, lastTotal = -1;
+    const QString path = data::backupDatabase(m.db, folder(), day, [&](qint64 done, qint64 total) {
+        EXPECT_GE(done, lastDone);
+        lastDone = done;
+        lastTotal = total;
+    });
+    EXPECT_EQ(path, folder() + u"/20070305-Personel.db"_s);
+    EXPECT_EQ(filesIn(folder()), QStringList{u"20070305-Personel.db"_s});
+    EXPECT_EQ(lastDone, lastTotal);
+    EXPECT_GT(lastTotal, 0);
+    EXPECT_EQ(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther), 0);
+
+    {
+        db::Database copy(path, db::Database::Mode::ReadOnly);
+        EXPECT_EQ(copy.scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+        EXPECT_EQ(copy.scalar(u"Select AdSoyad From Personel"_s).toString(), u"Ayşe Yılmaz"_s);
+    }
+    data::OpenedDatabase reopened = data::openProgramDatabase(path);
+    EXPECT_FALSE(reopened.created);
+    EXPECT_TRUE(reopened.upgrade.error.isEmpty()) << reopened.upgrade.error.toStdString();
+    EXPECT_EQ(m.dm1.Personel.state(), db::Dataset::State::Edit); // the window's edit goes on
+    m.dm1.Personel.cancel();
+}
+
+TEST_F(Backups, SecondBackupOfTheDayReplacesTheFirst)
+{
+    addPerson(u"Ali Demir"_s);
+    const QString first = data::backupDatabase(m.db, folder(), day);
+    addPerson(u"Zeynep Kaya"_s);
+    const QString second = data::backupDatabase(m.db, folder(), day);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(filesIn(folder()), QStringList{u"20070305-Personel.db"_s});
+    EXPECT_EQ(personCount(second), 2);
+}
+
+TEST_F(Backups, FolderThatCannotBeMadeIsNamedAndNothingIsWritten)
+{
+    QFile blocker(out.file(u"dosya"_s));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString inside = out.file(u"dosya/Yedek"_s);
+    for (const QString& folder : {inside, QString()}) {
+        try {
+            data::backupDatabase(m.db, folder, day);
+            ADD_FAILURE() << "no error for " << folder.toStdString();
+        } catch (const db::DbError& e) {
+            if (!folder.isEmpty()) EXPECT_TRUE(e.message().contains(inside)) << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(filesIn(out.dir.path()), QStringList{u"dosya"_s});
+}
+
+// A disk that fills during the copy: the copy is thrown away and the day's earlier backup stays.
+TEST_F(Backups, FullDiskLeavesTheEarlierBackupAndNoPartialFile)
+{
+    addPerson(u"Ali Demir"_s);
+    const QString path = data::backupDatabase(m.db, folder(), day);
+    QFile earlier(path);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    const QByteArray before = earlier.readAll();
+    earlier.close();
+
+    m.db.exec(u"Create Table Ballast (ID COUNTER CONSTRAINT PKEY Primary Key, B LongBinary)"_s);
+    m.db.exec(u"Insert Into Ballast (B) Values (zeroblob(4000000))"_s);
+
+    // Files of this process may not grow past twice the earlier copy: the new copy does not fit.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto* previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = rlim_t(before.size() * 2);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString message;
+    try {
+        data::backupDatabase(m.db, folder(), day);
+    } catch (const db::DbError& e) {
+        message = e.message();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_TRUE(message.contains(folder())) << message.toStdString();
+    EXPECT_EQ(filesIn(folder()), QStringList{u"20070305-Personel.db"_s});
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), before);
+}
