@@ -8,12 +8,10 @@ using report::Item;
 
 namespace {
 
-constexpr double kWidth = 194;
+constexpr double kWidth = kFormWidth;
 constexpr double kRow = 6.5;       // one numbered item of section B
 constexpr double kLeftWidth = 119; // items 1 to 12; items 13 and 14 (and EK-2's photograph) to their right
 constexpr double kPhotoWidth = 36;
-
-QString s(const char16_t* text) { return QString::fromUtf16(text); }
 
 // What tells the entry declaration (EK-2) and the insured-person notification (EK-7) apart.
 struct DeclarationForm {
@@ -226,8 +224,7 @@ report::Band notificationFooter()
                               kLabelSize, false, Qt::AlignRight | Qt::AlignVCenter));
     items.push_back(fixedText(dateX, y + 14, dateW, 4, s(u"..….. ... ..……..……"), kLabelSize, false, Qt::AlignCenter));
     items.push_back(fixedText(dateX + dateW, y + 14, kWidth - dateX - dateW - 1, 4, s(u"tarihinden itibaren çalışmaya başladığımı ve bu")));
-    items.push_back(
-        fixedText(1, y + 18, kWidth - 2, 4, s(u"bildirgedeki bilgilerin gerçeğe uygun olduğunu beyan ederim.")));
+    items.push_back(fixedText(1, y + 18, kWidth - 2, 4, s(u"bildirgedeki bilgilerin gerçeğe uygun olduğunu beyan ederim.")));
 
     items.push_back(fixedText(3, y + 25, 90, 4, s(u"Tarih : ........../............/.......................")));
     items.push_back(fixedText(kWidth - 80, y + 23, 78, 4, s(u"Bildirimde Bulunan Sigortalının"), kLabelSize, false, Qt::AlignCenter));

@@ -17,6 +17,11 @@ using namespace Qt::StringLiterals;
 // tables of these pieces; the functions here turn them into report items.
 namespace tirsa::forms::kit {
 
+inline constexpr double kFormWidth = 194; // A4 less the forms' margins, in mm
+
+// The forms' texts are written as u"…" tables; this makes each a QString.
+inline QString s(const char16_t* text) { return QString::fromUtf16(text); }
+
 // Type sizes of the forms, in points.
 inline constexpr double kLabelSize = 7.5;
 inline constexpr double kValueSize = 8;

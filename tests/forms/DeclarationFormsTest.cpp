@@ -12,6 +12,7 @@
 #include "listview/ListModel.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -303,6 +304,49 @@ TEST(DeclarationForms, SavedWithoutCompanyPrintsFixedTextsViewButtonPrintsSavedR
         ASSERT_EQ(printed.reports.size(), 2u);
         EXPECT_EQ(printed.lastRowCount(), 1);
         EXPECT_FALSE(report::ReportModules::instance().exists(u"Report1"_s));
+        w->runCommand(app::ListCommand::Close);
+        app::test::flushDeletes();
+    }
+}
+
+// The other institutions are a table: each heading stands over its column of inputs, and a click on
+// a row's tick stores the other of 1 and 0.
+TEST(DeclarationForms, PensionTableHeadingsStandOverTheirInputs)
+{
+    Program p(3);
+    for (const Kind& k : {kEk2, kEk7}) {
+        SCOPED_TRACE(k.name);
+        FrmOfficialList* w = p.openList(k.list);
+        QVariant ticked;
+        int before = -1;
+        auto seen = whenRecordOpens(k.record, [&](FrmOfficialRecord* r) {
+            r->tabs()->setCurrentIndex(1);
+            QCoreApplication::processEvents();
+            auto x = [r](const QWidget* widget) { return widget->mapTo(r, QPoint(0, 0)).x(); };
+            auto heading = [r](const QString& text) -> QLabel* {
+                for (QLabel* l : r->findChildren<QLabel*>())
+                    if (l->text() == text) return l;
+                return nullptr;
+            };
+            const struct {
+                QString heading, field;
+            } columns[] = {{u"Kurumun Adı"_s, u"DigerKurum"_s},
+                           {u"Sicil / Sandık No"_s, u"Maas_Bagkur"_s},
+                           {u"Aylık Alıyormu"_s, u"MaasAlmaBagkur"_s}};
+            for (const auto& c : columns) {
+                QLabel* h = heading(c.heading);
+                QWidget* in = c.field == u"DigerKurum"_s ? r->fields().label(c.field) : r->fields().input(c.field);
+                ASSERT_TRUE(h && in) << c.heading.toStdString();
+                EXPECT_LE(std::abs(x(h) - x(in)), 16) << c.heading.toStdString();
+                EXPECT_LT(h->mapTo(r, QPoint(0, 0)).y(), in->mapTo(r, QPoint(0, 0)).y());
+            }
+            before = r->fields().shownText(u"MaasAlmaBagkur"_s) == u"1"_s ? 1 : 0;
+            QTest::mouseClick(qobject_cast<QCheckBox*>(r->fields().input(u"MaasAlmaBagkur"_s)), Qt::LeftButton);
+            ticked = r->shared().value(u"MaasAlmaBagkur"_s);
+        });
+        w->runCommand(app::ListCommand::Edit);
+        ASSERT_TRUE(*seen);
+        EXPECT_EQ(ticked.toInt(), 1 - before);
         w->runCommand(app::ListCommand::Close);
         app::test::flushDeletes();
     }
