@@ -1,7 +1,11 @@
-// The report engine: a 1,000-row list printout and a one-page form of 150 items, each from its
-// query to a finished PDF file.
+// The report engine: a 1,000-row list printout, a one-page form of 150 items, and the printed SSK
+// forms EK-4, EK-2 and EK-7 over a demo database, each from its query to a finished PDF file. The
+// goal of each SSK form is 50 ms in a release build; EK-4's figure is the one the others are read
+// against.
 
 #include "data/DatabaseFile.h"
+#include "data/Demo.h"
+#include "forms/FormPrintouts.h"
 #include "report/Registry.h"
 #include "report/Render.h"
 #include "vehicles/VehiclePrintouts.h"
@@ -91,6 +95,43 @@ void BM_Form150ItemsToPdf(benchmark::State& state)
     state.counters["items"] = double(r.tpl.bands[0].items.size());
 }
 BENCHMARK(BM_Form150ItemsToPdf)->Unit(benchmark::kMillisecond);
+
+constexpr double kFormGoalMs = 50;
+
+db::Database& formsDb()
+{
+    static data::OpenedDatabase opened = [] {
+        data::OpenedDatabase o = data::openProgramDatabase(workDir().filePath(u"forms.db"_s));
+        data::fillDemo(*o.db, {20, 0, 7});
+        forms::registerFormPrintouts(Registry::instance());
+        return o;
+    }();
+    return *opened.db;
+}
+
+// Form `kind` of the first person (who has a stored photograph), from its query to the PDF.
+void formToPdf(benchmark::State& state, const QString& kind, const QString& table)
+{
+    db::Database& db = formsDb();
+    const qint64 id = db.scalar(u"SELECT MIN(ID) FROM %1 WHERE PersonelID = (SELECT MIN(PersonelID) FROM %1)"_s.arg(table)).toLongLong();
+    const QString pdf = workDir().filePath(kind + u".pdf"_s);
+    const PrintoutDef* def = Registry::instance().find(kind);
+    int pages = 0;
+    for (auto _ : state) {
+        const Document doc = layout(openPrintout(db, kind, {{def->idParam, id}}));
+        writePdf(doc, pdf);
+        pages = int(doc.pages.size());
+    }
+    state.counters["pages"] = pages;
+    state.counters["goal_ms"] = kFormGoalMs;
+}
+
+void BM_Ek4ToPdf(benchmark::State& state) { formToPdf(state, u"ek4"_s, u"VizitePer"_s); }
+void BM_Ek2ToPdf(benchmark::State& state) { formToPdf(state, u"ek2"_s, u"IseGiris"_s); }
+void BM_Ek7ToPdf(benchmark::State& state) { formToPdf(state, u"ek7"_s, u"SSKEK7"_s); }
+BENCHMARK(BM_Ek4ToPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ek2ToPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ek7ToPdf)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -101,6 +101,8 @@ inline Field money(const QString& caption, const QString& field) { return {capti
 inline Field date(const QString& caption, const QString& field) { return {caption, field, InputKind::Date}; }
 inline Field memo(const QString& caption, const QString& field) { return {caption, field, InputKind::Memo}; }
 inline Field check(const QString& caption, const QString& field) { return {caption, field, InputKind::Check}; }
+// A caption with no input of its own: a row's label or a column heading of a table of inputs.
+inline Field caption(const QString& text) { return {text, QString(), InputKind::Text}; }
 
 // A closed list of texts ("" is the empty entry).
 inline Field list(const QString& caption, const QString& field, const QStringList& items)

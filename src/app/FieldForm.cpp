@@ -189,20 +189,25 @@ QWidget* FieldForm::buildSection(const FieldSection& section, QWidget* parent)
             slot = 0;
         }
         ++index;
-        QWidget* in = makeInput(def, box);
-        Binding* b = m_bindings.value(def.field.toUpper());
-        if (def.kind != InputKind::Check) {
-            b->label = new QLabel(def.caption, box);
-            b->label->setBuddy(in);
-            grid->addWidget(b->label, row, slot * 2,
-                            def.kind == InputKind::Memo ? Qt::AlignTop | Qt::AlignLeft : Qt::AlignVCenter | Qt::AlignLeft);
+        if (def.field.isEmpty()) {
+            // A caption without an input (a row's label, a column heading) takes its whole slot.
+            grid->addWidget(new QLabel(def.caption, box), row, slot * 2, 1, span * 2, Qt::AlignVCenter | Qt::AlignLeft);
+        } else {
+            QWidget* in = makeInput(def, box);
+            Binding* b = m_bindings.value(def.field.toUpper());
+            if (def.kind != InputKind::Check) {
+                b->label = new QLabel(def.caption, box);
+                b->label->setBuddy(in);
+                grid->addWidget(b->label, row, slot * 2,
+                                def.kind == InputKind::Memo ? Qt::AlignTop | Qt::AlignLeft : Qt::AlignVCenter | Qt::AlignLeft);
+            }
+            // Inputs of a fixed width, and check boxes, keep to the left of their cell.
+            const bool left = def.width > 0 || def.kind == InputKind::Check || def.kind == InputKind::Radio;
+            if (left)
+                grid->addWidget(in, row, slot * 2 + 1, 1, span * 2 - 1, Qt::AlignLeft | Qt::AlignVCenter);
+            else
+                grid->addWidget(in, row, slot * 2 + 1, 1, span * 2 - 1);
         }
-        // Inputs of a fixed width, and check boxes, keep to the left of their cell.
-        const bool left = def.width > 0 || def.kind == InputKind::Check || def.kind == InputKind::Radio;
-        if (left)
-            grid->addWidget(in, row, slot * 2 + 1, 1, span * 2 - 1, Qt::AlignLeft | Qt::AlignVCenter);
-        else
-            grid->addWidget(in, row, slot * 2 + 1, 1, span * 2 - 1);
         if (!section.byColumn) {
             slot += span;
             if (slot >= columns) {

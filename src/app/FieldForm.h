@@ -35,7 +35,7 @@ enum class InputKind {
 // One captioned input of a record window.
 struct FieldDef {
     QString caption;
-    QString field;
+    QString field; // empty: the caption alone, without an input
     InputKind kind = InputKind::Text;
     int width = 0;            // input width in pixels; 0 lets the layout decide
     QStringList items = {};   // FixedList texts ("" is the empty entry), Radio captions

@@ -7,10 +7,8 @@ using namespace kit;
 
 namespace {
 
-constexpr double kWidth = 194; // A4 less the form's margins
+constexpr double kWidth = kFormWidth;
 constexpr double kRowHeight = 4;
-
-QString s(const char16_t* text) { return QString::fromUtf16(text); }
 
 // Section A, beside the home address: the employee's identity.
 std::vector<FormLine> insuredLines()

@@ -7,11 +7,9 @@ using namespace kit;
 
 namespace {
 
-constexpr double kWidth = 194;
+constexpr double kWidth = kFormWidth;
 constexpr double kLine = 6;
 constexpr double kRowHeight = 4.5;
-
-QString s(const char16_t* text) { return QString::fromUtf16(text); }
 
 // What tells the relative's medical-visit form (EK-5) and the relatives' health certificate (EK-6) apart.
 struct RelativeForm {

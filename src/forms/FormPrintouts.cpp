@@ -54,6 +54,38 @@ const char16_t* const kYakinSaglikSql =
     u"ON Firma.ID = Personel.FirmaID) ON Firma_Sehir.ID = Firma.SehirID) ON Yakin_Ulke.ID = YakinSaglik.Yakin_UyrukUlke "
     u"Where YakinSaglik.ID=:YSID;";
 
+// One row per form; the company is joined with an inner join, so a form without a company (or
+// without its person) prints the fixed texts only.
+const char16_t* const kIseGirisSql =
+    u"SELECT IseGiris.BelgeMahiyet, IseGiris.KontrolNo, IseGiris.SigortaKolu, IseGiris.DigerKurum, IseGiris.Maas_ES, "
+    u"IseGiris.Maas_Bagkur, IseGiris.Maas_Diger, IseGiris.MaasAlmaES, IseGiris.MaasAlmaBagkur, IseGiris.MaasAlmaDiger, "
+    u"IseGiris.OncIs_Sehir, IseGiris.OncIs_Ilce, IseGiris.OncIs_Unvan, IseGiris.OncIs_Adres, IseGiris.Is_BasTarih, "
+    u"IseGiris.EskiHukum, IseGiris.Sakat, Personel.SSKSicilNo, Personel.Mernis, Personel.VergiNo, Personel.Soyadi, "
+    u"Personel.IlkSoyad, Personel.Adi, Personel.BabaAdi, Personel.AnneAdi, Sehir.Sehir, Personel.DogumTarih, "
+    u"Personel.Cinsiyet, Personel.Uyruk, Personel.UlkeID, Personel.TahsilDurum, Personel.Nufus_Il, Personel.Nufus_Ilce, "
+    u"Personel.Nufus_Koy, Personel.Nufus_Cilt, Personel.Nufus_Hane, Personel.Nufus_Sira, Personel.Nufus_SayfaNo, "
+    u"Personel.Adres, Personel.EvTel, Personel.CepTel, Personel.PostaKod, Personel.Resim, Firma.SicilNO, Firma.Adres, "
+    u"Firma.Unvan, Firma.Ilce, Firma.Semt, Firma.PostaKod, Firma_Sehir.Sehir, Ulke.Ulke, Nufus_Sehir.Sehir, IseGiris.ID "
+    u"FROM Sehir AS Nufus_Sehir RIGHT JOIN (Ulke RIGHT JOIN (Sehir AS Firma_Sehir RIGHT JOIN (Firma INNER JOIN (Sehir "
+    u"RIGHT JOIN (Personel INNER JOIN IseGiris ON Personel.ID = IseGiris.PersonelID) ON Sehir.ID = Personel.DogumYeri) "
+    u"ON Firma.ID = IseGiris.FirmaID) ON Firma_Sehir.ID = Firma.SehirID) ON Ulke.ID = Personel.UlkeID) ON Nufus_Sehir.ID "
+    u"= Personel.Nufus_Il Where IseGiris.ID=:IGID";
+
+const char16_t* const kIseGirisEk7Sql =
+    u"SELECT SSKEk7.BelgeMahiyet, SSKEk7.KontrolNo, SSKEk7.SigortaKolu, SSKEK7.DigerKurum, SSKEk7.Maas_ES, "
+    u"SSKEk7.Maas_Bagkur, SSKEk7.Maas_Diger, SSKEk7.MaasAlmaES, SSKEk7.MaasAlmaBagkur, SSKEk7.MaasAlmaDiger, "
+    u"SSKEk7.OncIs_Sehir, SSKEk7.OncIs_Ilce, SSKEk7.OncIs_Unvan, SSKEk7.OncIs_Adres, SSKEk7.Is_BasTarih, "
+    u"SSKEk7.SigortaMudur, Personel.SSKSicilNo, Personel.Mernis, Personel.VergiNo, Personel.Soyadi, Personel.IlkSoyad, "
+    u"Personel.Adi, Personel.BabaAdi, Personel.AnneAdi, Sehir.Sehir, Personel.DogumTarih, Personel.Cinsiyet, "
+    u"Personel.Uyruk, Personel.UlkeID, Personel.TahsilDurum, Personel.Nufus_Il, Personel.Nufus_Ilce, Personel.Nufus_Koy, "
+    u"Personel.Nufus_Cilt, Personel.Nufus_Hane, Personel.Nufus_Sira, Personel.Nufus_SayfaNo, Personel.Adres, "
+    u"Personel.EvTel, Personel.CepTel, Personel.PostaKod, Personel.Resim, Firma.SicilNO, Firma.Adres, Firma.Unvan, "
+    u"Firma.Ilce, Firma.Semt, Firma.PostaKod, Firma_Sehir.Sehir, Ulke.Ulke, Nufus_Sehir.Sehir, SSKEk7.ID FROM Sehir AS "
+    u"Nufus_Sehir RIGHT JOIN (Ulke RIGHT JOIN (Sehir AS Firma_Sehir RIGHT JOIN (Firma INNER JOIN (Sehir RIGHT JOIN "
+    u"(Personel INNER JOIN SSKEk7 ON Personel.ID = SSKEk7.PersonelID) ON Sehir.ID = Personel.DogumYeri) ON Firma.ID = "
+    u"SSKEk7.FirmaID) ON Firma_Sehir.ID = Firma.SehirID) ON Ulke.ID = Personel.UlkeID) ON Nufus_Sehir.ID = "
+    u"Personel.Nufus_Il Where SSKEk7.ID=:Ek7ID;";
+
 void add(report::Registry& registry, const char* kind, const char16_t* title, const char16_t* sql, const char* param,
          report::Template (*make)())
 {
@@ -75,6 +107,8 @@ void registerFormPrintouts(report::Registry& registry)
     add(registry, "ek4", u"SSK Vizite Kağıdı [Personel İçin] EK-4", kCalisanViziteSql, "VPID", makeCalisanVizite);
     add(registry, "ek5", u"SSK Vizite Kağıdı [Personel Yakını İçin] EK-5", kYakinViziteSql, "VYID", makeYakinVizite);
     add(registry, "ek6", u"SSK Sağlık Belgesi [Personel Yakınları İçin] EK-6", kYakinSaglikSql, "YSID", makeYakinSaglik);
+    add(registry, "ek2", u"SSK Sigortalı İşe Giriş Bildirgesi EK-2", kIseGirisSql, "IGID", makeIseGiris);
+    add(registry, "ek7", u"SSK Sigortalı Bildirim Belgesi EK-7", kIseGirisEk7Sql, "Ek7ID", makeIseGirisEk7);
 }
 
 } // namespace tirsa::forms

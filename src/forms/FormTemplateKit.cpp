@@ -13,30 +13,6 @@ namespace {
 
 const QColor kStrip(225, 225, 225);
 
-Item fixedText(double x, double y, double w, double h, const QString& text, double size = kLabelSize, bool bold = false,
-               Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    Item it = report::textItem(x, y, w, h, text, size, bold, align);
-    it.literal = true; // a printed caption, never a field
-    return it;
-}
-
-Item boundText(double x, double y, double w, double h, const QString& column, const QString& format = {}, bool zeroEmpty = false,
-               Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, double size = kValueSize)
-{
-    Item it = report::textItem(x, y, w, h, field(column), size, true, align);
-    it.format = format;
-    it.zeroEmpty = zeroEmpty;
-    return it;
-}
-
-Item frame(double x, double y, double w, double h, QColor fill = {})
-{
-    Item it = report::rectItem(x, y, w, h, fill, true);
-    it.lineWidth = 0.25;
-    return it;
-}
-
 // Lines of a caption stacked and centred in the height they are given.
 void stackedLines(Items& items, double x, double y, double w, double h, const QStringList& lines, double size,
                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, bool bold = false)
@@ -47,6 +23,29 @@ void stackedLines(Items& items, double x, double y, double w, double h, const QS
 }
 
 } // namespace
+
+Item fixedText(double x, double y, double w, double h, const QString& text, double size, bool bold, Qt::Alignment align)
+{
+    Item it = report::textItem(x, y, w, h, text, size, bold, align);
+    it.literal = true; // a printed caption, never a field
+    return it;
+}
+
+Item boundText(double x, double y, double w, double h, const QString& column, const QString& format, bool zeroEmpty, Qt::Alignment align,
+               double size)
+{
+    Item it = report::textItem(x, y, w, h, field(column), size, true, align);
+    it.format = format;
+    it.zeroEmpty = zeroEmpty;
+    return it;
+}
+
+Item frame(double x, double y, double w, double h, QColor fill)
+{
+    Item it = report::rectItem(x, y, w, h, fill, true);
+    it.lineWidth = 0.25;
+    return it;
+}
 
 QString field(const QString& column)
 {
@@ -83,6 +82,13 @@ Piece tick(const QString& caption, const QString& column, const QVariant& equals
     return p;
 }
 
+Piece tickAfter(const QString& caption, const QString& column, const QVariant& equals, double width)
+{
+    Piece p = tick(caption, column, equals, width);
+    p.boxAfter = true;
+    return p;
+}
+
 Piece fixed(const QString& caption, double width)
 {
     Piece p;
@@ -92,10 +98,10 @@ Piece fixed(const QString& caption, double width)
     return p;
 }
 
-double sectionStrip(Items& items, double x, double y, double width, const QString& title)
+double sectionStrip(Items& items, double x, double y, double width, const QString& title, bool filled)
 {
     constexpr double h = 5;
-    items.push_back(frame(x, y, width, h, kStrip));
+    items.push_back(frame(x, y, width, h, filled ? kStrip : QColor()));
     items.push_back(fixedText(x + 1, y, width - 2, h, title, 8.5, true));
     return y + h;
 }
@@ -110,35 +116,60 @@ double formLines(Items& items, const Area& area, double y, const std::vector<For
         stackedLines(items, area.x + kNumberWidth + 0.5, y, area.labelWidth - 1, h, line.label, kLabelSize);
         const double valueX = area.x + kNumberWidth + area.labelWidth;
         items.push_back(report::lineItem(valueX, y, valueX, y + h, 0.25));
-        double x = valueX + 1;
-        const double right = area.x + area.width - 0.5;
-        for (const Piece& p : line.pieces) {
-            const double w = p.width > 0 ? p.width : right - x;
-            switch (p.kind) {
-            case Piece::Value: {
-                Item it = boundText(x, y, w, h, p.text, p.format, p.zeroEmpty, p.align);
-                if (p.wrap) {
-                    it.wordWrap = true;
-                    it.font.size = kLabelSize;
-                    it.align = Qt::AlignLeft | Qt::AlignVCenter;
-                }
-                items.push_back(it);
-                break;
-            }
-            case Piece::Tick: {
-                Item box = report::checkItem(x, y + (h - kTickSize) / 2, kTickSize, p.column, p.equals);
-                box.lineWidth = 0.25;
-                items.push_back(box);
-                items.push_back(fixedText(x + kTickSize + 0.3, y, w - kTickSize - 0.3, h, p.text));
-                break;
-            }
-            case Piece::Fixed: items.push_back(fixedText(x, y, w, h, p.text)); break;
-            }
-            x += w;
-        }
+        placePieces(items, valueX + 1, area.x + area.width - 0.5, y, h, line.pieces);
         y += h;
     }
     return y;
+}
+
+void placePieces(Items& items, double x, double right, double y, double h, const std::vector<Piece>& pieces)
+{
+    for (const Piece& p : pieces) {
+        const double w = p.width > 0 ? p.width : right - x;
+        switch (p.kind) {
+        case Piece::Value: {
+            Item it = boundText(x, y, w, h, p.text, p.format, p.zeroEmpty, p.align);
+            if (p.wrap) {
+                it.wordWrap = true;
+                it.font.size = kLabelSize;
+                it.align = Qt::AlignLeft | Qt::AlignVCenter;
+            }
+            items.push_back(it);
+            break;
+        }
+        case Piece::Tick: {
+            const double captionW = w - kTickSize - 0.3;
+            const double boxX = p.boxAfter ? x + captionW : x;
+            Item box = report::checkItem(boxX, y + (h - kTickSize) / 2, kTickSize, p.column, p.equals);
+            box.lineWidth = 0.25;
+            items.push_back(box);
+            items.push_back(fixedText(p.boxAfter ? x : x + kTickSize + 0.3, y, captionW, h, p.text, kLabelSize, false,
+                                      p.boxAfter ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter));
+            break;
+        }
+        case Piece::Fixed: items.push_back(fixedText(x, y, w, h, p.text)); break;
+        }
+        x += w;
+    }
+}
+
+double cellRow(Items& items, double x, double y, double h, double right, const std::vector<Cell>& cells)
+{
+    for (const Cell& c : cells) {
+        const double w = c.width > 0 ? c.width : right - x;
+        items.push_back(frame(x, y, w, h));
+        placePieces(items, x + 1, x + w - 0.5, y, h, c.pieces);
+        x += w;
+    }
+    return y + h;
+}
+
+void captionedBox(Items& items, double x, double y, double w, double h, const QString& caption, const QString& column,
+                  const QString& format)
+{
+    items.push_back(frame(x, y, w, h));
+    items.push_back(fixedText(x + 0.5, y + 0.2, w - 1, 2.8, caption, kSmallSize, false, Qt::AlignLeft | Qt::AlignTop));
+    items.push_back(boundText(x + 0.5, y + 2.6, w - 1, h - 2.6, column, format));
 }
 
 double sideBlock(Items& items, double x, double y, double width, double height, const std::vector<SideLine>& lines)
@@ -259,27 +290,29 @@ report::Band tableRow(const std::vector<TableColumn>& columns, double height)
     return band;
 }
 
-report::Band sectionD(double width, const FooterTexts& footer)
+double employerBoxes(Items& items, double y, double width, const QString& cityColumn, const QStringList& numbers)
 {
-    report::Band band;
-    band.kind = report::BandKind::PageFooter;
-    Items& items = band.items;
-    double y = sectionStrip(items, 0, 0, width, u"D - BEYAN VE TAAHHÜTLER"_s);
+    // A caption, after its item number when the form numbers it.
+    const double numberW = numbers.isEmpty() ? 0 : 5;
+    auto caption = [&](int i, double x, double cy, double w, const QString& text) {
+        if (numberW > 0) items.push_back(fixedText(x, cy, numberW, 4, numbers.value(i), kLabelSize, true));
+        items.push_back(fixedText(x + numberW, cy, w - numberW, 4, text));
+    };
 
     // Employer and workplace number.
     const double splitX = width - 52;
     items.push_back(frame(0, y, splitX, 9));
     items.push_back(frame(splitX, y, width - splitX, 9));
-    items.push_back(fixedText(1, y + 0.3, splitX - 2, 4, u"İşverenin Adı - Soyadı / Ünvanı"_s));
+    caption(0, 1, y + 0.3, splitX - 2, u"İşverenin Adı - Soyadı / Ünvanı"_s);
     items.push_back(boundText(1, y + 4.2, splitX - 2, 4.5, u"Unvan"_s));
-    items.push_back(fixedText(splitX + 1, y + 0.3, width - splitX - 2, 4, u"İşyeri Sicil No"_s));
+    caption(1, splitX + 1, y + 0.3, width - splitX - 2, u"İşyeri Sicil No"_s);
     items.push_back(boundText(splitX + 1, y + 4.2, width - splitX - 2, 4.5, u"SicilNO"_s));
     y += 9;
 
     // Address, district, town, city and postal code.
     items.push_back(frame(0, y, width, 9.5));
-    items.push_back(fixedText(1, y + 0.3, 24, 4.5, u"İşverenin Adresi"_s));
-    items.push_back(boundText(25, y + 0.3, width - 26, 4.5, u"Firma.Adres"_s));
+    caption(2, 1, y + 0.3, 24 + numberW, u"İşverenin Adresi"_s);
+    items.push_back(boundText(25 + numberW, y + 0.3, width - 26 - numberW, 4.5, u"Firma.Adres"_s));
     const struct {
         const char16_t* caption;
         double captionW;
@@ -288,7 +321,7 @@ report::Band sectionD(double width, const FooterTexts& footer)
     } parts[] = {
         {u"Semt :", 10, u"Semt"_s, 38},
         {u"İlçe :", 9, u"Ilce"_s, 38},
-        {u"Şehir :", 11, footer.cityColumn, 36},
+        {u"Şehir :", 11, cityColumn, 36},
         {u"Posta Kodu :", 18, u"Firma.PostaKod"_s, 0},
     };
     double x = 1;
@@ -298,7 +331,16 @@ report::Band sectionD(double width, const FooterTexts& footer)
         items.push_back(boundText(x + p.captionW, y + 4.8, w - p.captionW, 4.5, p.column));
         x += w;
     }
-    y += 9.5;
+    return y + 9.5;
+}
+
+report::Band sectionD(double width, const FooterTexts& footer)
+{
+    report::Band band;
+    band.kind = report::BandKind::PageFooter;
+    Items& items = band.items;
+    double y = sectionStrip(items, 0, 0, width, u"D - BEYAN VE TAAHHÜTLER"_s);
+    y = employerBoxes(items, y, width, footer.cityColumn);
 
     // Declaration and signature.
     items.push_back(frame(0, y, width, 21));
@@ -307,8 +349,8 @@ report::Band sectionD(double width, const FooterTexts& footer)
     decl.align = Qt::AlignLeft | Qt::AlignTop;
     items.push_back(decl);
     items.push_back(fixedText(3, y + 13, 90, 4.5, u"Tarih : ........../............/......................."_s));
-    items.push_back(fixedText(width - 80, y + 9.5, 78, 4, u"İşverenin Veya Vekilinin Adı-Soyadı"_s, kLabelSize, false, Qt::AlignCenter));
-    items.push_back(fixedText(width - 80, y + 13.5, 78, 4, u"İmzası, Mühür veya Kaşesi"_s, kLabelSize, false, Qt::AlignCenter));
+    for (int i = 0; i < footer.signature.size(); ++i)
+        items.push_back(fixedText(width - 80, y + 9.5 + 4 * i, 78, 4, footer.signature[i], kLabelSize, false, Qt::AlignCenter));
     y += 21;
 
     items.push_back(fixedText(0, y + 0.5, 40, 4, footer.formCode, 7));

@@ -8,10 +8,19 @@
 
 #include <vector>
 
+namespace tirsa {
+using namespace Qt::StringLiterals;
+}
+
 // The drawing pieces every official form is made of: numbered items in boxes, tick boxes, section
 // strips, the premium-day table and the employer's declaration at the foot. A form is written as
 // tables of these pieces; the functions here turn them into report items.
 namespace tirsa::forms::kit {
+
+inline constexpr double kFormWidth = 194; // A4 less the forms' margins, in mm
+
+// The forms' texts are written as u"…" tables; this makes each a QString.
+inline QString s(const char16_t* text) { return QString::fromUtf16(text); }
 
 // Type sizes of the forms, in points.
 inline constexpr double kLabelSize = 7.5;
@@ -34,13 +43,15 @@ struct Piece {
     QVariant equals; // Tick: ticked when the column holds this
     QString format;
     bool zeroEmpty = false;
-    bool wrap = false; // Value: wraps inside the item's height
+    bool wrap = false;     // Value: wraps inside the item's height
+    bool boxAfter = false; // Tick: the caption comes first ("Evet : [x]")
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
 };
 
 Piece value(const QString& column, double width, const QString& format = {}, bool zeroEmpty = false);
 Piece wrapped(const QString& column, double width);
 Piece tick(const QString& caption, const QString& column, const QVariant& equals, double width);
+Piece tickAfter(const QString& caption, const QString& column, const QVariant& equals, double width);
 Piece fixed(const QString& caption, double width);
 
 // One numbered item: its number, its label (one to three lines) and its value pieces.
@@ -68,11 +79,27 @@ struct Area {
 
 using Items = std::vector<report::Item>;
 
-// A framed strip with a bold section heading; returns the y below it.
-double sectionStrip(Items& items, double x, double y, double width, const QString& title);
+// A framed strip with a bold section heading, grey unless `filled` is false; returns the y below it.
+double sectionStrip(Items& items, double x, double y, double width, const QString& title, bool filled = true);
 
 // Numbered items stacked downwards inside `area`; returns the y below the last one.
 double formLines(Items& items, const Area& area, double y, const std::vector<FormLine>& lines);
+
+// Pieces laid out left to right from `x` in a strip of height `h`; a piece of width 0 takes what
+// is left up to `right`.
+void placePieces(Items& items, double x, double right, double y, double h, const std::vector<Piece>& pieces);
+
+// One framed cell of a row of a table.
+struct Cell {
+    double width = 0; // 0: up to the row's right edge
+    std::vector<Piece> pieces;
+};
+// A row of framed cells from `x`; returns the y below it.
+double cellRow(Items& items, double x, double y, double h, double right, const std::vector<Cell>& cells);
+
+// A framed box with a small caption in its top left corner and the column's value below it.
+void captionedBox(Items& items, double x, double y, double w, double h, const QString& caption, const QString& column,
+                  const QString& format = {});
 
 // A framed column of captioned values (caption above or before its value); returns the y below.
 double sideBlock(Items& items, double x, double y, double width, double height, const std::vector<SideLine>& lines);
@@ -110,8 +137,21 @@ struct FooterTexts {
     QString cityColumn;  // the company's city as the query names it
     QString declaration; // with its leading blanks
     QString formCode;
+    QStringList signature = {u"İşverenin Veya Vekilinin Adı-Soyadı"_s, u"İmzası, Mühür veya Kaşesi"_s};
 };
 report::Band sectionD(double width, const FooterTexts& footer);
+
+// The employer's boxes of section D: title and workplace number, then the address with its town,
+// district, city and postal code. `numbers` (empty, or three) go before the employer, the
+// workplace number and the address. Returns the y below them.
+double employerBoxes(Items& items, double y, double width, const QString& cityColumn, const QStringList& numbers = {});
+
+// Fixed text and value items, for the parts of a form the pieces above do not cover.
+report::Item fixedText(double x, double y, double w, double h, const QString& text, double size = kLabelSize, bool bold = false,
+                       Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+report::Item boundText(double x, double y, double w, double h, const QString& column, const QString& format = {}, bool zeroEmpty = false,
+                       Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, double size = kValueSize);
+report::Item frame(double x, double y, double w, double h, QColor fill = {});
 
 // The plain emblem printed above the title of the SSK forms: a 47 x 44 pixel, 24-bit picture of our own.
 QImage emblem();

@@ -9,5 +9,7 @@ namespace tirsa::forms {
 report::Template makeCalisanVizite(); // EK-4, medical-visit form of the insured employee
 report::Template makeYakinVizite();   // EK-5, medical-visit form of a relative
 report::Template makeYakinSaglik();   // EK-6, health certificate of a relative
+report::Template makeIseGiris();      // EK-2, entry declaration (one row: no table)
+report::Template makeIseGirisEk7();   // EK-7, insured-person notification (one row: no table)
 
 } // namespace tirsa::forms

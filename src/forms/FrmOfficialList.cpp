@@ -57,8 +57,11 @@ FrmOfficialList::FrmOfficialList(const OfficialForm& form, data::Dm1& dm1, data:
     for (const QString& name : form.windowLists)
         if (db::Dataset* ds = resolveList(dm1, dm2, name)) opened << ds;
     setWindowDatasets(opened);
-    setSharedDataset(&m_shared, form.recordClass,
-                     [this](QWidget* p) -> QDialog* { return new FrmOfficialRecord(m_form, m_dm1, m_dm2, p); });
+    setSharedDataset(
+        &m_shared, form.recordClass, [this](QWidget* p) -> QDialog* { return new FrmOfficialRecord(m_form, m_dm1, m_dm2, p); },
+        [this](db::Dataset& row) {
+            for (const auto& [field, value] : m_form.newRowDefaults) row.setValue(field, value);
+        });
 
     buildSide();
     buildReports();
@@ -92,7 +95,7 @@ void FrmOfficialList::buildReports()
     m_summaryAction->setEnabled(false);
 
     // The context menu has its own entries after the commands; its print keeps the module
-    // (EK-4) or frees it like the drop-down (EK-5, EK-6).
+    // (EK-4) or frees it like the drop-down (the other forms).
     if (QMenu* context = grid()->contextMenu()) {
         QAction* before = nullptr;
         const QList<QAction*> acts = context->actions();
@@ -101,7 +104,7 @@ void FrmOfficialList::buildReports()
                 before = i + 1 < acts.size() ? acts[i + 1] : nullptr;
                 break;
             }
-        m_contextPrint = new QAction(u"&"_s + m_form.printEntry, context);
+        m_contextPrint = new QAction(m_form.contextPrintEntry.isEmpty() ? u"&"_s + m_form.printEntry : m_form.contextPrintEntry, context);
         connect(m_contextPrint, &QAction::triggered, this, [this] { printCurrent(m_form.contextPrintFrees); });
         auto* summary = new QAction(u"Genel Rapor"_s, context);
         summary->setEnabled(false);

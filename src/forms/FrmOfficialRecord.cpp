@@ -2,6 +2,7 @@
 
 #include "app/Band.h"
 
+#include "DlgFirmaBul.h"
 #include "FormPrint.h"
 
 #include "app/FieldForm.h"
@@ -34,6 +35,7 @@ namespace {
 
 const QString kId = u"ID"_s;
 const QString kPersonId = u"PersonelID"_s;
+const QString kCompanyId = u"FirmaID"_s;
 const QString kNotEnded = u"Sona Ermedi"_s;
 const QString kEnded = u"Sona Erdi"_s;
 
@@ -72,14 +74,24 @@ FrmOfficialRecord::FrmOfficialRecord(const OfficialForm& form, data::Dm1& dm1, d
     m_fields = new app::FieldForm(
         m_row, [this](const QString& name) { return resolve(name); }, this);
     buildTabs();
-    placeFinder();
+    if (m_form.personTarget >= 0) {
+        m_personFinder = placeFinder(kPersonId, u"btnPersonelBul"_s, u"Personel Bul"_s);
+        if (m_personFinder) connect(m_personFinder, &QToolButton::clicked, this, [this] { findPerson(); });
+    }
+    if (m_form.companyTarget >= 0) {
+        m_companyFinder = placeFinder(kCompanyId, u"btnFirmaBul"_s, u"Firma Bul"_s);
+        if (m_companyFinder) connect(m_companyFinder, &QToolButton::clicked, this, [this] { findCompany(); });
+    }
+    showPersonInfoReadOnly();
     bindTimes();
     connect(m_fields, &app::FieldForm::edited, this, [this](const QString& field) {
         if (field.compare(m_form.statusField, Qt::CaseInsensitive) == 0) statusRule();
         if (field.compare(m_form.nationalityField, Qt::CaseInsensitive) == 0) nationalityRule();
     });
-    // A person written by the finder shows in the drop-down at once.
-    m_hooks.push_back(m_row.subscribeField(kPersonId, [this](db::Dataset&, const QString&) { m_fields->refresh(kPersonId); }));
+    // A person or company written by a finder shows in its drop-down at once.
+    for (const QString& field : {kPersonId, kCompanyId})
+        if (m_fields->input(field))
+            m_hooks.push_back(m_row.subscribeField(field, [this](db::Dataset&, const QString& f) { m_fields->refresh(f); }));
 
     // Keep what identifies the row being saved: after the post the list refresh moves the
     // shared dataset to the list's first row.
@@ -90,18 +102,22 @@ FrmOfficialRecord::FrmOfficialRecord(const OfficialForm& form, data::Dm1& dm1, d
 
     setSaveQuestion(m_form.saveQuestion, [this] {
         m_view->setEnabled(true);
-        printOfficialForm(m_dm1.database(), m_form.key, m_form.printParam, m_savedId, false, this);
+        printOfficialForm(m_dm1.database(), m_form.key, m_form.printParam, m_savedId, m_form.recordPrintFrees, this);
     });
 
     if (m_form.recordSlot)
         m_slot = std::make_unique<data::TargetSlot<data::PremiumDaysHook>>(m_dm1.targets().*(m_form.recordSlot),
                                                                            static_cast<data::PremiumDaysHook*>(this));
+    if (m_form.personInfoSlot)
+        m_infoSlot = std::make_unique<data::TargetSlot<data::SicilNoHook>>(m_dm1.targets().*(m_form.personInfoSlot),
+                                                                           static_cast<data::SicilNoHook*>(this));
     setFixedSize(sizeHint().expandedTo(QSize(640, 520)));
 }
 
 FrmOfficialRecord::~FrmOfficialRecord()
 {
     m_slot.reset();
+    m_infoSlot.reset();
     // The grid lets go of the premium-day query before the query goes.
     delete m_tabs;
     m_tabs = nullptr;
@@ -144,25 +160,45 @@ void FrmOfficialRecord::buildTabs()
     }
 }
 
-void FrmOfficialRecord::placeFinder()
+QToolButton* FrmOfficialRecord::placeFinder(const QString& field, const QString& objectName, const QString& hint)
 {
-    QWidget* combo = m_fields->input(kPersonId);
-    if (!combo || m_form.personTarget < 0) return;
-    QLayout* holder = combo->parentWidget() ? combo->parentWidget()->layout() : nullptr;
-    if (!holder) return;
+    // The drop-down and its finder button share the drop-down's cell.
+    QWidget* combo = m_fields->input(field);
+    QLayout* holder = combo && combo->parentWidget() ? combo->parentWidget()->layout() : nullptr;
+    if (!holder) return nullptr;
     auto* box = new QWidget(combo->parentWidget());
     auto* hl = new QHBoxLayout(box);
     hl->setContentsMargins(0, 0, 0, 0);
     hl->setSpacing(2);
     delete holder->replaceWidget(combo, box);
     hl->addWidget(combo);
-    m_personFinder = new QToolButton(box);
-    m_personFinder->setObjectName(u"btnPersonelBul"_s);
-    m_personFinder->setText(u"..."_s);
-    m_personFinder->setToolTip(u"Personel Bul"_s);
-    hl->addWidget(m_personFinder);
+    auto* button = new QToolButton(box);
+    button->setObjectName(objectName);
+    button->setText(u"..."_s);
+    button->setToolTip(hint);
+    hl->addWidget(button);
     hl->addStretch(1);
-    connect(m_personFinder, &QToolButton::clicked, this, [this] { findPerson(); });
+    return button;
+}
+
+void FrmOfficialRecord::showPersonInfoReadOnly()
+{
+    auto* info = qobject_cast<QLineEdit*>(m_fields->input(m_form.personInfoField));
+    if (!info) return;
+    // Shown, never typed into: the person rule writes it.
+    info->setReadOnly(true);
+    info->setFocusPolicy(Qt::NoFocus);
+    QPalette pal = info->palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) pal.setColor(g, QPalette::Base, app::FieldForm::disabledColour());
+    info->setPalette(pal);
+}
+
+void FrmOfficialRecord::setSskSicilNo(const QString& text)
+{
+    if (auto* info = qobject_cast<QLineEdit*>(m_fields->input(m_form.personInfoField))) {
+        info->setText(text);
+        info->setCursorPosition(0);
+    }
 }
 
 void FrmOfficialRecord::bindTimes()
@@ -305,6 +341,17 @@ void FrmOfficialRecord::findPerson()
     m_fields->refresh(kPersonId);
 }
 
+void FrmOfficialRecord::findCompany()
+{
+    if (!commitAll()) return;
+    app::WindowRegistry::instance().showModal(u"DlgFirmaBul"_s, [this]() -> QDialog* {
+        auto* d = new DlgFirmaBul(m_dm1, this);
+        d->setTarget(m_form.companyTarget);
+        return d;
+    });
+    m_fields->refresh(kCompanyId);
+}
+
 bool FrmOfficialRecord::beforeSave() { return commitAll(); }
 
 void FrmOfficialRecord::afterSave() { m_savedId = m_wasInsert ? m_dm1.database().lastInsertId() : m_savingId; }
@@ -313,6 +360,7 @@ void FrmOfficialRecord::viewForm()
 {
     if (!commitAll()) return;
     qint64 id = m_row.asInt(kId);
+    if (m_form.viewNeedsSavedRow && id <= 0) return;
     if (editing()) {
         try {
             m_row.post();
@@ -329,7 +377,7 @@ void FrmOfficialRecord::viewForm()
             app::Messages::engineError(this, e);
         }
     }
-    printOfficialForm(m_dm1.database(), m_form.key, m_form.printParam, id, false, this);
+    printOfficialForm(m_dm1.database(), m_form.key, m_form.printParam, id, m_form.recordPrintFrees, this);
 }
 
 void FrmOfficialRecord::done(int result)

@@ -32,7 +32,7 @@ namespace tirsa::forms {
 // tabs of inputs bound to the shared dataset's current row (which the list window has put into
 // insert or edit state), the employee's premium-day lines, and the buttons view, "Kapat",
 // "Kaydet". "Kaydet" posts, asks whether to show the form and prints the row just saved.
-class FrmOfficialRecord : public app::RecordWindow, public data::PremiumDaysHook {
+class FrmOfficialRecord : public app::RecordWindow, public data::PremiumDaysHook, public data::SicilNoHook {
     Q_OBJECT
 public:
     FrmOfficialRecord(const OfficialForm& form, data::Dm1& dm1, data::Dm2& dm2, QWidget* parent = nullptr);
@@ -43,6 +43,7 @@ public:
     QTabWidget* tabs() const { return m_tabs; }
     QPushButton* viewButton() const { return m_view; }
     QToolButton* personFinderButton() const { return m_personFinder; }
+    QToolButton* companyFinderButton() const { return m_companyFinder; }
     listview::ListGrid* premiumGrid() const { return m_premiumGrid; }
     // A time-of-day input (masked "99:99").
     QLineEdit* timeInput(const QString& field) const;
@@ -51,9 +52,13 @@ public:
     void viewForm();
     // Opens the person finder with the form's target code.
     void findPerson();
+    // Opens the company finder "Firma Bul" with the form's target code.
+    void findCompany();
 
     // data::PremiumDaysHook
     db::Dataset* premiumDays() override { return m_premium.get(); }
+    // data::SicilNoHook: the chosen person's column shown beside the person
+    void setSskSicilNo(const QString& text) override;
 
     void done(int result) override;
 
@@ -67,7 +72,8 @@ protected:
 private:
     struct TimeBinding;
     void buildTabs();
-    void placeFinder();
+    QToolButton* placeFinder(const QString& field, const QString& objectName, const QString& hint);
+    void showPersonInfoReadOnly();
     void bindTimes();
     void showTime(TimeBinding& t);
     bool commitTime(TimeBinding& t);
@@ -86,12 +92,14 @@ private:
     QTabWidget* m_tabs = nullptr;
     QPushButton* m_view = nullptr;
     QToolButton* m_personFinder = nullptr;
+    QToolButton* m_companyFinder = nullptr;
     listview::ListGrid* m_premiumGrid = nullptr;
     std::unique_ptr<db::Dataset> m_premium;
     QList<TimeBinding*> m_times;
     QList<db::Dataset*> m_openedHere;
     std::vector<db::Dataset::Subscription> m_hooks;
     std::unique_ptr<data::TargetSlot<data::PremiumDaysHook>> m_slot;
+    std::unique_ptr<data::TargetSlot<data::SicilNoHook>> m_infoSlot;
     bool m_opened = false;
     bool m_wasInsert = false;
     qint64 m_savingId = 0;

@@ -233,11 +233,158 @@ OfficialForm ek6()
     return f;
 }
 
+// What tells the entry declaration (EK-2) and the insured-person notification (EK-7) apart; the
+// rest of both forms is shared.
+struct Declaration {
+    bool entry = false;  // EK-2: the insurance branch and the article-30 ticks; EK-7: the directorate
+    QString companies;   // the company drop-down's list
+    QString pensionFund; // SSKEK7 spells the fund's columns Maas_Es, MaasAlmaEs
+    QString drawsPension;
+};
+
+QList<RecordTab> declarationTabs(const Declaration& d)
+{
+    const FieldSection nature{u"  A-Belgenin Mahiyeti"_s, 1, {radio(QString(), u"BelgeMahiyet"_s, {u"İlk"_s, u"Tekrar"_s})}};
+    const FieldSection insured{u"  B-Sigortalı Bilgileri"_s,
+                               1,
+                               {lookup(u"Personel"_s, u"PersonelID"_s, u"Dm2.Personel"_s, u"AdSoyad"_s).width(250),
+                                text(u"SSK Sicil No"_s, u"SSKSicilNo"_s).width(150), text(u"Kontrol No"_s, u"KontrolNo"_s).width(150),
+                                lookup(u"Firma"_s, u"FirmaID"_s, d.companies, u"Firma"_s).width(250)}};
+
+    QList<FieldDef> social;
+    if (d.entry)
+        social << caption(u"Sosyal Sigortalar Kurumundan (SSK) Yaşlılık Aylığı Alıyorsa Devam Etmek İstediği Sigorta Kolu"_s)
+               << radio(QString(), u"SigortaKolu"_s, {u"Sosyal Güvenlik Destek Primi"_s, u"Tüm Sigorta Kolları"_s});
+    social << caption(u" Diğer Sosyal Güvenlik Kurumlarında Geçen Hizmetleri ve Bu Kurumlardan Aylık Alıp Almadığı."_s);
+    // One row per institution: its name, its registration number and whether it pays a pension.
+    const FieldSection institutions{QString(),
+                                    3,
+                                    {caption(u"Kurumun Adı"_s), caption(u"Sicil / Sandık No"_s), caption(u"Aylık Alıyormu"_s),
+                                     caption(u"TC. Emekli Sandığı"_s), text(QString(), d.pensionFund).width(160),
+                                     check(QString(), d.drawsPension), caption(u"Bağkur"_s), text(QString(), u"Maas_Bagkur"_s).width(160),
+                                     check(QString(), u"MaasAlmaBagkur"_s), text(u"Diğer :"_s, u"DigerKurum"_s).width(170),
+                                     text(QString(), u"Maas_Diger"_s).width(160), check(QString(), u"MaasAlmaDiger"_s)}};
+    const FieldSection previous{QString(),
+                                2,
+                                {caption(u" Bu İşyerine Girmeden Önce Sigortalı Olarak Çalışmış İse Son Çalıştığı İşyerinin"_s).span(2),
+                                 text(u"Bulunduğu İl "_s, u"OncIs_Sehir"_s).width(160),
+                                 text(u"Bulunduğu İlçe"_s, u"OncIs_Ilce"_s).width(160), memo(u"Ünvanı"_s, u"OncIs_Unvan"_s).height(40),
+                                 memo(u"Adresi"_s, u"OncIs_Adres"_s).height(40)}};
+    QList<FieldDef> last{date(u"Sigortalının, İşe Başladığı / Başlayacağı Tarih"_s, u"Is_BasTarih"_s).width(120)};
+    if (d.entry)
+        last << caption(u"Sigortalı İş Kanunun 30 uncu Maddesine Göre Çalıştırılıyorsa"_s).newRow() << check(u"Sakat"_s, u"Sakat"_s)
+             << check(u"Eski Hükümlü"_s, u"EskiHukum"_s);
+    else
+        last << text(u"Belgenin Verileceği Sigorta Müdürlüğü"_s, u"SigortaMudur"_s).width(250).newRow();
+
+    return {
+        {u"Sigortalı Bilgileri"_s, {nature, insured}, {}, {}},
+        {u"Sosyal Güvenlik Bilgileri"_s,
+         {FieldSection{u"  C-Sigortalının Sosyal Güvenlik Bilgileri"_s, 1, social}, institutions, previous,
+          FieldSection{QString(), 3, last}},
+         {},
+         {}},
+    };
+}
+
+// The list, the record window's rules and the print of both declarations.
+void declarationRules(OfficialForm& f, const Declaration& d)
+{
+    f.list.icon = app::IconKind::SskForm;
+    f.list.groupStatistics = false;
+    f.listFormats = {{u"Is_BasTarih"_s, kDate}};
+    f.side = {{u" Adı Soyadı"_s, u"PERSONEL"_s}, {u" İşe Giriş Tarihi"_s, u"Is_BasTarih"_s}, {u" Firma"_s, u"FIRMA"_s}};
+    f.contextPrintFrees = true;
+    // An untouched tick saves as 0, never as empty; a form saved without a company keeps 0 for
+    // it (the column takes no empty value) and prints its fixed texts only.
+    f.newRowDefaults = {{d.drawsPension, 0}, {u"MaasAlmaBagkur"_s, 0}, {u"MaasAlmaDiger"_s, 0}, {u"FirmaID"_s, 0}};
+    if (d.entry) f.newRowDefaults << QPair<QString, QVariant>{u"Sakat"_s, 0} << QPair<QString, QVariant>{u"EskiHukum"_s, 0};
+    f.tabs = declarationTabs(d);
+    f.personInfoField = u"SSKSicilNo"_s;
+    f.recordPrintFrees = true;
+    f.viewNeedsSavedRow = true;
+}
+
+OfficialForm ek2()
+{
+    OfficialForm f;
+    f.key = u"ek2"_s;
+    f.menuCaption = u"SSK Sigortalı İşe Giriş Bildirgesi EK-2"_s;
+    f.summaryCode = 4;
+    f.list.windowClass = u"FrmIseGiris"_s;
+    f.list.caption = u"Sigortalı İşe Giriş Bildirgesi"_s;
+    f.list.title = u"             Sigortalı İşe Giriş Bildirgesi"_s;
+    f.list.toolbar = app::standardToolbar(u"Rapor"_s);
+    // The insurance branch shows as its stored digit, 1 or 2.
+    f.list.columns = {col(u"Personel"_s, u"AdSoyad"_s, 200),
+                      col(u"Firma"_s, u"Firma"_s, 160),
+                      col(u"Belge Mahiyeti"_s, u"BelgeMahiyet"_s, 110),
+                      col(u"İş Baş. Tarihi"_s, u"Is_BasTarih"_s, 110),
+                      col(u"Sigorta Kolu"_s, u"SigortaKolu"_s, 90),
+                      col(u"Kontrol No"_s, u"KontrolNo"_s, 110)};
+    f.listSql = u"SELECT IseGiris.Is_BasTarih, IseGiris.SigortaKolu, IseGiris.KontrolNo, Firma.Firma, Personel.AdSoyad, IseGiris.ID, "
+                "IIF(IseGiris.BelgeMahiyet=1,'İlk',IIF(IseGiris.BelgeMahiyet=2,'Tekrar','')) as BelgeMahiyet FROM Firma RIGHT JOIN "
+                "(Personel RIGHT JOIN IseGiris ON Personel.ID = IseGiris.PersonelID) ON Firma.ID = IseGiris.FirmaID Order BY "
+                "IseGiris.ID Desc"_s;
+    f.sharedDataset = u"IseGiris"_s;
+    f.windowLists = {u"Dm2.IseGirisPer"_s, u"Dm2.IseGirisFirma"_s};
+    f.sideTitle = u"  Seçili İşe Giriş Bildirgesi"_s;
+    f.printEntry = u"İşe Giriş Bildirgesini Görüntüle"_s;
+    f.contextPrintEntry = u"İşe &Giriş Bildirgesini Görüntüle"_s;
+
+    f.recordClass = u"FrmIseGirisKayit"_s;
+    f.recordCaption = u"Sigortalı İşe Giriş Bildirgesi Kayıt"_s;
+    f.recordHeader = u"          Sigortalı İşe Giriş Bildirgesi Bilgileri"_s;
+    f.viewButton = u"Bildirge Görüntüle"_s;
+    f.saveQuestion = u"İşe giriş bildirgesini görüntülemek istermisiniz ?"_s;
+    f.personTarget = 3;
+    f.companyTarget = 0;
+    declarationRules(f, {true, u"Dm2.IseGirisFirma"_s, u"Maas_ES"_s, u"MaasAlmaES"_s});
+    f.printParam = u"IGID"_s;
+    f.listSlot = &data::RuleTargets::iseGirisList;
+    f.personInfoSlot = &data::RuleTargets::iseGirisRecord;
+    return f;
+}
+
+OfficialForm ek7()
+{
+    OfficialForm f;
+    f.key = u"ek7"_s;
+    f.menuCaption = u"SSK Sigortalı Bildirim Belgesi EK-7"_s;
+    f.summaryCode = 8;
+    f.list.windowClass = u"FrmSSKEk7"_s;
+    f.list.caption = u"Sigortalı Bildirim Belgesi [Ek-7]"_s;
+    f.list.title = u"             Sigortalı Bildirim Belgesi"_s;
+    f.list.columns = {col(u"Personel"_s, u"AdSoyad"_s, 200), col(u"Firma"_s, u"Firma"_s, 160),
+                      col(u"Belge Mahiyeti"_s, u"BelgeMahiyet"_s, 110), col(u"İşe Baş. Tarihi"_s, u"Is_BasTarih"_s, 110)};
+    f.listSql = u"SELECT Personel.AdSoyad, Firma.Firma, SSKEK7.Is_BasTarih, SSKEK7.ID, IIF(SSKEK7.BelgeMahiyet=1,'İlk', "
+                "IIF(SSKEK7.BelgeMahiyet=2,'Tekrar','')) as BelgeMahiyet FROM Firma RIGHT JOIN (Personel RIGHT JOIN SSKEK7 ON "
+                "Personel.ID = SSKEK7.PersonelID) ON Firma.ID = SSKEK7.FirmaID Order By SSKEK7.ID Desc"_s;
+    f.sharedDataset = u"SSKEk7"_s;
+    f.windowLists = {u"Dm2.Ek7Per"_s, u"Dm2.Ek7firma"_s};
+    f.sideTitle = u"  Sigortalı Bildirim Belgesi"_s;
+    f.printEntry = u"Sigortalı Bildirim Belgesi Görüntüle"_s;
+    f.contextPrintEntry = u"Sigortalı Bildirim Belgesi &Görüntüle"_s;
+
+    f.recordClass = u"FrmSSKEk7Kayit"_s;
+    f.recordCaption = u"Sigortalı Bildirim Belgesi [Ek-7] Kayıt"_s;
+    f.recordHeader = u"          Sigortalı Bildirim Belgesi"_s;
+    f.viewButton = u"Belge Görüntüle"_s;
+    f.saveQuestion = u"Sigortalı bildirim belgesini görüntülemek istermisiniz ?"_s;
+    f.personTarget = 7;
+    f.companyTarget = 3;
+    declarationRules(f, {false, u"Dm2.Ek7firma"_s, u"Maas_Es"_s, u"MaasAlmaEs"_s});
+    f.printParam = u"Ek7ID"_s;
+    f.listSlot = &data::RuleTargets::ek7List;
+    f.personInfoSlot = &data::RuleTargets::ek7Record;
+    return f;
+}
+
 } // namespace
 
 const QList<OfficialForm>& officialForms()
 {
-    static const QList<OfficialForm> forms = {ek4(), ek5(), ek6()};
+    static const QList<OfficialForm> forms = {ek4(), ek5(), ek6(), ek2(), ek7()};
     return forms;
 }
 

@@ -9,6 +9,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace tirsa::forms {
 
@@ -48,10 +49,12 @@ struct OfficialForm {
     QStringList windowLists;                    // "Dm2.X" lists opened and closed with the list window
     QString sideTitle;
     QList<SideValue> side;
-    QString printEntry;              // "Vizite Kağıdını Görüntüle"
-    bool reportButtonPrints = false; // clicking "&Rapor" itself prints (and keeps the module)
-    bool contextPrintFrees = false;  // the context-menu print frees the module too
-    bool editEmptyStartsRow = false; // "Düzenle" on an empty list starts a new row
+    QString printEntry;                             // "Vizite Kağıdını Görüntüle"
+    QString contextPrintEntry;                      // the context menu's own spelling; empty: "&" + printEntry
+    bool reportButtonPrints = false;                // clicking "&Rapor" itself prints (and keeps the module)
+    bool contextPrintFrees = false;                 // the context-menu print frees the module too
+    bool editEmptyStartsRow = false;                // "Düzenle" on an empty list starts a new row
+    QList<QPair<QString, QVariant>> newRowDefaults; // set before the record window opens on a new row
 
     // --- record window
     QString recordClass;
@@ -62,8 +65,13 @@ struct OfficialForm {
     QList<RecordTab> tabs;
     QStringList timeFields; // typed through the "!99:99;1;_" mask
     int personTarget = -1;  // person-finder target code
-    int companyTarget = -1; // company-finder target code
-    QString statusField;    // premium status ("Sona Erdi"/"Sona Ermedi")
+    int companyTarget = -1; // company-finder target code: a "Firma Bul" button beside FirmaID
+    // A read-only input of the tab tables (not a column of the row) that shows a column of the
+    // chosen person; the dataset's person rule fills it through `personInfoSlot`.
+    QString personInfoField;
+    bool recordPrintFrees = false;  // the record window's prints let the report module go
+    bool viewNeedsSavedRow = false; // the view button does nothing on a row never saved
+    QString statusField;            // premium status ("Sona Erdi"/"Sona Ermedi")
     QString statusDateField;
     StatusRule statusRule = StatusRule::EndedUnlessNotEnded;
     QString nationalityField; // 1 "TC", 2 "Yabancı"
@@ -75,9 +83,10 @@ struct OfficialForm {
     // --- the slots the record rules reach
     data::ListWindowHook* data::RuleTargets::*listSlot = nullptr;
     data::PremiumDaysHook* data::RuleTargets::*recordSlot = nullptr;
+    data::SicilNoHook* data::RuleTargets::*personInfoSlot = nullptr;
 };
 
-// EK-4, EK-5, EK-6.
+// EK-4, EK-5, EK-6, EK-2, EK-7.
 const QList<OfficialForm>& officialForms();
 // By key ("ek4"), list window class or record window class; null when unknown.
 const OfficialForm* officialForm(const QString& name);

@@ -396,6 +396,7 @@ private:
                 p.checked = ruleHolds(value(row, c.checkColumn), it.check.equals);
             } else if (it.kind == ItemKind::Picture) {
                 p.picture = pictureOf(it, c, row);
+                if (p.picture.isNull()) p.text = it.text; // the instruction a stored picture replaces
             }
             height = std::max(height, it.rect.bottom() + m_grow[i] + m_shift[i]);
             p.rect = r;

@@ -24,7 +24,7 @@ struct Report {
 struct PlacedItem {
     Item item;            // the template's item; item.rect is not used here
     QRectF rect;          // on the page, mm from the paper's top-left corner
-    QString text;         // Text: what prints
+    QString text;         // Text: what prints; Picture: its text when there is no picture
     bool checked = false; // CheckBox
     QImage picture;       // Picture: null when there is none or the bytes are no image
     BandKind band = BandKind::MasterData;

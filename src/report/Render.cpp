@@ -87,6 +87,8 @@ void drawItem(QPainter& p, const Scale& s, const PlacedItem& pi)
             size.scale(r.size(), Qt::KeepAspectRatio);
             const QRectF target(r.center().x() - size.width() / 2, r.center().y() - size.height() / 2, size.width(), size.height());
             p.drawImage(target, pi.picture);
+        } else {
+            drawText(p, s, pi);
         }
         break;
     case ItemKind::Rect:

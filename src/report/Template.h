@@ -86,7 +86,8 @@ struct Item {
     CheckRule blankWhen;  // Text: prints nothing while this rule holds (an end date beside "not ended")
     QString pictureField; // Picture from a column's JPEG bytes...
     QString pictureFile;  // ...or from a file
-    QImage image;         // ...or a bitmap kept in the template itself (a form's emblem)
+    QImage image;         // ...or a bitmap kept in the template itself (a form's emblem);
+                          // its `text` prints in the box when there is no picture to show
 
     // Lines run from rect's top-left to its bottom-right corner.
 };

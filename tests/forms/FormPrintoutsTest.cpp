@@ -1,160 +1,13 @@
-#include "forms/FormPrintouts.h"
+#include "FormPrintSupport.h"
 
-#include "data/DatabaseFile.h"
-#include "data/Demo.h"
-#include "db/Database.h"
-#include "report/Layout.h"
-#include "report/Registry.h"
-#include "report/Render.h"
-#include "support/TempDir.h"
-
-#include <QDate>
-#include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
-
-#include <gtest/gtest.h>
-
-#include <set>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 using namespace tirsa;
-
-const QString kSectionD = u"D - BEYAN VE TAAHHÜTLER"_s;
-
-// A program database with demo data, to which each test adds the rows it looks at.
-struct FormDb {
-    TempDir tmp;
-    data::OpenedDatabase opened = data::openProgramDatabase(tmp.file(u"Personel.db"_s));
-    db::Database& db = *opened.db;
-
-    FormDb() { data::fillDemo(db, {6, 0, 3}); }
-
-    qint64 insert(const QString& table, const QVariantMap& values)
-    {
-        QStringList cols, params;
-        for (auto it = values.begin(); it != values.end(); ++it) {
-            cols << it.key();
-            params << u':' + it.key();
-        }
-        db.exec(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(table, cols.join(u','), params.join(u',')), values);
-        return db.lastInsertId();
-    }
-
-    qint64 firm() { return db.scalar(u"SELECT MIN(ID) FROM Firma"_s).toLongLong(); }
-    qint64 country(const QString& name) { return db.scalar(u"SELECT ID FROM Ulke WHERE Ulke=:u"_s, {{u"u"_s, name}}).toLongLong(); }
-
-    // A person of the first company, born in Ankara, with the given values on top.
-    qint64 person(QVariantMap values)
-    {
-        values.insert(u"AdSoyad"_s, values.value(u"AdSoyad"_s, u"Deniz Kaya"_s));
-        values.insert(u"FirmaID"_s, firm());
-        values.insert(u"DogumYeri"_s, 6);
-        return insert(u"Personel"_s, values);
-    }
-
-    void premiumLines(qint64 pid, int count)
-    {
-        db::Database::Transaction tx(db);
-        for (int i = 0; i < count; ++i)
-            insert(u"VizitePuantaj"_s, {{u"PersonelID"_s, pid},
-                                        {u"Yil"_s, 2020 + i / 12},
-                                        {u"Ay"_s, u"Ay %1"_s.arg(i + 1)},
-                                        {u"PrimGunSayi"_s, 30},
-                                        {u"UcretRakam"_s, 7500.0},
-                                        {u"UcretYazi"_s, u"Yedi Bin Beş Yüz TL"_s},
-                                        {u"EkOdeme"_s, 0.0},
-                                        {u"MahkemeEkOdeme"_s, 0.0}});
-        tx.commit();
-    }
-
-    qint64 visit(qint64 pid, QVariantMap values = {})
-    {
-        values.insert(u"PersonelID"_s, pid);
-        values.insert(u"BelgeDuzenTarih"_s, QDate(2026, 3, 2));
-        return insert(u"VizitePer"_s, values);
-    }
-
-    qint64 relative(const QString& table, qint64 pid, QVariantMap values = {})
-    {
-        values.insert(u"PersonelID"_s, pid);
-        values.insert(u"BelgeTarih"_s, QDate(2026, 3, 2));
-        values.insert(u"Yakin_AdSoyad"_s, u"Ece Kaya"_s);
-        return insert(table, values);
-    }
-
-    // One row of each form for person `pid`: the kind name with the row's ID.
-    std::vector<std::pair<const char*, qint64>> oneOfEach(qint64 pid)
-    {
-        return {{"ek4", visit(pid)}, {"ek5", relative(u"ViziteYakin"_s, pid)}, {"ek6", relative(u"YakinSaglik"_s, pid)}};
-    }
-
-    report::Document print(const QString& kind, qint64 id)
-    {
-        auto& registry = report::Registry::instance();
-        forms::registerFormPrintouts(registry);
-        const report::PrintoutDef* def = registry.find(kind);
-        EXPECT_NE(def, nullptr) << kind.toStdString();
-        report::ReportModule module(def->module);
-        return report::layout(module.open(db, *def, {{def->idParam, id}}));
-    }
-};
-
-// Rows of the premium-day table on a page: one per distinct top edge of the table's cells.
-int tableRows(const report::Document& doc, int page)
-{
-    std::set<double> tops;
-    for (const report::PlacedItem& p : doc.pages[size_t(page)].items)
-        if (p.band == report::BandKind::MasterData && p.item.kind == report::ItemKind::Text) tops.insert(p.rect.top());
-    return int(tops.size());
-}
-
-QStringList texts(const report::Document& doc, int page)
-{
-    QStringList out;
-    for (const report::PlacedItem& p : doc.pages[size_t(page)].items)
-        if (p.item.kind == report::ItemKind::Text && !p.text.isEmpty()) out << p.text;
-    return out;
-}
-
-// What prints for a field of the form (the first item bound to it).
-QString printed(const report::Document& doc, const QString& field)
-{
-    for (const report::PlacedItem& p : doc.pages.front().items)
-        if (p.item.kind == report::ItemKind::Text && !p.item.literal && p.item.text.contains(field)) return p.text;
-    ADD_FAILURE() << "no item prints " << field.toStdString();
-    return {};
-}
-
-// The tick boxes that hold a cross, as "Field=Value".
-QStringList crosses(const report::Document& doc)
-{
-    QStringList out;
-    for (const report::PlacedItem& p : doc.pages.front().items)
-        if (p.item.kind == report::ItemKind::CheckBox && p.checked) out << p.item.check.field + u'=' + p.item.check.equals.toString();
-    return out;
-}
-
-QString outDir()
-{
-    const QString dir = qEnvironmentVariable("TIRSA_TEST_BINARY_DIR", QDir::tempPath()) + u"/forms-output"_s;
-    QDir().mkpath(dir);
-    return dir;
-}
-
-QString pdftotext(const QString& pdf, int page)
-{
-    QProcess p;
-    p.start(u"pdftotext"_s, {u"-f"_s, QString::number(page), u"-l"_s, QString::number(page), u"-layout"_s, pdf, u"-"_s});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-bool havePdftotext() { return !QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty(); }
+using namespace tirsa::forms::test;
 
 TEST(FormPrintouts, RegisteredInReport1WithTheirTemplateAndKey)
 {
@@ -166,9 +19,9 @@ TEST(FormPrintouts, RegisteredInReport1WithTheirTemplateAndKey)
         const char* param;
         const char* code;
     } cases[] = {
-        {"ek4", "Calisan_Vizite", "VPID", "07.0500.075.01"},
-        {"ek5", "Yakin_Vizite", "VYID", "07.1000.023.01"},
-        {"ek6", "YakinSaglik", "YSID", "07.1000.026.01"},
+        {"ek4", "Calisan_Vizite", "VPID", "07.0500.075.01"}, {"ek5", "Yakin_Vizite", "VYID", "07.1000.023.01"},
+        {"ek6", "YakinSaglik", "YSID", "07.1000.026.01"},    {"ek2", "Ise_Giris", "IGID", "07.0500.047.00"},
+        {"ek7", "Ise_GirisEK7", "Ek7ID", "07.1000.001.00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -188,7 +41,7 @@ TEST(FormPrintouts, RegisteredInReport1WithTheirTemplateAndKey)
     }
 }
 
-// Every demo form of the three kinds fills its template on one page, from the real print queries.
+// Every demo form of the five kinds fills its template on one page, from the real print queries.
 TEST(FormPrintouts, DemoFormsPrintOnOnePageWithTheirValues)
 {
     FormDb f;
@@ -196,7 +49,12 @@ TEST(FormPrintouts, DemoFormsPrintOnOnePageWithTheirValues)
         const char* kind;
         const char* table;
         const char* annex;
-    } cases[] = {{"ek4", "VizitePer", "EK : 4"}, {"ek5", "ViziteYakin", "EK : 5"}, {"ek6", "YakinSaglik", "EK : 6"}};
+        const char* name; // the person's column the form prints
+    } cases[] = {{"ek4", "VizitePer", "EK : 4", "AdSoyad"},
+                 {"ek5", "ViziteYakin", "EK : 5", "AdSoyad"},
+                 {"ek6", "YakinSaglik", "EK : 6", "AdSoyad"},
+                 {"ek2", "IseGiris", "EK-2", "Soyadi"},
+                 {"ek7", "SSKEK7", "EK-7", "Soyadi"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         const db::ResultSet ids = f.db.query(u"SELECT ID, PersonelID FROM %1"_s.arg(QString::fromLatin1(c.table)));
@@ -206,8 +64,9 @@ TEST(FormPrintouts, DemoFormsPrintOnOnePageWithTheirValues)
             ASSERT_EQ(doc.pages.size(), 1u);
             const QStringList t = texts(doc, 0);
             EXPECT_TRUE(t.contains(QString::fromLatin1(c.annex)));
-            EXPECT_TRUE(t.contains(kSectionD));
-            const QString name = f.db.scalar(u"SELECT AdSoyad FROM Personel WHERE ID=:id"_s, {{u"id"_s, row[1]}}).toString();
+            EXPECT_TRUE(t.contains(sectionDOf(QString::fromLatin1(c.kind))));
+            const QString name =
+                f.db.scalar(u"SELECT %1 FROM Personel WHERE ID=:id"_s.arg(QLatin1String(c.name)), {{u"id"_s, row[1]}}).toString();
             EXPECT_TRUE(t.contains(name)) << name.toStdString();
             int emblems = 0;
             for (const report::PlacedItem& p : doc.pages.front().items)
@@ -377,7 +236,8 @@ TEST(FormPrintouts, AccidentValuesPrintEmptyWithoutData)
     }
 }
 
-// A form whose person is gone, or no form at all, prints the fixed texts only.
+// A form whose person is gone, or no form at all, prints the fixed texts only (a declaration
+// without a company: see DeclarationWithoutCompanyPrintsFixedTextsOnly).
 TEST(FormPrintouts, FormWithoutPersonPrintsFixedTextsOnly)
 {
     FormDb f;
@@ -392,6 +252,8 @@ TEST(FormPrintouts, FormWithoutPersonPrintsFixedTextsOnly)
         {"ek5", f.relative(u"ViziteYakin"_s, pid, {{u"Yakin_Derece"_s, 1}}), "07.1000.023.01"},
         {"ek6", f.relative(u"YakinSaglik"_s, pid, {{u"Yakin_Derece"_s, 1}}), "07.1000.026.01"},
         {"ek4", 999999, "07.0500.075.01"},
+        {"ek2", f.declaration(u"ek2"_s, pid, {{u"BelgeMahiyet"_s, 1}}), "07.0500.047.00"},
+        {"ek7", f.declaration(u"ek7"_s, pid, {{u"BelgeMahiyet"_s, 1}}), "07.1000.001.00"},
     };
     f.db.exec(u"DELETE FROM Personel WHERE ID=:id"_s, {{u"id"_s, pid}});
     for (const auto& c : cases) {
@@ -407,7 +269,7 @@ TEST(FormPrintouts, FormWithoutPersonPrintsFixedTextsOnly)
             if (p.text == QString::fromLatin1(c.code)) code = true;
         }
         EXPECT_TRUE(code);
-        EXPECT_TRUE(texts(doc, 0).contains(kSectionD));
+        EXPECT_TRUE(texts(doc, 0).contains(sectionDOf(QString::fromLatin1(c.kind))));
     }
 }
 

@@ -21,6 +21,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -72,6 +73,17 @@ struct Program : app::test::ProgramFixture {
         return app::WindowRegistry::instance().window<FrmOfficialList>(windowClass);
     }
 };
+
+// Types as a keyboard would, Turkish letters included.
+inline void typeInto(QWidget* input, const QString& text)
+{
+    for (const QChar ch : text) {
+        if (ch.unicode() < 0x80)
+            QTest::keyClick(input, ch.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, input, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
 
 // Runs `inside` once the record window of `recordClass` is up (the call that opens it returns
 // only when it closes); the window is closed with "Kapat" afterwards if `inside` left it open.
