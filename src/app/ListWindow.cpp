@@ -95,7 +95,7 @@ ListWindow::ListWindow(const ListWindowDef& def, db::Dataset* list, QWidget* par
         btn->setIcon(commandIcon(b.command));
         btn->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         btn->setAutoRaise(true);
-        if (b.command == ListCommand::Report) {
+        if (b.command == ListCommand::Report && !def.reportPrintsAtOnce) {
             btn->setMenu(m_reportMenu);
             btn->setPopupMode(QToolButton::InstantPopup);
         } else {
@@ -271,7 +271,11 @@ void ListWindow::runCommand(ListCommand command)
     case ListCommand::Edit: editRecord(); break;
     case ListCommand::Delete: deleteRecord(); break;
     case ListCommand::Report:
-        if (auto* b = toolButton(ListCommand::Report)) b->showMenu();
+        if (m_def.reportPrintsAtOnce) {
+            if (!m_reportMenu->actions().isEmpty()) m_reportMenu->actions().first()->trigger();
+        } else if (auto* b = toolButton(ListCommand::Report)) {
+            b->showMenu();
+        }
         break;
     case ListCommand::Close: closeWindow(this); break;
     }
@@ -341,7 +345,12 @@ QList<QLabel*> ListWindow::addSidePanel(const QString& objectName, const QString
     hints->setFrameShape(QFrame::StyledPanel);
     sl->addWidget(hints);
     side->setMinimumWidth(width);
+    placeBesideGrid(side, width);
+    return values;
+}
 
+void ListWindow::placeBesideGrid(QWidget* side, int width)
+{
     auto* layout = qobject_cast<QVBoxLayout*>(this->layout());
     auto* split = new QSplitter(Qt::Horizontal, this);
     layout->removeWidget(grid());
@@ -350,7 +359,6 @@ QList<QLabel*> ListWindow::addSidePanel(const QString& objectName, const QString
     split->setStretchFactor(1, 1);
     split->setSizes({width + 10, 1000});
     layout->addWidget(split, 1);
-    return values;
 }
 
 } // namespace tirsa::app

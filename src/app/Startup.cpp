@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "DlgAracUyari.h"
 #include "FrmMain.h"
 #include "FrmUserX.h"
 #include "Messages.h"
@@ -22,7 +23,7 @@ namespace {
 
 // What follows a successful login, before the user gets the menu: the background check for a
 // newer build and the warnings about vehicles falling due are started from here.
-void afterLogin(FrmMain& main) { Q_UNUSED(main); }
+void afterLogin(FrmMain& main) { queueVehicleWarnings(&main); }
 
 } // namespace
 
