@@ -241,6 +241,7 @@ QList<ControlListDef> makeLists()
         d.reportTitle = u"Pasaport Kontrol Formu Raporu"_s;
         d.makeTemplate = passportTemplate;
         d.opensPerson = true;
+        d.window.doubleClickEdits = true;
         lists << d;
     }
     {
@@ -258,6 +259,7 @@ QList<ControlListDef> makeLists()
         d.reportTitle = u"Vize Kontrol Formu Raporu"_s;
         d.makeTemplate = visaTemplate;
         d.opensPerson = true;
+        d.window.doubleClickEdits = true;
         lists << d;
     }
     {

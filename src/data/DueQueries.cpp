@@ -9,10 +9,13 @@ namespace tirsa::data {
 namespace {
 
 // Vehicles are listed whatever their company, as the start-up warnings list them; a person's
-// company is the one of the person's row.
+// company is the one of the person's row. SQLite takes a compound column's declared type from the
+// last part, so the visas come last: Tarih keeps the kind Date and shows as a date.
 const char16_t* const kDueListSql =
     u"Select D.*, Cast(D.Tarih As Integer) - :Bugun as KalanGun From ("
-    u" Select 1 as Sira, 'trafik' as Kod, 'Trafik sigortası' as Tur, A.TrafikSig as Tarih, A.PlakaNo as Ad, F.Firma as Firma"
+    u" Select 8 as Sira, 'maas' as Kod, 'Maaş günü' as Tur, :Bugun as Tarih, P.AdSoyad as Ad, F.Firma as Firma"
+    u" From Personel P Left Join Firma F On F.ID = P.FirmaID Where P.MaasGun Between :GunAlt and :GunUst"
+    u" Union All Select 1, 'trafik', 'Trafik sigortası', A.TrafikSig, A.PlakaNo, F.Firma"
     u" From Araclar A Left Join Firma F On F.ID = A.FirmaID Where A.TrafikSig <= :Son"
     u" Union All Select 2, 'kasko', 'Kasko sigortası', A.KaskoSig, A.PlakaNo, F.Firma"
     u" From Araclar A Left Join Firma F On F.ID = A.FirmaID Where A.KaskoSig <= :Son"
@@ -27,8 +30,6 @@ const char16_t* const kDueListSql =
     u" Union All Select 7, 'vize', 'Vize' || IfNull(' (' || U.Ulke || ')', ''), V.VizeBitTarih, P.AdSoyad, F.Firma"
     u" From Vize V Inner Join Personel P On P.ID = V.PersonelID Left Join Ulke U On U.ID = V.UlkeID"
     u" Left Join Firma F On F.ID = P.FirmaID Where V.VizeBitTarih <= :Son"
-    u" Union All Select 8, 'maas', 'Maaş günü', :Bugun, P.AdSoyad, F.Firma"
-    u" From Personel P Left Join Firma F On F.ID = P.FirmaID Where P.MaasGun Between :GunAlt and :GunUst"
     u") D Order By D.Tarih, D.Sira, D.Ad";
 
 qint64 dayNumber(const QDate& d) { return qint64(db::JetDate::fromDate(d)); }
