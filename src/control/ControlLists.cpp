@@ -290,7 +290,7 @@ QList<ControlListDef> makeLists()
         ControlListDef d;
         d.key = QString::fromLatin1(kYaklasanlar);
         d.window = window("FrmYaklasanlar", u"Yaklaşan Tarihler"_s, app::IconKind::DueDates,
-                          {col(u"Tür"_s, u"Tur"_s, 190), col(u"Tarih"_s, u"Tarih"_s, 90),
+                          {col(u"Tür"_s, u"Tur"_s, 260), col(u"Tarih"_s, u"Tarih"_s, 90),
                            app::defs::col(u"Kalan Gün"_s, u"KalanGun"_s, 75).right(), col(u"Personel / Plaka"_s, u"Ad"_s, 190),
                            col(u"Firma"_s, u"Firma"_s, 190)});
         d.window.toolbar = {{ListCommand::Close, u"&Kapat"_s, u"İptal"_s}};

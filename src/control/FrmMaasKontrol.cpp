@@ -52,6 +52,7 @@ FrmMaasKontrol::FrmMaasKontrol(const ControlListDef& list, db::Database& db, QWi
     m_year->setObjectName(u"seYil"_s);
     m_year->setRange(1990, 2500);
     m_year->setAlignment(Qt::AlignRight);
+    m_year->setMaximumWidth(m_year->fontMetrics().horizontalAdvance(u"00000"_s) + 40);
     auto* monthCaption = new QLabel(u"Ay"_s, panel);
     monthCaption->setBuddy(m_month);
     auto* yearCaption = new QLabel(u"Yıl"_s, panel);
@@ -66,7 +67,7 @@ FrmMaasKontrol::FrmMaasKontrol(const ControlListDef& list, db::Database& db, QWi
     inputs->addWidget(m_month, 2, 1);
     inputs->addWidget(yearCaption, 2, 2);
     inputs->addWidget(m_year, 2, 3);
-    inputs->setColumnStretch(3, 1);
+    inputs->setColumnStretch(4, 1);
     panelBody()->addLayout(inputs);
 
     {
