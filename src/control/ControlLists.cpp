@@ -205,6 +205,25 @@ app::ListWindowDef window(const char* cls, const QString& caption, app::IconKind
     return w;
 }
 
+// A list chosen by one criterion of its radio group ("Kriter"); a list of persons opens the
+// person's record from a row.
+ControlListDef criterionList(const char* key, const app::ListWindowDef& window, const QStringList& criteria, const QString& sql,
+                             const QString& reportTitle, report::Template (*makeTemplate)(), bool opensPerson)
+{
+    ControlListDef d;
+    d.key = QString::fromLatin1(key);
+    d.window = window;
+    d.window.doubleClickEdits = opensPerson;
+    d.criteria = criteria;
+    d.sql = sql;
+    d.choices = {u"Kriter"_s, u"Bugun"_s};
+    d.prepare = criterionChoice(int(criteria.size()));
+    d.reportTitle = reportTitle;
+    d.makeTemplate = makeTemplate;
+    d.opensPerson = opensPerson;
+    return d;
+}
+
 QList<ControlListDef> makeLists()
 {
     QList<ControlListDef> lists;
@@ -225,67 +244,35 @@ QList<ControlListDef> makeLists()
         d.makeTemplate = payTemplate;
         lists << d;
     }
-    {
-        ControlListDef d;
-        d.key = QString::fromLatin1(kPasaportKontrol);
-        d.window =
-            window("FrmPasKontrol", u"Pasaport Kontrol Formu"_s, app::IconKind::Passport,
-                   {col(u"Personel"_s, u"AdSoyad"_s, 180), col(u"Firma"_s, u"Firma"_s, 160),
-                    col(u"Pasaport Seri No"_s, u"PasaportSeriNo"_s, 120), col(u"Pasaportun Alındığı Yer"_s, u"PasaportAlinanYer"_s, 190),
-                    col(u"Pasaport Temdit Tarihi"_s, u"PasaportTemditTarih"_s, 140)});
-        d.criteria = {u"Süresi dolan pasaportlar"_s, u"30 gün içinde süresi dolacak pasaportlar"_s,
-                      u"Süresinin dolmasına 30 günden fazla olan pasaportlar"_s, u"Tüm pasaportlar"_s};
-        d.sql = data::passportCheckSql();
-        d.choices = {u"Kriter"_s, u"Bugun"_s};
-        d.prepare = criterionChoice(data::kPassportCriteria);
-        d.reportTitle = u"Pasaport Kontrol Formu Raporu"_s;
-        d.makeTemplate = passportTemplate;
-        d.opensPerson = true;
-        d.window.doubleClickEdits = true;
-        lists << d;
-    }
-    {
-        ControlListDef d;
-        d.key = QString::fromLatin1(kVizeKontrol);
-        d.window = window("FrmVizeKontrol", u"Vize Kontrol Formu"_s, app::IconKind::Visa,
-                          {col(u"Personel"_s, u"AdSoyad"_s, 180), col(u"Firma"_s, u"Firma"_s, 160),
-                           col(u"Vize Başlangıç Tarihi"_s, u"VizeBasTarih"_s, 130), col(u"Vize Bitiş Tarihi"_s, u"VizeBitTarih"_s, 120),
-                           col(u"Ülke"_s, u"Ulke"_s, 150)});
-        d.criteria = {u"Süresi dolan vizeler"_s, u"30 gün içinde süresi dolacak vizeler"_s,
-                      u"Süresinin dolmasına 30 günden fazla olan vizeler"_s, u"Tüm vizeler"_s};
-        d.sql = data::visaCheckSql();
-        d.choices = {u"Kriter"_s, u"Bugun"_s};
-        d.prepare = criterionChoice(data::kVisaCriteria);
-        d.reportTitle = u"Vize Kontrol Formu Raporu"_s;
-        d.makeTemplate = visaTemplate;
-        d.opensPerson = true;
-        d.window.doubleClickEdits = true;
-        lists << d;
-    }
-    {
-        ControlListDef d;
-        d.key = QString::fromLatin1(kAracKontrol);
-        d.window = window("FrmAracKontrol", u"Araç Kontrol Formu"_s, app::IconKind::VehicleCheck,
-                          {col(u"Firma"_s, u"Firma"_s, 160), col(u"Plaka No"_s, u"PlakaNo"_s, 90), col(u"Araç No"_s, u"AracNo"_s, 60),
-                           col(u"Marka"_s, u"Marka"_s, 100), col(u"Model"_s, u"Model"_s, 100), col(u"Model Yılı"_s, u"ModelYili"_s, 70),
-                           col(u"Trafik Sig."_s, u"TrafikSig"_s, 85), col(u"Kasko Sig."_s, u"KaskoSig"_s, 85),
-                           col(u"Muayene"_s, u"Muayene"_s, 85), col(u"Çevre Pulu"_s, u"CevrePulu"_s, 85)});
-        d.criteria = {u"Süresi Dolan Trafik Sigortaları"_s,
-                      u"Süresi 30 Gün İçinde Dolacak Trafik Sigortaları"_s,
-                      u"Süresi Dolan Kasko Sigortaları"_s,
-                      u"Süresi 30 Gün İçinde Dolacak Kasko Sigortaları"_s,
-                      u"Süresi Dolan Araç Muayeneleri"_s,
-                      u"Süresi 30 Gün İçinde Dolacak Araç Muayeneleri"_s,
-                      u"Süresi Dolan Çevre Pulları"_s,
-                      u"Süresi 30 Gün İçinde Dolacak Çevre Pulları"_s,
-                      u"Tüm Araçlar"_s};
-        d.sql = data::vehicleCheckSql();
-        d.choices = {u"Kriter"_s, u"Bugun"_s};
-        d.prepare = criterionChoice(data::kVehicleCriteria);
-        d.reportTitle = u"Araç Kontrol Formu Raporu"_s;
-        d.makeTemplate = vehicleTemplate;
-        lists << d;
-    }
+    lists << criterionList(
+        kPasaportKontrol,
+        window("FrmPasKontrol", u"Pasaport Kontrol Formu"_s, app::IconKind::Passport,
+               {col(u"Personel"_s, u"AdSoyad"_s, 180), col(u"Firma"_s, u"Firma"_s, 160),
+                col(u"Pasaport Seri No"_s, u"PasaportSeriNo"_s, 120), col(u"Pasaportun Alındığı Yer"_s, u"PasaportAlinanYer"_s, 190),
+                col(u"Pasaport Temdit Tarihi"_s, u"PasaportTemditTarih"_s, 140)}),
+        {u"Süresi dolan pasaportlar"_s, u"30 gün içinde süresi dolacak pasaportlar"_s,
+         u"Süresinin dolmasına 30 günden fazla olan pasaportlar"_s, u"Tüm pasaportlar"_s},
+        data::passportCheckSql(), u"Pasaport Kontrol Formu Raporu"_s, passportTemplate, true);
+    lists << criterionList(kVizeKontrol,
+                           window("FrmVizeKontrol", u"Vize Kontrol Formu"_s, app::IconKind::Visa,
+                                  {col(u"Personel"_s, u"AdSoyad"_s, 180), col(u"Firma"_s, u"Firma"_s, 160),
+                                   col(u"Vize Başlangıç Tarihi"_s, u"VizeBasTarih"_s, 130),
+                                   col(u"Vize Bitiş Tarihi"_s, u"VizeBitTarih"_s, 120), col(u"Ülke"_s, u"Ulke"_s, 150)}),
+                           {u"Süresi dolan vizeler"_s, u"30 gün içinde süresi dolacak vizeler"_s,
+                            u"Süresinin dolmasına 30 günden fazla olan vizeler"_s, u"Tüm vizeler"_s},
+                           data::visaCheckSql(), u"Vize Kontrol Formu Raporu"_s, visaTemplate, true);
+    lists << criterionList(
+        kAracKontrol,
+        window("FrmAracKontrol", u"Araç Kontrol Formu"_s, app::IconKind::VehicleCheck,
+               {col(u"Firma"_s, u"Firma"_s, 160), col(u"Plaka No"_s, u"PlakaNo"_s, 90), col(u"Araç No"_s, u"AracNo"_s, 60),
+                col(u"Marka"_s, u"Marka"_s, 100), col(u"Model"_s, u"Model"_s, 100), col(u"Model Yılı"_s, u"ModelYili"_s, 70),
+                col(u"Trafik Sig."_s, u"TrafikSig"_s, 85), col(u"Kasko Sig."_s, u"KaskoSig"_s, 85), col(u"Muayene"_s, u"Muayene"_s, 85),
+                col(u"Çevre Pulu"_s, u"CevrePulu"_s, 85)}),
+        {u"Süresi Dolan Trafik Sigortaları"_s, u"Süresi 30 Gün İçinde Dolacak Trafik Sigortaları"_s, u"Süresi Dolan Kasko Sigortaları"_s,
+         u"Süresi 30 Gün İçinde Dolacak Kasko Sigortaları"_s, u"Süresi Dolan Araç Muayeneleri"_s,
+         u"Süresi 30 Gün İçinde Dolacak Araç Muayeneleri"_s, u"Süresi Dolan Çevre Pulları"_s,
+         u"Süresi 30 Gün İçinde Dolacak Çevre Pulları"_s, u"Tüm Araçlar"_s},
+        data::vehicleCheckSql(), u"Araç Kontrol Formu Raporu"_s, vehicleTemplate, false);
     {
         ControlListDef d;
         d.key = QString::fromLatin1(kYaklasanlar);

@@ -68,27 +68,26 @@ public:
         return insert(u"Araclar"_s, more);
     }
 
-    void earning(qint64 person, int month, int year, double amount)
-    {
-        insert(u"PerMaas"_s, {{u"PersonelID"_s, person},
-                              {u"MaasDonemAy"_s, month},
-                              {u"MaasDonemYil"_s, year},
-                              {u"MaasTur"_s, u"Maaş"_s},
-                              {u"Maas"_s, amount},
-                              {u"AUTOTarih"_s, QDate(year, month, 1)}});
-    }
+    void earning(qint64 person, int month, int year, double amount) { salaryLine(u"PerMaas"_s, u"Maas"_s, person, month, year, amount); }
 
     void deduction(qint64 person, int month, int year, double amount)
     {
-        insert(u"PerMaasKesinti"_s, {{u"PersonelID"_s, person},
-                                     {u"KesDonemAy"_s, month},
-                                     {u"KesDonemYil"_s, year},
-                                     {u"KesTur"_s, u"Avans"_s},
-                                     {u"Kesinti"_s, amount},
-                                     {u"AUTOTarih"_s, QDate(year, month, 1)}});
+        salaryLine(u"PerMaasKesinti"_s, u"Kes"_s, person, month, year, amount);
     }
 
 private:
+    // A line of a pay period: PerMaas (Maas...) or PerMaasKesinti (Kes...), with its period's first day.
+    void salaryLine(const QString& table, const QString& prefix, qint64 person, int month, int year, double amount)
+    {
+        const bool earning = prefix == u"Maas";
+        insert(table, {{u"PersonelID"_s, person},
+                       {prefix + u"DonemAy"_s, month},
+                       {prefix + u"DonemYil"_s, year},
+                       {earning ? u"MaasTur"_s : u"KesTur"_s, earning ? u"Maaş"_s : u"Avans"_s},
+                       {earning ? u"Maas"_s : u"Kesinti"_s, amount},
+                       {u"AUTOTarih"_s, QDate(year, month, 1)}});
+    }
+
     db::Database* m_db;
 };
 

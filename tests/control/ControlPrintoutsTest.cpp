@@ -4,9 +4,7 @@
 #include "db/DbError.h"
 #include "report/Registry.h"
 #include "report/Render.h"
-
-#include <QProcess>
-#include <QStandardPaths>
+#include "report/ReportFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +15,7 @@ using control::test::Store;
 
 namespace {
 
-bool havePdftotext() { return !QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty(); }
+using reporttest::havePdftotext;
 
 // The printout of `kind` with `choices`, written to PDF and read back as text.
 QString printed(Store& s, const char* kind, const db::Params& choices, int* pages = nullptr)
@@ -28,10 +26,7 @@ QString printed(Store& s, const char* kind, const db::Params& choices, int* page
     if (pages) *pages = int(doc.pages.size());
     const QString pdf = s.dir.file(QString::fromLatin1(kind) + u".pdf"_s);
     report::writePdf(doc, pdf);
-    QProcess p;
-    p.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return reporttest::pdftotext(pdf);
 }
 
 // The printed line holding `label`, blanks squeezed.
