@@ -248,7 +248,7 @@ QList<ControlListDef> makeLists()
         kPasaportKontrol,
         window("FrmPasKontrol", u"Pasaport Kontrol Formu"_s, app::IconKind::Passport,
                {col(u"Personel"_s, u"AdSoyad"_s, 180), col(u"Firma"_s, u"Firma"_s, 160),
-                col(u"Pasaport Seri No"_s, u"PasaportSeriNo"_s, 120), col(u"Pasaportun Alındığı Yer"_s, u"PasaportAlinanYer"_s, 190),
+                col(u"Pasaport Seri No"_s, u"PasaportSeriNo"_s, 120), col(u"Pasaportun Alındığı Yer"_s, u"PasaportAlinanYer"_s, 230),
                 col(u"Pasaport Temdit Tarihi"_s, u"PasaportTemditTarih"_s, 140)}),
         {u"Süresi dolan pasaportlar"_s, u"30 gün içinde süresi dolacak pasaportlar"_s,
          u"Süresinin dolmasına 30 günden fazla olan pasaportlar"_s, u"Tüm pasaportlar"_s},
