@@ -17,6 +17,9 @@ KeyBindings keyBindings(const QString& windowClass)
             t.insert(QString::fromLatin1(cls), standard);
         t.insert(u"FrmPersonel"_s, KeyBindings{true, true, true, true, false, true});
         t.insert(u"FrmViziteYakin"_s, KeyBindings{true, false, true, true, true, false});
+        // The passport and visa control lists open the listed person's record with Enter.
+        for (const char* cls : {"FrmPasKontrol", "FrmVizeKontrol"})
+            t.insert(QString::fromLatin1(cls), KeyBindings{true, true, true, false, false, false});
         // Escape closes and is swallowed.
         for (const char* cls : {"FrmServis", "DlgKamera"})
             t.insert(QString::fromLatin1(cls), KeyBindings{true, false, true, false, false, true});

@@ -120,7 +120,7 @@ ListWindow::ListWindow(const ListWindowDef& def, db::Dataset* list, QWidget* par
             static const char* const names[] = {"btnIlk", "btnOnceki", "btnSonraki", "btnSon"};
             btn->setObjectName(QString::fromLatin1(names[int(b.command) - int(ListCommand::First)]));
         }
-        if (b.command == ListCommand::Report) {
+        if (b.command == ListCommand::Report && !def.reportPrintsAtOnce) {
             btn->setMenu(m_reportMenu);
             btn->setPopupMode(QToolButton::InstantPopup);
         } else {
@@ -313,7 +313,11 @@ void ListWindow::runCommand(ListCommand command)
     case ListCommand::Edit: editRecord(); break;
     case ListCommand::Delete: deleteRecord(); break;
     case ListCommand::Report:
-        if (auto* b = toolButton(ListCommand::Report)) b->showMenu();
+        if (m_def.reportPrintsAtOnce) {
+            if (!m_reportMenu->actions().isEmpty()) m_reportMenu->actions().first()->trigger();
+        } else if (auto* b = toolButton(ListCommand::Report)) {
+            b->showMenu();
+        }
         break;
     case ListCommand::Close: closeWindow(this); break;
     case ListCommand::First:
@@ -403,7 +407,12 @@ QList<QLabel*> ListWindow::addSidePanel(const QString& objectName, const QString
     hints->setFrameShape(QFrame::StyledPanel);
     sl->addWidget(hints);
     side->setMinimumWidth(width);
+    placeBesideGrid(side, width);
+    return values;
+}
 
+void ListWindow::placeBesideGrid(QWidget* side, int width)
+{
     auto* layout = qobject_cast<QVBoxLayout*>(this->layout());
     auto* split = new QSplitter(Qt::Horizontal, this);
     layout->removeWidget(grid());
@@ -412,7 +421,6 @@ QList<QLabel*> ListWindow::addSidePanel(const QString& objectName, const QString
     split->setStretchFactor(1, 1);
     split->setSizes({width + 10, 1000});
     layout->addWidget(split, 1);
-    return values;
 }
 
 } // namespace tirsa::app

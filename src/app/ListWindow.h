@@ -57,8 +57,9 @@ struct ListWindowDef {
     IconKind icon = IconKind::Navigator;
     QList<ToolbarButton> toolbar = standardToolbar();
     bool wheelToArrows = true;
-    bool groupStatistics = false; // the grid's "Grup İstatistik" tab
-    bool doubleClickEdits = true; // double-click on a row = "&Düzenle"
+    bool groupStatistics = false;    // the grid's "Grup İstatistik" tab
+    bool doubleClickEdits = true;    // double-click on a row = "&Düzenle"
+    bool reportPrintsAtOnce = false; // the report button runs the window's first printout, no drop-down
     QList<listview::ListColumn> columns;
     QList<listview::GroupSummary> summaries;
 };
@@ -114,6 +115,8 @@ protected:
     // one when empty). Returns the value labels.
     QList<QLabel*> addSidePanel(const QString& objectName, const QString& title, const QStringList& captions, QWidget* top = nullptr,
                                 int width = 270, const QString& hints = {});
+    // Puts `side` left of the grid, beside a splitter, `width` wide at first.
+    void placeBesideGrid(QWidget* side, int width);
 
 private:
     void syncShared();

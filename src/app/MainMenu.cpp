@@ -38,6 +38,8 @@ const QList<MainMenuEntry>& mainMenuTable()
         {"Kontrol Formları", "Vize Kontrol Formu", "FrmVizeKontrol", "Vize Kontrol Formu", Child, I::Visa},
         {"Kontrol Formları", {}, {}, {}, Separator, {}},
         {"Kontrol Formları", "Araç Kontrol Formu", "FrmAracKontrol", "Araç Kontrol Formu", Child, I::VehicleCheck},
+        {"Kontrol Formları", {}, {}, {}, Separator, {}},
+        {"Kontrol Formları", "Yaklaşan Tarihler", "FrmYaklasanlar", "Yaklaşan Tarihler", Child, I::DueDates},
 
         {"Grafikler", {}, "FrmGrafik", "Grafikler", Child, I::Chart},
 

@@ -28,6 +28,7 @@ QString iconName(IconKind kind)
     case IconKind::Passport: return u"passport"_s;
     case IconKind::Visa: return u"visa"_s;
     case IconKind::VehicleCheck: return u"vehicle-check"_s;
+    case IconKind::DueDates: return u"due-dates"_s;
     case IconKind::Chart: return u"chart"_s;
     case IconKind::About: return u"about"_s;
     }

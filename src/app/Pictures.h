@@ -20,6 +20,7 @@ enum class IconKind {
     Passport,
     Visa,
     VehicleCheck,
+    DueDates,
     Chart,
     About,
 };

@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "DlgAracUyari.h"
 #include "FrmMain.h"
 #include "FrmUserX.h"
 #include "Messages.h"
@@ -23,7 +24,12 @@ namespace {
 
 // What follows a successful login, before the user gets the menu: the background check for a
 // newer build and the warnings about vehicles falling due are started from here.
-void afterLogin(FrmMain& main) { startUpdateCheck(&main); }
+void afterLogin(FrmMain& main)
+{
+    // The warnings wait for the event loop, so the update check never waits for them.
+    queueVehicleWarnings(&main);
+    startUpdateCheck(&main);
+}
 
 } // namespace
 

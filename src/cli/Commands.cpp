@@ -2,8 +2,10 @@
 
 #include "app/Startup.h"
 #include "cli/BackupCommand.h"
+#include "cli/DueCommand.h"
 #include "cli/ExportCommand.h"
 #include "cli/PrintCommand.h"
+#include "control/ControlWindows.h"
 #include "data/AppSettings.h"
 #include "data/DatabaseFile.h"
 #include "data/Demo.h"
@@ -35,6 +37,7 @@ const char* const kUsage = "Kullanım:\n"
                            "  tirsa export LİSTE --format xlsx|txt|html|xml --out DOSYA   bir listeyi dışa aktarır\n"
                            "  tirsa print TÜR [--id N] [--param AD=DEĞER]... --pdf DOSYA  bir çıktıyı PDF'e yazar (--list: türler)\n"
                            "  tirsa backup [--database DOSYA] [--to KLASÖR]   günün yedeğini alır, yazılan dosyayı yazdırır\n"
+                           "  tirsa due [--days N] [--format txt|json]      süresi dolan ya da N gün içinde dolacakları yazar\n"
                            "Veritabanı: --database, yoksa TIRSA_DATABASE, yoksa ~/.local/share/tirsa/Personel.db\n";
 
 struct Options {
@@ -190,10 +193,10 @@ QVariant parseParamValue(const QString& text)
 
 int runCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 {
-    // print and export take options of their own; --database may stand anywhere.
+    // print, export and due take options of their own; --database may stand anywhere.
     const QString command = commandWord(args);
     if (command == u"backup") return runBackup(args, out, err);
-    if (command == u"print" || command == u"export") {
+    if (command == u"print" || command == u"export" || command == u"due") {
         QStringList rest = args;
         QString database;
         for (int i = 0; i < rest.size(); ++i) {
@@ -206,6 +209,7 @@ int runCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         rest.removeOne(command);
         try {
             const QString path = data::resolveDatabasePath(database);
+            if (command == u"due") return runDue(rest, path, out, err);
             return command == u"print" ? runPrint(rest, path, out, err) : runExport(rest, path, out, err);
         } catch (const db::DbError& e) {
             err << e.message() << '\n';
@@ -245,6 +249,7 @@ int run(int argc, char** argv)
         vehicles::registerVehicleWindows();
         forms::registerFormWindows();
         settings::registerSettingsWindows();
+        control::registerControlWindows();
         return app::runDesktop(app, data::resolveDatabasePath(o.database));
     }
     // Rendering a printout needs fonts, so a GUI application; headless it draws offscreen.

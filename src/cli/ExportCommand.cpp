@@ -2,7 +2,10 @@
 
 #include "CommandOptions.h"
 
+#include "Commands.h"
+
 #include "app/ProgramWindows.h"
+#include "control/ControlLists.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "listview/ListExport.h"
@@ -18,13 +21,16 @@ int runExport(const QStringList& args, const QString& databasePath, QTextStream&
 {
     app::registerProgramWindows();
     vehicles::registerVehicleLists();
+    control::registerControlExports();
     const auto& registry = listview::ListRegistry::instance();
 
     const QString usage =
-        u"Kullanım: tirsa export LİSTE --format xlsx|txt|html|xml --out DOSYA\nListeler: %1\n"_s.arg(registry.names().join(u", "_s));
+        u"Kullanım: tirsa export LİSTE --format xlsx|txt|html|xml --out DOSYA [--param AD=DEĞER]...\nListeler: %1\n"_s.arg(
+            registry.names().join(u", "_s));
     CommandOptions options({
         {u"format"_s, u"BİÇİM"_s, u"--format için bir değer gerekli"_s},
         {u"out"_s, u"DOSYA"_s, u"--out için bir dosya adı gerekli"_s, true},
+        {u"param"_s, u"AD=DEĞER"_s, u"--param AD=DEĞER biçiminde olmalı"_s},
     });
     switch (options.parse(args, err, QString())) {
     case CommandOptions::Outcome::Mistake: return 2;
@@ -52,9 +58,22 @@ int runExport(const QStringList& args, const QString& databasePath, QTextStream&
         return 2;
     }
 
+    // The list's criteria, e.g. "--param Kriter=1" for the second criterion of a control list.
+    db::Params params;
+    for (const QString& v : options.values(u"param"_s)) {
+        const int eq = int(v.indexOf(u'='));
+        if (eq <= 0) {
+            err << "--param AD=DEĞER biçiminde olmalı: " << v << "\n";
+            return 2;
+        }
+        params.insert(v.left(eq), parseParamValue(v.mid(eq + 1)));
+    }
+
     try {
+        if (def->prepareParams) def->prepareParams(params);
         db::Database db(databasePath, db::Database::Mode::ReadOnly);
         std::unique_ptr<db::Dataset> ds = def->makeDataset(db);
+        for (auto it = params.cbegin(); it != params.cend(); ++it) ds->setParam(it.key(), it.value());
         ds->open();
         listview::ListModel model;
         model.setDataset(ds.get());

@@ -3,6 +3,7 @@
 #include "CommandOptions.h"
 #include "Commands.h"
 
+#include "control/ControlLists.h"
 #include "db/Database.h"
 #include "forms/FormPrintouts.h"
 #include "personnel/PersonnelPrintouts.h"
@@ -57,6 +58,7 @@ int runPrint(const QStringList& args, const QString& databasePath, QTextStream& 
     vehicles::registerVehiclePrintouts(report::Registry::instance());
     forms::registerFormPrintouts(report::Registry::instance());
     personnel::registerPersonnelPrintouts(report::Registry::instance());
+    control::registerControlPrintouts(report::Registry::instance());
     if (list) {
         for (const report::PrintoutDef* d : report::Registry::instance().all()) {
             QString line = d->kind + u'\t' + d->title + u'\t' + d->module;

@@ -20,6 +20,9 @@ struct ListDefinition {
     std::function<std::unique_ptr<db::Dataset>(db::Database&)> makeDataset;
     QList<ListColumn> columns;
     QList<GroupSummary> summaries; // the window's own group statistics
+    // Completes the parameters given on the command line (defaults, values derived from them)
+    // before they are set on the dataset; throws db::DbError when one cannot be used. May be empty.
+    std::function<void(db::Params&)> prepareParams;
 };
 
 class ListRegistry {

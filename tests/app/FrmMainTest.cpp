@@ -35,7 +35,9 @@ const QList<ExpectedMenu> kExpectedMenus = {
      {"Hizmet Akti", "-", "SSK Sigortalı İşe Giriş Bildirgesi EK-2", "-", "SSK Vizite Kağıdı [Personel İçin] EK-4",
       "SSK Vizite Kağıdı [Personel Yakını İçin] EK-5", "SSK Sağlık Belgesi [Personel Yakınları İçin] EK-6",
       "SSK Sigortalı Bildirim Belgesi EK-7", "-", "İŞKUR İşten Ayrılma Bildirgesi", "İŞKUR İşsizlik Ödeneği Talep Dilekçesi"}},
-    {"Kontrol Formları", {"Maaş/Tahakkuk Kontrol Formu", "-", "Pasaport Kontrol Formu", "Vize Kontrol Formu", "-", "Araç Kontrol Formu"}},
+    {"Kontrol Formları",
+     {"Maaş/Tahakkuk Kontrol Formu", "-", "Pasaport Kontrol Formu", "Vize Kontrol Formu", "-", "Araç Kontrol Formu", "-",
+      "Yaklaşan Tarihler"}},
     {"Grafikler", {}},
     {"Yardım", {"Hakkında"}},
 };
@@ -80,9 +82,9 @@ TEST_F(MainWindow, OnlyWindowsThatExistCanBeOpened)
     EXPECT_TRUE(main.action(u"Çıkış"_s)->isEnabled());
     EXPECT_TRUE(main.action(u"DlgHakkinda"_s)->isEnabled());
     EXPECT_TRUE(main.action(u"FrmNavigator"_s)->isEnabled());
-    for (const char* cls :
-         {"FrmPersonel", "FrmAraclar", "FrmServis", "FrmHizmetAkdi", "FrmIseGiris", "FrmVizitePer", "FrmViziteYakin", "FrmYakinSaglik",
-          "FrmSSKEk7", "FrmIAB", "FrmIABDil", "FrmMaasKontrol", "FrmPasKontrol", "FrmVizeKontrol", "FrmAracKontrol", "FrmGrafik"}) {
+    for (const char* cls : {"FrmPersonel", "FrmAraclar", "FrmServis", "FrmHizmetAkdi", "FrmIseGiris", "FrmVizitePer", "FrmViziteYakin",
+                            "FrmYakinSaglik", "FrmSSKEk7", "FrmIAB", "FrmIABDil", "FrmMaasKontrol", "FrmPasKontrol", "FrmVizeKontrol",
+                            "FrmAracKontrol", "FrmYaklasanlar", "FrmGrafik"}) {
         QAction* a = main.action(QString::fromLatin1(cls));
         ASSERT_NE(a, nullptr) << cls;
         EXPECT_FALSE(a->isEnabled()) << cls;

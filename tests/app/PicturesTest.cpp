@@ -61,6 +61,7 @@ TEST(Pictures, EveryIconIsDrawnAndTellsItsKindApart)
         {"Passport", programIcon(IconKind::Passport)},
         {"Visa", programIcon(IconKind::Visa)},
         {"VehicleCheck", programIcon(IconKind::VehicleCheck)},
+        {"DueDates", programIcon(IconKind::DueDates)},
         {"Chart", programIcon(IconKind::Chart)},
         {"About", programIcon(IconKind::About)},
         {"application", applicationIcon()},
