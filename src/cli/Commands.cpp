@@ -3,6 +3,7 @@
 #include "app/Startup.h"
 #include "cli/BackupCommand.h"
 #include "cli/ExportCommand.h"
+#include "cli/ImportCommand.h"
 #include "cli/PrintCommand.h"
 #include "data/AppSettings.h"
 #include "data/DatabaseFile.h"
@@ -35,6 +36,7 @@ const char* const kUsage = "Kullanım:\n"
                            "  tirsa export LİSTE --format xlsx|txt|html|xml --out DOSYA   bir listeyi dışa aktarır\n"
                            "  tirsa print TÜR [--id N] [--param AD=DEĞER]... --pdf DOSYA  bir çıktıyı PDF'e yazar (--list: türler)\n"
                            "  tirsa backup [--database DOSYA] [--to KLASÖR]   günün yedeğini alır, yazılan dosyayı yazdırır\n"
+                           "  tirsa import ESKİ.mdb [--dry-run] [--truncate-long-texts]   eski kurulumun dosyasını aktarır\n"
                            "Veritabanı: --database, yoksa TIRSA_DATABASE, yoksa ~/.local/share/tirsa/Personel.db\n";
 
 struct Options {
@@ -193,6 +195,7 @@ int runCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     // print and export take options of their own; --database may stand anywhere.
     const QString command = commandWord(args);
     if (command == u"backup") return runBackup(args, out, err);
+    if (command == u"import") return runImport(args, out, err);
     if (command == u"print" || command == u"export") {
         QStringList rest = args;
         QString database;
