@@ -632,11 +632,21 @@ ImportReport importLegacyFile(const ImportOptions& options)
     return report;
 }
 
+void replaceContents(db::Database& into, const QString& from)
+{
+    db::Database source(from, db::Database::Mode::ReadOnly);
+    sqlite3_backup* b = sqlite3_backup_init(into.handle(), "main", source.handle(), "main");
+    if (!b) throw db::DbError(db::engineMessage(into.handle(), sqlite3_errcode(into.handle())));
+    const int rc = sqlite3_backup_step(b, -1);
+    sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE) throw db::DbError(db::engineMessage(into.handle(), rc));
+}
+
 QString formatReport(const ImportReport& r)
 {
     const QLocale tr(QLocale::Turkish, QLocale::Turkey);
     QString s;
-    s += u"Kaynak : %1 (Jet %2)\n"_s.arg(r.source).arg(r.jetVersion);
+    s += r.jetVersion > 0 ? u"Kaynak : %1 (Jet %2)\n"_s.arg(r.source).arg(r.jetVersion) : u"Kaynak : %1\n"_s.arg(r.source);
     s += u"Hedef  : %1%2\n"_s.arg(r.target, r.dryRun ? u" (deneme: hiçbir şey yazılmadı)"_s : QString());
     if (!r.tables.isEmpty()) {
         int width = 5;

@@ -9,6 +9,10 @@
 // Bringing an older installation's Access file over into this program's database: every table
 // the program knows, column by column, keys kept, values converted exactly; a dry run that only
 // reports; the import that writes a complete file or nothing.
+namespace tirsa::db {
+class Database;
+}
+
 namespace tirsa::legacy {
 
 struct ImportOptions {
@@ -65,6 +69,11 @@ bool targetHoldsData(const QString& path);
 // that holds data, refused values and failures of the target's disk end in `error`, and then the
 // target is as it was (a new target is not created).
 ImportReport importLegacyFile(const ImportOptions& options);
+
+// Puts the whole content of the database file `from` into the open database `into` (SQLite's
+// online backup, in one step), for a program that imports into the file it has open.
+// Throws db::DbError with the engine's message.
+void replaceContents(db::Database& into, const QString& from);
 
 // The report as the command prints it and the program's window shows it: one line per table
 // with rows read and written, then every problem.
