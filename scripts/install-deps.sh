@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
   poppler-utils
+  mdbtools-dev mdbtools python3
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include "cli/BackupCommand.h"
 #include "cli/DueCommand.h"
 #include "cli/ExportCommand.h"
+#include "cli/ImportCommand.h"
 #include "cli/PrintCommand.h"
 #include "control/ControlWindows.h"
 #include "data/AppSettings.h"
@@ -38,6 +39,7 @@ const char* const kUsage = "Kullanım:\n"
                            "  tirsa print TÜR [--id N] [--param AD=DEĞER]... --pdf DOSYA  bir çıktıyı PDF'e yazar (--list: türler)\n"
                            "  tirsa backup [--database DOSYA] [--to KLASÖR]   günün yedeğini alır, yazılan dosyayı yazdırır\n"
                            "  tirsa due [--days N] [--format txt|json]      süresi dolan ya da N gün içinde dolacakları yazar\n"
+                           "  tirsa import ESKİ.mdb [--dry-run] [--truncate-long-texts]   eski kurulumun dosyasını aktarır\n"
                            "Veritabanı: --database, yoksa TIRSA_DATABASE, yoksa ~/.local/share/tirsa/Personel.db\n";
 
 struct Options {
@@ -196,6 +198,7 @@ int runCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     // print, export and due take options of their own; --database may stand anywhere.
     const QString command = commandWord(args);
     if (command == u"backup") return runBackup(args, out, err);
+    if (command == u"import") return runImport(args, out, err);
     if (command == u"print" || command == u"export" || command == u"due") {
         QStringList rest = args;
         QString database;

@@ -363,12 +363,18 @@ int upgradeStepCount() { return int(std::size(kSteps)); }
 
 UpgradeReport runUpgrade(db::Database& db)
 {
+    return runUpgradeSteps(db, [](const QString&) { return true; });
+}
+
+UpgradeReport runUpgradeSteps(db::Database& db, const std::function<bool(const QString& probe)>& wanted)
+{
     UpgradeReport report;
     for (const Step& s : kSteps) {
         if (s.kind == Kind::Always) {
             runAlways(db, s, report);
             continue;
         }
+        if (!wanted(QString::fromUtf16(s.probe))) continue;
         if (probeSucceeds(db, QString::fromUtf16(s.probe))) continue;
         try {
             db::Database::Transaction t(db);

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace tirsa::db {
 class Database;
 }
@@ -19,6 +21,11 @@ struct UpgradeReport {
 // and, when the probe fails, creates it. A step runs in one transaction, so it is done or not
 // done; the first failing step stops the upgrade and its message is returned (start-up goes on).
 UpgradeReport runUpgrade(db::Database& db);
+
+// Runs only the steps whose probe text `wanted` accepts; the two steps without a probe always run.
+// Gives a new file the shape of an older one, so that the older file's rows can be copied in
+// before the full upgrade adds (and back-fills) what the older file lacked.
+UpgradeReport runUpgradeSteps(db::Database& db, const std::function<bool(const QString& probe)>& wanted);
 
 // The number of steps (for tests and messages).
 int upgradeStepCount();

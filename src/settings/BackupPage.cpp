@@ -1,5 +1,6 @@
 #include "BackupPage.h"
 
+#include "ImportOldFile.h"
 #include "ServisDefs.h"
 #include "ServisListPage.h"
 
@@ -13,6 +14,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressDialog>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -42,6 +44,15 @@ BackupPage::BackupPage(db::Database& db, QWidget* parent)
     m_button->setMinimumWidth(90);
     connect(m_button, &QToolButton::clicked, this, &BackupPage::takeBackup);
 
+    m_importButton = new QToolButton(this);
+    m_importButton->setObjectName(u"btnEskiAktar"_s);
+    m_importButton->setText(u"Eski Veritabanını Aktar"_s);
+    m_importButton->setToolTip(u"Eski kurulumun Access (.mdb) dosyasını aktarır"_s);
+    m_importButton->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    m_importButton->setIconSize(QSize(40, 40));
+    m_importButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    connect(m_importButton, &QToolButton::clicked, this, [this] { importOldFile(this, m_db); });
+
     m_folderNote = new QLabel(this);
     m_nameNote = new QLabel(this);
     for (QLabel* note : {m_folderNote, m_nameNote}) {
@@ -59,6 +70,7 @@ BackupPage::BackupPage(db::Database& db, QWidget* parent)
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(12);
     row->addWidget(m_button);
+    row->addWidget(m_importButton);
     row->addLayout(notes, 1);
 
     const GeneralPageDef& def = generalPage();

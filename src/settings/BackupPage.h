@@ -12,13 +12,15 @@ class Database;
 namespace tirsa::settings {
 
 // The page "Genel ayarlar": the button "Yedek Al" that copies the database into the day's backup
-// file, and two note lines naming the backup folder and the file's name.
+// file, and two note lines naming the backup folder and the file's name; beside it the import of
+// an older installation's file.
 class BackupPage : public QWidget {
     Q_OBJECT
 public:
     explicit BackupPage(db::Database& db, QWidget* parent = nullptr);
 
     QToolButton* backupButton() const { return m_button; }
+    QToolButton* importButton() const { return m_importButton; }
     QLabel* noteLine(int index) const { return index == 0 ? m_folderNote : m_nameNote; }
 
     // "Yedek Al": the copy under a progress dialog while it takes longer than a moment, then the
@@ -33,6 +35,7 @@ private:
 
     db::Database& m_db;
     QToolButton* m_button = nullptr;
+    QToolButton* m_importButton = nullptr;
     QLabel* m_folderNote = nullptr;
     QLabel* m_nameNote = nullptr;
 };

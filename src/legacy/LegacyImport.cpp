@@ -1,0 +1,696 @@
+#include "LegacyImport.h"
+
+#include "JetFile.h"
+
+#include "data/Passwords.h"
+#include "data/Schema.h"
+#include "data/Upgrade.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/JetDate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace tirsa::legacy {
+
+namespace {
+
+using db::FieldKind;
+
+// The references between tables that the program's queries join along. Nothing in either engine
+// keeps them, so an old file may hold a number without its row.
+struct Relation {
+    const char16_t* table;
+    const char16_t* column;
+    const char16_t* target;
+};
+
+const Relation kRelations[] = {
+    {u"VizitePuantaj", u"PersonelID", u"Personel"},
+    {u"Vize", u"PersonelID", u"Personel"},
+    {u"OncekiIS", u"PersonelID", u"Personel"},
+    {u"PerIzin", u"PersonelID", u"Personel"},
+    {u"PerIzinKota", u"PersonelID", u"Personel"},
+    {u"PerMaas", u"PersonelID", u"Personel"},
+    {u"PerMaasKesinti", u"PersonelID", u"Personel"},
+    {u"PERHARCIRAH", u"PersonelID", u"Personel"},
+    {u"PERHARCAMA", u"PersonelID", u"Personel"},
+    {u"VizitePer", u"PersonelID", u"Personel"},
+    {u"ViziteYakin", u"PersonelID", u"Personel"},
+    {u"YakinSaglik", u"PersonelID", u"Personel"},
+    {u"IseGiris", u"PersonelID", u"Personel"},
+    {u"SSKEK7", u"PersonelID", u"Personel"},
+    {u"IAB", u"PersonelID", u"Personel"},
+    {u"IABDil", u"PersonelID", u"Personel"},
+    {u"IsAkit", u"PersonelID", u"Personel"},
+    {u"AracHareket", u"PersonelID", u"Personel"},
+    {u"AracYakit", u"PersonelID", u"Personel"},
+    {u"OGSHAREKET", u"PERSONELID", u"Personel"},
+    {u"Personel", u"FirmaID", u"Firma"},
+    {u"IseGiris", u"FirmaID", u"Firma"},
+    {u"SSKEK7", u"FirmaID", u"Firma"},
+    {u"IAB", u"FirmaID", u"Firma"},
+    {u"IsAkit", u"FirmaID", u"Firma"},
+    {u"Araclar", u"FirmaID", u"Firma"},
+    {u"AracHareket", u"AracID", u"Araclar"},
+    {u"AracYakit", u"AracID", u"Araclar"},
+    {u"AracBakim", u"AracID", u"Araclar"},
+    {u"OGSHAREKET", u"ARACID", u"Araclar"},
+    {u"Personel", u"DepartmanID", u"Departman"},
+    {u"Personel", u"GorevID", u"Gorev"},
+    {u"Personel", u"DogumYeri", u"Sehir"},
+    {u"Personel", u"Nufus_Il", u"Sehir"},
+    {u"Firma", u"SehirID", u"Sehir"},
+    {u"Personel", u"UlkeID", u"Ulke"},
+    {u"Vize", u"UlkeID", u"Ulke"},
+    {u"ViziteYakin", u"Yakin_UyrukUlke", u"Ulke"},
+    {u"YakinSaglik", u"Yakin_UyrukUlke", u"Ulke"},
+};
+
+// The lists a new installation is seeded with; a file holding only these counts as empty.
+const QStringList& seededTables()
+{
+    static const QStringList t{u"sehir"_s, u"ulke"_s, u"users"_s};
+    return t;
+}
+
+// The engine's date range: 1 Jan 100 to 31 Dec 9999.
+constexpr double kFirstDay = -657434.0;
+constexpr double kPastLastDay = 2958466.0;
+
+// The old engine counts days before 30 Dec 1899 negative with the time of day added away from
+// zero; here the time is always the fraction above the day (so -1.25, 29 Dec 06:00, is -0.75).
+double dayNumber(double ole)
+{
+    if (ole >= 0) return ole;
+    const double day = std::ceil(ole);
+    return day + (day - ole);
+}
+
+QString currencyText(qint64 tenThousandths)
+{
+    const bool negative = tenThousandths < 0;
+    const quint64 a = negative ? quint64(0) - quint64(tenThousandths) : quint64(tenThousandths);
+    return u"%1%2.%3"_s.arg(negative ? u"-"_s : QString()).arg(a / 10000).arg(a % 10000, 4, 10, QChar(u'0'));
+}
+
+// A value as the report shows it: texts in quotes and shortened, the rest as read.
+QString shown(const QVariant& v, JetType type)
+{
+    if (v.isNull()) return u"(boş)"_s;
+    switch (type) {
+    case JetType::Currency: return currencyText(v.toLongLong());
+    case JetType::Binary:
+    case JetType::Ole: return u"(%1 bayt)"_s.arg(v.toByteArray().size());
+    case JetType::Text:
+    case JetType::Memo: {
+        QString s = v.toString();
+        if (s.size() > 80) s = s.left(77) + u"..."_s;
+        return u'"' + s + u'"';
+    }
+    case JetType::Single: return QString::number(v.toFloat(), 'g', 9);
+    case JetType::Double:
+    case JetType::DateTime: return QString::number(v.toDouble(), 'g', 17);
+    default: return v.toString();
+    }
+}
+
+int codePoints(const QString& s)
+{
+    int n = int(s.size());
+    for (QChar c : s)
+        if (c.isLowSurrogate()) --n;
+    return n;
+}
+
+QString cutToCodePoints(const QString& s, int width)
+{
+    int units = 0;
+    for (int cp = 0; cp < width && units < s.size(); ++cp) units += s[units].isHighSurrogate() && units + 1 < s.size() ? 2 : 1;
+    return s.left(units);
+}
+
+struct Converted {
+    QVariant value;
+    QString refusal; // why the schema would refuse the value
+    bool cut = false;
+};
+
+struct IntRange {
+    qint64 lo, hi;
+};
+
+IntRange rangeOf(FieldKind k)
+{
+    switch (k) {
+    case FieldKind::Byte: return {0, 255};
+    case FieldKind::Short: return {-32768, 32767};
+    case FieldKind::Boolean: return {-1, 1};
+    default: return {-2147483648LL, 2147483647LL};
+    }
+}
+
+// One old value in the kind of the column it goes into. Exact where both kinds allow: Currency
+// keeps its four places, Single its bits, dates their time of day.
+Converted convert(const QVariant& v, JetType from, const db::ColumnInfo& to, bool truncate)
+{
+    Converted out;
+    if (v.isNull()) {
+        if (to.notNull || to.primaryKey) out.refusal = u"boş bırakılamaz"_s;
+        return out;
+    }
+    const FieldKind kind = to.type.kind;
+    auto notNumber = [&] { out.refusal = u"sayı değil"_s; };
+    switch (kind) {
+    case FieldKind::Counter:
+    case FieldKind::Long:
+    case FieldKind::Short:
+    case FieldKind::Byte:
+    case FieldKind::Boolean: {
+        qint64 n = 0;
+        switch (from) {
+        case JetType::Boolean: n = v.toBool() ? 1 : 0; break;
+        case JetType::Byte:
+        case JetType::Integer:
+        case JetType::Long: n = v.toLongLong(); break;
+        case JetType::Currency:
+            if (v.toLongLong() % 10000 != 0) return out.refusal = u"tam sayı değil"_s, out;
+            n = v.toLongLong() / 10000;
+            break;
+        case JetType::Single:
+        case JetType::Double:
+        case JetType::Numeric:
+        case JetType::Text:
+        case JetType::Memo: {
+            bool ok = false;
+            const double d = from == JetType::Single ? double(v.toFloat()) : v.toString().trimmed().toDouble(&ok);
+            if ((from != JetType::Single && !ok) || !std::isfinite(d)) return notNumber(), out;
+            if (d != std::floor(d) || std::fabs(d) > 9.0e15) return out.refusal = u"tam sayı değil"_s, out;
+            n = qint64(d);
+            break;
+        }
+        default: return notNumber(), out;
+        }
+        const IntRange r = rangeOf(kind);
+        if (n < r.lo || n > r.hi) return out.refusal = u"%1 ile %2 arasında değil"_s.arg(r.lo).arg(r.hi), out;
+        out.value = n;
+        return out;
+    }
+    case FieldKind::Currency:
+    case FieldKind::Single:
+    case FieldKind::Float: {
+        double d = 0;
+        switch (from) {
+        case JetType::Boolean: d = v.toBool() ? 1 : 0; break;
+        case JetType::Byte:
+        case JetType::Integer:
+        case JetType::Long: d = double(v.toLongLong()); break;
+        case JetType::Currency: d = double(v.toLongLong()) / 10000.0; break;
+        case JetType::Single: d = double(v.toFloat()); break;
+        case JetType::Double: d = v.toDouble(); break;
+        case JetType::Numeric:
+        case JetType::Text:
+        case JetType::Memo: {
+            bool ok = false;
+            d = v.toString().trimmed().toDouble(&ok);
+            if (!ok) return notNumber(), out;
+            break;
+        }
+        default: return notNumber(), out;
+        }
+        if (!std::isfinite(d)) return notNumber(), out;
+        if (kind == FieldKind::Currency && from != JetType::Currency) d = std::round(d * 10000.0) / 10000.0;
+        out.value = d;
+        return out;
+    }
+    case FieldKind::Date: {
+        if (from != JetType::DateTime && from != JetType::Double && from != JetType::Single) return out.refusal = u"tarih değil"_s, out;
+        const double ole = from == JetType::Single ? double(v.toFloat()) : v.toDouble();
+        if (!std::isfinite(ole) || ole < kFirstDay - 1 || ole >= kPastLastDay) return out.refusal = u"tarih değil"_s, out;
+        out.value = dayNumber(ole);
+        return out;
+    }
+    case FieldKind::Text:
+    case FieldKind::Memo: {
+        QString s;
+        switch (from) {
+        case JetType::Currency: s = currencyText(v.toLongLong()); break;
+        case JetType::Single: s = QString::number(v.toFloat(), 'g', 9); break;
+        case JetType::Double: s = QString::number(v.toDouble(), 'g', 17); break;
+        case JetType::Boolean: s = v.toBool() ? u"1"_s : u"0"_s; break;
+        case JetType::DateTime: s = db::JetDate::toDateTime(dayNumber(v.toDouble())).toString(u"dd.MM.yyyy HH:mm:ss"_s); break;
+        case JetType::Binary:
+        case JetType::Ole: return out.refusal = u"metin değil"_s, out;
+        default: s = v.toString(); break;
+        }
+        if (kind == FieldKind::Text && codePoints(s) > to.type.width) {
+            if (!truncate)
+                return out.refusal = u"%1 karakter, sütun en fazla %2 karakter alır"_s.arg(codePoints(s)).arg(to.type.width), out;
+            s = cutToCodePoints(s, to.type.width);
+            out.cut = true;
+        }
+        out.value = s;
+        return out;
+    }
+    case FieldKind::Blob:
+        if (from != JetType::Ole && from != JetType::Binary) return out.refusal = u"nesne değil"_s, out;
+        out.value = v.toByteArray();
+        return out;
+    default: out.value = v; return out;
+    }
+}
+
+// The table and the columns a probe of the upgrade asks for: "Select A, B From T" or "Select * From T".
+struct Probe {
+    QString table;
+    QStringList columns; // empty for *
+};
+
+Probe parseProbe(const QString& text)
+{
+    static const QRegularExpression re(uR"(^\s*select\s+(.+?)\s+from\s+(\w+)\s*$)"_s, QRegularExpression::CaseInsensitiveOption);
+    Probe p;
+    const auto m = re.match(text);
+    if (!m.hasMatch()) return p;
+    p.table = m.captured(2);
+    if (m.captured(1).trimmed() != u"*")
+        for (const QString& c : m.captured(1).split(u',')) p.columns << c.trimmed();
+    return p;
+}
+
+void bind(sqlite3_stmt* st, int i, const QVariant& v)
+{
+    if (v.isNull()) {
+        sqlite3_bind_null(st, i);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: sqlite3_bind_double(st, i, v.toDouble()); break;
+    case QMetaType::QString: {
+        const QString s = v.toString();
+        sqlite3_bind_text16(st, i, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob64(st, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: sqlite3_bind_int64(st, i, v.toLongLong()); break;
+    }
+}
+
+QString quoted(const QString& name) { return u'"' + QString(name).replace(u'"', u"\"\""_s) + u'"'; }
+
+class Statement {
+public:
+    Statement(sqlite3* db, const QString& sql)
+    {
+        const QByteArray u = sql.toUtf8();
+        if (sqlite3_prepare_v2(db, u.constData(), int(u.size()), &m_st, nullptr) != SQLITE_OK)
+            throw db::DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+    }
+    ~Statement() { sqlite3_finalize(m_st); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    sqlite3_stmt* get() const { return m_st; }
+
+private:
+    sqlite3_stmt* m_st = nullptr;
+};
+
+// What a column of the old table becomes.
+struct ColumnMap {
+    int source = -1; // index in the old row
+    JetType from = JetType::Other;
+    db::ColumnInfo to;
+    bool password = false; // Users.Password: hashed, never kept in clear text
+};
+
+struct Reference {
+    int relation;
+    qint64 value;
+    QString key;
+};
+
+QString failureOfDisk(const QString& target, const QString& engine)
+{
+    return u"%1 dosyasına yazılamadı: %2\nAktarma yapılmadı, dosya olduğu gibi kaldı."_s.arg(target, engine);
+}
+
+} // namespace
+
+int ImportReport::count(ImportIssue::Kind kind) const
+{
+    int n = 0;
+    for (const ImportIssue& i : issues)
+        if (i.kind == kind) ++n;
+    return n;
+}
+
+bool targetHoldsData(const QString& path)
+{
+    if (!QFileInfo::exists(path)) return false;
+    db::Database db(path, db::Database::Mode::ReadOnly);
+    const db::ResultSet tables = db.query(u"SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"_s);
+    for (const QVariantList& r : tables.rows) {
+        const QString name = r[0].toString();
+        if (seededTables().contains(name.toLower())) continue;
+        if (db.scalar(u"SELECT EXISTS (SELECT 1 FROM %1)"_s.arg(quoted(name))).toInt() != 0) return true;
+    }
+    return false;
+}
+
+ImportReport importLegacyFile(const ImportOptions& options)
+{
+    ImportReport report;
+    report.source = QFileInfo(options.source).absoluteFilePath();
+    report.target = QFileInfo(options.target).absoluteFilePath();
+    report.dryRun = options.dryRun;
+
+    std::unique_ptr<JetFile> jet;
+    try {
+        jet = std::make_unique<JetFile>(options.source, options.password);
+    } catch (const JetError& e) {
+        report.error = e.message();
+        return report;
+    }
+    report.jetVersion = jet->jetVersion();
+
+    // The target is refused before anything is read when it holds data of its own.
+    try {
+        if (targetHoldsData(report.target)) {
+            report.error = u"%1 veritabanında kayıtlar var; eski dosya yalnızca yeni ya da boş bir veritabanına aktarılır. "
+                           "Dosyaya dokunulmadı."_s.arg(report.target);
+            return report;
+        }
+    } catch (const db::DbError& e) {
+        report.error = e.message();
+        return report;
+    }
+
+    // The file is built beside the target and renamed over it only when complete; a dry run
+    // builds the empty schema in a private folder and writes no row.
+    std::unique_ptr<QTemporaryDir> scratchDir;
+    std::unique_ptr<QTemporaryFile> scratchFile;
+    QString workPath;
+    if (options.dryRun) {
+        scratchDir = std::make_unique<QTemporaryDir>();
+        if (!scratchDir->isValid()) {
+            report.error = u"Geçici klasör oluşturulamadı: %1"_s.arg(scratchDir->errorString());
+            return report;
+        }
+        workPath = scratchDir->filePath(u"schema.db"_s);
+    } else {
+        const QFileInfo t(report.target);
+        if (!QDir().mkpath(t.absolutePath())) {
+            report.error = failureOfDisk(report.target, u"klasör oluşturulamadı"_s);
+            return report;
+        }
+        scratchFile = std::make_unique<QTemporaryFile>(t.absoluteDir().filePath(u".%1.import-XXXXXX"_s.arg(t.fileName())));
+        if (!scratchFile->open()) {
+            report.error = failureOfDisk(report.target, scratchFile->errorString());
+            return report;
+        }
+        scratchFile->close();
+        workPath = scratchFile->fileName();
+    }
+    auto removeJournal = [&workPath] { QFile::remove(workPath + u"-journal"_s); };
+
+    const QList<JetTable>& oldTables = jet->tables();
+    auto oldTable = [&](const QString& name) -> const JetTable* {
+        for (const JetTable& t : oldTables)
+            if (t.name.compare(name, Qt::CaseInsensitive) == 0) return &t;
+        return nullptr;
+    };
+
+    try {
+        auto db = std::make_unique<db::Database>(workPath);
+        // The shape of the old file: the base tables, then what the old file has of the upgrade's
+        // tables and columns; the rest comes from the full upgrade after the rows.
+        data::createBaseSchema(*db);
+        const data::UpgradeReport shape = data::runUpgradeSteps(*db, [&](const QString& probeText) {
+            const Probe p = parseProbe(probeText);
+            const JetTable* t = oldTable(p.table);
+            if (!t) return false;
+            if (p.columns.isEmpty()) return true;
+            for (const QString& c : p.columns)
+                for (const JetColumn& oc : t->columns)
+                    if (oc.name.compare(c, Qt::CaseInsensitive) == 0) return true;
+            return false;
+        });
+        if (!shape.ok()) throw db::DbError(shape.error);
+
+        QHash<QString, QString> ourTables; // lower-case name -> name
+        for (const QVariantList& r : db->query(u"SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"_s).rows)
+            ourTables.insert(r[0].toString().toLower(), r[0].toString());
+
+        qint64 total = 0, done = 0;
+        for (const JetTable& t : oldTables)
+            if (ourTables.contains(t.name.toLower())) total += t.rowCount;
+        if (options.progress) options.progress(0, total);
+
+        QHash<QString, QSet<qint64>> keysOf; // per table (lower case), for duplicates and references
+        QList<Reference> references;
+        bool blocked = false;
+
+        std::unique_ptr<db::Database::Transaction> transaction;
+        if (!options.dryRun) transaction = std::make_unique<db::Database::Transaction>(*db);
+
+        for (const JetTable& t : oldTables) {
+            const auto found = ourTables.constFind(t.name.toLower());
+            if (found == ourTables.constEnd()) {
+                report.issues.append({ImportIssue::Kind::UnknownTable, t.name, {}, {}, {}, u"bu programda böyle bir tablo yok, atlandı"_s});
+                continue;
+            }
+            const QString table = found.value();
+            const QList<db::ColumnInfo> ourColumns = db->tableColumns(table);
+            QList<ColumnMap> maps;
+            int keyMap = -1;
+            for (int i = 0; i < t.columns.size(); ++i) {
+                const JetColumn& oc = t.columns[i];
+                const db::ColumnInfo* match = nullptr;
+                for (const db::ColumnInfo& c : ourColumns)
+                    if (c.name.compare(oc.name, Qt::CaseInsensitive) == 0) match = &c;
+                if (!match) {
+                    report.issues.append(
+                        {ImportIssue::Kind::UnknownColumn, table, {}, oc.name, {}, u"bu programda böyle bir sütun yok, atlandı"_s});
+                    continue;
+                }
+                if (match->primaryKey) keyMap = int(maps.size());
+                maps.append(
+                    {i, oc.type, *match,
+                     table.compare(u"Users"_s, Qt::CaseInsensitive) == 0 && match->name.compare(u"Password"_s, Qt::CaseInsensitive) == 0});
+            }
+            QList<int> relationOf(maps.size(), -1);
+            for (int m = 0; m < maps.size(); ++m)
+                for (int r = 0; r < int(std::size(kRelations)); ++r)
+                    if (table.compare(QString::fromUtf16(kRelations[r].table), Qt::CaseInsensitive) == 0 &&
+                        maps[m].to.name.compare(QString::fromUtf16(kRelations[r].column), Qt::CaseInsensitive) == 0)
+                        relationOf[m] = r;
+
+            std::unique_ptr<Statement> insert;
+            if (!options.dryRun) {
+                // The old file's rows replace what a new file was seeded with.
+                db->exec(u"DELETE FROM %1"_s.arg(quoted(table)));
+                QStringList names, marks;
+                for (const ColumnMap& m : maps) names << quoted(m.to.name), marks << u"?"_s;
+                if (!maps.isEmpty())
+                    insert = std::make_unique<Statement>(
+                        db->handle(), u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(quoted(table), names.join(u", "_s), marks.join(u", "_s)));
+            }
+
+            TableCount count{table};
+            QSet<qint64>& keys = keysOf[table.toLower()];
+            QVariantList values(maps.size());
+            jet->readRows(t.name, [&](const JetRow& row) {
+                ++count.read;
+                if (options.progress && (++done & 0xff) == 0) options.progress(done, total);
+                const QVariant keyValue = keyMap >= 0 ? row[maps[keyMap].source] : QVariant();
+                const QString key = keyMap >= 0 ? u"%1=%2"_s.arg(maps[keyMap].to.name, keyValue.isNull() ? u"(boş)"_s : keyValue.toString())
+                                                : u"satır %1"_s.arg(count.read);
+                bool refused = false;
+                for (int m = 0; m < maps.size(); ++m) {
+                    const ColumnMap& map = maps[m];
+                    const QVariant& v = row[map.source];
+                    Converted c = convert(v, map.from, map.to, options.truncateLongTexts);
+                    if (!c.refusal.isEmpty()) {
+                        report.issues.append({ImportIssue::Kind::Refused, table, key, map.to.name, shown(v, map.from), c.refusal});
+                        refused = true;
+                        continue;
+                    }
+                    if (c.cut)
+                        report.issues.append({ImportIssue::Kind::Cut, table, key, map.to.name, shown(v, map.from),
+                                              u"%1 karaktere kısaltıldı"_s.arg(map.to.type.width)});
+                    if (map.password && !c.value.isNull()) c.value = data::Passwords::hash(c.value.toString());
+                    values[m] = c.value;
+                }
+                if (keyMap >= 0 && !values[keyMap].isNull() && !refused) {
+                    const qint64 k = values[keyMap].toLongLong();
+                    if (keys.contains(k)) {
+                        report.issues.append({ImportIssue::Kind::Refused, table, key, maps[keyMap].to.name, keyValue.toString(),
+                                              u"aynı anahtar ikinci kez"_s});
+                        refused = true;
+                    } else {
+                        keys.insert(k);
+                    }
+                }
+                if (refused) {
+                    blocked = true;
+                    return true; // read on, so that every problem is listed at once
+                }
+                for (int m = 0; m < maps.size(); ++m)
+                    if (relationOf[m] >= 0 && !values[m].isNull() && values[m].toLongLong() != 0)
+                        references.append({relationOf[m], values[m].toLongLong(), key});
+                if (insert && !blocked) {
+                    sqlite3_stmt* st = insert->get();
+                    for (int m = 0; m < maps.size(); ++m) bind(st, m + 1, values[m]);
+                    const int rc = sqlite3_step(st);
+                    sqlite3_reset(st);
+                    sqlite3_clear_bindings(st);
+                    if (rc != SQLITE_DONE) {
+                        const int primary = rc & 0xff;
+                        if (primary != SQLITE_CONSTRAINT)
+                            throw db::DbError(failureOfDisk(report.target, db::engineMessage(db->handle(), rc)));
+                        report.issues.append({ImportIssue::Kind::Refused, table, key, {}, {}, db::engineMessage(db->handle(), rc)});
+                        blocked = true;
+                        return true;
+                    }
+                }
+                ++count.written;
+                return true;
+            });
+            report.tables.append(count);
+        }
+        if (options.progress) options.progress(total, total);
+
+        // References to rows the old file does not have stay as they are; the user hears of them.
+        for (const Reference& r : references) {
+            const Relation& rel = kRelations[r.relation];
+            const QString target = QString::fromUtf16(rel.target).toLower();
+            if (!oldTable(target)) continue; // the new file's own list stands in for it
+            if (keysOf.value(target).contains(r.value)) continue;
+            report.issues.append({ImportIssue::Kind::Dangling, QString::fromUtf16(rel.table), r.key, QString::fromUtf16(rel.column),
+                                  QString::number(r.value),
+                                  u"%1 tablosunda bu numara yok; olduğu gibi aktarıldı"_s.arg(QString::fromUtf16(rel.target))});
+        }
+
+        if (blocked) {
+            report.error = options.truncateLongTexts
+                               ? u"Veritabanının kabul etmediği değerler var (listede); aktarma yapılmadı."_s
+                               : u"Veritabanının kabul etmediği değerler var (listede); aktarma yapılmadı. Uzun metinler "
+                                 "--truncate-long-texts ile kısaltılarak aktarılabilir."_s;
+            for (TableCount& c : report.tables)
+                if (!options.dryRun) c.written = 0;
+            db.reset();
+            removeJournal();
+            return report;
+        }
+        if (options.dryRun) return report;
+
+        transaction->commit();
+        transaction.reset();
+        const data::UpgradeReport upgrade = data::runUpgrade(*db);
+        report.upgradeSteps = upgrade.stepsRun;
+        if (!upgrade.ok()) throw db::DbError(u"Güncelleme tamamlanamadı: %1\nAktarma yapılmadı."_s.arg(upgrade.error));
+        QStringList integrity;
+        for (const QVariantList& r : db->query(u"PRAGMA integrity_check"_s).rows) integrity << r[0].toString();
+        report.integrity = integrity.join(u"; "_s);
+        if (report.integrity != u"ok") throw db::DbError(u"Bütünlük denetimi başarısız: %1\nAktarma yapılmadı."_s.arg(report.integrity));
+        db.reset();
+
+        // rename() replaces an empty target in one step; nobody sees half a file.
+        if (std::rename(QFile::encodeName(workPath).constData(), QFile::encodeName(report.target).constData()) != 0)
+            throw db::DbError(failureOfDisk(report.target, QString::fromLocal8Bit(std::strerror(errno))));
+        scratchFile->setAutoRemove(false);
+    } catch (const db::DbError& e) {
+        report.error = e.message();
+        removeJournal();
+    } catch (const JetError& e) {
+        report.error = e.message() + u"\nAktarma yapılmadı."_s;
+        removeJournal();
+    }
+    return report;
+}
+
+void replaceContents(db::Database& into, const QString& from)
+{
+    db::Database source(from, db::Database::Mode::ReadOnly);
+    sqlite3_backup* b = sqlite3_backup_init(into.handle(), "main", source.handle(), "main");
+    if (!b) throw db::DbError(db::engineMessage(into.handle(), sqlite3_errcode(into.handle())));
+    const int rc = sqlite3_backup_step(b, -1);
+    sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE) throw db::DbError(db::engineMessage(into.handle(), rc));
+}
+
+QString formatReport(const ImportReport& r)
+{
+    const QLocale tr(QLocale::Turkish, QLocale::Turkey);
+    QString s;
+    s += r.jetVersion > 0 ? u"Kaynak : %1 (Jet %2)\n"_s.arg(r.source).arg(r.jetVersion) : u"Kaynak : %1\n"_s.arg(r.source);
+    s += u"Hedef  : %1%2\n"_s.arg(r.target, r.dryRun ? u" (deneme: hiçbir şey yazılmadı)"_s : QString());
+    if (!r.tables.isEmpty()) {
+        int width = 5;
+        for (const TableCount& c : r.tables) width = qMax(width, int(c.table.size()));
+        const QString written = r.dryRun ? u"Yazılacak"_s : u"Yazılan"_s;
+        s += u"\n%1  %2  %3\n"_s.arg(u"Tablo"_s.leftJustified(width), u"Okunan"_s.rightJustified(10), written.rightJustified(10));
+        qint64 read = 0, wrote = 0;
+        for (const TableCount& c : r.tables) {
+            s += u"%1  %2  %3\n"_s.arg(c.table.leftJustified(width), tr.toString(c.read).rightJustified(10),
+                                       tr.toString(c.written).rightJustified(10));
+            read += c.read;
+            wrote += c.written;
+        }
+        s += u"%1  %2  %3\n"_s.arg(u"Toplam"_s.leftJustified(width), tr.toString(read).rightJustified(10),
+                                   tr.toString(wrote).rightJustified(10));
+    }
+    struct Section {
+        ImportIssue::Kind kind;
+        QString title;
+    };
+    const Section sections[] = {
+        {ImportIssue::Kind::Refused, u"Kabul edilmeyen değerler"_s},      {ImportIssue::Kind::Cut, u"Kısaltılan metinler"_s},
+        {ImportIssue::Kind::Dangling, u"Karşılığı olmayan başvurular"_s}, {ImportIssue::Kind::UnknownTable, u"Atlanan tablolar"_s},
+        {ImportIssue::Kind::UnknownColumn, u"Atlanan sütunlar"_s},
+    };
+    for (const Section& sec : sections) {
+        const int n = r.count(sec.kind);
+        if (n == 0) continue;
+        s += u"\n%1 (%2):\n"_s.arg(sec.title, tr.toString(n));
+        for (const ImportIssue& i : r.issues) {
+            if (i.kind != sec.kind) continue;
+            QString where = i.table;
+            if (!i.key.isEmpty()) where += u" [%1]"_s.arg(i.key);
+            if (!i.column.isEmpty()) where += u" %1"_s.arg(i.column);
+            s += u"  %1%2: %3\n"_s.arg(where, i.value.isEmpty() ? QString() : u" = "_s + i.value, i.reason);
+        }
+    }
+    if (!r.upgradeSteps.isEmpty()) s += u"\nGüncelleme adımları: %1\n"_s.arg(r.upgradeSteps.join(u", "_s));
+    if (!r.integrity.isEmpty()) s += u"Bütünlük denetimi: %1\n"_s.arg(r.integrity);
+    if (!r.ok())
+        s += u"\n%1\n"_s.arg(r.error);
+    else if (!r.dryRun)
+        s += u"\nAktarma tamamlandı.\n"_s;
+    return s;
+}
+
+} // namespace tirsa::legacy
