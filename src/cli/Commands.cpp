@@ -1,6 +1,8 @@
 #include "Commands.h"
 
 #include "app/Startup.h"
+#include "charts/ChartWindows.h"
+#include "cli/ChartCommand.h"
 #include "cli/ExportCommand.h"
 #include "cli/PrintCommand.h"
 #include "data/AppSettings.h"
@@ -32,6 +34,7 @@ const char* const kUsage = "Kullanım:\n"
                            "  tirsa demo [--persons N] [--vehicles M]       veritabanını örnek verilerle doldurur\n"
                            "  tirsa export LİSTE --format xlsx|txt|html|xml --out DOSYA   bir listeyi dışa aktarır\n"
                            "  tirsa print TÜR [--id N] [--param AD=DEĞER]... --pdf DOSYA  bir çıktıyı PDF'e yazar (--list: türler)\n"
+                           "  tirsa chart N [--param T1=... --param T2=...] --png|--svg|--pdf DOSYA  bir grafiği dosyaya çizer (--list)\n"
                            "Veritabanı: --database, yoksa TIRSA_DATABASE, yoksa ~/.local/share/tirsa/Personel.db\n";
 
 struct Options {
@@ -187,9 +190,9 @@ QVariant parseParamValue(const QString& text)
 
 int runCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 {
-    // print and export take options of their own; --database may stand anywhere.
+    // print, export and chart take options of their own; --database may stand anywhere.
     const QString command = commandWord(args);
-    if (command == u"print" || command == u"export") {
+    if (command == u"print" || command == u"export" || command == u"chart") {
         QStringList rest = args;
         QString database;
         for (int i = 0; i < rest.size(); ++i) {
@@ -202,6 +205,7 @@ int runCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         rest.removeOne(command);
         try {
             const QString path = data::resolveDatabasePath(database);
+            if (command == u"chart") return runChart(rest, path, out, err);
             return command == u"print" ? runPrint(rest, path, out, err) : runExport(rest, path, out, err);
         } catch (const db::DbError& e) {
             err << e.message() << '\n';
@@ -239,12 +243,13 @@ int run(int argc, char** argv)
         // The subsystems' windows; their menu entries are enabled by these registrations.
         personnel::registerPersonnelWindows();
         vehicles::registerVehicleWindows();
+        charts::registerChartWindows();
         forms::registerFormWindows();
         return app::runDesktop(app, data::resolveDatabasePath(o.database));
     }
-    // Rendering a printout needs fonts, so a GUI application; headless it draws offscreen.
+    // Rendering a printout or a chart needs fonts, so a GUI application; headless it draws offscreen.
     std::unique_ptr<QCoreApplication> core;
-    if (commandWord(args) == u"print") {
+    if (commandWord(args) == u"print" || commandWord(args) == u"chart") {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
             qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
