@@ -78,7 +78,10 @@ ListFrameDef costs()
 ListFrameDef movements()
 {
     ListFrameDef s = movementReportFrame();
-    ListColumn goods{u"Taşınan Mal Miktarı"_s, u"MALMIKTAR"_s, 20, kWhole, kRight};
+    // The texts give up room to the goods, so every caption still fits on the landscape page.
+    for (ListColumn& c : s.columns)
+        if (c.field == u"AdSoyad" || c.field == u"GIDISYER" || c.field == u"GIDISNEDEN") c.width = 28;
+    ListColumn goods{u"Taşınan Mal Miktarı"_s, u"MALMIKTAR"_s, 26, kWhole, kRight};
     goods.sum = true;
     s.columns.push_back(goods);
     return s;
