@@ -9,6 +9,7 @@
 #include <QDateTimeAxis>
 #include <QFileInfo>
 #include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QIODevice>
 #include <QImage>
 #include <QLegendMarker>
@@ -84,14 +85,33 @@ void dateLine(QChart* chart, const FleetChartDef& def, const ChartContent& c)
     series->attachAxis(y);
 }
 
+// Qt's own point labels print numbers the C way (25.125); these marks print them the Turkish way
+// and follow their points whenever the plot area moves.
+void addValueMarks(QChart* chart, QLineSeries* series, const QList<data::ChartPoint>& points)
+{
+    QList<QGraphicsSimpleTextItem*> marks;
+    for (const data::ChartPoint& p : points) {
+        auto* mark = new QGraphicsSimpleTextItem(db::DisplayFormat::number(p.value, u"#,##0.###"_s), chart);
+        mark->setData(0, kValueMark);
+        mark->setZValue(10);
+        marks << mark;
+    }
+    auto place = [chart, series, marks] {
+        for (qsizetype i = 0; i < marks.size() && i < series->count(); ++i) {
+            const QPointF at = chart->mapToPosition(series->at(int(i)), series);
+            const QRectF box = marks[i]->boundingRect();
+            marks[i]->setPos(at.x() - box.width() / 2, at.y() - box.height() - 2);
+        }
+    };
+    QObject::connect(chart, &QChart::plotAreaChanged, chart, place);
+    place();
+}
+
 void labelledLine(QChart* chart, const FleetChartDef& def, const ChartContent& c)
 {
     auto* series = new QLineSeries;
     series->setName(def.series);
     series->setPointsVisible(true);
-    series->setPointLabelsVisible(true);
-    series->setPointLabelsFormat(u"@yPoint"_s);
-    series->setPointLabelsClipping(false);
     QStringList labels;
     for (qsizetype i = 0; i < c.points.size(); ++i) {
         series->append(double(i), c.points[i].value);
@@ -106,6 +126,7 @@ void labelledLine(QChart* chart, const FleetChartDef& def, const ChartContent& c
     QValueAxis* y = valueAxis(c.points);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
+    addValueMarks(chart, series, c.points);
 }
 
 void pie(QChart* chart, const FleetChartDef& def, const ChartContent& c)

@@ -44,7 +44,9 @@ struct ChartContent {
     QList<data::ChartPoint> points;
 };
 
-// A new chart for `content`; the caller owns it.
+// A new chart for `content`; the caller owns it. Chart 7's value marks are text items of the chart
+// whose data(0) is kValueMark.
+inline constexpr int kValueMark = 7;
 QChart* makeFleetChart(const ChartContent& content);
 
 enum class ChartFile { Png, Svg, Pdf };

@@ -34,6 +34,7 @@ public:
     QToolButton* refreshButton() const { return m_refresh; }
     QToolButton* saveButton() const { return m_save; }
     QToolButton* closeButton() const { return m_close; }
+    QMenu* saveMenu() const { return m_saveMenu; } // the charts' context menu
 
     // The page shown: -1 for the empty area, else the chart's number.
     int shownChart() const;

@@ -299,6 +299,7 @@ QStringList items(const QComboBox* box)
 void typeDate(QDateEdit* edit, const QString& digits)
 {
     QApplication::setActiveWindow(edit->window());
+    edit->clearFocus(); // the focus arrives anew, as after Tab from the input before
     edit->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(edit, digits);
 }
