@@ -11,6 +11,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -424,4 +425,18 @@ TEST(VehicleStatisticsDialog, ChoicesFromTheListWindowPrintTheChosenReport)
     app::test::flushDeletes();
     EXPECT_TRUE(seen);
     EXPECT_EQ(boxes.shown().size(), 0);
+}
+
+// A picture of the dialog, for looking at. Run on request:
+//   TIRSA_SHOTS_DIR=/some/folder tirsa_vehicles_tests --gtest_also_run_disabled_tests --gtest_filter='*StatisticsScreen*'
+TEST(VehicleStatisticsScreen, DISABLED_WriteTheDialog)
+{
+    const QString dir = qEnvironmentVariable("TIRSA_SHOTS_DIR", QDir::tempPath());
+    QDir().mkpath(dir);
+    app::installTurkishTranslations(*qApp);
+    Fleet f;
+    DlgAracHareketRP d(f.db);
+    d.show();
+    QTest::qWait(20);
+    EXPECT_TRUE(d.grab().save(dir + u"/arac_istatistik_dlg.png"_s));
 }
