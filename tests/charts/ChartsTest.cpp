@@ -3,9 +3,9 @@
 #include "charts/ChartWindows.h"
 #include "charts/FleetChart.h"
 #include "charts/FrmGrafik.h"
-#include "cli/Commands.h"
 #include "data/FleetCharts.h"
 #include "db/JetDate.h"
+#include "support/CommandRun.h"
 
 #include "app/Messages.h"
 #include "app/WindowRegistry.h"
@@ -77,20 +77,9 @@ struct Fleet {
     Fleet() { fillFleet(*store.db); }
 };
 
-struct Result {
-    int rc;
-    QString out, err;
-};
+using Result = support::CommandResult;
 
-Result run(const QStringList& args)
-{
-    Result r;
-    QTextStream out(&r.out), err(&r.err);
-    r.rc = cli::runCommand(args, out, err);
-    out.flush();
-    err.flush();
-    return r;
-}
+Result run(const QStringList& args) { return support::runCommand(args); }
 
 QByteArray head(const QString& path, int bytes)
 {

@@ -3,16 +3,16 @@
 #include "report/ReportFixtures.h"
 
 #include "app/Messages.h"
-#include "cli/Commands.h"
 #include "data/VehicleStatistics.h"
+#include "support/CommandRun.h"
 #include "vehicles/DlgAracHareketRP.h"
 #include "vehicles/VehicleStatisticsPrintouts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QDateEdit>
+#include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -122,20 +122,9 @@ QStringList column(const db::ResultSet& rs, const QString& name)
     return out;
 }
 
-struct Result {
-    int rc;
-    QString out, err;
-};
+using Result = support::CommandResult;
 
-Result run(const QStringList& args)
-{
-    Result r;
-    QTextStream out(&r.out), err(&r.err);
-    r.rc = cli::runCommand(args, out, err);
-    out.flush();
-    err.flush();
-    return r;
-}
+Result run(const QStringList& args) { return support::runCommand(args); }
 
 } // namespace
 
