@@ -1,7 +1,9 @@
 #include "Commands.h"
 
 #include "app/Startup.h"
+#include "charts/ChartWindows.h"
 #include "cli/BackupCommand.h"
+#include "cli/ChartCommand.h"
 #include "cli/DueCommand.h"
 #include "cli/ExportCommand.h"
 #include "cli/ImportCommand.h"
@@ -40,6 +42,7 @@ const char* const kUsage = "Kullanım:\n"
                            "  tirsa backup [--database DOSYA] [--to KLASÖR]   günün yedeğini alır, yazılan dosyayı yazdırır\n"
                            "  tirsa due [--days N] [--format txt|json]      süresi dolan ya da N gün içinde dolacakları yazar\n"
                            "  tirsa import ESKİ.mdb [--dry-run] [--truncate-long-texts]   eski kurulumun dosyasını aktarır\n"
+                           "  tirsa chart N [--param T1=... --param T2=...] --png|--svg|--pdf DOSYA  bir grafiği dosyaya çizer (--list)\n"
                            "Veritabanı: --database, yoksa TIRSA_DATABASE, yoksa ~/.local/share/tirsa/Personel.db\n";
 
 struct Options {
@@ -195,11 +198,11 @@ QVariant parseParamValue(const QString& text)
 
 int runCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 {
-    // print, export and due take options of their own; --database may stand anywhere.
+    // print, export, due and chart take options of their own; --database may stand anywhere.
     const QString command = commandWord(args);
     if (command == u"backup") return runBackup(args, out, err);
     if (command == u"import") return runImport(args, out, err);
-    if (command == u"print" || command == u"export" || command == u"due") {
+    if (command == u"print" || command == u"export" || command == u"due" || command == u"chart") {
         QStringList rest = args;
         QString database;
         for (int i = 0; i < rest.size(); ++i) {
@@ -213,6 +216,7 @@ int runCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         try {
             const QString path = data::resolveDatabasePath(database);
             if (command == u"due") return runDue(rest, path, out, err);
+            if (command == u"chart") return runChart(rest, path, out, err);
             return command == u"print" ? runPrint(rest, path, out, err) : runExport(rest, path, out, err);
         } catch (const db::DbError& e) {
             err << e.message() << '\n';
@@ -250,14 +254,15 @@ int run(int argc, char** argv)
         // The subsystems' windows; their menu entries are enabled by these registrations.
         personnel::registerPersonnelWindows();
         vehicles::registerVehicleWindows();
+        charts::registerChartWindows();
         forms::registerFormWindows();
         settings::registerSettingsWindows();
         control::registerControlWindows();
         return app::runDesktop(app, data::resolveDatabasePath(o.database));
     }
-    // Rendering a printout needs fonts, so a GUI application; headless it draws offscreen.
+    // Rendering a printout or a chart needs fonts, so a GUI application; headless it draws offscreen.
     std::unique_ptr<QCoreApplication> core;
-    if (commandWord(args) == u"print") {
+    if (commandWord(args) == u"print" || commandWord(args) == u"chart") {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
             qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             qputenv("QT_QPA_PLATFORM", "offscreen");

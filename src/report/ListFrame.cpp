@@ -14,12 +14,83 @@ constexpr double kFooterHeight = 12;
 const char* const kPageText = "Sayfa :  [PAGE#]-[TOTALPAGES#]";
 const char* const kProductLine = "Tirsa Ravaveda Devur";
 
-Item captionItem(const ListFrameDef& def, double x, double y, double w, const ListColumn& c)
+constexpr double kCaptionLine = 3.6; // each further line of a caption of several lines
+
+std::vector<std::pair<double, double>> positions(const std::vector<ListColumn>& columns, double total)
 {
-    Item it = textItem(x, y, w, kStripHeight, c.caption, def.fontSize + 0.5, true, c.align | Qt::AlignVCenter);
-    it.literal = true;
-    it.color = def.style == FrameStyle::Coloured ? QColor(Qt::white) : QColor(Qt::black);
-    return it;
+    double sum = 0;
+    for (const ListColumn& c : columns) sum += c.width;
+    std::vector<std::pair<double, double>> out;
+    double x = 0;
+    for (const ListColumn& c : columns) {
+        const double w = sum > 0 ? total * c.width / sum : 0;
+        out.emplace_back(x, w);
+        x += w;
+    }
+    return out;
+}
+
+// The strip with the captions of `columns` at `y` of `band`; returns its height.
+double addCaptionStrip(Band& band, const ListFrameDef& def, const std::vector<ListColumn>& columns, double y, double W)
+{
+    qsizetype lines = 1;
+    for (const ListColumn& c : columns) lines = std::max(lines, c.caption.count(u'\n') + 1);
+    const double h = kStripHeight + double(lines - 1) * kCaptionLine;
+    const bool coloured = def.style == FrameStyle::Coloured;
+    band.items.push_back(rectItem(0, y, W, h, coloured ? def.colour : QColor(), !coloured));
+    const auto pos = positions(columns, W);
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const ListColumn& c = columns[i];
+        Item it = textItem(pos[i].first, y, pos[i].second, h, c.caption, def.fontSize + 0.5, true, c.align | Qt::AlignVCenter);
+        it.literal = true;
+        it.wordWrap = lines > 1;
+        it.color = coloured ? QColor(Qt::white) : QColor(Qt::black);
+        band.items.push_back(it);
+    }
+    return h;
+}
+
+// One value per column in a row at `y`: the column's field, or its text of fields.
+void addCells(Band& band, const ListFrameDef& def, const std::vector<ListColumn>& columns, double y, double W, bool bold)
+{
+    const auto pos = positions(columns, W);
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const ListColumn& c = columns[i];
+        Item it = textItem(pos[i].first, y, pos[i].second, kRowHeight, c.text.isEmpty() ? u"[%1]"_s.arg(c.field) : c.text, def.fontSize,
+                           bold, c.align | Qt::AlignVCenter);
+        it.format = c.format;
+        it.grows = c.grows;
+        it.suppressRepeats = c.suppressRepeats;
+        band.items.push_back(it);
+    }
+}
+
+// A rule, `label` left of the first summed column and the sums of the summed columns under them.
+void addSums(Band& band, const ListFrameDef& def, const QString& label, double W)
+{
+    const bool coloured = def.style == FrameStyle::Coloured;
+    const auto pos = positions(def.columns, W);
+    band.items.push_back(lineItem(0, 0.5, W, 0.5, 0.3, coloured ? def.colour : QColor(Qt::black)));
+    // The label takes the columns up to the first sum.
+    double labelWidth = W;
+    for (size_t i = 0; i < def.columns.size(); ++i)
+        if (def.columns[i].sum) {
+            labelWidth = pos[i].first;
+            break;
+        }
+    if (!label.isEmpty() && labelWidth > 0) {
+        Item l = textItem(0, 1, labelWidth, kRowHeight, label, def.fontSize, true);
+        l.literal = true;
+        band.items.push_back(l);
+    }
+    for (size_t i = 0; i < def.columns.size(); ++i) {
+        const ListColumn& c = def.columns[i];
+        if (!c.sum) continue;
+        Item s = textItem(pos[i].first, 1, pos[i].second, kRowHeight, u"[SUM(%1)]"_s.arg(c.field), def.fontSize, true,
+                          c.align | Qt::AlignVCenter);
+        s.format = c.format;
+        band.items.push_back(s);
+    }
 }
 
 } // namespace
@@ -28,17 +99,7 @@ std::vector<std::pair<double, double>> columnPositions(const ListFrameDef& def)
 {
     PageSetup page;
     page.orientation = def.orientation;
-    const double total = page.printableWidth();
-    double sum = 0;
-    for (const ListColumn& c : def.columns) sum += c.width;
-    std::vector<std::pair<double, double>> out;
-    double x = 0;
-    for (const ListColumn& c : def.columns) {
-        const double w = sum > 0 ? total * c.width / sum : 0;
-        out.emplace_back(x, w);
-        x += w;
-    }
-    return out;
+    return positions(def.columns, page.printableWidth());
 }
 
 Template makeListFrame(const ListFrameDef& def)
@@ -47,7 +108,6 @@ Template makeListFrame(const ListFrameDef& def)
     t.name = def.name.isEmpty() ? def.title : def.name;
     t.page.orientation = def.orientation;
     const double W = t.page.printableWidth();
-    const auto pos = columnPositions(def);
     const bool coloured = def.style == FrameStyle::Coloured;
 
     Band title{BandKind::ReportTitle, kTitleHeight + 2};
@@ -59,54 +119,41 @@ Template makeListFrame(const ListFrameDef& def)
         title.height += kSubtitleHeight;
     }
 
-    Band captions{BandKind::ReportTitle, kStripHeight + 0.5};
+    Band captions{BandKind::ReportTitle, 0};
     captions.repeatOnEveryPage = def.repeatCaptions;
-    captions.items.push_back(rectItem(0, 0, W, kStripHeight, coloured ? def.colour : QColor(), !coloured));
-    for (size_t i = 0; i < def.columns.size(); ++i)
-        captions.items.push_back(captionItem(def, pos[i].first, 0, pos[i].second, def.columns[i]));
+    captions.height = addCaptionStrip(captions, def, def.group ? def.group->columns : def.columns, 0, W) + 0.5;
 
     t.bands.push_back(std::move(title));
     t.bands.push_back(std::move(captions));
 
-    Band rows{BandKind::MasterData, kRowHeight};
-    for (size_t i = 0; i < def.columns.size(); ++i) {
-        const ListColumn& c = def.columns[i];
-        Item it = textItem(pos[i].first, 0, pos[i].second, kRowHeight, u"[%1]"_s.arg(c.field), def.fontSize, !coloured,
-                           c.align | Qt::AlignVCenter);
-        it.format = c.format;
-        it.grows = c.grows;
-        it.suppressRepeats = c.suppressRepeats;
-        rows.items.push_back(it);
-        t.table.push_back({c.caption, c.field, c.format});
+    if (def.group) {
+        // The group's own values, then the captions of its rows.
+        Band header{BandKind::GroupHeader, 0};
+        header.groupField = def.group->field;
+        header.repeatOnEveryPage = true;
+        addCells(header, def, def.group->columns, 1, W, true);
+        header.height = 1 + kRowHeight + addCaptionStrip(header, def, def.columns, 1 + kRowHeight, W) + 0.5;
+        t.bands.push_back(std::move(header));
+        for (const ListColumn& c : def.group->columns) t.table.push_back({c.caption, c.field, c.format});
     }
+
+    Band rows{BandKind::MasterData, kRowHeight};
+    addCells(rows, def, def.columns, 0, W, !coloured);
+    for (const ListColumn& c : def.columns) t.table.push_back({c.caption, c.field, c.format});
     if (coloured) rows.items.push_back(lineItem(0, kRowHeight, W, kRowHeight, 0.1, QColor(0x9A, 0xA8, 0xB8)));
     t.bands.push_back(std::move(rows));
 
     bool anySum = false;
     for (const ListColumn& c : def.columns) anySum = anySum || c.sum;
+    if (def.group && (anySum || !def.group->footerLabel.isEmpty())) {
+        Band footer{BandKind::GroupFooter, kRowHeight + 3};
+        footer.groupField = def.group->field;
+        addSums(footer, def, def.group->footerLabel, W);
+        t.bands.push_back(std::move(footer));
+    }
     if (anySum || !def.summaryLabel.isEmpty()) {
         Band summary{BandKind::ReportSummary, kRowHeight + 1.5};
-        summary.items.push_back(lineItem(0, 0.5, W, 0.5, 0.3, coloured ? def.colour : QColor(Qt::black)));
-        // The label takes the columns up to the first sum.
-        double labelWidth = W;
-        for (size_t i = 0; i < def.columns.size(); ++i)
-            if (def.columns[i].sum) {
-                labelWidth = pos[i].first;
-                break;
-            }
-        if (!def.summaryLabel.isEmpty() && labelWidth > 0) {
-            Item label = textItem(0, 1, labelWidth, kRowHeight, def.summaryLabel, def.fontSize, true);
-            label.literal = true;
-            summary.items.push_back(label);
-        }
-        for (size_t i = 0; i < def.columns.size(); ++i) {
-            const ListColumn& c = def.columns[i];
-            if (!c.sum) continue;
-            Item s = textItem(pos[i].first, 1, pos[i].second, kRowHeight, u"[SUM(%1)]"_s.arg(c.field), def.fontSize, true,
-                              c.align | Qt::AlignVCenter);
-            s.format = c.format;
-            summary.items.push_back(s);
-        }
+        addSums(summary, def, def.summaryLabel, W);
         t.bands.push_back(std::move(summary));
     }
 

@@ -2,6 +2,8 @@
 
 #include "Template.h"
 
+#include <optional>
+
 namespace tirsa::report {
 
 // The frame of list-style printouts: the title in large bold type, a strip with the column
@@ -13,7 +15,7 @@ enum class FrameStyle {
 };
 
 struct ListColumn {
-    QString caption;
+    QString caption; // a caption of two lines ("Toplam\nYapılan KM") makes the strip two lines high
     QString field;
     double width = 20; // relative: the columns share the printable width in these proportions
     QString format;
@@ -21,6 +23,16 @@ struct ListColumn {
     bool grows = false;           // a long text wraps and the row grows with it
     bool suppressRepeats = false; // a value equal to the row above is left out
     bool sum = false;             // summed in the report summary under its column
+    QString text;                 // the cell as a text of fields ("[Marka] [Model]"); empty: the field alone
+};
+
+// Rows in groups of equal `field` values: the caption strip names the group's own columns, each
+// group opens with their values over a strip of the detail columns' captions and closes with
+// `footerLabel` and the group's sums of the summed columns.
+struct ListGroup {
+    QString field;
+    std::vector<ListColumn> columns;
+    QString footerLabel;
 };
 
 struct ListFrameDef {
@@ -31,6 +43,7 @@ struct ListFrameDef {
     std::vector<ListColumn> columns;
     QString summaryLabel; // printed left in the summary; the summary exists when this is set or a column sums
     FrameStyle style = FrameStyle::Coloured;
+    std::optional<ListGroup> group;
     bool repeatCaptions = false; // the caption strip on every page, not only under the title
     double fontSize = 8;
     QColor colour = QColor(0x1F, 0x4E, 0x79);

@@ -58,11 +58,13 @@ Report ReportModule::open(db::Database& db, const PrintoutDef& def, const db::Pa
             if (it.key().compare(p, Qt::CaseInsensitive) == 0) given = true;
         if (!given) throw ReportError(u"\"%1\" raporu için \"%2\" değeri verilmedi."_s.arg(def.title, p));
     }
-    auto t = m_templates.find(def.kind);
-    if (t == m_templates.end()) t = m_templates.emplace(def.kind, def.makeTemplate()).first;
+    const int layout = def.layoutOf && def.makeLayout ? def.layoutOf(params) : -1;
+    const QString key = layout < 0 ? def.kind : u"%1/%2"_s.arg(def.kind).arg(layout);
+    auto t = m_templates.find(key);
+    if (t == m_templates.end()) t = m_templates.emplace(key, layout < 0 ? def.makeTemplate() : def.makeLayout(layout)).first;
     Report r;
     r.tpl = t->second;
-    r.data = db.queryReadOnly(def.sql, params);
+    r.data = def.query ? def.query(db, params) : db.queryReadOnly(def.sql, params);
     validate(r);
     return r;
 }

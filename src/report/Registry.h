@@ -22,6 +22,13 @@ struct PrintoutDef {
     std::function<Template()> makeTemplate;
     // Fills the parameters the caller left out (a period defaults to the current month); may be empty.
     std::function<void(db::Params&)> defaults;
+    // A printout whose query and layout follow the caller's choices (a report dialog's filters):
+    // `query` puts the query together for the parameters and returns its rows, derived columns
+    // included (empty: `sql` runs as it stands); `layoutOf` picks one of several layouts, built by
+    // `makeLayout` and kept per layout (empty: `makeTemplate`). Both may throw ReportError.
+    std::function<db::ResultSet(db::Database&, const db::Params&)> query;
+    std::function<int(const db::Params&)> layoutOf;
+    std::function<Template(int)> makeLayout;
 };
 
 // Every printout registered so far, by kind. The engine has none of its own; each subsystem
@@ -57,7 +64,7 @@ public:
 
 private:
     QString m_name;
-    std::map<QString, Template> m_templates;
+    std::map<QString, Template> m_templates; // key: kind, or kind/layout
 };
 
 // The program-wide references of the report modules.

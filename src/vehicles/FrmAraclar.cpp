@@ -1,10 +1,12 @@
 #include "FrmAraclar.h"
 
+#include "DlgAracHareketRP.h"
 #include "FrmAraclarKayit.h"
 #include "VehicleFields.h"
 #include "VehiclePrintouts.h"
 
 #include "app/PhotoBox.h"
+#include "app/WindowRegistry.h"
 #include "data/Dm1.h"
 #include "data/Dm2.h"
 #include "listview/GridIcons.h"
@@ -30,10 +32,11 @@ FrmAraclar::FrmAraclar(data::Dm1& dm1, data::Dm2& dm2, QWidget* parent)
     m_print->setObjectName(u"btnYazdir"_s);
     connect(m_print, &QToolButton::clicked, this,
             [this] { printVehicleReport(m_dm1.database(), QString::fromLatin1(kListKind), 0, this); });
-    // Its dialog comes with the movement report; until then the button is there but does nothing.
     m_statistics = addToolButton(u"Araç İst. Rapor"_s, QString(), app::programIcon(app::IconKind::Chart), app::ListCommand::First);
     m_statistics->setObjectName(u"btnAracIstRapor"_s);
-    m_statistics->setEnabled(false);
+    connect(m_statistics, &QToolButton::clicked, this, [this] {
+        app::WindowRegistry::instance().showModal(u"DlgAracHareketRP"_s, [this] { return new DlgAracHareketRP(m_dm1.database(), this); });
+    });
 
     // The side panel: the photograph under its caption, then the four values of the vehicle.
     auto* photo = new QWidget(this);

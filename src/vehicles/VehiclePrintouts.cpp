@@ -1,5 +1,7 @@
 #include "VehiclePrintouts.h"
 
+#include "VehicleStatisticsPrintouts.h"
+
 #include "app/PrintReport.h"
 #include "report/ListFrame.h"
 
@@ -43,7 +45,9 @@ Template vehicleList()
     return report::makeListFrame(s);
 }
 
-Template movements()
+} // namespace
+
+ListFrameDef movementReportFrame()
 {
     ListFrameDef s;
     s.title = u"Araç Hareket Raporu"_s;
@@ -60,10 +64,10 @@ Template movements()
         sum({u"Yapılan KM"_s, u"YAPKM"_s, 17, kWhole, kRight}),
     };
     s.summaryLabel = u"Toplam Yapılan KM : "_s;
-    return report::makeListFrame(s);
+    return s;
 }
 
-Template fuel()
+ListFrameDef fuelReportFrame()
 {
     ListFrameDef s;
     s.title = u"Araç Yakıt Hareket Raporu"_s;
@@ -77,10 +81,10 @@ Template fuel()
         sum({u"Tutar"_s, u"Tutar"_s, 18, kDecimal, kRight}),
     };
     s.summaryLabel = u"Toplam"_s;
-    return report::makeListFrame(s);
+    return s;
 }
 
-Template maintenance()
+ListFrameDef maintenanceReportFrame()
 {
     ListFrameDef s;
     s.title = u"Araç Bakım Raporu"_s;
@@ -95,8 +99,10 @@ Template maintenance()
         remark,
     };
     s.summaryLabel = u"Toplam"_s;
-    return report::makeListFrame(s);
+    return s;
 }
+
+namespace {
 
 Template tollTag()
 {
@@ -128,16 +134,16 @@ const VehicleReport kReports[] = {
      u"AracHareket.GIDISYER, AracHareket.GIDISNEDEN, (AracHareket.GetKm-AracHareket.AlKm) as YAPKM FROM Personel INNER JOIN "
      u"(Araclar INNER JOIN AracHareket ON Araclar.ID = AracHareket.AracID) ON Personel.ID = AracHareket.PersonelID Where "
      u"Araclar.ID=:AID",
-     movements},
+     [] { return report::makeListFrame(movementReportFrame()); }},
     {kFuelKind, u"Araç Yakıt Hareket Raporu",
      u"SELECT Personel.AdSoyad, Araclar.PlakaNo, AracYakit.AlTarih, AracYakit.YakitTur, AracYakit.Miktar, AracYakit.Tutar, "
      u"AracYakit.YakitAlKM FROM Personel INNER JOIN (Araclar INNER JOIN AracYakit ON Araclar.ID = AracYakit.AracID) ON "
      u"Personel.ID = AracYakit.PersonelID Where Araclar.ID=:AID;",
-     fuel},
+     [] { return report::makeListFrame(fuelReportFrame()); }},
     {kMaintenanceKind, u"Araç Bakım Raporu",
      u"SELECT Araclar.PlakaNo, AracBakim.BakimTarih, AracBakim.BakimFirma, AracBakim.BakimKM, AracBakim.Tutar, AracBakim.Aciklama "
      u"FROM AracBakim INNER JOIN Araclar ON AracBakim.AracID = Araclar.ID Where Araclar.ID=:AID;",
-     maintenance},
+     [] { return report::makeListFrame(maintenanceReportFrame()); }},
     {kTollTagKind, u"OGS Hareket Raporu",
      u"SELECT Araclar.Marka, Araclar.Model, Araclar.ModelYili, Araclar.PlakaNo, Personel.AdSoyad, OGSHAREKET.TARIH, "
      u"OGSHAREKET.MEVCUT_BAKIYE, OGSHAREKET.YATAN_BAKIYE FROM Personel RIGHT JOIN (Araclar RIGHT JOIN OGSHAREKET ON Araclar.ID = "
@@ -170,6 +176,7 @@ void registerVehiclePrintouts(report::Registry& registry)
         d.makeTemplate = r.make;
         registry.add(std::move(d));
     }
+    registerVehicleStatistics(registry);
 }
 
 bool printVehicleReport(db::Database& db, const QString& kind, qint64 vehicleId, QWidget* parent)

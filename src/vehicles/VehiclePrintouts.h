@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Database.h"
+#include "report/ListFrame.h"
 #include "report/Registry.h"
 
 class QWidget;
@@ -16,7 +17,13 @@ inline constexpr const char* kTollTagKind = "arac-ogs";       // "OGS Hareket Ra
 
 // The vehicle printouts, in the frame all vehicle reports share: the vehicle list, and the
 // movement, fuel, maintenance and toll-tag reports of one vehicle (parameter AID, `--id`).
+// The fleet statistics (kind "arac-rapor") are registered with them.
 void registerVehiclePrintouts(report::Registry& registry);
+
+// The layouts of the movement, fuel and maintenance reports, which the fleet statistics share.
+report::ListFrameDef movementReportFrame();
+report::ListFrameDef fuelReportFrame();
+report::ListFrameDef maintenanceReportFrame();
 
 // The print procedure of the vehicle reports: the module is made, the query run with the vehicle's
 // key (none for the list), the report shown in the preview and the module freed. Returns whether shown.

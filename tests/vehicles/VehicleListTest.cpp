@@ -55,7 +55,7 @@ TEST(VehicleList, MenuEntryOpensTheFleetNewestFirstWithItsToolbarAndPanel)
               (QStringList{"   &Yeni Kayıt   ", "&Düzenle", "&Sil", "Ya&zdır", "Araç İst. Rapor", "", "", "", "", "Kapat"}));
     EXPECT_EQ(toolbarTexts(w, true).mid(0, 3), (QStringList{"Yeni Kayıt", "Güncelle", "Sil"}));
     EXPECT_EQ(toolbarTexts(w, true).last(), u"İptal"_s);
-    EXPECT_FALSE(w->statisticsButton()->isEnabled()) << "its dialog comes with the movement report";
+    EXPECT_TRUE(w->statisticsButton()->isEnabled());
 
     QStringList captions;
     for (int c = 0; c < w->grid()->model()->columnCount(); ++c)
