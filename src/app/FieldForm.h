@@ -24,6 +24,7 @@ enum class InputKind {
     Text,      // one-line text box, as wide as `width`
     Memo,      // multi-line text box
     Date,      // typed date (dd.MM.yyyy) with a calendar drop-down; empty allowed
+    Time,      // typed time of day (HH:mm), stored as the day fraction; empty allowed
     Integer,   // text box for a whole number; letters are refused with a message
     Money,     // text box for an amount, shown "#,###0.00" the Turkish way
     FixedList, // closed list of texts; the chosen text is stored (a numeric column takes its number)
@@ -31,6 +32,10 @@ enum class InputKind {
     Radio,     // one radio button per item, stores the item's code
     Check,     // check box, stores 1 ticked and 0 unticked
 };
+
+// Paints an input the way the field tables do: pale yellow while enabled, silver when disabled;
+// for dialogs whose inputs are not bound to a row.
+void paintAsInput(QWidget* input, InputKind kind, bool redText = false);
 
 // One captioned input of a record window.
 struct FieldDef {
@@ -105,7 +110,7 @@ public:
     // caption for radio groups).
     QString shownText(const QString& field) const;
 
-    // Simulates what a user does in an input: types (text, number, date "dd.MM.yyyy"), picks a
+    // Simulates what a user does in an input: types (text, number, date, time), picks a
     // list entry or radio caption by its text, ticks ("1") or unticks ("0"). Returns whether the
     // value was taken.
     bool enter(const QString& field, const QString& text);

@@ -60,7 +60,6 @@ struct OfficialForm {
     QString viewButton;
     QString saveQuestion;
     QList<RecordTab> tabs;
-    QStringList timeFields; // typed through the "!99:99;1;_" mask
     int personTarget = -1;  // person-finder target code
     int companyTarget = -1; // company-finder target code
     QString statusField;    // premium status ("Sona Erdi"/"Sona Ermedi")

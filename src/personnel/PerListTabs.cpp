@@ -2,6 +2,8 @@
 
 #include "DlgKesTaksit.h"
 
+#include "app/DateInput.h"
+#include "app/FieldForm.h"
 #include "app/ListWindow.h"
 #include "app/Messages.h"
 #include "data/Dm1.h"
@@ -13,7 +15,6 @@
 #include "db/JetDate.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -313,24 +314,34 @@ ListSection* PerListTabs::addSection(const ListTabDef& def, QWidget* parent)
     return s;
 }
 
-QWidget* PerListTabs::detailsPanel(const QString& dataset, const QList<QPair<QString, QString>>& items, int columns, QWidget* parent)
+QWidget* PerListTabs::detailsPanel(const QString& dataset, const QList<QPair<QString, QString>>& items, const QList<int>& perColumn,
+                                   QWidget* parent)
 {
     auto* box = new QFrame(parent);
     auto* g = new QGridLayout(box);
     g->setContentsMargins(4, 2, 4, 2);
     g->setVerticalSpacing(2);
+    g->setHorizontalSpacing(8);
     QList<QLabel*> values;
-    const int perColumn = int((items.size() + columns - 1) / columns);
+    const int columns = int(perColumn.size());
+    int column = 0, row = 0, bottomRow = 0;
+    for (int n : perColumn) bottomRow = qMax(bottomRow, n);
     for (int i = 0; i < items.size(); ++i) {
-        const int row = i % perColumn, col = (i / perColumn) * 2;
-        g->addWidget(new QLabel(items[i].first, box), row, col, Qt::AlignTop | Qt::AlignLeft);
+        while (column < columns && row >= perColumn[column]) {
+            ++column;
+            row = 0;
+        }
+        // Past the columns: one line each across the whole panel.
+        const bool across = column >= columns;
+        const int r = across ? bottomRow++ : row++, c = across ? 0 : column * 2;
+        g->addWidget(new QLabel(items[i].first, box), r, c, Qt::AlignTop | Qt::AlignLeft);
         auto* v = new QLabel(box);
         v->setObjectName(u"Detail"_s + items[i].second);
         v->setWordWrap(true);
         QFont f = v->font();
         f.setBold(true);
         v->setFont(f);
-        g->addWidget(v, row, col + 1);
+        g->addWidget(v, r, c + 1, 1, across ? columns * 2 - 1 : 1, Qt::AlignTop | Qt::AlignLeft);
         values << v;
     }
     for (int c = 0; c < columns; ++c) g->setColumnStretch(c * 2 + 1, 1);
@@ -367,7 +378,7 @@ QWidget* PerListTabs::premiumPage(QWidget* parent)
                       {u"Prim ve İkramiye Gibi Ek Ödemeler :"_s, u"EkOdeme"_s},
                       {u"İşverence Veya Mahkemelerce Ödenemesine Karar Verilen Ücret Pirm ve İkramiyeler :"_s, u"MahkemeEkOdeme"_s},
                       {u"Ay içinde eksik  prim  gün sayısı var ise nedeni :"_s, u"EksikGun"_s}},
-                     2, page));
+                     {5, 2}, page));
     l->addWidget(list, 1);
     return page;
 }
@@ -392,7 +403,7 @@ QWidget* PerListTabs::previousJobsPage(QWidget* parent)
                                {u" Görevi :"_s, u"Gorev"_s},
                                {u" Giriş Tarihi :"_s, u"Is_Giris"_s},
                                {u" Çıkış Tarihi :"_s, u"Is_Cikis"_s}},
-                              1, page));
+                              {5}, page));
     l->addWidget(list, 1);
     return page;
 }
@@ -497,13 +508,18 @@ QWidget* PerListTabs::travelPage(QWidget* parent)
     auto* choice = new QGroupBox(u"Tarih seçimi"_s, page);
     {
         auto* cl = new QHBoxLayout(choice);
-        m_day = new QDateEdit(QDate::currentDate(), choice);
+        m_day = new app::DateInput(choice);
         m_day->setObjectName(u"TravelDay"_s);
-        m_day->setDisplayFormat(u"dd.MM.yyyy"_s);
-        m_day->setCalendarPopup(true);
+        m_day->setCaption(u"Tarih seçimi"_s);
+        m_day->setDate(QDate::currentDate());
+        app::paintAsInput(m_day, app::InputKind::Date);
         cl->addWidget(m_day);
     }
-    connect(m_day, &QDateEdit::dateChanged, this, [this] { dayChanged(); });
+    connect(m_day, &app::DateInput::dateEntered, this, [this](const QDate& d) {
+        // The lists always stand on a day: an emptied box goes back to the day it showed.
+        if (!d.isValid()) m_day->setDate(m_shownDay);
+        dayChanged();
+    });
     bottom->addWidget(choice, 0, Qt::AlignTop);
     bottom->addStretch(1);
     bottom->addWidget(
@@ -523,10 +539,7 @@ void PerListTabs::open(qint64 personId, const QDate& today)
     if (m_year) m_year->setValue(today.year());
     m_settingPeriod = false;
     periodChanged();
-    if (m_day) {
-        const QSignalBlocker block(m_day);
-        m_day->setDate(today);
-    }
+    if (m_day) m_day->setDate(today);
     dayChanged();
 }
 
@@ -553,10 +566,8 @@ void PerListTabs::setPeriod(int month, int year)
 
 void PerListTabs::setTravelDay(const QDate& day)
 {
-    if (m_day->date() == day)
-        dayChanged();
-    else
-        m_day->setDate(day);
+    m_day->setDate(day);
+    dayChanged();
 }
 
 QDate PerListTabs::selectedPeriod() const
@@ -584,6 +595,7 @@ void PerListTabs::periodChanged()
 void PerListTabs::dayChanged()
 {
     const QDate d = selectedTravelDay();
+    m_shownDay = d;
     try {
         const db::Params p{{u"PERID"_s, m_personId()}, {u"TRH"_s, db::JetDate::fromDate(d)}};
         reopen(m_dm1.PerHarcirah, p);

@@ -3,6 +3,8 @@
 
 #include "support/TempDir.h"
 
+#include "app/DateInput.h"
+
 #include "data/DatabaseFile.h"
 #include "data/Demo.h"
 #include "db/JetDate.h"
@@ -10,7 +12,6 @@
 #include "report/Render.h"
 
 #include <QDate>
-#include <QDateEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -338,9 +339,19 @@ TEST(PersonnelPrintouts, TravelReportDialog)
     EXPECT_EQ(dlg->windowTitle(), u"Harcırah Raporu"_s);
     EXPECT_EQ(dlg->startEdit()->date(), QDate::currentDate());
     EXPECT_EQ(dlg->endEdit()->date(), QDate::currentDate());
-    dlg->startEdit()->setDate(QDate(2024, 5, 1));
-    dlg->endEdit()->setDate(QDate(2024, 5, 31));
-    dlg->okButton()->click();
+    // Typed the short ways a clerk types them; Enter in the second box prints.
+    dlg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+    dlg->startEdit()->setFocus();
+    QTest::keyClick(dlg->startEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(dlg->startEdit(), u"1.5.24"_s);
+    QTest::keyClick(dlg->startEdit(), Qt::Key_Tab);
+    ASSERT_TRUE(dlg->endEdit()->hasFocus());
+    QTest::keyClick(dlg->endEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(dlg->endEdit(), u"31052024"_s);
+    QTest::keyClick(dlg->endEdit(), Qt::Key_Return);
+    EXPECT_EQ(dlg->startEdit()->text(), u"01.05.2024"_s);
+    EXPECT_EQ(dlg->endEdit()->text(), u"31.05.2024"_s);
     ASSERT_EQ(shown.size(), 1u);
     const report::Report& r = shown.front();
     ASSERT_EQ(r.data.rows.size(), 2);
