@@ -1,12 +1,16 @@
 #include "cli/Commands.h"
 #include "data/DatabaseFile.h"
+#include "db/Database.h"
 #include "report/Registry.h"
 #include "support/TempDir.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -38,7 +42,13 @@ TEST(CommandLine, ParamValuesAreNumbersDatesOrText)
     EXPECT_EQ(parseParamValue("42").typeId(), QMetaType::LongLong);
     EXPECT_EQ(parseParamValue("-7").toInt(), -7);
     EXPECT_EQ(parseParamValue("01.03.2009").toDate(), QDate(2009, 3, 1));
-    EXPECT_EQ(parseParamValue("31.02.2009").typeId(), QMetaType::QString); // no such day: text
+    EXPECT_EQ(parseParamValue("1.3.2009").toDate(), QDate(2009, 3, 1));
+    // Shaped like a date but no day of the calendar: a mistake, said so.
+    for (const char* wrong : {"31.02.2009", "00.00.0000", "29.02.2023", "1.13.2020"}) {
+        QString error;
+        EXPECT_FALSE(parseParamValue(QString::fromLatin1(wrong), &error).isValid()) << wrong;
+        EXPECT_TRUE(error.contains(u"geçerli bir tarih değil"_s)) << wrong << error.toStdString();
+    }
     EXPECT_EQ(parseParamValue("12a").typeId(), QMetaType::QString);
     EXPECT_EQ(parseParamValue("ayşe").toString(), QString::fromUtf8("ayşe"));
 }
@@ -176,4 +186,118 @@ TEST(CommandOptions, EveryRepeatedParamReachesThePrintout)
         run({"print", "IkiDeger", "--param", "A=1", "--param", "B=iki", "--pdf", tmp.file("iki.pdf"), "--database", db});
     EXPECT_EQ(both.rc, 0) << both.err.toStdString();
     EXPECT_TRUE(QFile::exists(tmp.file("iki.pdf")));
+}
+
+namespace {
+
+// The names in a folder, to see that a command left it as it was.
+QStringList folder(const TempDir& tmp) { return QDir(tmp.dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name); }
+
+} // namespace
+
+TEST(CommandLine, SqlSaysNoToWhatItCannotDoAndLeavesTheFolderAsItWas)
+{
+    TempDir tmp;
+    const QString db = tmp.file("Personel.db");
+    ASSERT_EQ(run({"demo", "--database", db, "--persons", "2", "--vehicles", "1"}).rc, 0);
+    QFile::copy(db, tmp.file("salt.db"));
+    QFile(tmp.file("salt.db")).setPermissions(QFileDevice::ReadOwner);
+    {
+        QFile whole(db), cut(tmp.file("kesik.db"));
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly) && cut.open(QIODevice::WriteOnly));
+        cut.write(whole.read(3000));
+    }
+    const QStringList before = folder(tmp);
+    ASSERT_EQ(before, (QStringList{"Personel.db", "kesik.db", "salt.db"}));
+    const QString users = run({"sql", "Select count(*) From Users", "--database", db}).out;
+
+    struct Case {
+        QStringList args;
+        int rc;
+        const char* out;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{"sql", "select 1; delete from Users", "--database", db}, 1, "", "yalnızca bir SQL deyimi"},
+        {{"sql", "select 1 as A; select 2", "--database", db}, 1, "", "yalnızca bir SQL deyimi"},
+        {{"sql", "select 1 as A; -- bitti", "--database", db}, 0, "A\n1\n", ""},
+        {{"sql", "select :a as A", "--param", "a=31.02.2024", "--database", db}, 2, "", "\"31.02.2024\" geçerli bir tarih değil"},
+        {{"sql", "select :a as A", "--param", "a=00.00.0000", "--database", db}, 2, "", "\"00.00.0000\" geçerli bir tarih değil"},
+        {{"sql", "select :a as A", "--param", "a=1", "--param", "A=2", "--database", db}, 2, "", "--param A birden fazla verildi"},
+        {{"sql", "select :a as A", "--param", "a=1.6.2024", "--database", db}, 0, "A\n45444\n", ""},
+        {{"sql", "select 1", "--database", tmp.file("kesik.db")}, 1, "", "bozuk"},
+        {{"sql", "select count(*) as N from Users", "--database", tmp.file("salt.db")}, 0, "N\n", ""},
+        {{"sql", "delete from Users", "--database", tmp.file("salt.db")}, 1, "", "Yalnızca veri okuyan"},
+        {{"upgrade", "--database", "--database", tmp.file("y.db")}, 2, "", "--database için bir dosya adı gerekli"},
+        {{"upgrade", "--database=--x.db"}, 2, "", "--database için bir dosya adı gerekli"},
+        {{"demo", "--persons", "--vehicles", "2", "--database", db}, 2, "", "--persons için bir sayı gerekli"},
+        {{"demo", "--persons", "beş", "--database", db}, 2, "", "--persons için geçersiz sayı"},
+    };
+    for (const Case& c : cases) {
+        const CommandResult r = run(c.args);
+        const std::string what = c.args.join(u' ').toStdString();
+        EXPECT_EQ(r.rc, c.rc) << what << r.err.toStdString();
+        EXPECT_EQ(r.out.left(int(strlen(c.out))), QString::fromUtf8(c.out)) << what;
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.err))) << what << r.err.toStdString();
+        EXPECT_EQ(folder(tmp), before) << what;
+    }
+    EXPECT_EQ(run({"sql", "Select count(*) From Users", "--database", db}).out, users);
+    EXPECT_TRUE(QDir::current().entryList({u"-*"_s}, QDir::Files).isEmpty());
+}
+
+TEST(CommandLine, SqlPrintsBlobsBySizeWithoutReadingThem)
+{
+    TempDir tmp;
+    const QString db = tmp.file("Personel.db");
+    ASSERT_EQ(run({"demo", "--database", db, "--persons", "1", "--vehicles", "1"}).rc, 0);
+    {
+        tirsa::db::Database writer(db);
+        writer.exec(u"UPDATE Personel SET Resim=zeroblob(30000000), AdSoyad='Ali Kaya'"_s);
+    }
+    // A stored photograph of 30 MB: its size is printed, its bytes never read.
+    sqlite3_memory_highwater(1);
+    const CommandResult stored = run({"sql", "select Resim, AdSoyad from Personel", "--database", db});
+    ASSERT_EQ(stored.rc, 0) << stored.err.toStdString();
+    EXPECT_EQ(stored.out, u"Resim\tAdSoyad\n(30000000 bayt)\tAli Kaya\n"_s);
+    EXPECT_LT(sqlite3_memory_highwater(0), 10'000'000) << "the blob was read";
+
+    // A value only memory could hold is refused before it is built.
+    sqlite3_memory_highwater(1);
+    const CommandResult built = run({"sql", "select zeroblob(100000000)", "--database", db});
+    EXPECT_EQ(built.rc, 1);
+    EXPECT_TRUE(built.err.contains(u"16 MB"_s)) << built.err.toStdString();
+    EXPECT_LT(sqlite3_memory_highwater(0), 10'000'000) << "the blob was built";
+}
+
+TEST(CommandLine, PrintOfAKeyThatFindsNothingIsAnError)
+{
+    TempDir tmp;
+    const QString db = tmp.file("Personel.db");
+    ASSERT_EQ(run({"demo", "--database", db, "--persons", "2", "--vehicles", "1"}).rc, 0);
+    for (const char* kind : {"personel-sicil", "ek4"}) {
+        const QString pdf = tmp.file("yok.pdf");
+        const CommandResult r = run({"print", kind, "--id", "999999", "--pdf", pdf, "--database", db});
+        EXPECT_EQ(r.rc, 1) << kind;
+        EXPECT_TRUE(r.err.contains(QString::fromLatin1(kind)) && r.err.contains(u"999999"_s)) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(pdf)) << kind;
+    }
+    const qint64 person = run({"sql", "select min(ID) from Personel", "--database", db}).out.split(u'\n').value(1).toLongLong();
+    const CommandResult found =
+        run({"print", "personel-sicil", "--id", QString::number(person), "--pdf", tmp.file("var.pdf"), "--database", db});
+    EXPECT_EQ(found.rc, 0) << found.err.toStdString();
+}
+
+TEST(CommandLine, EveryCommandAnswersHelp)
+{
+    TempDir tmp;
+    for (const char* command : {"", "sql", "upgrade", "demo", "print", "export"}) {
+        QStringList args{u"--help"_s};
+        if (*command) args.prepend(QString::fromLatin1(command));
+        const CommandResult r = run(args + QStringList{u"--database"_s, tmp.file("Personel.db")});
+        EXPECT_EQ(r.rc, 0) << command << r.err.toStdString();
+        EXPECT_TRUE(r.out.startsWith(u"Kullanım"_s)) << command << r.out.toStdString();
+        EXPECT_TRUE(r.out.endsWith(u'\n')) << command;
+        EXPECT_TRUE(r.err.isEmpty()) << command << r.err.toStdString();
+    }
+    EXPECT_TRUE(folder(tmp).isEmpty()) << "--help creates no database";
 }
