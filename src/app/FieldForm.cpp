@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -73,6 +75,31 @@ bool sameCode(const QVariant& a, const QVariant& b)
 } // namespace
 
 void paintAsInput(QWidget* input, InputKind kind, bool redText) { paintStates(input, kind, redText); }
+
+void ListBox::paintEvent(QPaintEvent* event)
+{
+    if (isEditable()) {
+        QComboBox::paintEvent(event); // its text box paints the field
+        return;
+    }
+    QStylePainter p(this);
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    p.drawComplexControl(QStyle::CC_ComboBox, opt);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    p.fillRect(field, palette().brush(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Button));
+    p.drawControl(QStyle::CE_ComboBoxLabel, opt);
+}
+
+void roomForAccents(QLabel* label)
+{
+    const QFontMetrics fm(label->font());
+    const int over = -fm.tightBoundingRect(u"ÜÖĞŞİÇÂ"_s).top() - fm.ascent();
+    if (over > 0) {
+        const QMargins m = label->contentsMargins();
+        label->setContentsMargins(m.left(), over, m.right(), m.bottom());
+    }
+}
 
 struct FieldForm::Binding {
     FieldDef def;
@@ -211,7 +238,7 @@ QWidget* FieldForm::makeInput(const FieldDef& def, QWidget* parent)
         break;
     case InputKind::FixedList:
     case InputKind::Lookup:
-        b->combo = new QComboBox(parent);
+        b->combo = new ListBox(parent);
         b->combo->setMaxVisibleItems(def.dropDownRows > 0 ? def.dropDownRows : 10);
         b->input = b->combo;
         if (def.kind == InputKind::FixedList) b->combo->addItems(def.items);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QComboBox>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -36,6 +37,23 @@ enum class InputKind {
 // Paints an input the way the field tables do: pale yellow while enabled, silver when disabled;
 // for dialogs whose inputs are not bound to a row.
 void paintAsInput(QWidget* input, InputKind kind, bool redText = false);
+
+// The drop-down of the field tables. Some styles (Fusion among them) draw a drop-down's field as a
+// washed-out button, white among the pale yellow inputs; this one fills its field with the input
+// colour (pale yellow, silver when disabled) like every other input.
+class ListBox : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// Gives a label room above its text for the marks over Turkish capitals (Ü, Ö, İ, Ğ), which some
+// fonts draw above their ascent: a label only as high as its font would cut them off. Call after
+// the label's font is set.
+void roomForAccents(QLabel* label);
 
 // One captioned input of a record window.
 struct FieldDef {

@@ -53,6 +53,7 @@ FrmOfficialRecord::FrmOfficialRecord(const OfficialForm& form, data::Dm1& dm1, d
     // White header band above the body.
     auto* header = app::makeBand(form.recordHeader, Qt::white, Qt::black, 40, this, 2);
     header->setObjectName(u"Header"_s);
+    header->setContentsMargins(12, 0, 12, 0); // a header without leading blanks keeps off the edge
     setHeader(header);
 
     // The view button goes to the left of "Kapat" and "Kaydet"; "Kaydet" comes last.

@@ -40,7 +40,7 @@ DlgKesTaksit::DlgKesTaksit(data::Dm1& dm1, qint64 personId, QWidget* parent)
     setWindowTitle(u"Taksitli kesinti"_s);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    m_month = new QComboBox(this);
+    m_month = new app::ListBox(this);
     for (int m = 1; m <= 12; ++m) m_month->addItem(QString::number(m));
     m_year = new QSpinBox(this);
     m_year->setRange(1990, 2500);

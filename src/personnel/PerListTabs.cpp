@@ -318,33 +318,49 @@ QWidget* PerListTabs::detailsPanel(const QString& dataset, const QList<QPair<QSt
                                    QWidget* parent)
 {
     auto* box = new QFrame(parent);
-    auto* g = new QGridLayout(box);
-    g->setContentsMargins(4, 2, 4, 2);
+    auto* outer = new QVBoxLayout(box);
+    outer->setContentsMargins(4, 2, 4, 2);
+    outer->setSpacing(2);
+    auto* g = new QGridLayout;
     g->setVerticalSpacing(2);
     g->setHorizontalSpacing(8);
+    outer->addLayout(g);
     QList<QLabel*> values;
     const int columns = int(perColumn.size());
-    int column = 0, row = 0, bottomRow = 0;
-    for (int n : perColumn) bottomRow = qMax(bottomRow, n);
+    int column = 0, row = 0;
     for (int i = 0; i < items.size(); ++i) {
         while (column < columns && row >= perColumn[column]) {
             ++column;
             row = 0;
         }
-        // Past the columns: one line each across the whole panel.
-        const bool across = column >= columns;
-        const int r = across ? bottomRow++ : row++, c = across ? 0 : column * 2;
-        g->addWidget(new QLabel(items[i].first, box), r, c, Qt::AlignTop | Qt::AlignLeft);
+        auto* caption = new QLabel(items[i].first, box);
+        app::roomForAccents(caption);
+        // One line per value: a value longer than its room is cut at the right and shown whole
+        // in its tooltip (the list below shows it too).
         auto* v = new QLabel(box);
         v->setObjectName(u"Detail"_s + items[i].second);
-        v->setWordWrap(true);
+        v->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         QFont f = v->font();
         f.setBold(true);
         v->setFont(f);
-        g->addWidget(v, r, c + 1, 1, across ? columns * 2 - 1 : 1, Qt::AlignTop | Qt::AlignLeft);
+        app::roomForAccents(v);
+        if (column < columns) {
+            g->addWidget(caption, row, column * 2, Qt::AlignVCenter | Qt::AlignLeft);
+            g->addWidget(v, row, column * 2 + 1);
+            ++row;
+        } else {
+            // Past the columns: a line of its own across the panel, so its long caption does not
+            // widen the first column.
+            auto* line = new QHBoxLayout;
+            line->setSpacing(8);
+            line->addWidget(caption);
+            line->addWidget(v, 1);
+            outer->addLayout(line);
+        }
         values << v;
     }
-    for (int c = 0; c < columns; ++c) g->setColumnStretch(c * 2 + 1, 1);
+    // The first column's values are the long ones (the wage in words).
+    for (int c = 0; c < columns; ++c) g->setColumnStretch(c * 2 + 1, c == 0 ? 3 : 1);
     m_details.insert(dataset.toUpper(), values);
 
     db::Dataset* ds = m_dm1.dataset(dataset);
@@ -352,7 +368,11 @@ QWidget* PerListTabs::detailsPanel(const QString& dataset, const QList<QPair<QSt
     for (const auto& it : items) fields << it.second;
     auto update = [values, ds, fields] {
         const bool on = ds->isOpen() && !ds->isEmpty() && ds->recNo() >= 0;
-        for (int i = 0; i < values.size(); ++i) values[i]->setText(on ? ds->displayText(fields[i]) : QString());
+        for (int i = 0; i < values.size(); ++i) {
+            const QString text = on ? ds->displayText(fields[i]) : QString();
+            values[i]->setText(text);
+            values[i]->setToolTip(text);
+        }
     };
     connect(section(dataset), &ListSection::lineChanged, box, update);
     update();

@@ -373,3 +373,25 @@ TEST(FieldForm, TheCalendarPicksADay)
     EXPECT_EQ(f.row->asDate(u"Tarih"_s), QDate(2024, 3, 1));
     EXPECT_EQ(f.form->shownText(u"Tarih"_s), u"01.03.2024"_s);
 }
+
+// What a person sees: a drop-down's field is as pale yellow as a text box, and silver when off.
+TEST(FieldForm, DropDownsLookLikeTheOtherInputs)
+{
+    FormFixture f;
+    f.window.show();
+    auto near = [](QColor a, QColor b) {
+        return qAbs(a.red() - b.red()) <= 6 && qAbs(a.green() - b.green()) <= 6 && qAbs(a.blue() - b.blue()) <= 6;
+    };
+    for (const char* field : {"Gun", "SehirID"}) {
+        QWidget* box = f.form->input(QString::fromLatin1(field));
+        for (bool enabled : {true, false}) {
+            f.form->setInputEnabled(QString::fromLatin1(field), enabled);
+            const QImage shot = box->grab().toImage();
+            // Right of the text, left of the arrow.
+            const QColor seen = shot.pixelColor(box->width() - 30, box->height() / 2);
+            const QColor wanted = enabled ? FieldForm::editableColour() : FieldForm::disabledColour();
+            EXPECT_TRUE(near(seen, wanted)) << field << (enabled ? " enabled " : " disabled ") << seen.name().toStdString()
+                                            << " instead of " << wanted.name().toStdString();
+        }
+    }
+}

@@ -1,6 +1,7 @@
 #include "PersonnelTestSupport.h"
 
 #include "app/ListTab.h"
+#include "personnel/DlgHarcirahRP.h"
 #include "personnel/DlgKesTaksit.h"
 #include "personnel/PerListTabs.h"
 
@@ -494,6 +495,11 @@ TEST(PerListTabs, DISABLED_ShotsOfEachTab)
     QTest::qWait(30);
     EXPECT_TRUE(d->grab().save(dir + "/perlist_taksit.png"));
     d->reject();
+    auto* travel = new DlgHarcirahRP(p.db(), 1);
+    travel->show();
+    QTest::qWait(30);
+    EXPECT_TRUE(travel->grab().save(dir + "/perlist_harcirah_rapor.png"));
+    travel->reject();
     ListEditor* e = r.section("PerMaas").editLine();
     ASSERT_NE(e, nullptr);
     QTest::qWait(30);
