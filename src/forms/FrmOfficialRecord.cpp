@@ -126,6 +126,7 @@ void FrmOfficialRecord::buildTabs()
         QFont f = title->font();
         f.setBold(true);
         title->setFont(f);
+        app::roomForAccents(title);
         pl->addWidget(title);
         m_premiumGrid = new listview::ListGrid(page);
         m_premiumGrid->setObjectName(u"PremiumGrid"_s);

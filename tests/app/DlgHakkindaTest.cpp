@@ -1,3 +1,5 @@
+#include "AppTestSupport.h"
+
 #include "app/DlgHakkinda.h"
 
 #include <QDesktopServices>
@@ -78,3 +80,18 @@ TEST(AboutBox, FlatButtonAndEscapeClose)
 }
 
 #include "DlgHakkindaTest.moc"
+
+// What a person sees: every text has its room and none runs into the picture beside it.
+TEST(AboutBox, TextsKeepClearOfThePicture)
+{
+    DlgHakkinda box;
+    box.show();
+    EXPECT_EQ(tirsa::app::test::squeezedWidgets(&box).join(u"; "_s).toStdString(), "");
+    QLabel* line = box.findChild<QLabel*>(u"subtitleLabel"_s);
+    ASSERT_TRUE(line);
+    const QRect text = line->fontMetrics().boundingRect(line->text()).translated(line->geometry().topLeft());
+    for (QLabel* picture : box.findChildren<QLabel*>()) {
+        if (picture->pixmap().isNull() || picture->parentWidget() != &box) continue;
+        EXPECT_LT(text.right() + 8, picture->geometry().left()) << "\"Ravaveda Devur\" runs into the picture";
+    }
+}

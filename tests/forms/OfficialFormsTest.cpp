@@ -7,6 +7,7 @@
 #include "db/JetDate.h"
 #include "listview/ListGrid.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -414,3 +415,30 @@ TEST(OfficialForms, ViewButtonPostsThePendingChangeAndPrintsKeepingTheModule)
 }
 
 } // namespace
+
+// Each record window gets the room its contents need on every tab, fits a 1366×768 screen, and
+// keeps its header off the window's edge.
+TEST(OfficialForms, RecordWindowsLayOutFromTheirContents)
+{
+    Program p(4);
+    app::MessageScript script;
+    for (const OfficialForm& f : officialForms()) {
+        FrmOfficialList* w = p.openList(f.list.windowClass);
+        ASSERT_TRUE(w);
+        auto seen = whenRecordOpens(f.recordClass, [&](FrmOfficialRecord* r) {
+            EXPECT_TRUE(app::test::fitsSmallScreen(r)) << f.key.toStdString();
+            for (int i = 0; i < r->tabs()->count(); ++i) {
+                r->tabs()->setCurrentIndex(i);
+                QCoreApplication::processEvents();
+                EXPECT_EQ(app::test::squeezedWidgets(r).join(u"; "_s).toStdString(), "") << f.key.toStdString() << " tab " << i;
+            }
+            auto* header = r->findChild<QLabel*>(u"Header"_s);
+            ASSERT_TRUE(header);
+            EXPECT_GE(header->contentsRect().left(), 8) << f.key.toStdString();
+        });
+        w->runCommand(app::ListCommand::New);
+        EXPECT_TRUE(*seen);
+        w->runCommand(app::ListCommand::Close);
+        app::test::flushDeletes();
+    }
+}
