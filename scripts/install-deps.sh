@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
   poppler-utils
+  desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

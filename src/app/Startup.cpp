@@ -38,7 +38,7 @@ int runDesktop(QApplication& app, const QString& databasePath)
     installTurkishTranslations(app);
     // No application display name: the desktop would append it to every window's caption. The
     // task bar finds the program's name and icon in its desktop entry instead.
-    QGuiApplication::setDesktopFileName(u"tirsa"_s);
+    QGuiApplication::setDesktopFileName(u"tr.com.solvatrik.tirsa"_s);
     QApplication::setWindowIcon(applicationIcon());
 
     auto main = std::make_unique<FrmMain>();

@@ -74,7 +74,7 @@ TEST(Startup, LeavingTheLoginEndsTheProgramWithoutAsking)
     EXPECT_EQ(mainCaption, u"Tirsa - Build 2.0.0.204"_s);
     EXPECT_EQ(loginCaption, u"Kullanıcı giriş"_s);
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
-    EXPECT_EQ(QGuiApplication::desktopFileName(), u"tirsa"_s);
+    EXPECT_EQ(QGuiApplication::desktopFileName(), u"tr.com.solvatrik.tirsa"_s); // the installed desktop entry
     EXPECT_FALSE(isLoggedIn());
     EXPECT_TRUE(script.shown().isEmpty());
     EXPECT_TRUE(QFile::exists(dir.file(u"Personel.db"_s)));
