@@ -107,8 +107,10 @@ TypedTime parseTypedTime(const QString& text)
 
 // ---------------------------------------------------------------- TypedInput
 
-TypedInput::TypedInput(QWidget* parent)
+TypedInput::TypedInput(const QString& kind, const QString& hint, QWidget* parent)
     : QLineEdit(parent)
+    , m_kind(kind)
+    , m_hint(hint)
 {
     connect(this, &QLineEdit::editingFinished, this, [this] {
         if (hasPendingText()) commit();
@@ -122,14 +124,16 @@ void TypedInput::showTaken(const QString& text)
     setCursorPosition(0);
 }
 
-void TypedInput::refuse(const QString& kind, const QString& hint)
+bool TypedInput::commit()
 {
+    if (!hasPendingText() || take(text())) return true;
     const QString wrong = text().trimmed();
     setText(m_shown); // first, so that leaving the box for the message box does not ask again
     const QString caption = m_caption.trimmed();
-    const QString what = caption.isEmpty() ? u"\"%1\" geçerli bir %2 değil."_s.arg(wrong, kind)
-                                           : u"\"%1\" için girilen \"%2\" geçerli bir %3 değil."_s.arg(caption, wrong, kind);
-    Messages::error(window(), what + u'\n' + hint);
+    const QString what = caption.isEmpty() ? u"\"%1\" geçerli bir %2 değil."_s.arg(wrong, m_kind)
+                                           : u"\"%1\" için girilen \"%2\" geçerli bir %3 değil."_s.arg(caption, wrong, m_kind);
+    Messages::error(window(), what + u'\n' + m_hint);
+    return false;
 }
 
 void TypedInput::keyPressEvent(QKeyEvent* event)
@@ -144,7 +148,7 @@ void TypedInput::keyPressEvent(QKeyEvent* event)
 // ---------------------------------------------------------------- DateInput
 
 DateInput::DateInput(QWidget* parent)
-    : TypedInput(parent)
+    : TypedInput(u"tarih"_s, u"Tarihi gün.ay.yıl olarak yazın, örneğin 15.06.1985."_s, parent)
 {
     // Digits and the usual separators; a letter never gets in.
     setValidator(new QRegularExpressionValidator(QRegularExpression(uR"([0-9./\-, ]*)"_s), this));
@@ -161,14 +165,10 @@ void DateInput::setDate(const QDate& date)
     showTaken(m_date.isValid() ? m_date.toString(kDateFormat) : QString());
 }
 
-bool DateInput::commit()
+bool DateInput::take(const QString& text)
 {
-    if (!hasPendingText()) return true;
-    const TypedDate typed = parseTypedDate(text());
-    if (!typed.ok) {
-        refuse(u"tarih"_s, u"Tarihi gün.ay.yıl olarak yazın, örneğin 15.06.1985."_s);
-        return false;
-    }
+    const TypedDate typed = parseTypedDate(text);
+    if (!typed.ok) return false;
     const bool changed = typed.date != m_date;
     setDate(typed.date);
     if (changed) Q_EMIT dateEntered(m_date);
@@ -220,7 +220,7 @@ void DateInput::keyPressEvent(QKeyEvent* event)
 // ---------------------------------------------------------------- TimeInput
 
 TimeInput::TimeInput(QWidget* parent)
-    : TypedInput(parent)
+    : TypedInput(u"saat"_s, u"Saati saat:dakika olarak yazın, örneğin 09:30."_s, parent)
 {
     setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9:. ]*"_s), this));
     setMaxLength(5);
@@ -233,14 +233,10 @@ void TimeInput::setTime(const QTime& time)
     showTaken(m_time.isValid() ? m_time.toString(kTimeFormat) : QString());
 }
 
-bool TimeInput::commit()
+bool TimeInput::take(const QString& text)
 {
-    if (!hasPendingText()) return true;
-    const TypedTime typed = parseTypedTime(text());
-    if (!typed.ok) {
-        refuse(u"saat"_s, u"Saati saat:dakika olarak yazın, örneğin 09:30."_s);
-        return false;
-    }
+    const TypedTime typed = parseTypedTime(text);
+    if (!typed.ok) return false;
     const bool changed = typed.time != m_time;
     setTime(typed.time);
     if (changed) Q_EMIT timeEntered(m_time);

@@ -32,23 +32,24 @@ TypedTime parseTypedTime(const QString& text);
 class TypedInput : public QLineEdit {
     Q_OBJECT
 public:
-    explicit TypedInput(QWidget* parent = nullptr);
+    // `kind` names what the box takes in the message ("tarih"), `hint` shows how to type it.
+    TypedInput(const QString& kind, const QString& hint, QWidget* parent);
 
     // The caption named in the message about a wrong value.
     void setCaption(const QString& caption) { m_caption = caption; }
     // Takes what is typed now. Returns false (after the message) when it does not convert.
-    virtual bool commit() = 0;
+    bool commit();
     bool hasPendingText() const { return text() != m_shown; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     // Shows `text` as the value taken.
     void showTaken(const QString& text);
-    // The message about `typed`, whose kind is "tarih" or "saat", with an example; the last value
-    // is shown again.
-    void refuse(const QString& kind, const QString& hint);
+    // Keeps and shows the value `text` spells, signalling a change; false when it spells none.
+    virtual bool take(const QString& text) = 0;
 
 private:
+    QString m_kind, m_hint;
     QString m_shown;
     QString m_caption;
 };
@@ -65,7 +66,6 @@ public:
     QDate date() const { return m_date; }
     // Shows `date` (null: empty) without signalling.
     void setDate(const QDate& date);
-    bool commit() override;
 
     void showCalendar();
     QCalendarWidget* calendar() const;
@@ -76,6 +76,7 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool take(const QString& text) override;
 
 private:
     QDate m_date;
@@ -93,10 +94,12 @@ public:
 
     QTime time() const { return m_time; }
     void setTime(const QTime& time);
-    bool commit() override;
 
 Q_SIGNALS:
     void timeEntered(const QTime& time);
+
+protected:
+    bool take(const QString& text) override;
 
 private:
     QTime m_time;

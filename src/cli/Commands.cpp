@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -94,6 +95,23 @@ Split split(const QStringList& args)
     return s;
 }
 
+// Parses a command's words: --help answers with the usage; a mistake, or more bare words than the
+// command takes, is said with the usage. Returns the exit code when the command ends here.
+std::optional<int> parseCommand(CommandOptions& options, const QStringList& args, const char* usage, int words, QTextStream& out,
+                                QTextStream& err)
+{
+    switch (options.parse(args, err, QString::fromUtf8(usage))) {
+    case CommandOptions::Outcome::Mistake: return 2;
+    case CommandOptions::Outcome::Help: out << usage; return 0;
+    case CommandOptions::Outcome::Run: break;
+    }
+    if (options.positional().size() > words) {
+        err << "Fazla bağımsız değişken: " << options.positional().value(words) << '\n' << usage;
+        return 2;
+    }
+    return std::nullopt;
+}
+
 QString cellText(const QVariant& v, db::FieldKind kind)
 {
     if (!v.isValid() || v.isNull()) return {};
@@ -108,11 +126,7 @@ QString cellText(const QVariant& v, db::FieldKind kind)
 int runSql(const QStringList& args, const QString& databasePath, QTextStream& out, QTextStream& err)
 {
     CommandOptions options({{u"param"_s, u"AD=DEĞER"_s, u"--param AD=DEĞER biçiminde olmalı"_s}});
-    switch (options.parse(args, err, QString::fromUtf8(kSqlUsage))) {
-    case CommandOptions::Outcome::Mistake: return 2;
-    case CommandOptions::Outcome::Help: out << kSqlUsage; return 0;
-    case CommandOptions::Outcome::Run: break;
-    }
+    if (const auto rc = parseCommand(options, args, kSqlUsage, 1, out, err)) return *rc;
     if (options.positional().size() != 1) {
         err << "sql: tek bir SQL metni verilmeli\n" << kSqlUsage;
         return 2;
@@ -141,15 +155,7 @@ int runSql(const QStringList& args, const QString& databasePath, QTextStream& ou
 int runUpgrade(const QStringList& args, const QString& path, QTextStream& out, QTextStream& err)
 {
     CommandOptions options({});
-    switch (options.parse(args, err, QString::fromUtf8(kUpgradeUsage))) {
-    case CommandOptions::Outcome::Mistake: return 2;
-    case CommandOptions::Outcome::Help: out << kUpgradeUsage; return 0;
-    case CommandOptions::Outcome::Run: break;
-    }
-    if (!options.positional().isEmpty()) {
-        err << "Fazla bağımsız değişken: " << options.positional().first() << '\n' << kUpgradeUsage;
-        return 2;
-    }
+    if (const auto rc = parseCommand(options, args, kUpgradeUsage, 0, out, err)) return *rc;
     data::OpenedDatabase opened = data::openProgramDatabase(path);
     out << "Veritabanı: " << path << '\n';
     if (opened.created) out << "Yeni veritabanı oluşturuldu.\n";
@@ -167,15 +173,7 @@ int runDemo(const QStringList& args, const QString& path, QTextStream& out, QTex
     CommandOptions options({{u"persons"_s, u"N"_s, u"--persons için bir sayı gerekli"_s},
                             {u"vehicles"_s, u"M"_s, u"--vehicles için bir sayı gerekli"_s},
                             {u"seed"_s, u"S"_s, u"--seed için bir sayı gerekli"_s}});
-    switch (options.parse(args, err, QString::fromUtf8(kDemoUsage))) {
-    case CommandOptions::Outcome::Mistake: return 2;
-    case CommandOptions::Outcome::Help: out << kDemoUsage; return 0;
-    case CommandOptions::Outcome::Run: break;
-    }
-    if (!options.positional().isEmpty()) {
-        err << "Fazla bağımsız değişken: " << options.positional().first() << '\n' << kDemoUsage;
-        return 2;
-    }
+    if (const auto rc = parseCommand(options, args, kDemoUsage, 0, out, err)) return *rc;
     data::DemoOptions d;
     d.persons = 60;
     d.vehicles = 12;
@@ -268,11 +266,7 @@ int runCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         if (s.command.isEmpty()) {
             // The desktop program's own options: only --database and --help.
             CommandOptions options({});
-            switch (options.parse(s.rest, err, QString::fromUtf8(kUsage))) {
-            case CommandOptions::Outcome::Mistake: return 2;
-            case CommandOptions::Outcome::Help: out << kUsage; return 0;
-            case CommandOptions::Outcome::Run: break;
-            }
+            if (const auto rc = parseCommand(options, s.rest, kUsage, 0, out, err)) return *rc;
             err << "Bir komut verilmeli\n" << kUsage;
             return 2;
         }

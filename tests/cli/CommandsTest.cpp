@@ -25,6 +25,14 @@ struct CommandResult {
     QString out, err;
 };
 
+// A command line with the exit code, and a piece of what it writes to each stream.
+struct CommandCase {
+    QStringList args;
+    int rc;
+    const char* out;
+    const char* err;
+};
+
 CommandResult run(const QStringList& args)
 {
     CommandResult r;
@@ -123,13 +131,7 @@ TEST(CommandOptions, HelpAnswersAndMistakesAreNamed)
 {
     TempDir tmp;
     const QString db = tmp.file("Personel.db");
-    struct Case {
-        QStringList args;
-        int rc;
-        const char* out;
-        const char* err;
-    };
-    const Case cases[] = {
+    const CommandCase cases[] = {
         {{"print", "--help"}, 0, "tirsa print RAPOR [--id N]", ""},
         {{"print", "-h"}, 0, "tirsa print --list", ""},
         {{"export", "--help"}, 0, "Kullanım: tirsa export LİSTE", ""},
@@ -146,7 +148,7 @@ TEST(CommandOptions, HelpAnswersAndMistakesAreNamed)
         {{"export", "navigator", "--out", "--format", "txt"}, 2, "", "--out için bir dosya adı gerekli"},
         {{"export", "navigator", "--format", "--out", "x.txt"}, 2, "", "--format için bir değer gerekli"},
     };
-    for (const Case& c : cases) {
+    for (const CommandCase& c : cases) {
         const CommandResult r = run(c.args + QStringList{u"--database"_s, db});
         const std::string what = c.args.join(u' ').toStdString();
         EXPECT_EQ(r.rc, c.rc) << what;
@@ -211,13 +213,7 @@ TEST(CommandLine, SqlSaysNoToWhatItCannotDoAndLeavesTheFolderAsItWas)
     ASSERT_EQ(before, (QStringList{"Personel.db", "kesik.db", "salt.db"}));
     const QString users = run({"sql", "Select count(*) From Users", "--database", db}).out;
 
-    struct Case {
-        QStringList args;
-        int rc;
-        const char* out;
-        const char* err;
-    };
-    const Case cases[] = {
+    const CommandCase cases[] = {
         {{"sql", "select 1; delete from Users", "--database", db}, 1, "", "yalnızca bir SQL deyimi"},
         {{"sql", "select 1 as A; select 2", "--database", db}, 1, "", "yalnızca bir SQL deyimi"},
         {{"sql", "select 1 as A; -- bitti", "--database", db}, 0, "A\n1\n", ""},
@@ -233,7 +229,7 @@ TEST(CommandLine, SqlSaysNoToWhatItCannotDoAndLeavesTheFolderAsItWas)
         {{"demo", "--persons", "--vehicles", "2", "--database", db}, 2, "", "--persons için bir sayı gerekli"},
         {{"demo", "--persons", "beş", "--database", db}, 2, "", "--persons için geçersiz sayı"},
     };
-    for (const Case& c : cases) {
+    for (const CommandCase& c : cases) {
         const CommandResult r = run(c.args);
         const std::string what = c.args.join(u' ').toStdString();
         EXPECT_EQ(r.rc, c.rc) << what << r.err.toStdString();
