@@ -13,6 +13,7 @@ packages=(
   fonts-liberation fonts-dejavu-core
   poppler-utils
   mdbtools-dev mdbtools python3
+  desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

@@ -68,6 +68,7 @@ DlgHakkinda::DlgHakkinda(QWidget* parent)
     // Name, picture, line.
     auto* head = new QHBoxLayout;
     head->setContentsMargins(24, 18, 24, 10);
+    head->setSpacing(24); // the red line keeps clear of the picture
     auto* names = new QVBoxLayout;
     auto* title = new QLabel(u"Tirsa"_s, this);
     title->setObjectName(u"titleLabel"_s);
@@ -141,7 +142,8 @@ DlgHakkinda::DlgHakkinda(QWidget* parent)
 
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
 
-    setFixedSize(sizeHint().expandedTo(QSize(460, 0)));
+    // From the layout, so a larger desktop font still fits.
+    setFixedSize(sizeHint().expandedTo(minimumSizeHint()).expandedTo(QSize(460, 0)));
 }
 
 void DlgHakkinda::showEvent(QShowEvent* event)

@@ -76,6 +76,9 @@ DlgKamera::DlgKamera(QWidget* parent, std::unique_ptr<CameraSource> source)
     layout->addWidget(strip);
     layout->addLayout(body);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // The size is known before the first show, with or without a source.
+    layout->activate();
+    setFixedSize(layout->totalSizeHint());
 
     connect(m_sources, &QComboBox::currentIndexChanged, this, &DlgKamera::sourceChosen);
     connect(m_capture, &QToolButton::clicked, this, &DlgKamera::capture);
@@ -98,7 +101,9 @@ void DlgKamera::showEvent(QShowEvent* event)
         frame.moveCenter(s->availableGeometry().center());
         move(frame.topLeft());
     }
-    start();
+    // Once the dialog is on the screen at its full size: a message about a missing camera must
+    // not come up over a window the system has not placed yet.
+    QMetaObject::invokeMethod(this, &DlgKamera::start, Qt::QueuedConnection);
 }
 
 void DlgKamera::start()

@@ -99,6 +99,7 @@ inline Field text(const QString& caption, const QString& field) { return {captio
 inline Field number(const QString& caption, const QString& field) { return {caption, field, InputKind::Integer}; }
 inline Field money(const QString& caption, const QString& field) { return {caption, field, InputKind::Money}; }
 inline Field date(const QString& caption, const QString& field) { return {caption, field, InputKind::Date}; }
+inline Field time(const QString& caption, const QString& field) { return {caption, field, InputKind::Time}; }
 inline Field memo(const QString& caption, const QString& field) { return {caption, field, InputKind::Memo}; }
 inline Field check(const QString& caption, const QString& field) { return {caption, field, InputKind::Check}; }
 // A caption with no input of its own: a row's label or a column heading of a table of inputs.

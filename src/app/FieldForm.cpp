@@ -1,5 +1,6 @@
 #include "FieldForm.h"
 
+#include "DateInput.h"
 #include "ListWindow.h"
 #include "Messages.h"
 
@@ -11,18 +12,17 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QValidator>
@@ -33,48 +33,7 @@ namespace tirsa::app {
 
 namespace {
 
-const QString kDateFormat = u"dd.MM.yyyy"_s;
 const QString kMoneyFormat = u"#,###0.00"_s;
-
-// A date box that may also be empty: its lowest date stands for "no date" and shows blank.
-class DateBox : public QDateEdit {
-public:
-    explicit DateBox(QWidget* parent)
-        : QDateEdit(parent)
-    {
-        setDisplayFormat(kDateFormat);
-        setCalendarPopup(true);
-        setMinimumDate(emptyDate());
-        setSpecialValueText(u" "_s);
-        setDate(emptyDate());
-    }
-    static QDate emptyDate() { return QDate(1800, 1, 1); }
-    bool isEmpty() const { return date() == emptyDate(); }
-    void clearDate() { setDate(emptyDate()); }
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override
-    {
-        // Deleting the whole text empties the date.
-        if ((e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace) && lineEdit()->selectedText() == lineEdit()->text()) {
-            clearDate();
-            return;
-        }
-        // Typing into an empty box starts from today, with the day under the cursor.
-        if (isEmpty() && !e->text().isEmpty() && e->text().at(0).isDigit()) {
-            setDate(QDate::currentDate());
-            setCurrentSection(QDateTimeEdit::DaySection);
-            setSelectedSection(QDateTimeEdit::DaySection);
-        }
-        QDateEdit::keyPressEvent(e);
-    }
-    void mousePressEvent(QMouseEvent* e) override
-    {
-        // An empty box opens its calendar on today rather than on the placeholder date.
-        if (isEmpty() && calendarWidget()) calendarWidget()->setSelectedDate(QDate::currentDate());
-        QDateEdit::mousePressEvent(e);
-    }
-};
 
 // Turns what is typed into capitals as it is typed, i into İ and ı into I.
 class UpperCase : public QValidator {
@@ -128,13 +87,41 @@ bool sameCode(const QVariant& a, const QVariant& b)
 
 } // namespace
 
+void paintAsInput(QWidget* input, InputKind kind, bool redText) { paintStates(input, kind, redText); }
+
+void ListBox::paintEvent(QPaintEvent* event)
+{
+    if (isEditable()) {
+        QComboBox::paintEvent(event); // its text box paints the field
+        return;
+    }
+    QStylePainter p(this);
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    p.drawComplexControl(QStyle::CC_ComboBox, opt);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    p.fillRect(field, palette().brush(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Button));
+    p.drawControl(QStyle::CE_ComboBoxLabel, opt);
+}
+
+void roomForAccents(QLabel* label)
+{
+    const QFontMetrics fm(label->font());
+    const int over = -fm.tightBoundingRect(u"ÜÖĞŞİÇÂ"_s).top() - fm.ascent();
+    if (over > 0) {
+        const QMargins m = label->contentsMargins();
+        label->setContentsMargins(m.left(), over, m.right(), m.bottom());
+    }
+}
+
 struct FieldForm::Binding {
     FieldDef def;
     QWidget* input = nullptr;
     QLabel* label = nullptr;
     QLineEdit* line = nullptr;
     QPlainTextEdit* memo = nullptr;
-    DateBox* date = nullptr;
+    DateInput* date = nullptr;
+    TimeInput* time = nullptr;
     QComboBox* combo = nullptr;
     QButtonGroup* radios = nullptr;
     QCheckBox* check = nullptr;
@@ -253,15 +240,24 @@ QWidget* FieldForm::makeInput(const FieldDef& def, QWidget* parent)
         });
         break;
     case InputKind::Date:
-        b->date = new DateBox(parent);
+        b->date = new DateInput(parent);
+        b->date->setCaption(def.caption);
         b->input = b->date;
-        connect(b->date, &QDateEdit::dateChanged, this, [this, b] {
-            if (!m_loading) write(*b, b->date->isEmpty() ? QVariant() : QVariant(db::JetDate::fromDate(b->date->date())));
+        connect(b->date, &DateInput::dateEntered, this, [this, b](const QDate& d) {
+            if (write(*b, d.isValid() ? QVariant(db::JetDate::fromDate(d)) : QVariant())) show(*b);
+        });
+        break;
+    case InputKind::Time:
+        b->time = new TimeInput(parent);
+        b->time->setCaption(def.caption);
+        b->input = b->time;
+        connect(b->time, &TimeInput::timeEntered, this, [this, b](const QTime& t) {
+            if (write(*b, t.isValid() ? QVariant(db::JetDate::fromTime(t)) : QVariant())) show(*b);
         });
         break;
     case InputKind::FixedList:
     case InputKind::Lookup:
-        b->combo = new QComboBox(parent);
+        b->combo = new ListBox(parent);
         b->combo->setMaxVisibleItems(def.dropDownRows > 0 ? def.dropDownRows : 10);
         b->input = b->combo;
         if (def.kind == InputKind::FixedList) b->combo->addItems(def.items);
@@ -368,12 +364,8 @@ void FieldForm::show(Binding& b)
         break;
     case InputKind::Money: b.line->setText(empty ? QString() : db::DisplayFormat::number(v.toDouble(), kMoneyFormat)); break;
     case InputKind::Memo: b.memo->setPlainText(empty ? QString() : v.toString()); break;
-    case InputKind::Date:
-        if (empty)
-            b.date->clearDate();
-        else
-            b.date->setDate(db::JetDate::toDate(v.toDouble()));
-        break;
+    case InputKind::Date: b.date->setDate(empty ? QDate() : db::JetDate::toDate(v.toDouble())); break;
+    case InputKind::Time: b.time->setTime(empty ? QTime() : db::JetDate::toTime(v.toDouble())); break;
     case InputKind::FixedList: {
         int index = -1;
         if (!empty) {
@@ -426,6 +418,8 @@ bool FieldForm::write(Binding& b, const QVariant& value)
 
 bool FieldForm::commitOne(Binding& b)
 {
+    if (b.date) return b.date->commit();
+    if (b.time) return b.time->commit();
     if (!b.dirty || !b.line) return true;
     b.dirty = false;
     if (!write(b, b.line->text())) return false;
@@ -474,7 +468,8 @@ QString FieldForm::shownText(const QString& field) const
     case InputKind::Integer:
     case InputKind::Money: return b->line->text();
     case InputKind::Memo: return b->memo->toPlainText();
-    case InputKind::Date: return b->date->isEmpty() ? QString() : b->date->date().toString(kDateFormat);
+    case InputKind::Date:
+    case InputKind::Time: return qobject_cast<QLineEdit*>(b->input)->text();
     case InputKind::FixedList:
     case InputKind::Lookup: return b->combo->currentIndex() >= 0 ? b->combo->currentText() : QString();
     case InputKind::Radio: return b->radios->checkedButton() ? b->radios->checkedButton()->text() : QString();
@@ -497,15 +492,11 @@ bool FieldForm::enter(const QString& field, const QString& text)
     case InputKind::Memo:
         b->memo->setPlainText(text); // written by its change signal
         return m_row.text(field) == text;
-    case InputKind::Date: {
-        if (text.trimmed().isEmpty()) {
-            b->date->clearDate();
-            return true;
-        }
-        const QDate d = QDate::fromString(text.trimmed(), kDateFormat);
-        if (!d.isValid()) return false;
-        b->date->setDate(d);
-        return true;
+    case InputKind::Date:
+    case InputKind::Time: {
+        auto* typed = static_cast<TypedInput*>(b->input);
+        typed->setText(text);
+        return typed->commit();
     }
     case InputKind::FixedList:
     case InputKind::Lookup: {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QComboBox>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -24,6 +25,7 @@ enum class InputKind {
     Text,      // one-line text box, as wide as `width`
     Memo,      // multi-line text box
     Date,      // typed date (dd.MM.yyyy) with a calendar drop-down; empty allowed
+    Time,      // typed time of day (HH:mm), stored as the day fraction; empty allowed
     Integer,   // text box for a whole number; letters are refused with a message
     Money,     // text box for an amount, shown "#,###0.00" the Turkish way
     FixedList, // closed list of texts; the chosen text is stored (a numeric column takes its number)
@@ -31,6 +33,27 @@ enum class InputKind {
     Radio,     // one radio button per item, stores the item's code
     Check,     // check box, stores 1 ticked and 0 unticked
 };
+
+// Paints an input the way the field tables do: pale yellow while enabled, silver when disabled;
+// for dialogs whose inputs are not bound to a row.
+void paintAsInput(QWidget* input, InputKind kind, bool redText = false);
+
+// The drop-down of the field tables. Some styles (Fusion among them) draw a drop-down's field as a
+// washed-out button, white among the pale yellow inputs; this one fills its field with the input
+// colour (pale yellow, silver when disabled) like every other input.
+class ListBox : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// Gives a label room above its text for the marks over Turkish capitals (Ü, Ö, İ, Ğ), which some
+// fonts draw above their ascent: a label only as high as its font would cut them off. Call after
+// the label's font is set.
+void roomForAccents(QLabel* label);
 
 // One captioned input of a record window.
 struct FieldDef {
@@ -106,7 +129,7 @@ public:
     // caption for radio groups).
     QString shownText(const QString& field) const;
 
-    // Simulates what a user does in an input: types (text, number, date "dd.MM.yyyy"), picks a
+    // Simulates what a user does in an input: types (text, number, date, time), picks a
     // list entry or radio caption by its text, ticks ("1") or unticks ("0"). Returns whether the
     // value was taken.
     bool enter(const QString& field, const QString& text);

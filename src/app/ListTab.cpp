@@ -1,5 +1,7 @@
 #include "ListTab.h"
 
+#include "FieldForm.h"
+
 #include "DeleteRecord.h"
 #include "ListWindow.h"
 #include "Messages.h"
@@ -176,15 +178,33 @@ void ListSection::followList()
 
 QWidget* ListSection::detailsPanel(const QList<QPair<QString, QString>>& items, int columns, QWidget* parent, QList<QLabel*>* values)
 {
+    const int n = int(items.size()), c = qMax(1, columns);
+    QList<int> perColumn;
+    for (int i = 0; i < c; ++i) perColumn << (n + c - 1) / c;
+    return detailsPanel(items, perColumn, parent, values);
+}
+
+QWidget* ListSection::detailsPanel(const QList<QPair<QString, QString>>& items, const QList<int>& perColumn, QWidget* parent,
+                                   QList<QLabel*>* values)
+{
     auto* box = new QFrame(parent);
-    auto* g = new QGridLayout(box);
-    g->setContentsMargins(4, 2, 4, 2);
+    auto* outer = new QVBoxLayout(box);
+    outer->setContentsMargins(4, 2, 4, 2);
+    outer->setSpacing(2);
+    auto* g = new QGridLayout;
     g->setVerticalSpacing(2);
+    g->setHorizontalSpacing(8);
+    outer->addLayout(g);
     QList<QLabel*> labels;
-    const int perColumn = int((items.size() + columns - 1) / qMax(1, columns));
+    const int columns = int(perColumn.size());
+    int column = 0, row = 0, rows = 0;
     for (int i = 0; i < items.size(); ++i) {
-        const int row = i % perColumn, col = (i / perColumn) * 2;
-        g->addWidget(new QLabel(items[i].first, box), row, col, Qt::AlignTop | Qt::AlignLeft);
+        while (column < columns && row >= perColumn[column]) {
+            ++column;
+            row = 0;
+        }
+        auto* caption = new QLabel(items[i].first, box);
+        roomForAccents(caption);
         auto* v = new QLabel(box);
         v->setObjectName(u"Detail"_s + items[i].second);
         v->setWordWrap(true);
@@ -192,11 +212,25 @@ QWidget* ListSection::detailsPanel(const QList<QPair<QString, QString>>& items, 
         QFont f = v->font();
         f.setBold(true);
         v->setFont(f);
-        g->addWidget(v, row, col + 1);
+        roomForAccents(v);
+        if (column < columns) {
+            g->addWidget(caption, row, column * 2, Qt::AlignTop | Qt::AlignLeft);
+            g->addWidget(v, row, column * 2 + 1);
+            rows = qMax(rows, ++row);
+        } else {
+            // Past the columns: a line of its own across the panel, so its long caption does not
+            // widen the first column.
+            auto* line = new QHBoxLayout;
+            line->setSpacing(8);
+            line->addWidget(caption);
+            line->addWidget(v, 1);
+            outer->addLayout(line);
+        }
         labels << v;
     }
-    for (int c = 0; c < columns; ++c) g->setColumnStretch(c * 2 + 1, 1);
-    g->setRowStretch(perColumn, 1); // a tall panel keeps its lines together at the top
+    // The first column's values are the long ones (the wage in words).
+    for (int i = 0; i < columns; ++i) g->setColumnStretch(i * 2 + 1, i == 0 && columns > 1 ? 3 : 1);
+    outer->addStretch(1); // a tall panel keeps its lines together at the top
     if (values) *values = labels;
 
     QStringList fields;
@@ -211,6 +245,7 @@ QWidget* ListSection::detailsPanel(const QList<QPair<QString, QString>>& items, 
             else if (listed && m_list->hasField(fields[i]))
                 text = m_list->displayText(fields[i]);
             labels[i]->setText(text);
+            labels[i]->setToolTip(text);
         }
     };
     connect(this, &ListSection::lineChanged, box, update);

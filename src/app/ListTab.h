@@ -110,6 +110,9 @@ public:
     // value from the dataset, or from the list where only the list has the field. The value labels
     // go to `values` when given.
     QWidget* detailsPanel(const QList<QPair<QString, QString>>& items, int columns, QWidget* parent, QList<QLabel*>* values = nullptr);
+    // perColumn[i] items in column i, the rest one per line across the panel.
+    QWidget* detailsPanel(const QList<QPair<QString, QString>>& items, const QList<int>& perColumn, QWidget* parent,
+                          QList<QLabel*>* values = nullptr);
 
 Q_SIGNALS:
     void extraClicked(const QString& caption);

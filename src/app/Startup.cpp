@@ -18,6 +18,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace tirsa::app {
 
 namespace {
@@ -41,7 +43,9 @@ int runDesktop(QApplication& app, const QString& databasePath)
     std::unique_ptr<data::Dm2> dm2;
 
     installTurkishTranslations(app);
-    QApplication::setApplicationDisplayName(applicationTitle);
+    // No application display name: the desktop would append it to every window's caption. The
+    // task bar finds the program's name and icon in its desktop entry instead.
+    QGuiApplication::setDesktopFileName(u"tr.com.solvatrik.tirsa"_s);
     QApplication::setWindowIcon(applicationIcon());
 
     auto main = std::make_unique<FrmMain>();

@@ -1,9 +1,11 @@
 #include "Commands.h"
 
+#include "app/DateInput.h"
 #include "app/Startup.h"
 #include "charts/ChartWindows.h"
 #include "cli/BackupCommand.h"
 #include "cli/ChartCommand.h"
+#include "cli/CommandOptions.h"
 #include "cli/DueCommand.h"
 #include "cli/ExportCommand.h"
 #include "cli/ImportCommand.h"
@@ -25,6 +27,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -43,77 +46,87 @@ const char* const kUsage = "Kullanım:\n"
                            "  tirsa due [--days N] [--format txt|json]      süresi dolan ya da N gün içinde dolacakları yazar\n"
                            "  tirsa import ESKİ.mdb [--dry-run] [--truncate-long-texts]   eski kurulumun dosyasını aktarır\n"
                            "  tirsa chart N [--param T1=... --param T2=...] --png|--svg|--pdf DOSYA  bir grafiği dosyaya çizer (--list)\n"
+                           "Her komut --help ile kendi seçeneklerini anlatır.\n"
                            "Veritabanı: --database, yoksa TIRSA_DATABASE, yoksa ~/.local/share/tirsa/Personel.db\n";
 
-struct Options {
+const char* const kSqlUsage = "Kullanım: tirsa sql \"SELECT ...\" [--param AD=DEĞER]... [--database DOSYA]\n"
+                              "  Tek bir salt okunur sorgu çalıştırır; önce sütun adları, sonra satırlar sekmeyle ayrılmış\n"
+                              "  yazılır (tarihler gg.aa.yyyy, ikili veriler boyutlarıyla).\n"
+                              "  --param AD=DEĞER  :AD parametresi; tam sayı sayı olarak, gg.aa.yyyy tarih olarak, diğerleri\n"
+                              "                    metin olarak bağlanır. Her ad bir kez verilir.\n";
+
+const char* const kUpgradeUsage = "Kullanım: tirsa upgrade [--database DOSYA]\n"
+                                  "  Veritabanını günceller (yoksa oluşturur) ve çalışan adımları yazar.\n";
+
+const char* const kDemoUsage = "Kullanım: tirsa demo [--persons N] [--vehicles M] [--seed S] [--database DOSYA]\n"
+                               "  Veritabanını örnek Türkçe verilerle doldurur (varsayılan 60 personel, 12 araç).\n";
+
+const char* const kDatabaseMissing = "--database için bir dosya adı gerekli";
+
+// A command line taken apart: the command, its own words, and the database wherever it stood.
+struct Split {
     QString command;
+    QStringList rest;
     QString database;
-    QStringList positional;
-    QList<QPair<QString, QString>> params;
-    int persons = 60;
-    int vehicles = 12;
-    quint32 seed = 1;
     QString error;
 };
 
-Options parse(const QStringList& args)
+Split split(const QStringList& args)
 {
-    Options o;
+    Split s;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        auto takeValue = [&](QString& into) {
-            if (i + 1 >= args.size()) {
-                o.error = u"%1 için bir değer gerekli"_s.arg(a);
-                return false;
+        if (a == u"--database" || a.startsWith(u"--database=")) {
+            QString value;
+            if (a == u"--database") {
+                if (i + 1 >= args.size()) {
+                    s.error = QString::fromUtf8(kDatabaseMissing);
+                    return s;
+                }
+                value = args[++i];
+            } else {
+                value = a.mid(11);
             }
-            into = args[++i];
-            return true;
-        };
-        QString v;
-        if (a == u"--database") {
-            if (!takeValue(o.database)) return o;
-        } else if (a.startsWith(u"--database=")) {
-            o.database = a.mid(11);
-        } else if (a == u"--param") {
-            if (!takeValue(v)) return o;
-            const int eq = v.indexOf(u'=');
-            if (eq <= 0) {
-                o.error = u"--param AD=DEĞER biçiminde olmalı: %1"_s.arg(v);
-                return o;
+            // An option's name is never taken as the file's.
+            if (value.isEmpty() || value.startsWith(u'-')) {
+                s.error = QString::fromUtf8(kDatabaseMissing);
+                return s;
             }
-            o.params.append({v.left(eq), v.mid(eq + 1)});
-        } else if (a == u"--persons" || a == u"--vehicles" || a == u"--seed") {
-            if (!takeValue(v)) return o;
-            bool ok = false;
-            const int n = v.toInt(&ok);
-            if (!ok || n < 0) {
-                o.error = u"%1 için geçersiz sayı: %2"_s.arg(a, v);
-                return o;
+            if (!s.database.isEmpty() && s.database != value) {
+                s.error = u"--database birden fazla verildi"_s;
+                return s;
             }
-            if (a == u"--persons")
-                o.persons = n;
-            else if (a == u"--vehicles")
-                o.vehicles = n;
-            else
-                o.seed = quint32(n);
-        } else if (a == u"-h" || a == u"--help") {
-            o.command = u"help"_s;
-        } else if (a.startsWith(u"--")) {
-            o.error = u"Bilinmeyen seçenek: %1"_s.arg(a);
-            return o;
-        } else if (o.command.isEmpty()) {
-            o.command = a;
+            s.database = value;
+        } else if (s.command.isEmpty() && !a.startsWith(u'-')) {
+            s.command = a;
         } else {
-            o.positional << a;
+            s.rest << a;
         }
     }
-    return o;
+    return s;
+}
+
+// Parses a command's words: --help answers with the usage; a mistake, or more bare words than the
+// command takes, is said with the usage. Returns the exit code when the command ends here.
+std::optional<int> parseCommand(CommandOptions& options, const QStringList& args, const char* usage, int words, QTextStream& out,
+                                QTextStream& err)
+{
+    switch (options.parse(args, err, QString::fromUtf8(usage))) {
+    case CommandOptions::Outcome::Mistake: return 2;
+    case CommandOptions::Outcome::Help: out << usage; return 0;
+    case CommandOptions::Outcome::Run: break;
+    }
+    if (options.positional().size() > words) {
+        err << "Fazla bağımsız değişken: " << options.positional().value(words) << '\n' << usage;
+        return 2;
+    }
+    return std::nullopt;
 }
 
 QString cellText(const QVariant& v, db::FieldKind kind)
 {
     if (!v.isValid() || v.isNull()) return {};
-    if (v.typeId() == QMetaType::QByteArray) return u"(%1 bayt)"_s.arg(v.toByteArray().size());
+    if (v.userType() == qMetaTypeId<db::BlobSize>()) return u"(%1 bayt)"_s.arg(v.value<db::BlobSize>().bytes);
     if (kind == db::FieldKind::Date) return db::DisplayFormat::value(v, kind);
     if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
     QString s = v.toString();
@@ -121,30 +134,39 @@ QString cellText(const QVariant& v, db::FieldKind kind)
     return s;
 }
 
-int runSql(const Options& o, QTextStream& out, QTextStream& err)
+int runSql(const QStringList& args, const QString& databasePath, QTextStream& out, QTextStream& err)
 {
-    if (o.positional.size() != 1) {
-        err << "sql: tek bir SQL metni verilmeli\n" << kUsage;
+    CommandOptions options({{u"param"_s, u"AD=DEĞER"_s, u"--param AD=DEĞER biçiminde olmalı"_s}});
+    if (const auto rc = parseCommand(options, args, kSqlUsage, 1, out, err)) return *rc;
+    if (options.positional().size() != 1) {
+        err << "sql: tek bir SQL metni verilmeli\n" << kSqlUsage;
         return 2;
     }
-    db::Database db(data::resolveDatabasePath(o.database), db::Database::Mode::ReadOnly);
     db::Params params;
-    for (const auto& [name, value] : o.params) params.insert(name, parseParamValue(value));
-    const db::ResultSet rs = db.queryReadOnly(o.positional.first(), params);
-    QStringList header;
-    for (const db::Column& c : rs.columns) header << c.name;
-    out << header.join(u'\t') << '\n';
-    for (const QVariantList& row : rs.rows) {
-        QStringList cells;
-        for (int i = 0; i < row.size(); ++i) cells << cellText(row[i], rs.columns[i].kind);
-        out << cells.join(u'\t') << '\n';
-    }
+    if (!parseParams(options.values(u"param"_s), params, err)) return 2;
+    db::Database db(databasePath, db::Database::Mode::ReadOnly);
+    QList<db::Column> columns;
+    // Each row is written as it is read; none is kept.
+    db.streamReadOnly(
+        options.positional().first(), params,
+        [&](const QList<db::Column>& cols) {
+            columns = cols;
+            QStringList header;
+            for (const db::Column& c : cols) header << c.name;
+            out << header.join(u'\t') << '\n';
+        },
+        [&](const QVariantList& row) {
+            QStringList cells;
+            for (int i = 0; i < row.size(); ++i) cells << cellText(row[i], columns[i].kind);
+            out << cells.join(u'\t') << '\n';
+        });
     return 0;
 }
 
-int runUpgrade(const Options& o, QTextStream& out, QTextStream& err)
+int runUpgrade(const QStringList& args, const QString& path, QTextStream& out, QTextStream& err)
 {
-    const QString path = data::resolveDatabasePath(o.database);
+    CommandOptions options({});
+    if (const auto rc = parseCommand(options, args, kUpgradeUsage, 0, out, err)) return *rc;
     data::OpenedDatabase opened = data::openProgramDatabase(path);
     out << "Veritabanı: " << path << '\n';
     if (opened.created) out << "Yeni veritabanı oluşturuldu.\n";
@@ -157,90 +179,118 @@ int runUpgrade(const Options& o, QTextStream& out, QTextStream& err)
     return 0;
 }
 
-int runDemo(const Options& o, QTextStream& out, QTextStream&)
+int runDemo(const QStringList& args, const QString& path, QTextStream& out, QTextStream& err)
 {
-    const QString path = data::resolveDatabasePath(o.database);
-    data::OpenedDatabase opened = data::openProgramDatabase(path);
+    CommandOptions options({{u"persons"_s, u"N"_s, u"--persons için bir sayı gerekli"_s},
+                            {u"vehicles"_s, u"M"_s, u"--vehicles için bir sayı gerekli"_s},
+                            {u"seed"_s, u"S"_s, u"--seed için bir sayı gerekli"_s}});
+    if (const auto rc = parseCommand(options, args, kDemoUsage, 0, out, err)) return *rc;
     data::DemoOptions d;
-    d.persons = o.persons;
-    d.vehicles = o.vehicles;
-    d.seed = o.seed;
+    d.persons = 60;
+    d.vehicles = 12;
+    d.seed = 1;
+    const std::pair<const char16_t*, int*> numbers[] = {{u"persons", &d.persons}, {u"vehicles", &d.vehicles}};
+    for (const auto& [name, into] : numbers) {
+        if (!options.isSet(QString::fromUtf16(name))) continue;
+        bool ok = false;
+        const int n = options.value(QString::fromUtf16(name)).toInt(&ok);
+        if (!ok || n < 0) {
+            err << "--" << QString::fromUtf16(name) << " için geçersiz sayı: " << options.value(QString::fromUtf16(name)) << '\n';
+            return 2;
+        }
+        *into = n;
+    }
+    if (options.isSet(u"seed"_s)) {
+        bool ok = false;
+        d.seed = options.value(u"seed"_s).toUInt(&ok);
+        if (!ok) {
+            err << "--seed için geçersiz sayı: " << options.value(u"seed"_s) << '\n';
+            return 2;
+        }
+    }
+    data::OpenedDatabase opened = data::openProgramDatabase(path);
     data::fillDemo(*opened.db, d);
-    out << "Örnek veriler yazıldı: " << path << " (" << o.persons << " personel, " << o.vehicles << " araç)\n";
+    out << "Örnek veriler yazıldı: " << path << " (" << d.persons << " personel, " << d.vehicles << " araç)\n";
     return 0;
 }
 
 } // namespace
 
-QString commandWord(const QStringList& args)
-{
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == u"--database") {
-            ++i;
-            continue;
-        }
-        if (!args[i].startsWith(u"-")) return args[i];
-    }
-    return {};
-}
+QString commandWord(const QStringList& args) { return split(args).command; }
 
-QVariant parseParamValue(const QString& text)
+QVariant parseParamValue(const QString& text, QString* error)
 {
     static const QRegularExpression whole(uR"(^[+-]?\d{1,18}$)"_s);
-    static const QRegularExpression date(uR"(^\d{2}\.\d{2}\.\d{4}$)"_s);
+    static const QRegularExpression date(uR"(^\d{1,2}\.\d{1,2}\.\d{4}$)"_s);
     if (whole.match(text).hasMatch()) return text.toLongLong();
     if (date.match(text).hasMatch()) {
-        const QDate d = QDate::fromString(text, u"dd.MM.yyyy"_s);
-        if (d.isValid()) return d;
+        // Shaped like a date, so meant as one: a day the calendar does not have is a mistake.
+        const app::TypedDate d = app::parseTypedDate(text);
+        if (d.ok && d.date.isValid()) return d.date;
+        if (error) *error = u"\"%1\" geçerli bir tarih değil (gg.aa.yyyy, örneğin 15.06.2024)"_s.arg(text);
+        return {};
     }
     return text;
 }
 
+bool parseParams(const QStringList& values, db::Params& params, QTextStream& err)
+{
+    QStringList seen;
+    for (const QString& v : values) {
+        const int eq = int(v.indexOf(u'='));
+        if (eq <= 0) {
+            err << "--param AD=DEĞER biçiminde olmalı: " << v << '\n';
+            return false;
+        }
+        const QString name = v.left(eq);
+        // Parameters are matched without regard to case, so "a" and "A" are one name.
+        if (seen.contains(name, Qt::CaseInsensitive)) {
+            err << "--param " << name << " birden fazla verildi\n";
+            return false;
+        }
+        seen << name;
+        QString error;
+        const QVariant value = parseParamValue(v.mid(eq + 1), &error);
+        if (!error.isEmpty()) {
+            err << "--param " << name << ": " << error << '\n';
+            return false;
+        }
+        params.insert(name, value);
+    }
+    return true;
+}
+
 int runCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 {
-    // print, export, due and chart take options of their own; --database may stand anywhere.
-    const QString command = commandWord(args);
-    if (command == u"backup") return runBackup(args, out, err);
-    if (command == u"import") return runImport(args, out, err);
-    if (command == u"print" || command == u"export" || command == u"due" || command == u"chart") {
-        QStringList rest = args;
-        QString database;
-        for (int i = 0; i < rest.size(); ++i) {
-            if (rest[i] == u"--database" && i + 1 < rest.size()) {
-                database = rest[i + 1];
-                rest.remove(i, 2);
-                break;
-            }
-        }
-        rest.removeOne(command);
-        try {
-            const QString path = data::resolveDatabasePath(database);
-            if (command == u"due") return runDue(rest, path, out, err);
-            if (command == u"chart") return runChart(rest, path, out, err);
-            return command == u"print" ? runPrint(rest, path, out, err) : runExport(rest, path, out, err);
-        } catch (const db::DbError& e) {
-            err << e.message() << '\n';
-            return 1;
-        }
-    }
-    const Options o = parse(args);
-    if (!o.error.isEmpty()) {
-        err << o.error << '\n' << kUsage;
+    const Split s = split(args);
+    if (!s.error.isEmpty()) {
+        err << s.error << '\n' << kUsage;
         return 2;
     }
+    // These read --database and their own options themselves.
+    if (s.command == u"backup") return runBackup(args, out, err);
+    if (s.command == u"import") return runImport(args, out, err);
     try {
-        if (o.command == u"help") {
-            out << kUsage;
-            return 0;
+        const QString path = data::resolveDatabasePath(s.database);
+        if (s.command == u"sql") return runSql(s.rest, path, out, err);
+        if (s.command == u"upgrade") return runUpgrade(s.rest, path, out, err);
+        if (s.command == u"demo") return runDemo(s.rest, path, out, err);
+        if (s.command == u"print") return runPrint(s.rest, path, out, err);
+        if (s.command == u"export") return runExport(s.rest, path, out, err);
+        if (s.command == u"due") return runDue(s.rest, path, out, err);
+        if (s.command == u"chart") return runChart(s.rest, path, out, err);
+        if (s.command.isEmpty()) {
+            // The desktop program's own options: only --database and --help.
+            CommandOptions options({});
+            if (const auto rc = parseCommand(options, s.rest, kUsage, 0, out, err)) return *rc;
+            err << "Bir komut verilmeli\n" << kUsage;
+            return 2;
         }
-        if (o.command == u"sql") return runSql(o, out, err);
-        if (o.command == u"upgrade") return runUpgrade(o, out, err);
-        if (o.command == u"demo") return runDemo(o, out, err);
     } catch (const db::DbError& e) {
         err << e.message() << '\n';
         return 1;
     }
-    err << "Bilinmeyen komut: " << o.command << '\n' << kUsage;
+    err << "Bilinmeyen komut: " << s.command << '\n' << kUsage;
     return 2;
 }
 
@@ -248,8 +298,8 @@ int run(int argc, char** argv)
 {
     QStringList args;
     for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
-    const Options o = parse(args);
-    if (o.command.isEmpty() && o.error.isEmpty()) {
+    const Split s = split(args);
+    if (s.command.isEmpty() && s.error.isEmpty() && s.rest.isEmpty()) {
         QApplication app(argc, argv);
         // The subsystems' windows; their menu entries are enabled by these registrations.
         personnel::registerPersonnelWindows();
@@ -258,11 +308,11 @@ int run(int argc, char** argv)
         forms::registerFormWindows();
         settings::registerSettingsWindows();
         control::registerControlWindows();
-        return app::runDesktop(app, data::resolveDatabasePath(o.database));
+        return app::runDesktop(app, data::resolveDatabasePath(s.database));
     }
     // Rendering a printout or a chart needs fonts, so a GUI application; headless it draws offscreen.
     std::unique_ptr<QCoreApplication> core;
-    if (commandWord(args) == u"print" || commandWord(args) == u"chart") {
+    if (s.command == u"print" || s.command == u"chart") {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
             qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/Database.h"
+
 #include <QStringList>
 #include <QTextStream>
 
@@ -17,6 +19,12 @@ int runCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 QString commandWord(const QStringList& args);
 
 // A --param value: a whole number is bound as one, dd.MM.yyyy as a date, anything else as text.
-QVariant parseParamValue(const QString& text);
+// A value shaped like a date that names no day gives a null variant and the reason in `error`.
+QVariant parseParamValue(const QString& text, QString* error = nullptr);
+
+// The values of repeated --param options into `params`. A value without "=", a name given twice
+// (names match without regard to case) or a date that names no day is written to `err` and
+// gives false.
+bool parseParams(const QStringList& values, db::Params& params, QTextStream& err);
 
 } // namespace tirsa::cli

@@ -40,13 +40,9 @@ int runPrint(const QStringList& args, const QString& databasePath, QTextStream& 
     case CommandOptions::Outcome::Run: break;
     }
     db::Params params;
-    for (const QString& v : options.values(u"param"_s)) {
-        const int eq = int(v.indexOf(u'='));
-        if (eq <= 0) {
-            err << "--param AD=DEĞER biçiminde olmalı\n" << kPrintUsage;
-            return 2;
-        }
-        params.insert(v.left(eq), parseParamValue(v.mid(eq + 1)));
+    if (!parseParams(options.values(u"param"_s), params, err)) {
+        err << kPrintUsage;
+        return 2;
     }
     if (options.positional().size() > 1) {
         err << "Tek bir rapor adı verilmeli\n" << kPrintUsage;
@@ -102,6 +98,11 @@ int runPrint(const QStringList& args, const QString& databasePath, QTextStream& 
         }
         db::Database database(databasePath, db::Database::Mode::ReadOnly);
         const report::Report r = report::openPrintout(database, def->kind, params);
+        // A key that finds nothing is a mistake, not an empty form.
+        if (!id.isEmpty() && !def->idParam.isEmpty() && r.data.rows.isEmpty()) {
+            err << "\"" << def->kind << "\" için " << id << " numaralı kayıt bulunamadı; PDF yazılmadı.\n";
+            return 1;
+        }
         const report::Document doc = report::layout(r);
         report::writePdf(doc, pdf);
         out << "PDF yazıldı: " << pdf << " (" << doc.pages.size() << " sayfa)\n";

@@ -134,6 +134,12 @@ QVariant columnValue(sqlite3_stmt* st, int i)
     }
 }
 
+QVariant streamedValue(sqlite3_stmt* st, int i)
+{
+    if (sqlite3_column_type(st, i) == SQLITE_BLOB) return QVariant::fromValue(BlobSize{sqlite3_column_bytes(st, i)});
+    return columnValue(st, i);
+}
+
 bool isCreatableFolder(const QString& path)
 {
     const QFileInfo dir(QFileInfo(path).absolutePath());
@@ -172,12 +178,16 @@ Database::Database(const QString& path, Mode mode)
         throw DbError(u"Veritabanı yolu bir klasör: %1"_s.arg(m_path));
     }
 
-    const int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    m_hadSidecars = QFileInfo::exists(m_path + u"-wal"_s) || QFileInfo::exists(m_path + u"-shm"_s);
+    // A reader opens a file it may write with a read-write connection kept from writing (query_only):
+    // as the last connection to close, it then removes the WAL files the way a writer does.
+    const bool writable = QFileInfo(m_path).isWritable();
+    m_readOnlyFile = mode == Mode::ReadOnly && !writable;
+    const int flags = (m_readOnlyFile ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = engineMessage(m_db, rc);
-        sqlite3_close(m_db);
-        m_db = nullptr;
+        closeAndTidy();
         throw DbError(u"Veritabanı açılamadı: %1\n%2"_s.arg(m_path, msg));
     }
     sqlite3_extended_result_codes(m_db, 1);
@@ -186,16 +196,14 @@ Database::Database(const QString& path, Mode mode)
 
     auto fail = [this](const QString& text) {
         const QString msg = engineMessage(m_db, sqlite3_errcode(m_db));
-        sqlite3_close(m_db);
-        m_db = nullptr;
+        closeAndTidy();
         throw DbError(text.arg(m_path) + u'\n' + msg);
     };
     // Reading the schema tells a database from any other file without writing to it.
     if (sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
         fail(u"Dosya bir Tirsa veritabanı değil ya da bozuk: %1"_s);
     if (mode == Mode::ReadWrite && sqlite3_db_readonly(m_db, "main") == 1) {
-        sqlite3_close(m_db);
-        m_db = nullptr;
+        closeAndTidy();
         throw DbError(u"Veritabanı dosyasına yazılamıyor (salt okunur): %1"_s.arg(m_path));
     }
     sqlite3_busy_timeout(m_db, 5000);
@@ -210,7 +218,25 @@ Database::Database(const QString& path, Mode mode)
 
 Database::~Database()
 {
-    if (m_db) sqlite3_close_v2(m_db);
+    if (!m_db) return;
+    if (m_readOnlyFile)
+        closeAndTidy();
+    else
+        sqlite3_close_v2(m_db); // as the last connection, SQLite removes the WAL files itself
+}
+
+void Database::closeAndTidy()
+{
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    // The reader of a read-only file, or an open that failed, leaves the folder as it found it:
+    // WAL files it made itself and that hold nothing are removed. SQLite keeps them in these two
+    // cases; nobody can be writing through them.
+    if (m_hadSidecars) return;
+    const QFileInfo wal(m_path + u"-wal"_s);
+    if (wal.exists() && wal.size() > 0) return;
+    QFile::remove(wal.filePath());
+    QFile::remove(m_path + u"-shm"_s);
 }
 
 int Database::execRaw(const QString& sql, const Params& params)
@@ -257,13 +283,89 @@ ResultSet Database::query(const QString& sql, const Params& params)
     return rs;
 }
 
+void Database::checkOneReadOnlyStatement(const QString& sql)
+{
+    const QByteArray utf8 = JetSelect::prepare(sql).toUtf8();
+    const char* tail = nullptr;
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &st, &tail);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        throw DbError(engineMessage(m_db, rc));
+    }
+    if (!st) throw DbError(u"Boş SQL ifadesi"_s);
+    const bool readOnly = sqlite3_stmt_readonly(st);
+    sqlite3_finalize(st);
+    if (!readOnly) throw DbError(u"Yalnızca veri okuyan sorgular çalıştırılabilir"_s);
+    // Whatever follows the first statement must be blanks, semicolons or comments.
+    while (tail && *tail) {
+        sqlite3_stmt* next = nullptr;
+        const char* rest = nullptr;
+        rc = sqlite3_prepare_v2(m_db, tail, -1, &next, &rest);
+        sqlite3_finalize(next);
+        if (rc != SQLITE_OK || next) throw DbError(u"Tek seferde yalnızca bir SQL deyimi çalıştırılabilir"_s);
+        if (rest == tail) break;
+        tail = rest;
+    }
+}
+
 ResultSet Database::queryReadOnly(const QString& sql, const Params& params)
 {
-    {
-        Stmt st(m_db, JetSelect::prepare(sql));
-        if (!sqlite3_stmt_readonly(st.get())) throw DbError(u"Yalnızca veri okuyan sorgular çalıştırılabilir"_s);
-    }
+    checkOneReadOnlyStatement(sql);
     return query(sql, params);
+}
+
+void Database::streamReadOnly(const QString& sql, const Params& params, const std::function<void(const QList<Column>&)>& columns,
+                              const std::function<void(const QVariantList&)>& row)
+{
+    checkOneReadOnlyStatement(sql);
+    Stmt original(m_db, JetSelect::prepare(sql));
+    const int n = sqlite3_column_count(original.get());
+    const QList<Column> described = JetSelect::describeColumns(m_db, original.get());
+
+    // Each column is read as its type and, for a blob, its length only, so that no blob is built:
+    // SQLite reads neither a stored blob's bytes nor a zeroblob's for typeof() and length().
+    QString text = QString::fromUtf8(sqlite3_sql(original.get())).trimmed();
+    while (text.endsWith(u';')) text = text.chopped(1).trimmed();
+    QStringList names, cells;
+    for (int i = 0; i < n; ++i) {
+        names << u"c%1"_s.arg(i);
+        cells << u"typeof(c%1), CASE WHEN typeof(c%1) = 'blob' THEN length(c%1) ELSE c%1 END"_s.arg(i);
+    }
+    const QString wrapped = u"WITH q(%1) AS (\n%2\n) SELECT %3 FROM q"_s.arg(names.join(u", "_s), text, cells.join(u", "_s));
+    sqlite3_stmt* probe = nullptr;
+    const QByteArray wrappedUtf8 = wrapped.toUtf8();
+    const bool canWrap = n > 0 && sqlite3_prepare_v2(m_db, wrappedUtf8.constData(), int(wrappedUtf8.size()), &probe, nullptr) == SQLITE_OK;
+    sqlite3_finalize(probe);
+
+    // A statement that is no query (a PRAGMA) runs as it is.
+    Stmt st(m_db, canWrap ? wrapped : JetSelect::prepare(sql));
+    bindParams(st.get(), params);
+    columns(described);
+    // What SQLite would still have to build in memory (a value computed in a query without a
+    // table) is refused above this size instead of built.
+    constexpr int kLargestBuilt = 16 * 1024 * 1024;
+    struct LengthLimit {
+        sqlite3* db;
+        int before;
+        ~LengthLimit() { sqlite3_limit(db, SQLITE_LIMIT_LENGTH, before); }
+    } limit{m_db, sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, kLargestBuilt)};
+    int rc;
+    QVariantList values;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        values.clear();
+        for (int i = 0; i < n; ++i) {
+            if (!canWrap)
+                values.append(streamedValue(st.get(), i));
+            else if (qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 2 * i)), "blob") == 0)
+                values.append(QVariant::fromValue(BlobSize{sqlite3_column_int64(st.get(), 2 * i + 1)}));
+            else
+                values.append(columnValue(st.get(), 2 * i + 1));
+        }
+        row(values);
+    }
+    if ((rc & 0xff) == SQLITE_TOOBIG) throw DbError(u"Sorgunun ürettiği bir değer 16 MB'tan büyük; okunmadı."_s);
+    if (rc != SQLITE_DONE) throw DbError(engineMessage(m_db, rc));
 }
 
 QVariant Database::scalar(const QString& sql, const Params& params)

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -36,6 +37,11 @@ struct ResultSet {
 
     int columnIndex(const QString& name) const; // without regard to case; -1 when absent
     QVariant value(int row, const QString& column) const;
+};
+
+// A blob cell of a streamed row: its size only, the bytes are never read.
+struct BlobSize {
+    qint64 bytes = 0;
 };
 
 struct ColumnInfo {
@@ -69,8 +75,12 @@ public:
     ResultSet query(const QString& sql, const Params& params = {});
     // First column of the first row, or a null variant.
     QVariant scalar(const QString& sql, const Params& params = {});
-    // Refuses anything but a read-only statement.
+    // Refuses anything but one read-only statement.
     ResultSet queryReadOnly(const QString& sql, const Params& params = {});
+    // The same, handing the columns and then each row to the callbacks as they are read, without
+    // keeping them; a blob comes as a BlobSize.
+    void streamReadOnly(const QString& sql, const Params& params, const std::function<void(const QList<Column>&)>& columns,
+                        const std::function<void(const QVariantList&)>& row);
 
     qint64 lastInsertId() const;
 
@@ -95,10 +105,14 @@ public:
 private:
     void rebuildForAlterColumn(const QString& table, const struct JetColumnDef& col);
     int execRaw(const QString& sql, const Params& params);
+    void checkOneReadOnlyStatement(const QString& sql);
+    void closeAndTidy();
 
     QString m_path;
     sqlite3* m_db = nullptr;
     bool m_created = false;
+    bool m_readOnlyFile = false; // opened read-only because the file may not be written
+    bool m_hadSidecars = false;  // the -wal or -shm file was there before this open
     int m_savepointCounter = 0;
 };
 
@@ -106,3 +120,5 @@ private:
 QString engineMessage(sqlite3* db, int rc);
 
 } // namespace tirsa::db
+
+Q_DECLARE_METATYPE(tirsa::db::BlobSize)

@@ -5,6 +5,7 @@
 #include "DlgFirmaBul.h"
 #include "FormPrint.h"
 
+#include "app/DateInput.h"
 #include "app/FieldForm.h"
 #include "app/Messages.h"
 #include "app/WindowRegistry.h"
@@ -20,7 +21,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -41,12 +41,6 @@ const QString kEnded = u"Sona Erdi"_s;
 
 } // namespace
 
-// A time of day typed through the mask "99:99": shown "hh:nn", stored as the day fraction.
-struct FrmOfficialRecord::TimeBinding {
-    QString field;
-    QLineEdit* edit = nullptr;
-};
-
 FrmOfficialRecord::FrmOfficialRecord(const OfficialForm& form, data::Dm1& dm1, data::Dm2& dm2, QWidget* parent)
     : RecordWindow(*dm1.dataset(form.sharedDataset), form.recordClass, parent)
     , m_form(form)
@@ -61,6 +55,7 @@ FrmOfficialRecord::FrmOfficialRecord(const OfficialForm& form, data::Dm1& dm1, d
     // White header band above the body.
     auto* header = app::makeBand(form.recordHeader, Qt::white, Qt::black, 40, this, 2);
     header->setObjectName(u"Header"_s);
+    header->setContentsMargins(12, 0, 12, 0); // a header without leading blanks keeps off the edge
     setHeader(header);
 
     // The view button goes to the left of "Kapat" and "Kaydet"; "Kaydet" comes last.
@@ -83,7 +78,6 @@ FrmOfficialRecord::FrmOfficialRecord(const OfficialForm& form, data::Dm1& dm1, d
         if (m_companyFinder) connect(m_companyFinder, &QToolButton::clicked, this, [this] { findCompany(); });
     }
     showPersonInfoReadOnly();
-    bindTimes();
     connect(m_fields, &app::FieldForm::edited, this, [this](const QString& field) {
         if (field.compare(m_form.statusField, Qt::CaseInsensitive) == 0) statusRule();
         if (field.compare(m_form.nationalityField, Qt::CaseInsensitive) == 0) nationalityRule();
@@ -121,7 +115,6 @@ FrmOfficialRecord::~FrmOfficialRecord()
     // The grid lets go of the premium-day query before the query goes.
     delete m_tabs;
     m_tabs = nullptr;
-    qDeleteAll(m_times);
 }
 
 db::Dataset* FrmOfficialRecord::resolve(const QString& name) const
@@ -149,6 +142,7 @@ void FrmOfficialRecord::buildTabs()
         QFont f = title->font();
         f.setBold(true);
         title->setFont(f);
+        app::roomForAccents(title);
         pl->addWidget(title);
         m_premiumGrid = new listview::ListGrid(page);
         m_premiumGrid->setObjectName(u"PremiumGrid"_s);
@@ -201,71 +195,7 @@ void FrmOfficialRecord::setSskSicilNo(const QString& text)
     }
 }
 
-void FrmOfficialRecord::bindTimes()
-{
-    for (const QString& field : m_form.timeFields) {
-        auto* typed = qobject_cast<QLineEdit*>(m_fields->input(field));
-        if (!typed) continue;
-        // The form's own text box is replaced by a masked one that writes a time of day.
-        QLayout* holder = typed->parentWidget()->layout();
-        auto* t = new TimeBinding{field, new QLineEdit(typed->parentWidget())};
-        t->edit->setObjectName(u"in"_s + field);
-        t->edit->setInputMask(u"99:99;_"_s);
-        t->edit->setFixedWidth(60);
-        QPalette pal = t->edit->palette();
-        pal.setColor(QPalette::Active, QPalette::Base, app::FieldForm::editableColour());
-        pal.setColor(QPalette::Inactive, QPalette::Base, app::FieldForm::editableColour());
-        pal.setColor(QPalette::Disabled, QPalette::Base, app::FieldForm::disabledColour());
-        t->edit->setPalette(pal);
-        delete holder->replaceWidget(typed, t->edit);
-        typed->hide();
-        typed->setObjectName(QString());
-        connect(t->edit, &QLineEdit::editingFinished, this, [this, t] {
-            if (t->edit->isModified()) commitTime(*t);
-        });
-        m_times << t;
-    }
-}
-
-QLineEdit* FrmOfficialRecord::timeInput(const QString& field) const
-{
-    for (TimeBinding* t : m_times)
-        if (t->field.compare(field, Qt::CaseInsensitive) == 0) return t->edit;
-    return nullptr;
-}
-
-void FrmOfficialRecord::showTime(TimeBinding& t)
-{
-    const QVariant v = m_row.isOpen() ? m_row.value(t.field) : QVariant();
-    t.edit->setText(v.isNull() || !v.isValid() ? QString() : db::JetDate::toTime(v.toDouble()).toString(u"HH:mm"_s));
-    t.edit->setCursorPosition(0);
-    t.edit->setModified(false);
-}
-
-bool FrmOfficialRecord::commitTime(TimeBinding& t)
-{
-    QString text = t.edit->text();
-    t.edit->setModified(false);
-    const bool empty = QString(text).remove(u':').trimmed().isEmpty();
-    try {
-        // A time the day does not have ("25:99") is refused by the field's conversion.
-        m_row.setValue(t.field, empty ? QVariant() : QVariant(text.replace(u' ', u'0')));
-    } catch (const db::DbError& e) {
-        app::Messages::error(this, e.message());
-        showTime(t);
-        return false;
-    }
-    showTime(t);
-    return true;
-}
-
-bool FrmOfficialRecord::commitAll()
-{
-    bool ok = m_fields->commit();
-    for (TimeBinding* t : std::as_const(m_times))
-        if (t->edit->isModified() && !commitTime(*t)) ok = false;
-    return ok;
-}
+app::TimeInput* FrmOfficialRecord::timeInput(const QString& field) const { return qobject_cast<app::TimeInput*>(m_fields->input(field)); }
 
 bool FrmOfficialRecord::editing() const { return m_row.state() == db::Dataset::State::Edit || m_row.state() == db::Dataset::State::Insert; }
 
@@ -294,7 +224,6 @@ void FrmOfficialRecord::opening()
                 }
         m_tabs->setCurrentIndex(0);
         m_fields->load();
-        for (TimeBinding* t : std::as_const(m_times)) showTime(*t);
         if (m_row.isOpen() && m_row.asInt(kPersonId) > 0) m_dm1.runPersonRule(m_row);
         m_view->setEnabled(m_row.isOpen() && m_row.asInt(kId) > 0);
         if (!m_form.countryField.isEmpty()) m_fields->setInputEnabled(m_form.countryField, false);
@@ -332,7 +261,7 @@ void FrmOfficialRecord::nationalityRule()
 
 void FrmOfficialRecord::findPerson()
 {
-    if (!commitAll()) return;
+    if (!m_fields->commit()) return;
     app::WindowRegistry::instance().showModal(u"DlgPerBul"_s, [this]() -> QDialog* {
         auto* d = new personnel::DlgPerBul(m_dm1, this);
         d->setTarget(m_form.personTarget);
@@ -343,7 +272,7 @@ void FrmOfficialRecord::findPerson()
 
 void FrmOfficialRecord::findCompany()
 {
-    if (!commitAll()) return;
+    if (!m_fields->commit()) return;
     app::WindowRegistry::instance().showModal(u"DlgFirmaBul"_s, [this]() -> QDialog* {
         auto* d = new DlgFirmaBul(m_dm1, this);
         d->setTarget(m_form.companyTarget);
@@ -352,13 +281,13 @@ void FrmOfficialRecord::findCompany()
     m_fields->refresh(kCompanyId);
 }
 
-bool FrmOfficialRecord::beforeSave() { return commitAll(); }
+bool FrmOfficialRecord::beforeSave() { return m_fields->commit(); }
 
 void FrmOfficialRecord::afterSave() { m_savedId = m_wasInsert ? m_dm1.database().lastInsertId() : m_savingId; }
 
 void FrmOfficialRecord::viewForm()
 {
-    if (!commitAll()) return;
+    if (!m_fields->commit()) return;
     qint64 id = m_row.asInt(kId);
     if (m_form.viewNeedsSavedRow && id <= 0) return;
     if (editing()) {

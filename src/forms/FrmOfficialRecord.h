@@ -2,6 +2,7 @@
 
 #include "OfficialForm.h"
 
+#include "app/DateInput.h"
 #include "app/RecordWindow.h"
 #include "data/RuleTargets.h"
 #include "db/Dataset.h"
@@ -10,7 +11,6 @@
 
 #include <memory>
 
-class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
@@ -45,8 +45,8 @@ public:
     QToolButton* personFinderButton() const { return m_personFinder; }
     QToolButton* companyFinderButton() const { return m_companyFinder; }
     listview::ListGrid* premiumGrid() const { return m_premiumGrid; }
-    // A time-of-day input (masked "99:99").
-    QLineEdit* timeInput(const QString& field) const;
+    // A time-of-day input.
+    app::TimeInput* timeInput(const QString& field) const;
 
     // The view button: posts a pending change, then prints the row.
     void viewForm();
@@ -70,14 +70,9 @@ protected:
     void afterSave() override;
 
 private:
-    struct TimeBinding;
     void buildTabs();
     QToolButton* placeFinder(const QString& field, const QString& objectName, const QString& hint);
     void showPersonInfoReadOnly();
-    void bindTimes();
-    void showTime(TimeBinding& t);
-    bool commitTime(TimeBinding& t);
-    bool commitAll();
     void opening();
     void statusRule();
     void nationalityRule();
@@ -95,7 +90,6 @@ private:
     QToolButton* m_companyFinder = nullptr;
     listview::ListGrid* m_premiumGrid = nullptr;
     std::unique_ptr<db::Dataset> m_premium;
-    QList<TimeBinding*> m_times;
     QList<db::Dataset*> m_openedHere;
     std::vector<db::Dataset::Subscription> m_hooks;
     std::unique_ptr<data::TargetSlot<data::PremiumDaysHook>> m_slot;

@@ -61,7 +61,7 @@ OfficialForm ek4()
                        {lookup(u"Personel"_s, u"PersonelID"_s, u"Dm2.Personel"_s, u"AdSoyad"_s).width(250),
                         date(u"Belgenin Düzenlendiği Tarih"_s, u"BelgeDuzenTarih"_s).width(120),
                         date(u"Viziteye Çıkmak İçin İş Yerinden Ayrıldığı Tarih"_s, u"ViziteCikisTarih"_s).width(120),
-                        text(u"Viziteye Çıkmak İçin İş Yerinden Ayrıldığı Saat"_s, u"ViziteCikisSaat"_s).width(60),
+                        time(u"Viziteye Çıkmak İçin İş Yerinden Ayrıldığı Saat"_s, u"ViziteCikisSaat"_s).width(60),
                         number(u"Son 1 Yıl İçindeki İzinli Gün Sayısı"_s, u"SonIzinGunSayi"_s).width(60)}}},
          {},
          {}},
@@ -72,8 +72,8 @@ OfficialForm ek4()
                         memo(u"Olduğu Sırada Sigortalnın Yaptığı İş ve Bu İşin Mahiyeti"_s, u"Kaza_IsMahiyet"_s).width(330).height(40),
                         memo(u"Oluş Şekli"_s, u"Kaza_OlusSekli"_s).width(330).height(40),
                         text(u"Meydana Geldiği Yer"_s, u"Kaza_Yer"_s).width(330), date(u"Olduğu Tarih"_s, u"Kaza_Tarih"_s).width(120),
-                        text(u"Olduğu Saat"_s, u"Kaza_Saat"_s).width(60),
-                        text(u"Olduğu Günün İş Başı Saati"_s, u"Kaza_IsbasiSaat"_s).width(60),
+                        time(u"Olduğu Saat"_s, u"Kaza_Saat"_s).width(60),
+                        time(u"Olduğu Günün İş Başı Saati"_s, u"Kaza_IsbasiSaat"_s).width(60),
                         memo(u"Olduğunu Gören Tanıkların Ad ve Soyadları"_s, u"Kaza_Gorenler"_s).width(330).height(40),
                         status(u"Prim Ödeme Halinin Sona Erip Ermediği"_s, u"Kaza_PrimDurum"_s),
                         date(u"Erdiği Tarih"_s, u"Kaza_PrimTarih"_s).width(120)}}},
@@ -85,7 +85,6 @@ OfficialForm ek4()
          {col(u"Yil"_s, u"Yil"_s, 60), col(u"Ay"_s, u"Ay"_s, 50), col(u"PrimGunSayi"_s, u"PrimGunSayi"_s, 90),
           col(u"UcretRakam"_s, u"UcretRakam"_s, 100), col(u"UcretYazi"_s, u"UcretYazi"_s, 250)}},
     };
-    f.timeFields = {u"ViziteCikisSaat"_s, u"Kaza_Saat"_s, u"Kaza_IsbasiSaat"_s};
     f.personTarget = 0;
     f.statusField = u"Kaza_PrimDurum"_s;
     f.statusDateField = u"Kaza_PrimTarih"_s;

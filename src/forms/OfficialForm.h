@@ -63,7 +63,6 @@ struct OfficialForm {
     QString viewButton;
     QString saveQuestion;
     QList<RecordTab> tabs;
-    QStringList timeFields; // typed through the "!99:99;1;_" mask
     int personTarget = -1;  // person-finder target code
     int companyTarget = -1; // company-finder target code: a "Firma Bul" button beside FirmaID
     // A read-only input of the tab tables (not a column of the row) that shows a column of the

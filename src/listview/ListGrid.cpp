@@ -16,12 +16,15 @@
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -185,9 +188,29 @@ private:
 
 // ---------------------------------------------------------------- view
 
+namespace {
+
+// Rows as high as their font would cut off the marks over capitals (Ü, Ö, İ), which some fonts
+// draw above their ascent: "Ömer" would read "Omer". Each row gets that room above and below.
+class RowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        const QFontMetrics fm(option.font);
+        const int over = qMax(0, -fm.tightBoundingRect(u"ÜÖĞŞİÇ"_s).top() - fm.ascent());
+        s.setHeight(qMax(s.height(), fm.height() + 2 * over + 2));
+        return s;
+    }
+};
+
+} // namespace
+
 GridView::GridView(QWidget* parent)
     : QTreeView(parent)
 {
+    setItemDelegate(new RowDelegate(this));
     setUniformRowHeights(true);
     setRootIsDecorated(false);
     setItemsExpandable(true);
@@ -221,11 +244,23 @@ bool GridView::searchFor(const QString& text)
     return false;
 }
 
+void GridView::keyPressEvent(QKeyEvent* event)
+{
+    // When the key was pressed, not when it is handled: a busy moment must not split a prefix.
+    m_keyTime = qint64(event->timestamp());
+    QTreeView::keyPressEvent(event);
+    m_keyTime = 0;
+}
+
 void GridView::keyboardSearch(const QString& search)
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    if (!m_lastTyped.isValid() || m_lastTyped.msecsTo(now) > QApplication::keyboardInputInterval()) m_typed.clear();
+    const bool stamped = m_keyTime != 0;
+    const qint64 now = stamped ? m_keyTime : QDateTime::currentMSecsSinceEpoch();
+    // What was typed is kept for about a second, the way file managers keep it: "30", a short
+    // pause, "1" looks for 301.
+    if (m_lastTyped < 0 || stamped != m_lastStamped || now - m_lastTyped > kSearchPrefixKeptMs || now < m_lastTyped) m_typed.clear();
     m_lastTyped = now;
+    m_lastStamped = stamped;
     m_typed += search;
     if (!searchFor(m_typed)) m_typed.chop(search.size()); // keep what still matched
 }
@@ -259,6 +294,8 @@ void ListGrid::build()
     m_view->setHeader(m_header);
     m_view->setModel(m_model);
     m_header->setFixedHeight(35);
+    // A caption wider than its column takes a second line rather than losing its end.
+    m_header->setTextElideMode(Qt::ElideNone);
     m_header->setStretchLastSection(false);
     m_header->setDefaultSectionSize(kDefaultColumnWidth);
     m_header->setFont(ListModel::normalHeaderFont());
@@ -302,20 +339,18 @@ void ListGrid::build()
     auto* sl = new QHBoxLayout(statusBar);
     sl->setContentsMargins(0, 0, 0, 0);
     sl->setSpacing(2);
-    const int widths[4] = {150, 350, 150, 300};
     const QString first[4] = {u"-"_s, QString(), u" - "_s, u" Filtre Kapalı "_s};
     for (int i = 0; i < 4; ++i) {
-        auto* l = new QLabel(first[i], statusBar);
+        auto* l = new QLabel(statusBar);
         l->setObjectName(u"StatusPanel%1"_s.arg(i));
-        // Full width where there is room; in a narrow window the panels shrink and clip their
-        // texts instead of drawing over each other.
-        l->setMaximumWidth(widths[i]);
-        l->setMinimumWidth(24);
+        // Full width where there is room; in a narrow window the panels shrink and clip the
+        // words of their texts instead of drawing over each other (setStatus keeps the digits).
         l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         l->setTextFormat(Qt::PlainText);
-        sl->addWidget(l, widths[i]);
+        sl->addWidget(l, kStatusWidths[i]);
         m_status << l;
+        setStatus(i, first[i]);
     }
     sl->addStretch(1);
     bl->addWidget(statusBar, 1);
@@ -445,7 +480,10 @@ void ListGrid::appendExportItems()
 void ListGrid::setColumns(const QList<ListColumn>& columns)
 {
     m_model->setColumns(columns);
-    for (int i = 0; i < columns.size(); ++i) m_view->setColumnWidth(i, columns[i].width > 0 ? columns[i].width : kDefaultColumnWidth);
+    m_narrowed = false;
+    // A column starts at least as wide as its caption needs on the header's two lines.
+    for (int i = 0; i < columns.size(); ++i)
+        m_view->setColumnWidth(i, qMax(columns[i].width > 0 ? columns[i].width : kDefaultColumnWidth, captionWidth(i)));
     QList<GroupSummary> s = m_model->groupSummaries();
     if (!columns.isEmpty() && (s.isEmpty() || s.first().prefix != defaultGroupCount({}).prefix))
         s.prepend(defaultGroupCount(columns.first().field));
@@ -464,7 +502,21 @@ int ListGrid::columnWidth(int column) const { return m_view->columnWidth(column)
 
 QString ListGrid::statusText(int panel) const { return panel >= 0 && panel < m_status.size() ? m_status[panel]->text() : QString(); }
 
-void ListGrid::setFilterStatus(const QString& text) { m_status[3]->setText(text); }
+void ListGrid::setFilterStatus(const QString& text) { setStatus(3, text); }
+
+void ListGrid::setStatus(int panel, const QString& text)
+{
+    QLabel* l = m_status[panel];
+    l->setText(text);
+    // A panel shrinks with a narrow grid, but never so far that it hides a digit of its text.
+    int lastDigit = -1;
+    for (int i = int(text.size()) - 1; i >= 0 && lastDigit < 0; --i)
+        if (text[i].isDigit()) lastDigit = i;
+    const int frame = 2 * l->frameWidth() + l->margin() * 2 + 4;
+    const int least = lastDigit < 0 ? 24 : l->fontMetrics().horizontalAdvance(text.left(lastDigit + 1)) + frame;
+    l->setMinimumWidth(least);
+    l->setMaximumWidth(qMax(kStatusWidths[panel], least));
+}
 
 // ---------------------------------------------------------------- dataset
 
@@ -500,7 +552,7 @@ void ListGrid::setDataset(db::Dataset* dataset)
 
 void ListGrid::beforeOpen()
 {
-    m_status[2]->setText(u" Lütfen bekleyiniz..."_s);
+    setStatus(2, u" Lütfen bekleyiniz..."_s);
     m_status[2]->repaint();
     m_openStart = QDateTime::currentDateTime();
 }
@@ -511,7 +563,7 @@ void ListGrid::afterOpen()
     m_model->reload();
     if (m_ds->recordCount() > 0) adjustColumns(); // a forbidden column name stops here
     const qint64 secs = m_openStart.isValid() ? m_openStart.secsTo(QDateTime::currentDateTime()) : 0;
-    m_status[2]->setText(u" Sorgu süresi : %1 sn."_s.arg(secs + 1));
+    setStatus(2, u" Sorgu süresi : %1 sn."_s.arg(secs + 1));
     if (!m_sideBuilt) {
         // The side panel's contents are made at the first opening; the search, filter and group
         // statistics panels fill the tabs.
@@ -527,9 +579,46 @@ void ListGrid::afterClose()
     m_model->reload();
 }
 
+int ListGrid::captionWidth(int column) const
+{
+    const QString caption = m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    if (caption.trimmed().isEmpty()) return 0;
+    // The wider of the two header looks, so that sorting by the column does not cut it.
+    const QFontMetrics fm(ListModel::sortedHeaderFont());
+    const int margin = 2 * m_header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_header) + 6;
+    const int lines = 2;
+    int least = 0;
+    for (const QString& word : caption.split(u' ', Qt::SkipEmptyParts)) least = qMax(least, fm.horizontalAdvance(word));
+    int most = fm.horizontalAdvance(caption);
+    // The narrowest width at which the caption wraps into the header's lines.
+    while (least < most) {
+        const int mid = (least + most) / 2;
+        if (fm.boundingRect(QRect(0, 0, mid, 1000), Qt::TextWordWrap, caption).height() <= lines * fm.lineSpacing())
+            most = mid;
+        else
+            least = mid + 1;
+    }
+    return most + margin;
+}
+
+int ListGrid::contentWidth(int column) const
+{
+    // The rows a person sees first decide; a long list is not measured to its end.
+    constexpr int kMeasuredRows = 200;
+    const QFontMetrics fm(m_view->font());
+    int widest = 0;
+    const int rows = qMin(m_model->leafCount(), kMeasuredRows);
+    for (int ord = 0; ord < rows; ++ord) widest = qMax(widest, fm.horizontalAdvance(m_model->cellText(m_model->posAtOrdinal(ord), column)));
+    return widest == 0 ? 0 : widest + 2 * (m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1) + 6;
+}
+
 void ListGrid::adjustColumns()
 {
     const QList<ListColumn> cols = m_model->columns();
+    // The narrowing below happens once, at the first opening that finds rows: a list reopened
+    // after every save keeps its columns (and what the user made of them).
+    const bool narrow = !m_narrowed;
+    m_narrowed = true;
     for (int i = 0; i < cols.size(); ++i) {
         const QString& field = cols[i].field;
         if (field.contains(u"DESC "_s)) throw db::DbError(u"Kolon Adı : "_s + field + u" *** Kolon ismi içinde DESC deyimi geçemez."_s);
@@ -546,11 +635,13 @@ void ListGrid::adjustColumns()
                 // Expressions give texts; of the texts, only one-character codes are adjusted.
                 if (kind == db::FieldKind::Text && charWidth == 1) {
                     m_model->setColumnAlignment(i, Qt::AlignCenter);
-                    if (words >= 2) m_view->setColumnWidth(i, int(0.7 * width));
+                    if (words >= 2 && narrow) m_view->setColumnWidth(i, int(0.7 * width));
                 }
-            } else if (words >= 2) {
+            } else if (words >= 2 && narrow) {
                 m_view->setColumnWidth(i, int(0.9 * width));
             }
+            // Never narrower than its caption on two lines or its widest value ("Haziran").
+            m_view->setColumnWidth(i, qMax(m_view->columnWidth(i), qMax(captionWidth(i), contentWidth(i))));
         } catch (const std::exception& e) {
             const QString msg =
                 dynamic_cast<const db::DbError*>(&e) ? static_cast<const db::DbError&>(e).message() : QString::fromUtf8(e.what());
@@ -590,7 +681,7 @@ void ListGrid::afterReset()
 
 void ListGrid::updateRecordCount()
 {
-    if (m_ds && m_ds->isOpen()) m_status[0]->setText(u" Kayıt sayısı : %1"_s.arg(m_ds->recordCount()));
+    if (m_ds && m_ds->isOpen()) setStatus(0, u" Kayıt sayısı : %1"_s.arg(m_ds->recordCount()));
 }
 
 void ListGrid::updateSelection()
@@ -603,7 +694,7 @@ void ListGrid::updateSelection()
     }
     std::sort(ords.begin(), ords.end());
     for (int o : ords) m_selectedNumbers << QString::number(o + 1);
-    if (!ords.isEmpty() || !m_status[1]->text().isEmpty()) m_status[1]->setText(QString::number(ords.size()) + u' ' + kSelectionText);
+    if (!ords.isEmpty() || !m_status[1]->text().isEmpty()) setStatus(1, QString::number(ords.size()) + u' ' + kSelectionText);
     Q_EMIT selectionChanged();
 }
 

@@ -28,6 +28,9 @@ class GridView : public QTreeView {
     Q_OBJECT
 public:
     explicit GridView(QWidget* parent = nullptr);
+    // How long what was typed is kept for the next key of the incremental search.
+    static constexpr qint64 kSearchPrefixKeptMs = 1000;
+
     void keyboardSearch(const QString& search) override;
     void setSearchColumn(int column) { m_searchColumn = column; }
     int searchColumn() const { return m_searchColumn; }
@@ -38,11 +41,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     int m_searchColumn = 0;
     QString m_typed;
-    QDateTime m_lastTyped;
+    qint64 m_lastTyped = -1; // ms: the key event's time, or the clock's for keys without one
+    bool m_lastStamped = false;
+    qint64 m_keyTime = 0;
 };
 
 // The program's list grid: a table over one dataset with a status bar, four tool buttons, a side
@@ -118,8 +124,11 @@ private:
     void afterOpen();
     void afterClose();
     void adjustColumns();
+    int captionWidth(int column) const;
+    int contentWidth(int column) const;
     void afterReset();
     void updateRecordCount();
+    void setStatus(int panel, const QString& text);
     void updateSelection();
     void onCurrentChanged(const QModelIndex& current);
     void syncFromDataset();
@@ -133,6 +142,7 @@ private:
     GridHeader* m_header = nullptr;
     GroupArea* m_groupArea = nullptr;
     QList<QLabel*> m_status;
+    static constexpr int kStatusWidths[4] = {150, 350, 150, 300};
     QToolButton* m_buttons[4] = {};
     QWidget* m_side = nullptr;
     QTabWidget* m_tabs = nullptr;
@@ -145,6 +155,7 @@ private:
     bool m_syncing = false;
     const void* m_lastFilter = nullptr;
     int m_lastCount = -1;
+    bool m_narrowed = false;
 };
 
 } // namespace tirsa::listview

@@ -442,7 +442,7 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
     switch (role) {
     case Qt::DisplayRole: return m_columns[section].caption;
     case Qt::FontRole: return section == m_sortedColumn ? sortedHeaderFont() : normalHeaderFont();
-    case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap));
     default: return {};
     }
 }

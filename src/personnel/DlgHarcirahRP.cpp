@@ -2,9 +2,12 @@
 
 #include "PersonnelPrintouts.h"
 
+#include "app/DateInput.h"
+#include "app/FieldForm.h"
+#include "app/ListWindow.h"
+#include "app/Messages.h"
 #include "db/JetDate.h"
 
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,21 +26,16 @@ DlgHarcirahRP::DlgHarcirahRP(db::Database& db, qint64 personId, QWidget* parent)
     setObjectName(u"DlgHarcirahRP"_s);
     setWindowTitle(u"Harcırah Raporu"_s);
     setAttribute(Qt::WA_DeleteOnClose); // closing frees the dialog
-    auto* header = new QLabel(u"          Harcırah Raporu"_s, this);
-    QFont f = header->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() + 2);
-    header->setFont(f);
-
-    auto makeDate = [this] {
-        auto* e = new QDateEdit(this);
-        e->setCalendarPopup(true);
-        e->setDisplayFormat(u"dd.MM.yyyy"_s);
+    auto makeDate = [this](const QString& caption) {
+        auto* e = new app::DateInput(this);
+        e->setCaption(caption);
+        app::paintAsInput(e, app::InputKind::Date);
         return e;
     };
-    m_start = makeDate();
-    m_end = makeDate();
+    m_start = makeDate(u"Başlangıç Tarihi"_s);
+    m_end = makeDate(u"Bitiş Tarihi"_s);
     auto* form = new QFormLayout;
+    form->setContentsMargins(10, 8, 10, 4);
     form->addRow(u"Başlangıç Tarihi"_s, m_start);
     form->addRow(u"Bitiş Tarihi"_s, m_end);
 
@@ -47,14 +45,18 @@ DlgHarcirahRP::DlgHarcirahRP(db::Database& db, qint64 personId, QWidget* parent)
     connect(m_ok, &QPushButton::clicked, this, &DlgHarcirahRP::print);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(10, 4, 10, 10);
     buttons->addStretch();
     buttons->addWidget(m_ok);
     buttons->addWidget(m_close);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(header);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(app::makeTitleStrip(u"          Harcırah Raporu"_s, QIcon(), this));
     layout->addLayout(form);
+    layout->addStretch(1);
     layout->addLayout(buttons);
+    setMinimumWidth(360);
 }
 
 void DlgHarcirahRP::showEvent(QShowEvent* event)
@@ -66,6 +68,12 @@ void DlgHarcirahRP::showEvent(QShowEvent* event)
 
 void DlgHarcirahRP::print()
 {
+    // Dates still being typed are taken (or refused) first.
+    if (!m_start->commit() || !m_end->commit()) return;
+    if (!m_start->date().isValid() || !m_end->date().isValid()) {
+        app::Messages::warning(this, u"Lütfen başlangıç ve bitiş tarihlerini girin."_s);
+        return;
+    }
     // Days go in as day numbers, the way the lines store them.
     const double from = db::JetDate::fromDate(m_start->date());
     const double to = db::JetDate::fromDate(m_end->date());

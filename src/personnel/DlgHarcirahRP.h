@@ -2,9 +2,11 @@
 
 #include <QDialog>
 
-class QDateEdit;
 class QPushButton;
 
+namespace tirsa::app {
+class DateInput;
+}
 namespace tirsa::db {
 class Database;
 }
@@ -18,8 +20,8 @@ class DlgHarcirahRP : public QDialog {
 public:
     DlgHarcirahRP(db::Database& db, qint64 personId, QWidget* parent = nullptr);
 
-    QDateEdit* startEdit() const { return m_start; }
-    QDateEdit* endEdit() const { return m_end; }
+    app::DateInput* startEdit() const { return m_start; }
+    app::DateInput* endEdit() const { return m_end; }
     QPushButton* okButton() const { return m_ok; }
     QPushButton* closeButton() const { return m_close; }
     void setPerson(qint64 personId) { m_person = personId; }
@@ -32,8 +34,8 @@ protected:
 private:
     db::Database& m_db;
     qint64 m_person;
-    QDateEdit* m_start;
-    QDateEdit* m_end;
+    app::DateInput* m_start;
+    app::DateInput* m_end;
     QPushButton* m_ok;
     QPushButton* m_close;
 };

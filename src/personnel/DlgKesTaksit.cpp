@@ -1,5 +1,7 @@
 #include "DlgKesTaksit.h"
 
+#include "app/DateInput.h"
+#include "app/FieldForm.h"
 #include "app/ListWindow.h"
 #include "app/Messages.h"
 #include "data/Dm1.h"
@@ -9,7 +11,6 @@
 #include "db/JetDate.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,8 +28,6 @@ using namespace Qt::StringLiterals;
 namespace tirsa::personnel {
 
 namespace {
-// The date box shows nothing while it stands on this day.
-const QDate kNoDate(1900, 1, 1);
 constexpr int kKindWidth = 20; // KesTur holds 20 characters; a longer description is cut
 } // namespace
 
@@ -41,7 +40,7 @@ DlgKesTaksit::DlgKesTaksit(data::Dm1& dm1, qint64 personId, QWidget* parent)
     setWindowTitle(u"Taksitli kesinti"_s);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    m_month = new QComboBox(this);
+    m_month = new app::ListBox(this);
     for (int m = 1; m <= 12; ++m) m_month->addItem(QString::number(m));
     m_year = new QSpinBox(this);
     m_year->setRange(1990, 2500);
@@ -50,12 +49,8 @@ DlgKesTaksit::DlgKesTaksit(data::Dm1& dm1, qint64 personId, QWidget* parent)
     m_kind->setInsertPolicy(QComboBox::NoInsert);
     m_kind->addItems({u"Avans"_s, u"Ceza"_s, u"Diğer"_s});
     m_kind->setCurrentIndex(-1);
-    m_date = new QDateEdit(this);
-    m_date->setDisplayFormat(u"dd.MM.yyyy"_s);
-    m_date->setCalendarPopup(true);
-    m_date->setMinimumDate(kNoDate);
-    m_date->setSpecialValueText(u" "_s);
-    m_date->setDate(kNoDate);
+    m_date = new app::DateInput(this);
+    m_date->setCaption(u"İşlem Tarih"_s);
     m_total = new QLineEdit(this);
     // Digits only: any other key is dropped by the validator.
     m_total->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), m_total));
@@ -79,11 +74,29 @@ DlgKesTaksit::DlgKesTaksit(data::Dm1& dm1, qint64 personId, QWidget* parent)
     form->addRow(u"Taksit Kesinti Tutarı"_s, m_amount);
     form->addRow(u"Açıklama"_s, m_note);
 
+    using app::InputKind;
+    for (auto [input, kind] : {std::pair<QWidget*, InputKind>{m_month, InputKind::FixedList},
+                               {m_year, InputKind::Integer},
+                               {m_kind, InputKind::FixedList},
+                               {m_date, InputKind::Date},
+                               {m_total, InputKind::Integer},
+                               {m_count, InputKind::Integer},
+                               {m_amount, InputKind::Money},
+                               {m_note, InputKind::Memo}})
+        app::paintAsInput(input, kind);
+    // Computed, not typed: shown like a disabled input.
+    QPalette computed = m_amount->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive}) computed.setColor(group, QPalette::Base, app::FieldForm::disabledColour());
+    m_amount->setPalette(computed);
+
+    auto* inputs = new QVBoxLayout;
+    inputs->setContentsMargins(8, 4, 8, 0);
+    inputs->addLayout(form);
+    inputs->addWidget(new QLabel(u"(Taksitler kaydedilmeye seçili ay dahil edilerek başlanır.)"_s, body()));
     auto* l = new QVBoxLayout(body());
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(app::makeTitleStrip(u"          Taksitli Kesinti"_s, QIcon(), body()));
-    l->addLayout(form);
-    l->addWidget(new QLabel(u"(Taksitler kaydedilmeye seçili ay dahil edilerek başlanır.)"_s, body()));
+    l->addLayout(inputs);
 
     // Tab runs through the inputs top to bottom, then to the buttons.
     QWidget* chain[] = {m_month, m_year, m_kind, m_date, m_total, m_count, m_amount, m_note, saveButton(), closeButton()};
@@ -113,6 +126,8 @@ void DlgKesTaksit::recompute()
 
 bool DlgKesTaksit::save()
 {
+    // A date still being typed is taken (or refused) before the question.
+    if (!m_date->commit()) return false;
     if (!app::Messages::confirm(this, u"Dikkat bu işlem sonunda seçtiğiniz taksit sayısı kadar, taksit kesinti tutarında kesinti kaydı "
                                       "yapılacak ve Personelin Avans ve Ödemeler tablosunda gözükecektir. İşlemi Onaylıyormusunuz ? "_s))
         return false;
@@ -125,7 +140,7 @@ bool DlgKesTaksit::save()
 
     db::Dataset& ds = m_dm1.PerMaasKesinti;
     const QString kind = m_kind->currentText();
-    const QVariant date = m_date->date() == kNoDate ? QVariant() : QVariant(db::JetDate::fromDate(m_date->date()));
+    const QVariant date = m_date->date().isValid() ? QVariant(db::JetDate::fromDate(m_date->date())) : QVariant();
     int m = m_month->currentIndex() + 1, y = m_year->value();
     try {
         // All instalments or none: an error part-way leaves no half-written set behind.

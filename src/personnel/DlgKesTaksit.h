@@ -3,12 +3,14 @@
 #include "app/ButtonDialog.h"
 
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 
+namespace tirsa::app {
+class DateInput;
+}
 namespace tirsa::data {
 class Dm1;
 }
@@ -27,7 +29,7 @@ public:
     QComboBox* monthBox() const { return m_month; }
     QSpinBox* yearBox() const { return m_year; }
     QComboBox* kindBox() const { return m_kind; }
-    QDateEdit* dateBox() const { return m_date; }
+    app::DateInput* dateBox() const { return m_date; }
     QLineEdit* totalBox() const { return m_total; }
     QSpinBox* countBox() const { return m_count; }
     QLineEdit* amountBox() const { return m_amount; }
@@ -45,7 +47,7 @@ private:
     QComboBox* m_month = nullptr;
     QSpinBox* m_year = nullptr;
     QComboBox* m_kind = nullptr;
-    QDateEdit* m_date = nullptr;
+    app::DateInput* m_date = nullptr;
     QLineEdit* m_total = nullptr;
     QSpinBox* m_count = nullptr;
     QLineEdit* m_amount = nullptr;

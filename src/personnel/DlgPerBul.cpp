@@ -39,7 +39,6 @@ NameFinder::NameFinder(const FinderDef& def, db::Database& db, std::function<db:
     setObjectName(def.windowClass);
     setWindowTitle(def.caption);
     setModal(true);
-    setFixedSize(360, 420);
 
     auto* header = app::makeBand(def.header, Qt::white, Qt::black, 36, this);
     header->setObjectName(u"Header"_s);
@@ -84,6 +83,7 @@ NameFinder::NameFinder(const FinderDef& def, db::Database& db, std::function<db:
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     m_wheel = std::make_unique<app::WheelToArrows>();
+    setFixedSize(minimumSizeHint().expandedTo(QSize(360, 420)));
 }
 
 NameFinder::~NameFinder() = default;

@@ -149,7 +149,9 @@ FrmPersonelKayit::FrmPersonelKayit(data::Dm1& dm1, QWidget* parent)
             nationalityRule();
     });
 
-    setFixedSize(1060, 680);
+    // Fixed, but never below what the tabs need: a larger desktop font widens the window instead of
+    // pushing captions into their boxes.
+    setFixedSize(minimumSizeHint().expandedTo(QSize(1060, 680)));
 }
 
 FrmPersonelKayit::~FrmPersonelKayit() = default;

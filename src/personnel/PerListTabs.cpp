@@ -2,6 +2,8 @@
 
 #include "DlgKesTaksit.h"
 
+#include "app/DateInput.h"
+#include "app/FieldForm.h"
 #include "app/ListWindow.h"
 #include "app/Messages.h"
 #include "data/Dm1.h"
@@ -13,7 +15,6 @@
 #include "db/JetDate.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -313,10 +314,11 @@ ListSection* PerListTabs::addSection(const ListTabDef& def, QWidget* parent)
     return s;
 }
 
-QWidget* PerListTabs::detailsPanel(const QString& dataset, const QList<QPair<QString, QString>>& items, int columns, QWidget* parent)
+QWidget* PerListTabs::detailsPanel(const QString& dataset, const QList<QPair<QString, QString>>& items, const QList<int>& perColumn,
+                                   QWidget* parent)
 {
     QList<QLabel*> values;
-    QWidget* box = section(dataset)->detailsPanel(items, columns, parent, &values);
+    QWidget* box = section(dataset)->detailsPanel(items, perColumn, parent, &values);
     m_details.insert(dataset.toUpper(), values);
     return box;
 }
@@ -340,7 +342,7 @@ QWidget* PerListTabs::premiumPage(QWidget* parent)
                       {u"Prim ve İkramiye Gibi Ek Ödemeler :"_s, u"EkOdeme"_s},
                       {u"İşverence Veya Mahkemelerce Ödenemesine Karar Verilen Ücret Pirm ve İkramiyeler :"_s, u"MahkemeEkOdeme"_s},
                       {u"Ay içinde eksik  prim  gün sayısı var ise nedeni :"_s, u"EksikGun"_s}},
-                     2, page));
+                     {5, 2}, page));
     l->addWidget(list, 1);
     return page;
 }
@@ -365,7 +367,7 @@ QWidget* PerListTabs::previousJobsPage(QWidget* parent)
                                {u" Görevi :"_s, u"Gorev"_s},
                                {u" Giriş Tarihi :"_s, u"Is_Giris"_s},
                                {u" Çıkış Tarihi :"_s, u"Is_Cikis"_s}},
-                              1, page));
+                              {5}, page));
     l->addWidget(list, 1);
     return page;
 }
@@ -470,13 +472,18 @@ QWidget* PerListTabs::travelPage(QWidget* parent)
     auto* choice = new QGroupBox(u"Tarih seçimi"_s, page);
     {
         auto* cl = new QHBoxLayout(choice);
-        m_day = new QDateEdit(QDate::currentDate(), choice);
+        m_day = new app::DateInput(choice);
         m_day->setObjectName(u"TravelDay"_s);
-        m_day->setDisplayFormat(u"dd.MM.yyyy"_s);
-        m_day->setCalendarPopup(true);
+        m_day->setCaption(u"Tarih seçimi"_s);
+        m_day->setDate(QDate::currentDate());
+        app::paintAsInput(m_day, app::InputKind::Date);
         cl->addWidget(m_day);
     }
-    connect(m_day, &QDateEdit::dateChanged, this, [this] { dayChanged(); });
+    connect(m_day, &app::DateInput::dateEntered, this, [this](const QDate& d) {
+        // The lists always stand on a day: an emptied box goes back to the day it showed.
+        if (!d.isValid()) m_day->setDate(m_shownDay);
+        dayChanged();
+    });
     bottom->addWidget(choice, 0, Qt::AlignTop);
     bottom->addStretch(1);
     bottom->addWidget(
@@ -496,10 +503,7 @@ void PerListTabs::open(qint64 personId, const QDate& today)
     if (m_year) m_year->setValue(today.year());
     m_settingPeriod = false;
     periodChanged();
-    if (m_day) {
-        const QSignalBlocker block(m_day);
-        m_day->setDate(today);
-    }
+    if (m_day) m_day->setDate(today);
     dayChanged();
 }
 
@@ -526,10 +530,8 @@ void PerListTabs::setPeriod(int month, int year)
 
 void PerListTabs::setTravelDay(const QDate& day)
 {
-    if (m_day->date() == day)
-        dayChanged();
-    else
-        m_day->setDate(day);
+    m_day->setDate(day);
+    dayChanged();
 }
 
 QDate PerListTabs::selectedPeriod() const
@@ -557,6 +559,7 @@ void PerListTabs::periodChanged()
 void PerListTabs::dayChanged()
 {
     const QDate d = selectedTravelDay();
+    m_shownDay = d;
     try {
         const db::Params p{{u"PERID"_s, m_personId()}, {u"TRH"_s, db::JetDate::fromDate(d)}};
         reopen(m_dm1.PerHarcirah, p);

@@ -11,11 +11,13 @@
 #include <QPointer>
 
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QSpinBox;
 class QWidget;
 
+namespace tirsa::app {
+class DateInput;
+}
 namespace tirsa::data {
 class Dm1;
 }
@@ -61,7 +63,7 @@ public:
 
     QComboBox* monthBox() const { return m_month; }
     QSpinBox* yearBox() const { return m_year; }
-    QDateEdit* dayBox() const { return m_day; }
+    app::DateInput* dayBox() const { return m_day; }
     void setPeriod(int month, int year);
     void setTravelDay(const QDate& day);
 
@@ -88,7 +90,10 @@ Q_SIGNALS:
 private:
     struct Details;
     app::ListSection* addSection(const app::ListTabDef& def, QWidget* parent);
-    QWidget* detailsPanel(const QString& dataset, const QList<QPair<QString, QString>>& items, int columns, QWidget* parent);
+    // The current line's captioned values: perColumn[i] items in column i, the rest one per line
+    // across the panel.
+    QWidget* detailsPanel(const QString& dataset, const QList<QPair<QString, QString>>& items, const QList<int>& perColumn,
+                          QWidget* parent);
     void periodChanged();
     void dayChanged();
 
@@ -100,7 +105,8 @@ private:
     QList<QLabel*> m_leave, m_period, m_travel;
     QComboBox* m_month = nullptr;
     QSpinBox* m_year = nullptr;
-    QDateEdit* m_day = nullptr;
+    app::DateInput* m_day = nullptr;
+    QDate m_shownDay;
     QPointer<DlgKesTaksit> m_instalments;
     bool m_settingPeriod = false;
 };

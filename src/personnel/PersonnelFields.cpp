@@ -91,7 +91,7 @@ FieldSection personalFields()
                                {u"Kullanmıyor"_s, u"Kullanıyor"_s, u"Bırakmış"_s, u"Bırakmaya Çalışıyor"_s, QString()}),
                           text(u"Boy"_s, u"Boy"_s).width(60),
                           number(u"Kilo"_s, u"Kilo"_s).width(60),
-                          text(u"E-Mail adresi"_s, u"EMail"_s),
+                          text(u"E-Mail adresi"_s, u"EMail"_s).width(230),
                           check(u"Sabıka Kaydı Var"_s, u"Sabika"_s),
                           check(u"Mahkumiyeti Var"_s, u"Mahkumiyet"_s),
                           memo(u"Mahkumiyet Nedeni"_s, u"MahkumiyetNeden"_s).height(46),

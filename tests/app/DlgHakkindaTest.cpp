@@ -1,3 +1,4 @@
+#include "AppTestSupport.h"
 #include "UrlCatcher.h"
 
 #include "app/DlgHakkinda.h"
@@ -56,5 +57,20 @@ TEST(AboutBox, FlatButtonAndEscapeClose)
             QTest::mouseClick(about.closeButton(), Qt::LeftButton);
         EXPECT_FALSE(about.isVisible()) << useEscape;
         EXPECT_TRUE(about.closeButton()->isFlat());
+    }
+}
+
+// What a person sees: every text has its room and none runs into the picture beside it.
+TEST(AboutBox, TextsKeepClearOfThePicture)
+{
+    DlgHakkinda box;
+    box.show();
+    EXPECT_EQ(tirsa::app::test::squeezedWidgets(&box).join(u"; "_s).toStdString(), "");
+    QLabel* line = box.findChild<QLabel*>(u"subtitleLabel"_s);
+    ASSERT_TRUE(line);
+    const QRect text = line->fontMetrics().boundingRect(line->text()).translated(line->geometry().topLeft());
+    for (QLabel* picture : box.findChildren<QLabel*>()) {
+        if (picture->pixmap().isNull() || picture->parentWidget() != &box) continue;
+        EXPECT_LT(text.right() + 8, picture->geometry().left()) << "\"Ravaveda Devur\" runs into the picture";
     }
 }

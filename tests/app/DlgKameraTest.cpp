@@ -31,6 +31,7 @@ QPointer<DlgKamera> openDialog(SyntheticCameraSource*& source, QStringList devic
     source = owned.get();
     auto* dialog = new DlgKamera(nullptr, std::move(owned));
     dialog->show();
+    QCoreApplication::processEvents(); // the sources are looked at once the dialog is up
     return dialog;
 }
 
@@ -96,6 +97,13 @@ TEST(DlgKamera, WithoutDevicesWarnsAndStaysOpenWithoutPreview)
     EXPECT_EQ(boxes.shown()[0].kind, app::BoxKind::Error);
     EXPECT_EQ(boxes.shown()[0].text, u"Makinenizde bir WEBCam veya geçerli video kaynağı yok, fotoğraf çekimi yapamazsınız !!!"_s);
     EXPECT_TRUE(dialog->isVisible());
+    // Laid out in full all the same: header, text, list, preview, buttons.
+    EXPECT_EQ(app::test::squeezedWidgets(dialog).join(u"; "_s).toStdString(), "");
+    EXPECT_GE(dialog->width(), dialog->previewArea()->width());
+    EXPECT_GT(dialog->height(), dialog->previewArea()->height() + dialog->sourceList()->height());
+    for (QWidget* part :
+         {static_cast<QWidget*>(dialog->sourceList()), dialog->previewArea(), static_cast<QWidget*>(dialog->captureButton())})
+        EXPECT_TRUE(part->isVisible());
     EXPECT_EQ(dialog->sourceList()->count(), 0);
     EXPECT_FALSE(source->isPreviewing());
 
@@ -173,6 +181,7 @@ TEST(DlgKamera, SystemDevicesWithoutCamera)
     app::MessageScript boxes;
     QPointer<DlgKamera> dialog = new DlgKamera;
     dialog->show();
+    QCoreApplication::processEvents();
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].text, DlgKamera::noDeviceText);
     dialog->captureButton()->click();

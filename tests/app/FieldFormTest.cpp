@@ -1,5 +1,6 @@
 #include "support/TempDir.h"
 
+#include "app/DateInput.h"
 #include "app/FieldDefs.h"
 #include "app/FieldForm.h"
 #include "app/Messages.h"
@@ -9,9 +10,11 @@
 #include "db/JetDate.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -41,6 +44,7 @@ struct FormFixture {
             text(u"Adı"_s, u"Ad"_s).width(120),
             memo(u"Not"_s, u"Notu"_s),
             date(u"Tarih"_s, u"Tarih"_s),
+            time(u"Saat"_s, u"Saat"_s),
             number(u"Sayı"_s, u"Sayi"_s),
             money(u"Tutar"_s, u"Tutar"_s),
             list(u"Gün"_s, u"Gun"_s, {u"1"_s, u"2"_s, u"3"_s}),
@@ -57,7 +61,7 @@ struct FormFixture {
         db->exec(u"Create Table Sehir (ID COUNTER CONSTRAINT PKEY Primary Key, Sehir Text(30))"_s);
         for (const char* s : {"Adana", "Çorum", "İzmir"})
             db->exec(u"INSERT INTO Sehir (Sehir) VALUES (:s)"_s, {{u"s"_s, QString::fromUtf8(s)}});
-        db->exec(u"Create Table Kisi (ID COUNTER CONSTRAINT PKEY Primary Key, Ad Text(10), Notu Memo, Tarih Date, "
+        db->exec(u"Create Table Kisi (ID COUNTER CONSTRAINT PKEY Primary Key, Ad Text(10), Notu Memo, Tarih Date, Saat Date, "
                  "Sayi Byte, Tutar Currency, Gun Byte, Cins Text(5), SehirID Integer, Sonuc Byte, Calisiyor Byte)"_s);
         db->exec(u"INSERT INTO Kisi (Ad, Notu, Tarih, Sayi, Tutar, Gun, Cins, SehirID, Sonuc, Calisiyor) "
                  "VALUES ('Ali', 'satır', :t, 2, 7500, 3, 'Kadın', 2, 0, 1)"_s,
@@ -104,6 +108,7 @@ TEST(FieldForm, WhatIsEnteredGoesIntoTheRowAndIsPostedWithIt)
         {"Notu", "iki\nsatır", u"iki\nsatır"_s},
         {"Tarih", "01.03.2025", db::JetDate::fromDate(QDate(2025, 3, 1))},
         {"Tarih", "", QVariant()},
+        {"Saat", "0930", (9 * 60 + 30) / 1440.0},
         {"Sayi", "12", 12},
         {"Tutar", "1.234,56", 1234.56},
         {"Gun", "2", 2}, // a numeric column takes the number the text spells
@@ -197,10 +202,196 @@ TEST(FieldForm, AnEmptyDateBoxTakesATypedDay)
     f.window.show();
     box->setFocus();
     QTest::keyClicks(box, u"05"_s);
+    QTest::keyClick(box, Qt::Key_Return);
     const QDate today = QDate::currentDate();
     EXPECT_EQ(f.row->asDate(u"Tarih"_s), QDate(today.year(), today.month(), 5));
     // Deleting the whole text empties it again.
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClick(box, Qt::Key_Return);
     EXPECT_TRUE(f.row->isNull(u"Tarih"_s));
+}
+
+TEST(FieldForm, TypedDatesAndTimesAreReadTheWayAClerkWritesThem)
+{
+    const QDate today(2026, 5, 10);
+    struct DateCase {
+        const char* typed;
+        QDate read; // null with ok: empty
+        bool ok;
+    };
+    const DateCase dates[] = {
+        {"15.06.1985", {1985, 6, 15}, true},
+        {"15061985", {1985, 6, 15}, true},
+        {"150685", {1985, 6, 15}, true},
+        {"1.6.1985", {1985, 6, 1}, true},
+        {"1.6.85", {1985, 6, 1}, true},
+        {"15/6/85", {1985, 6, 15}, true},
+        {"15-06-1985", {1985, 6, 15}, true},
+        {" 29.02.2024 ", {2024, 2, 29}, true},
+        // Two-digit years: 79 years back to 20 ahead of today's year.
+        {"1.1.46", {2046, 1, 1}, true},
+        {"1.1.47", {1947, 1, 1}, true},
+        {"1.1.00", {2000, 1, 1}, true},
+        {"1.1.30", {2030, 1, 1}, true},
+        // Without the year: this year; without the month: this month.
+        {"15.6", {2026, 6, 15}, true},
+        {"1506", {2026, 6, 15}, true},
+        {"7", {2026, 5, 7}, true},
+        {"", {}, true},
+        // No such day.
+        {"31.02.2020", {}, false},
+        {"29.02.2023", {}, false},
+        {"00.00.0000", {}, false},
+        {"1.13.2020", {}, false},
+        {"32.01.2020", {}, false},
+        {"15.06.198", {}, false},
+        {"15.06.0985", {}, false},
+        {"1506198", {}, false},
+        {"1.2.3.4", {}, false},
+        {"15.0a.1985", {}, false},
+    };
+    for (const DateCase& c : dates) {
+        const app::TypedDate d = app::parseTypedDate(QString::fromUtf8(c.typed), today);
+        EXPECT_EQ(d.ok, c.ok) << c.typed;
+        if (c.ok) EXPECT_EQ(d.date, c.read) << c.typed;
+    }
+    struct TimeCase {
+        const char* typed;
+        QTime read;
+        bool ok;
+    };
+    const TimeCase times[] = {
+        {"09:30", {9, 30}, true}, {"0930", {9, 30}, true},   {"930", {9, 30}, true}, {"9.30", {9, 30}, true},
+        {"9", {9, 0}, true},      {"23:59", {23, 59}, true}, {"", {}, true},         {"24:00", {}, false},
+        {"25:99", {}, false},     {"12:60", {}, false},      {"12345", {}, false},   {"1:2:3", {}, false},
+    };
+    for (const TimeCase& c : times) {
+        const app::TypedTime t = app::parseTypedTime(QString::fromUtf8(c.typed));
+        EXPECT_EQ(t.ok, c.ok) << c.typed;
+        if (c.ok) EXPECT_EQ(t.time, c.read) << c.typed;
+    }
+}
+
+TEST(FieldForm, WhatIsTypedIsTakenWhenTheBoxIsLeftAndTabWalksOn)
+{
+    FormFixture f;
+    MessageScript boxes;
+    f.window.show();
+    f.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.window));
+    QWidget* date = f.form->input(u"Tarih"_s);
+    QWidget* time = f.form->input(u"Saat"_s);
+    QWidget* number = f.form->input(u"Sayi"_s);
+
+    // Over the whole stored date, as one types over a selection.
+    date->setFocus();
+    QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(date, u"15.06.1985"_s);
+    EXPECT_EQ(f.row->asDate(u"Tarih"_s), QDate(2024, 2, 29)) << "nothing is taken while typing";
+    QTest::keyClick(date, Qt::Key_Tab);
+    EXPECT_EQ(f.row->asDate(u"Tarih"_s), QDate(1985, 6, 15));
+    EXPECT_EQ(f.form->shownText(u"Tarih"_s), u"15.06.1985"_s);
+    ASSERT_TRUE(time->hasFocus());
+    QTest::keyClicks(time, u"0930"_s);
+    QTest::keyClick(time, Qt::Key_Tab);
+    EXPECT_NEAR(f.row->asDouble(u"Saat"_s), (9 * 60 + 30) / 1440.0, 1e-9);
+    EXPECT_EQ(f.form->shownText(u"Saat"_s), u"09:30"_s);
+    ASSERT_TRUE(number->hasFocus());
+    QTest::keyClicks(number, u"12"_s);
+    QTest::keyClick(number, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(f.row->asInt(u"Sayi"_s), 12);
+    EXPECT_TRUE(time->hasFocus());
+    QTest::keyClick(time, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(date->hasFocus());
+
+    // An empty date box lets Tab through too.
+    QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(date, Qt::Key_Delete);
+    QTest::keyClick(date, Qt::Key_Tab);
+    EXPECT_TRUE(f.row->isNull(u"Tarih"_s));
+    EXPECT_TRUE(time->hasFocus());
+    QTest::keyClick(time, Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_TRUE(date->hasFocus());
+    QTest::keyClick(date, Qt::Key_Tab);
+    EXPECT_TRUE(time->hasFocus());
+    EXPECT_TRUE(boxes.shown().isEmpty());
+
+    // A day the calendar does not have is refused; the row keeps its date.
+    date->setFocus();
+    QTest::keyClicks(date, u"31.02.2020"_s);
+    QTest::keyClick(date, Qt::Key_Tab);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].kind, BoxKind::Error);
+    EXPECT_EQ(boxes.shown()[0].text, u"\"Tarih\" için girilen \"31.02.2020\" geçerli bir tarih değil.\n"
+                                     "Tarihi gün.ay.yıl olarak yazın, örneğin 15.06.1985."_s);
+    EXPECT_TRUE(f.row->isNull(u"Tarih"_s));
+    EXPECT_EQ(f.form->shownText(u"Tarih"_s), QString());
+    // So is a time the day does not have, on Enter as well.
+    time->setFocus();
+    QTest::keyClick(time, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(time, u"2599"_s);
+    QTest::keyClick(time, Qt::Key_Return);
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_TRUE(boxes.shown()[1].text.contains(u"geçerli bir saat değil"_s)) << boxes.shown()[1].text.toStdString();
+    EXPECT_NEAR(f.row->asDouble(u"Saat"_s), (9 * 60 + 30) / 1440.0, 1e-9);
+    EXPECT_EQ(f.form->shownText(u"Saat"_s), u"09:30"_s);
+    // Letters never get into either box.
+    QTest::keyClick(time, Qt::Key_End);
+    QTest::keyClicks(time, u"on"_s);
+    EXPECT_EQ(f.form->shownText(u"Saat"_s), u"09:30"_s);
+}
+
+TEST(FieldForm, TheCalendarPicksADay)
+{
+    FormFixture f;
+    f.window.show();
+    f.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.window));
+    auto* date = qobject_cast<app::DateInput*>(f.form->input(u"Tarih"_s));
+    ASSERT_NE(date, nullptr);
+    // The button at the box's end opens it on the stored day; a day clicked there is taken.
+    QToolButton* button = nullptr;
+    for (QToolButton* b : date->findChildren<QToolButton*>())
+        if (b->isVisible()) button = b;
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_NE(date->calendar(), nullptr);
+    ASSERT_TRUE(date->calendar()->isVisible());
+    EXPECT_EQ(date->calendar()->selectedDate(), QDate(2024, 2, 29));
+    QTest::keyClick(date->calendar(), Qt::Key_Escape);
+    EXPECT_FALSE(date->calendar()->isVisible());
+    EXPECT_EQ(f.row->asDate(u"Tarih"_s), QDate(2024, 2, 29));
+
+    // From the keyboard: F4 opens it, the arrows move, Enter takes the day.
+    date->setFocus();
+    QTest::keyClick(date, Qt::Key_F4);
+    ASSERT_TRUE(date->calendar()->isVisible());
+    QTest::keyClick(date->calendar()->focusWidget() ? date->calendar()->focusWidget() : date->calendar(), Qt::Key_Right);
+    QTest::keyClick(date->calendar()->focusWidget() ? date->calendar()->focusWidget() : date->calendar(), Qt::Key_Return);
+    EXPECT_FALSE(date->calendar()->isVisible());
+    EXPECT_EQ(f.row->asDate(u"Tarih"_s), QDate(2024, 3, 1));
+    EXPECT_EQ(f.form->shownText(u"Tarih"_s), u"01.03.2024"_s);
+}
+
+// What a person sees: a drop-down's field is as pale yellow as a text box, and silver when off.
+TEST(FieldForm, DropDownsLookLikeTheOtherInputs)
+{
+    FormFixture f;
+    f.window.show();
+    auto near = [](QColor a, QColor b) {
+        return qAbs(a.red() - b.red()) <= 6 && qAbs(a.green() - b.green()) <= 6 && qAbs(a.blue() - b.blue()) <= 6;
+    };
+    for (const char* field : {"Gun", "SehirID"}) {
+        QWidget* box = f.form->input(QString::fromLatin1(field));
+        for (bool enabled : {true, false}) {
+            f.form->setInputEnabled(QString::fromLatin1(field), enabled);
+            const QImage shot = box->grab().toImage();
+            // Right of the text, left of the arrow.
+            const QColor seen = shot.pixelColor(box->width() - 30, box->height() / 2);
+            const QColor wanted = enabled ? FieldForm::editableColour() : FieldForm::disabledColour();
+            EXPECT_TRUE(near(seen, wanted)) << field << (enabled ? " enabled " : " disabled ") << seen.name().toStdString()
+                                            << " instead of " << wanted.name().toStdString();
+        }
+    }
 }

@@ -60,13 +60,21 @@ TEST(Startup, LeavingTheLoginEndsTheProgramWithoutAsking)
     MessageScript script;
     setLoggedIn(false);
     bool mainWasUp = false;
+    QString mainCaption, loginCaption;
     whenLoginShows([&](FrmUserX& login) {
         auto* main = qobject_cast<FrmMain*>(login.parentWidget());
         mainWasUp = main && main->isVisible() && main->windowState().testFlag(Qt::WindowMaximized);
+        mainCaption = main ? main->windowTitle() : QString();
+        loginCaption = login.windowTitle();
         QTest::mouseClick(login.exitButton(), Qt::LeftButton);
     });
     EXPECT_EQ(runDesktop(*qApp, dir.file(u"Personel.db"_s)), 0);
     EXPECT_TRUE(mainWasUp);
+    // Captions are exactly the program's own: a display name would be appended to each by the desktop.
+    EXPECT_EQ(mainCaption, u"Tirsa - Build 2.0.0.204"_s);
+    EXPECT_EQ(loginCaption, u"Kullanıcı giriş"_s);
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+    EXPECT_EQ(QGuiApplication::desktopFileName(), u"tr.com.solvatrik.tirsa"_s); // the installed desktop entry
     EXPECT_FALSE(isLoggedIn());
     EXPECT_TRUE(script.shown().isEmpty());
     EXPECT_TRUE(QFile::exists(dir.file(u"Personel.db"_s)));

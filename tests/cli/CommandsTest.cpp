@@ -8,9 +8,12 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -23,6 +26,14 @@ namespace {
 struct CommandResult {
     int rc;
     QString out, err;
+};
+
+// A command line with the exit code, and a piece of what it writes to each stream.
+struct CommandCase {
+    QStringList args;
+    int rc;
+    const char* out;
+    const char* err;
 };
 
 CommandResult run(const QStringList& args)
@@ -42,7 +53,13 @@ TEST(CommandLine, ParamValuesAreNumbersDatesOrText)
     EXPECT_EQ(parseParamValue("42").typeId(), QMetaType::LongLong);
     EXPECT_EQ(parseParamValue("-7").toInt(), -7);
     EXPECT_EQ(parseParamValue("01.03.2009").toDate(), QDate(2009, 3, 1));
-    EXPECT_EQ(parseParamValue("31.02.2009").typeId(), QMetaType::QString); // no such day: text
+    EXPECT_EQ(parseParamValue("1.3.2009").toDate(), QDate(2009, 3, 1));
+    // Shaped like a date but no day of the calendar: a mistake, said so.
+    for (const char* wrong : {"31.02.2009", "00.00.0000", "29.02.2023", "1.13.2020"}) {
+        QString error;
+        EXPECT_FALSE(parseParamValue(QString::fromLatin1(wrong), &error).isValid()) << wrong;
+        EXPECT_TRUE(error.contains(u"geçerli bir tarih değil"_s)) << wrong << error.toStdString();
+    }
     EXPECT_EQ(parseParamValue("12a").typeId(), QMetaType::QString);
     EXPECT_EQ(parseParamValue("ayşe").toString(), QString::fromUtf8("ayşe"));
 }
@@ -117,13 +134,7 @@ TEST(CommandOptions, HelpAnswersAndMistakesAreNamed)
 {
     TempDir tmp;
     const QString db = tmp.file("Personel.db");
-    struct Case {
-        QStringList args;
-        int rc;
-        const char* out;
-        const char* err;
-    };
-    const Case cases[] = {
+    const CommandCase cases[] = {
         {{"print", "--help"}, 0, "tirsa print RAPOR [--id N]", ""},
         {{"print", "-h"}, 0, "tirsa print --list", ""},
         {{"export", "--help"}, 0, "Kullanım: tirsa export LİSTE", ""},
@@ -140,7 +151,7 @@ TEST(CommandOptions, HelpAnswersAndMistakesAreNamed)
         {{"export", "navigator", "--out", "--format", "txt"}, 2, "", "--out için bir dosya adı gerekli"},
         {{"export", "navigator", "--format", "--out", "x.txt"}, 2, "", "--format için bir değer gerekli"},
     };
-    for (const Case& c : cases) {
+    for (const CommandCase& c : cases) {
         const CommandResult r = run(c.args + QStringList{u"--database"_s, db});
         const std::string what = c.args.join(u' ').toStdString();
         EXPECT_EQ(r.rc, c.rc) << what;
@@ -213,36 +224,111 @@ TEST(BackupCommand, CopiesWhatIsCommittedWhileAnotherConnectionWrites)
 }
 
 TEST(BackupCommand, FailuresAndMistakesEndWithTheirCodeAndWriteNothing)
+ASSERT_EQ(run({"upgrade", "--database", db}).rc, 0);
+QFile blocker(tmp.file("dosya"));
+ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+blocker.close();
+const QString underAFile = tmp.file("dosya/Yedek");
+struct Case {
+    QStringList args;
+    int rc;
+    QString err;
+};
+const Case cases[] = {{{"backup", "--database", tmp.file("yok.db"), "--to", tmp.file("Yedek")}, 1, tmp.file("yok.db")},
+                      {{"backup", "--database", db, "--to", underAFile}, 1, underAFile},
+                      {{"backup", "--database", db, "--to"}, 2, u"--to için bir klasör adı gerekli"_s},
+                      {{"backup", "--database", db, "--to", "--frob"}, 2, u"--to için bir klasör adı gerekli"_s},
+                      {{"backup", "--database", db, "--frob"}, 2, u"Bilinmeyen seçenek: --frob"_s},
+                      {{"backup", "fazla", "--database", db}, 2, u"Fazla bağımsız değişken: fazla"_s},
+                      for (const Case& c
+                           : cases){const CommandResult r = run(c.args);
+const std::string what = c.args.join(u' ').toStdString();
+EXPECT_EQ(r.rc, c.rc) << what;
+EXPECT_TRUE(r.err.contains(c.err)) << what << " " << r.err.toStdString();
+EXPECT_TRUE(r.out.isEmpty()) << what;
+EXPECT_FALSE(QFileInfo::exists(tmp.file("Yedek")));
+const CommandResult help = run({"backup", "--help"});
+EXPECT_EQ(help.rc, 0);
+EXPECT_TRUE(help.out.contains(u"tirsa backup [--database DOSYA] [--to KLASÖR]"_s));
+namespace {
+
+// The names in a folder, to see that a command left it as it was.
+QStringList folder(const TempDir& tmp) { return QDir(tmp.dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name); }
+
+} // namespace
+
+TEST(CommandLine, SqlSaysNoToWhatItCannotDoAndLeavesTheFolderAsItWas)
+ASSERT_EQ(run({"demo", "--database", db, "--persons", "2", "--vehicles", "1"}).rc, 0);
+QFile::copy(db, tmp.file("salt.db"));
+QFile(tmp.file("salt.db")).setPermissions(QFileDevice::ReadOwner);
 {
-    TempDir tmp;
-    const QString db = tmp.file("Personel.db");
-    ASSERT_EQ(run({"upgrade", "--database", db}).rc, 0);
-    QFile blocker(tmp.file("dosya"));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    const QString underAFile = tmp.file("dosya/Yedek");
-    struct Case {
-        QStringList args;
-        int rc;
-        QString err;
-    };
-    const Case cases[] = {
-        {{"backup", "--database", tmp.file("yok.db"), "--to", tmp.file("Yedek")}, 1, tmp.file("yok.db")},
-        {{"backup", "--database", db, "--to", underAFile}, 1, underAFile},
-        {{"backup", "--database", db, "--to"}, 2, u"--to için bir klasör adı gerekli"_s},
-        {{"backup", "--database", db, "--to", "--frob"}, 2, u"--to için bir klasör adı gerekli"_s},
-        {{"backup", "--database", db, "--frob"}, 2, u"Bilinmeyen seçenek: --frob"_s},
-        {{"backup", "fazla", "--database", db}, 2, u"Fazla bağımsız değişken: fazla"_s},
-    };
-    for (const Case& c : cases) {
-        const CommandResult r = run(c.args);
-        const std::string what = c.args.join(u' ').toStdString();
-        EXPECT_EQ(r.rc, c.rc) << what;
-        EXPECT_TRUE(r.err.contains(c.err)) << what << " " << r.err.toStdString();
-        EXPECT_TRUE(r.out.isEmpty()) << what;
-    }
-    EXPECT_FALSE(QFileInfo::exists(tmp.file("Yedek")));
-    const CommandResult help = run({"backup", "--help"});
-    EXPECT_EQ(help.rc, 0);
-    EXPECT_TRUE(help.out.contains(u"tirsa backup [--database DOSYA] [--to KLASÖR]"_s));
-}
+    QFile whole(db), cut(tmp.file("kesik.db"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly) && cut.open(QIODevice::WriteOnly));
+    cut.write(whole.read(3000));
+    const QStringList before = folder(tmp);
+    ASSERT_EQ(before, (QStringList{"Personel.db", "kesik.db", "salt.db"}));
+    const QString users = run({"sql", "Select count(*) From Users", "--database", db}).out;
+
+    const CommandCase cases[] = {
+        {{"sql", "select 1; delete from Users", "--database", db}, 1, "", "yalnızca bir SQL deyimi"},
+        {{"sql", "select 1 as A; select 2", "--database", db}, 1, "", "yalnızca bir SQL deyimi"},
+        {{"sql", "select 1 as A; -- bitti", "--database", db}, 0, "A\n1\n", ""},
+        {{"sql", "select :a as A", "--param", "a=31.02.2024", "--database", db}, 2, "", "\"31.02.2024\" geçerli bir tarih değil"},
+        {{"sql", "select :a as A", "--param", "a=00.00.0000", "--database", db}, 2, "", "\"00.00.0000\" geçerli bir tarih değil"},
+        {{"sql", "select :a as A", "--param", "a=1", "--param", "A=2", "--database", db}, 2, "", "--param A birden fazla verildi"},
+        {{"sql", "select :a as A", "--param", "a=1.6.2024", "--database", db}, 0, "A\n45444\n", ""},
+        {{"sql", "select 1", "--database", tmp.file("kesik.db")}, 1, "", "bozuk"},
+        {{"sql", "select count(*) as N from Users", "--database", tmp.file("salt.db")}, 0, "N\n", ""},
+        {{"sql", "delete from Users", "--database", tmp.file("salt.db")}, 1, "", "Yalnızca veri okuyan"},
+        {{"upgrade", "--database", "--database", tmp.file("y.db")}, 2, "", "--database için bir dosya adı gerekli"},
+        {{"upgrade", "--database=--x.db"}, 2, "", "--database için bir dosya adı gerekli"},
+        {{"demo", "--persons", "--vehicles", "2", "--database", db}, 2, "", "--persons için bir sayı gerekli"},
+        {{"demo", "--persons", "beş", "--database", db}, 2, "", "--persons için geçersiz sayı"},
+        for (const CommandCase& c
+             : cases){EXPECT_EQ(r.rc, c.rc) << what << r.err.toStdString();
+    EXPECT_EQ(r.out.left(int(strlen(c.out))), QString::fromUtf8(c.out)) << what;
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.err))) << what << r.err.toStdString();
+    EXPECT_EQ(folder(tmp), before) << what;
+    EXPECT_EQ(run({"sql", "Select count(*) From Users", "--database", db}).out, users);
+    EXPECT_TRUE(QDir::current().entryList({u"-*"_s}, QDir::Files).isEmpty());
+
+    TEST(CommandLine, SqlPrintsBlobsBySizeWithoutReadingThem)
+    ASSERT_EQ(run({"demo", "--database", db, "--persons", "1", "--vehicles", "1"}).rc, 0);
+    tirsa::db::Database writer(db);
+    writer.exec(u"UPDATE Personel SET Resim=zeroblob(30000000), AdSoyad='Ali Kaya'"_s);
+    // A stored photograph of 30 MB: its size is printed, its bytes never read.
+    sqlite3_memory_highwater(1);
+    const CommandResult stored = run({"sql", "select Resim, AdSoyad from Personel", "--database", db});
+    ASSERT_EQ(stored.rc, 0) << stored.err.toStdString();
+    EXPECT_EQ(stored.out, u"Resim\tAdSoyad\n(30000000 bayt)\tAli Kaya\n"_s);
+    EXPECT_LT(sqlite3_memory_highwater(0), 10'000'000) << "the blob was read";
+
+    // A value only memory could hold is refused before it is built.
+    const CommandResult built = run({"sql", "select zeroblob(100000000)", "--database", db});
+    EXPECT_EQ(built.rc, 1);
+    EXPECT_TRUE(built.err.contains(u"16 MB"_s)) << built.err.toStdString();
+    EXPECT_LT(sqlite3_memory_highwater(0), 10'000'000) << "the blob was built";
+
+    TEST(CommandLine, PrintOfAKeyThatFindsNothingIsAnError)
+    for (const char* kind : {"personel-sicil", "ek4"}) {
+        const QString pdf = tmp.file("yok.pdf");
+        const CommandResult r = run({"print", kind, "--id", "999999", "--pdf", pdf, "--database", db});
+        EXPECT_EQ(r.rc, 1) << kind;
+        EXPECT_TRUE(r.err.contains(QString::fromLatin1(kind)) && r.err.contains(u"999999"_s)) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(pdf)) << kind;
+        const qint64 person = run({"sql", "select min(ID) from Personel", "--database", db}).out.split(u'\n').value(1).toLongLong();
+        const CommandResult found =
+            run({"print", "personel-sicil", "--id", QString::number(person), "--pdf", tmp.file("var.pdf"), "--database", db});
+        EXPECT_EQ(found.rc, 0) << found.err.toStdString();
+
+        TEST(CommandLine, EveryCommandAnswersHelp)
+        for (const char* command : {"", "sql", "upgrade", "demo", "print", "export"}) {
+            QStringList args{u"--help"_s};
+            if (*command) args.prepend(QString::fromLatin1(command));
+            const CommandResult r = run(args + QStringList{u"--database"_s, tmp.file("Personel.db")});
+            EXPECT_EQ(r.rc, 0) << command << r.err.toStdString();
+            EXPECT_TRUE(r.out.startsWith(u"Kullanım"_s)) << command << r.out.toStdString();
+            EXPECT_TRUE(r.out.endsWith(u'\n')) << command;
+            EXPECT_TRUE(r.err.isEmpty()) << command << r.err.toStdString();
+            EXPECT_TRUE(folder(tmp).isEmpty()) << "--help creates no database";
+        }

@@ -1,5 +1,17 @@
 #include "FormPrintSupport.h"
 
+#include "data/DatabaseFile.h"
+#include "data/Demo.h"
+#include "db/Database.h"
+#include "report/Layout.h"
+#include "report/Registry.h"
+#include "report/Render.h"
+#include "report/TableExport.h"
+#include "support/TempDir.h"
+
+#include <QDate>
+#include <QDir>
+#include <QProcess>
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
@@ -38,6 +50,8 @@ TEST(FormPrintouts, RegisteredInReport1WithTheirTemplateAndKey)
             for (const report::Item& it : b.items)
                 if (b.kind == report::BandKind::PageFooter && it.text == QString::fromLatin1(c.code)) code = true;
         EXPECT_TRUE(code) << "form code in the page footer";
+        // A form is no list: its preview offers no spreadsheet of its premium-day lines.
+        EXPECT_TRUE(report::tableColumns(t).empty());
     }
 }
 

@@ -4,8 +4,10 @@
 
 #include "app/FieldForm.h"
 #include "db/Dataset.h"
+#include "db/JetDate.h"
 #include "listview/ListGrid.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -139,6 +141,59 @@ TEST(OfficialForms, Ek4EditingAnOlderFormPrintsThatForm)
     EXPECT_NE(w->listQuery().asInt(u"ID"_s), oldest); // the list went back to its first row
 }
 
+// Typed key by key, as a clerk fills the first two tabs: every date and time reaches the database.
+TEST(OfficialForms, Ek4TypedDatesAndTimesAreSaved)
+{
+    Program p(3);
+    FrmOfficialList* w = p.openList(kEk4List);
+    app::MessageScript script;
+    script.answerNo();
+    auto seen = whenRecordOpens(kEk4Record, [&](FrmOfficialRecord* r) {
+        r->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(r));
+        app::FieldForm& f = r->fields();
+        auto typeAndTab = [&](const char* field, const char* typed) {
+            QWidget* in = f.input(QString::fromLatin1(field));
+            ASSERT_TRUE(in->hasFocus()) << field;
+            QTest::keyClick(in, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(in, QString::fromUtf8(typed));
+            QTest::keyClick(in, Qt::Key_Tab);
+        };
+        f.input(u"BelgeDuzenTarih"_s)->setFocus();
+        typeAndTab("BelgeDuzenTarih", "15.06.2025");
+        typeAndTab("ViziteCikisTarih", "14.06.2025");
+        typeAndTab("ViziteCikisSaat", "0930");
+        typeAndTab("SonIzinGunSayi", "12");
+        r->tabs()->setCurrentIndex(1);
+        f.input(u"Kaza_Tarih"_s)->setFocus();
+        typeAndTab("Kaza_Tarih", "1.6.25");
+        typeAndTab("Kaza_Saat", "8.15");
+        typeAndTab("Kaza_IsbasiSaat", "08:00");
+        r->saveButton()->click();
+    });
+    w->runCommand(app::ListCommand::New);
+    ASSERT_TRUE(*seen);
+    ASSERT_TRUE(script.shown().size() == 1) << "only the question after saving";
+    const qint64 id = maxId(p, "VizitePer");
+    auto stored = [&](const char* column) {
+        return p.scalar(u"Select %1 From VizitePer Where ID=:I"_s.arg(QLatin1String(column)), {{u"I"_s, id}});
+    };
+    struct Case {
+        const char* column;
+        double value;
+    };
+    const Case cases[] = {
+        {"BelgeDuzenTarih", db::JetDate::fromDate(QDate(2025, 6, 15))},
+        {"ViziteCikisTarih", db::JetDate::fromDate(QDate(2025, 6, 14))},
+        {"ViziteCikisSaat", (9 * 60 + 30) / 1440.0},
+        {"SonIzinGunSayi", 12},
+        {"Kaza_Tarih", db::JetDate::fromDate(QDate(2025, 6, 1))},
+        {"Kaza_Saat", (8 * 60 + 15) / 1440.0},
+        {"Kaza_IsbasiSaat", 8 * 60 / 1440.0},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(stored(c.column).toDouble(), c.value, 1e-9) << c.column;
+}
+
 TEST(OfficialForms, Ek4TimeThatTheDayDoesNotHaveIsRefused)
 {
     Program p(3);
@@ -151,7 +206,7 @@ TEST(OfficialForms, Ek4TimeThatTheDayDoesNotHaveIsRefused)
         ASSERT_TRUE(t);
         t->setFocus();
         QTest::keyClicks(t, u"2599"_s);
-        EXPECT_EQ(t->text(), u"25:99"_s);
+        EXPECT_EQ(t->text(), u"2599"_s);
         QTest::keyClick(t, Qt::Key_Return);
         stored = r->shared().value(u"Kaza_Saat"_s);
         shown = t->text();
@@ -159,7 +214,7 @@ TEST(OfficialForms, Ek4TimeThatTheDayDoesNotHaveIsRefused)
     w->runCommand(app::ListCommand::New);
     ASSERT_TRUE(*seen);
     EXPECT_TRUE(stored.isNull());
-    EXPECT_EQ(shown, u":"_s);
+    EXPECT_EQ(shown, QString());
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.shown()[0].kind, app::BoxKind::Error);
     EXPECT_EQ(p.dm1->VizitePer.state(), db::Dataset::State::Browse); // closing cancelled the new row
@@ -360,3 +415,30 @@ TEST(OfficialForms, ViewButtonPostsThePendingChangeAndPrintsKeepingTheModule)
 }
 
 } // namespace
+
+// Each record window gets the room its contents need on every tab, fits a 1366×768 screen, and
+// keeps its header off the window's edge.
+TEST(OfficialForms, RecordWindowsLayOutFromTheirContents)
+{
+    Program p(4);
+    app::MessageScript script;
+    for (const OfficialForm& f : officialForms()) {
+        FrmOfficialList* w = p.openList(f.list.windowClass);
+        ASSERT_TRUE(w);
+        auto seen = whenRecordOpens(f.recordClass, [&](FrmOfficialRecord* r) {
+            EXPECT_TRUE(app::test::fitsSmallScreen(r)) << f.key.toStdString();
+            for (int i = 0; i < r->tabs()->count(); ++i) {
+                r->tabs()->setCurrentIndex(i);
+                QCoreApplication::processEvents();
+                EXPECT_EQ(app::test::squeezedWidgets(r).join(u"; "_s).toStdString(), "") << f.key.toStdString() << " tab " << i;
+            }
+            auto* header = r->findChild<QLabel*>(u"Header"_s);
+            ASSERT_TRUE(header);
+            EXPECT_GE(header->contentsRect().left(), 8) << f.key.toStdString();
+        });
+        w->runCommand(app::ListCommand::New);
+        EXPECT_TRUE(*seen);
+        w->runCommand(app::ListCommand::Close);
+        app::test::flushDeletes();
+    }
+}

@@ -5,10 +5,13 @@
 #include "listview/GridTexts.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -235,4 +238,84 @@ TEST(ListGrid, CurrentRowFollowsTheDatasetBothWays)
     EXPECT_EQ(f.ds->text(u"AdSoyad"_s), u"Çetin"_s);
     f.ds->locate(u"AdSoyad"_s, u"ZEKİ"_s);
     EXPECT_EQ(f.grid->model()->leafOrdinal(f.grid->view()->currentIndex()), 7);
+}
+
+// In a window as narrow as a list tab's, the status panels shrink but keep their digits, and the
+// columns start wide enough for their captions (on two lines) and their longest value.
+TEST(ListGrid, NarrowGridsKeepTheirDigitsCaptionsAndValues)
+{
+    GridFixture f(false);
+    for (int i = 0; i < 15; ++i)
+        f.db->exec(u"INSERT INTO Kisi (AdSoyad, Firma) VALUES (:a, :f)"_s,
+                   {{"a", u"Kişi %1"_s.arg(i)}, {"f", i == 7 ? u"Haziran"_s : u"Ocak"_s}});
+    QWidget narrow;
+    auto* l = new QVBoxLayout(&narrow);
+    auto* grid = new ListGrid(&narrow);
+    l->addWidget(grid);
+    grid->setColumns({{u"Ay"_s, u"Firma"_s, 30}, {u"Prim Ödeme Gün Sayısı"_s, u"Kota"_s, 60}});
+    grid->setDataset(f.ds.get());
+    narrow.resize(200, 300);
+    narrow.show();
+    f.ds->open();
+    QCoreApplication::processEvents();
+
+    QLabel* count = grid->findChild<QLabel*>(u"StatusPanel0"_s);
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->text(), u" Kayıt sayısı : 15"_s);
+    EXPECT_GE(count->contentsRect().width(), count->fontMetrics().horizontalAdvance(count->text())) << "the count is cut";
+    QLabel* time = grid->findChild<QLabel*>(u"StatusPanel2"_s);
+    EXPECT_GE(time->contentsRect().width(), time->fontMetrics().horizontalAdvance(u" Sorgu süresi : 1"_s));
+
+    QHeaderView* header = grid->view()->header();
+    const QFontMetrics values(grid->view()->font()), captions(grid->model()->headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>());
+    EXPECT_GT(grid->columnWidth(0), values.horizontalAdvance(u"Haziran"_s)) << "a month name is cut";
+    const QRect wrapped = captions.boundingRect(QRect(0, 0, grid->columnWidth(1) - 8, 1000), Qt::TextWordWrap, u"Prim Ödeme Gün Sayısı"_s);
+    EXPECT_LE(wrapped.height(), header->height()) << "the caption does not fit the header";
+    EXPECT_LE(wrapped.width(), grid->columnWidth(1) - 8);
+}
+
+// "30", a pause of less than a second, "1": the typed prefix is kept and 301 is found.
+TEST(ListGrid, IncrementalSearchKeepsWhatWasTypedForASecond)
+{
+    GridFixture f(false);
+    for (const char* name : {"100", "200", "301", "30", "400"})
+        f.db->exec(u"INSERT INTO Kisi (AdSoyad) VALUES (:a)"_s, {{"a", QString::fromLatin1(name)}});
+    f.ds->open();
+    f.window.show();
+    f.grid->clickHeader(0);
+    GridView* v = f.grid->view();
+    v->setFocus();
+    // Keys as the window system delivers them, each with the time it was pressed.
+    auto press = [&](char key, quint64 at) {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_0 + (key - '0'), Qt::NoModifier, QString(QLatin1Char(key)));
+        e.setTimestamp(at);
+        QApplication::sendEvent(v, &e);
+        return f.ds->text(u"AdSoyad"_s);
+    };
+    struct Step {
+        char key;
+        quint64 at;
+        const char* found;
+    };
+    const Step steps[] = {
+        {'3', 10'000, "30"},  {'0', 10'150, "30"}, {'1', 10'750, "301"}, // 0.6 s later: still "301"
+        {'1', 12'500, "100"},                                            // 1.75 s later: a new search
+        {'2', 14'000, "200"},
+    };
+    for (const Step& s : steps) EXPECT_EQ(press(s.key, s.at), QString::fromLatin1(s.found)) << s.key << " at " << s.at;
+}
+
+// "Ömer" must not read "Omer": each row has room above its text for the marks over capitals.
+TEST(ListGrid, RowsKeepTheMarksOverCapitals)
+{
+    GridFixture f;
+    f.ds->open();
+    f.window.show();
+    GridView* v = f.grid->view();
+    const QFontMetrics fm(v->font());
+    for (const char* name : {"Ömer Ünal", "İsmail Çetin", "Ğ"}) {
+        const QRect rect = v->visualRect(f.grid->model()->index(0, 0));
+        const int baseline = rect.top() + (rect.height() - fm.height()) / 2 + fm.ascent();
+        EXPECT_GE(baseline + fm.tightBoundingRect(QString::fromUtf8(name)).top(), rect.top()) << name;
+    }
 }

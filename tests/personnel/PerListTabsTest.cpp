@@ -1,9 +1,11 @@
 #include "PersonnelTestSupport.h"
 
 #include "app/ListTab.h"
+#include "personnel/DlgHarcirahRP.h"
 #include "personnel/DlgKesTaksit.h"
 #include "personnel/PerListTabs.h"
 
+#include "app/DateInput.h"
 #include "app/FieldForm.h"
 #include "app/Messages.h"
 #include "db/Dataset.h"
@@ -11,7 +13,6 @@
 #include "listview/ListGrid.h"
 #include "listview/ListModel.h"
 
-#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -223,6 +224,8 @@ TEST(PerListTabs, InstalmentsSplitIntoConsecutivePeriods)
     QTest::keyClicks(d->totalBox(), u"12ab00,-"_s);
     EXPECT_EQ(d->totalBox()->text(), u"1200"_s);
     EXPECT_EQ(d->amountBox()->text(), u"300"_s);
+    // The transaction date typed the short way and not yet left: "Kaydet" takes it.
+    QTest::keyClicks(d->dateBox(), u"5.11.24"_s);
 
     boxes.answerYes();
     ASSERT_TRUE(d->save());
@@ -230,8 +233,8 @@ TEST(PerListTabs, InstalmentsSplitIntoConsecutivePeriods)
     ASSERT_EQ(boxes.shown().size(), 2);
     EXPECT_EQ(boxes.shown()[1].text, u"İşlem tamamlandı."_s);
 
-    const db::ResultSet rs =
-        p.db().query("SELECT KesDonemAy, KesDonemYil, KesTur, Kesinti, AUTOTarih FROM PerMaasKesinti ORDER BY KesDonemYil, KesDonemAy");
+    const db::ResultSet rs = p.db().query(
+        "SELECT KesDonemAy, KesDonemYil, KesTur, Kesinti, AUTOTarih, Tarih FROM PerMaasKesinti ORDER BY KesDonemYil, KesDonemAy");
     struct Line {
         int month, year;
         QString kind;
@@ -245,6 +248,7 @@ TEST(PerListTabs, InstalmentsSplitIntoConsecutivePeriods)
         EXPECT_EQ(rs.value(i, "KesTur").toString(), expected[i].kind);
         EXPECT_EQ(rs.value(i, "Kesinti").toDouble(), 300.0);
         EXPECT_EQ(rs.value(i, "AUTOTarih").toDouble(), day(expected[i].year, expected[i].month, 1));
+        EXPECT_EQ(rs.value(i, "Tarih").toDouble(), day(2024, 11, 5));
     }
     // The list shows the tab's period only; the totals count the period's instalment.
     EXPECT_EQ(r.section("PerMaasKesinti").dataset().recordCount(), 1);
@@ -491,6 +495,11 @@ TEST(PerListTabs, DISABLED_ShotsOfEachTab)
     QTest::qWait(30);
     EXPECT_TRUE(d->grab().save(dir + "/perlist_taksit.png"));
     d->reject();
+    auto* travel = new DlgHarcirahRP(p.db(), 1);
+    travel->show();
+    QTest::qWait(30);
+    EXPECT_TRUE(travel->grab().save(dir + "/perlist_harcirah_rapor.png"));
+    travel->reject();
     ListEditor* e = r.section("PerMaas").editLine();
     ASSERT_NE(e, nullptr);
     QTest::qWait(30);
@@ -526,8 +535,9 @@ TEST(PerListTabs, AClosedEditorLeavesTheTotalsAndTheTravelDayIsReadOnly)
     r.lists().setTravelDay(QDate(2024, 5, 1));
     ListEditor* adv = r.section("PerHarcirah").newLine();
     ASSERT_NE(adv, nullptr);
-    auto* dayBox = qobject_cast<QAbstractSpinBox*>(adv->form().input("Tarih"));
+    auto* dayBox = qobject_cast<QLineEdit*>(adv->form().input("Tarih"));
     ASSERT_NE(dayBox, nullptr);
     EXPECT_TRUE(dayBox->isReadOnly());
+    EXPECT_EQ(dayBox->text(), u"01.05.2024"_s);
     adv->reject();
 }

@@ -3,20 +3,25 @@
 
 #include "support/TempDir.h"
 
+#include "app/DateInput.h"
+
 #include "data/DatabaseFile.h"
 #include "data/Demo.h"
 #include "db/JetDate.h"
+#include "report/Preview.h"
 #include "report/Registry.h"
 #include "report/Render.h"
+#include "report/TableExport.h"
 
 #include <QDate>
-#include <QDateEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -338,9 +343,19 @@ TEST(PersonnelPrintouts, TravelReportDialog)
     EXPECT_EQ(dlg->windowTitle(), u"Harcırah Raporu"_s);
     EXPECT_EQ(dlg->startEdit()->date(), QDate::currentDate());
     EXPECT_EQ(dlg->endEdit()->date(), QDate::currentDate());
-    dlg->startEdit()->setDate(QDate(2024, 5, 1));
-    dlg->endEdit()->setDate(QDate(2024, 5, 31));
-    dlg->okButton()->click();
+    // Typed the short ways a clerk types them; Enter in the second box prints.
+    dlg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+    dlg->startEdit()->setFocus();
+    QTest::keyClick(dlg->startEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(dlg->startEdit(), u"1.5.24"_s);
+    QTest::keyClick(dlg->startEdit(), Qt::Key_Tab);
+    ASSERT_TRUE(dlg->endEdit()->hasFocus());
+    QTest::keyClick(dlg->endEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(dlg->endEdit(), u"31052024"_s);
+    QTest::keyClick(dlg->endEdit(), Qt::Key_Return);
+    EXPECT_EQ(dlg->startEdit()->text(), u"01.05.2024"_s);
+    EXPECT_EQ(dlg->endEdit()->text(), u"31.05.2024"_s);
     ASSERT_EQ(shown.size(), 1u);
     const report::Report& r = shown.front();
     ASSERT_EQ(r.data.rows.size(), 2);
@@ -356,4 +371,55 @@ TEST(PersonnelPrintouts, TravelReportDialog)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(dlg.isNull());
     personnel::setReportViewer(previous);
+}
+
+// The lists among the printouts offer a spreadsheet in the preview, with the captions printed over
+// their columns; the registry card and the photo list are no lists.
+TEST(PersonnelPrintouts, ListsOfferASpreadsheetWithTheirCaptions)
+{
+    personnel::registerPersonnelPrintouts(report::Registry::instance());
+    const struct {
+        const char* kind;
+        QStringList captions; // empty: no spreadsheet
+    } cases[] = {
+        {personnel::kSicilKind, {}},
+        {personnel::kFotoListeKind, {}},
+        {personnel::kIzinKind, {u"Personel"_s, u"İzin Başl. Tarihi"_s, u"İzin Bit. Tarihi"_s, u"Süre (Gün)"_s, u"Açıklama"_s}},
+        {personnel::kYillikKind, {u"Toplam Hakediş"_s, u"Yapılan Ödeme ve Kesintiler"_s, u"Bakiye"_s}},
+        {personnel::kMaasDonemKind,
+         {u"Personel"_s, u"Firma"_s, u"Maaş Günü"_s, u"Aylık Maaş"_s, u"Maaş/Hak. Tut."_s, u"Kesinti Tut."_s, u"Tahakkuk"_s}},
+    };
+    for (const auto& c : cases) {
+        const report::PrintoutDef* def = report::Registry::instance().find(QString::fromLatin1(c.kind));
+        ASSERT_NE(def, nullptr) << c.kind;
+        QStringList captions;
+        for (const report::TableColumn& col : report::tableColumns(def->makeTemplate())) captions << col.caption;
+        EXPECT_EQ(captions, c.captions) << c.kind << " " << captions.join(u" | "_s).toStdString();
+    }
+
+    // In the preview: the entry is there and writes the sheet.
+    Db f;
+    const qint64 id = f.person(u"Ayşe Kılıç"_s);
+    f.db->exec(u"Insert Into PerIzin (PersonelID, BasTarih, BitTarih, GunSayi, IzinNeden) Values (:P, :B, :E, 5, 'Yıllık')"_s,
+               {{u"P"_s, id}, {u"B"_s, db::JetDate::fromDate(QDate(2024, 6, 3))}, {u"E"_s, db::JetDate::fromDate(QDate(2024, 6, 7))}});
+    report::Report r = report::openPrintout(*f.db, QString::fromLatin1(personnel::kIzinKind), {{u"PerID"_s, id}});
+    const QString xlsx = f.tmp.file(u"izin.xlsx"_s);
+    report::PreviewServices services;
+    services.askSavePath = [&](QWidget*, const QString&, const QString&, const QString&) { return xlsx; };
+    services.showError = [](QWidget*, const QString& m) { ADD_FAILURE() << m.toStdString(); };
+    report::ReportPreview preview(r, services);
+    QStringList entries;
+    for (QToolButton* b : preview.findChildren<QToolButton*>())
+        if (b->text() == u"Dışa Aktar"_s && b->menu())
+            for (QAction* a : b->menu()->actions()) entries << a->text();
+    EXPECT_TRUE(entries.contains(u"Excel Dosyası (.xlsx)..."_s)) << entries.join(u" | "_s).toStdString();
+    ASSERT_TRUE(preview.exportXlsx());
+    QProcess unzip;
+    unzip.start(u"unzip"_s, {u"-p"_s, xlsx, u"xl/sharedStrings.xml"_s});
+    unzip.waitForFinished(30000);
+    const QString strings = QString::fromUtf8(unzip.readAllStandardOutput());
+    if (unzip.exitStatus() == QProcess::NormalExit && unzip.exitCode() == 0) {
+        EXPECT_TRUE(strings.contains(u"İzin Başl. Tarihi"_s)) << strings.toStdString();
+        EXPECT_TRUE(strings.contains(u"Ayşe Kılıç"_s)) << strings.toStdString();
+    }
 }

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -189,6 +190,42 @@ TEST(PersonnelRecord, SaveJoinsTheTrimmedNames)
         EXPECT_EQ(r.stored("AdSoyad", 1), c.joined) << c.first.toStdString();
         EXPECT_EQ(r.stored("Adi", 1), c.first) << c.first.toStdString();
     }
+}
+
+// Dates typed key by key over a stored date and into an empty box, with Tab between them.
+TEST(PersonnelRecord, TypedDatesAreSavedAndTabLeavesEveryDateBox)
+{
+    Program p(1);
+    p.db().exec(u"UPDATE Personel SET DogumTarih=:d, IkametTarih=NULL WHERE ID=1"_s, {{u"d"_s, db::JetDate::fromDate(QDate(1980, 6, 2))}});
+    PersonRecord r(p, 1);
+    MessageScript boxes;
+    r.w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(r.w));
+    FieldForm& f = r.form();
+    QWidget* birth = f.input("DogumTarih");
+    QWidget* residence = f.input("IkametTarih");
+
+    birth->setFocus();
+    QTest::keyClick(birth, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(birth, u"15.06.1985"_s);
+    QTest::keyClick(birth, Qt::Key_Tab);
+    EXPECT_FALSE(birth->hasFocus());
+    EXPECT_EQ(f.shownText("DogumTarih"), u"15.06.1985"_s);
+
+    residence->setFocus();
+    QTest::keyClick(residence, Qt::Key_Tab);
+    EXPECT_FALSE(residence->hasFocus()) << "Tab leaves an empty date box";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_TRUE(residence->hasFocus()) << "and Shift+Tab comes back";
+    QTest::keyClicks(residence, u"1.6.85"_s);
+    QTest::keyClick(residence, Qt::Key_Tab);
+    EXPECT_FALSE(residence->hasFocus());
+
+    r.w->saveButton()->click();
+    r.w = nullptr;
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(p.scalar(u"SELECT DogumTarih FROM Personel WHERE ID=1"_s).toDouble(), db::JetDate::fromDate(QDate(1985, 6, 15)));
+    EXPECT_EQ(p.scalar(u"SELECT IkametTarih FROM Personel WHERE ID=1"_s).toDouble(), db::JetDate::fromDate(QDate(1985, 6, 1)));
 }
 
 TEST(PersonnelRecord, LettersInANumberAreRefusedAndNothingIsPosted)

@@ -1,10 +1,21 @@
 #include "PersonnelTestSupport.h"
 
+#include "personnel/DlgHarcirahRP.h"
+#include "personnel/DlgKesTaksit.h"
+#include "personnel/DlgPerBul.h"
+
+#include "app/DateInput.h"
+#include "app/FieldForm.h"
+#include "app/ListTab.h"
 #include "app/Messages.h"
 #include "listview/ListGrid.h"
 #include "listview/ListModel.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 
@@ -72,4 +83,50 @@ TEST(PersonnelScreens, DISABLED_WriteListAndRecordTabs)
         rw->grab().save(dir + u"/personel_kayit_yeni.png"_s);
     });
     w->runCommand(app::ListCommand::New);
+}
+
+// Every window and dialog of the person gets at least the room its contents need and fits a
+// 1366×768 screen: no caption runs into its box, no row is squeezed, no text loses its accents.
+TEST(PersonnelScreens, EveryWindowLaysOutFromItsContents)
+{
+    app::MessageScript boxes;
+    Program p(3);
+    test::Record r(p, 1);
+    r.w->activateWindow();
+    EXPECT_TRUE(app::test::fitsSmallScreen(r.w)) << r.w->frameGeometry().width() << "x" << r.w->frameGeometry().height();
+    for (int i = 0; i < r.w->tabs()->count(); ++i) {
+        r.w->tabs()->setCurrentIndex(i);
+        EXPECT_EQ(app::test::squeezedWidgets(r.w).join(u"; "_s).toStdString(), "") << r.w->tabs()->tabText(i).toStdString();
+    }
+    for (app::ListSection* s : r.w->findChildren<app::ListSection*>()) {
+        app::ListEditor* e = s->newLine();
+        ASSERT_NE(e, nullptr) << s->objectName().toStdString();
+        EXPECT_EQ(app::test::squeezedWidgets(e).join(u"; "_s).toStdString(), "") << e->windowTitle().toStdString();
+        e->reject();
+        app::test::flushDeletes();
+    }
+    DlgKesTaksit* instalments = r.lists().openInstalments();
+    ASSERT_NE(instalments, nullptr);
+    EXPECT_EQ(app::test::squeezedWidgets(instalments).join(u"; "_s).toStdString(), "") << "Taksitli kesinti";
+    // Its inputs are pale yellow like every other input.
+    const QList<QWidget*> typed{instalments->monthBox(), instalments->yearBox(),  instalments->kindBox(), instalments->dateBox(),
+                                instalments->totalBox(), instalments->countBox(), instalments->noteBox()};
+    for (QWidget* in : typed) {
+        EXPECT_EQ(in->palette().color(QPalette::Active, QPalette::Base), app::FieldForm::editableColour()) << in->metaObject()->className();
+        EXPECT_EQ(in->palette().color(QPalette::Active, QPalette::Button), app::FieldForm::editableColour())
+            << in->metaObject()->className();
+    }
+    instalments->reject();
+    app::test::flushDeletes();
+
+    auto* travel = new DlgHarcirahRP(p.db(), 1);
+    travel->show();
+    EXPECT_EQ(app::test::squeezedWidgets(travel).join(u"; "_s).toStdString(), "") << "Harcırah Raporu";
+    travel->reject();
+    auto* finder = new DlgPerBul(*p.dm1);
+    finder->show();
+    EXPECT_EQ(app::test::squeezedWidgets(finder).join(u"; "_s).toStdString(), "") << "Personel Bul";
+    finder->reject();
+    delete finder;
+    app::test::flushDeletes();
 }
