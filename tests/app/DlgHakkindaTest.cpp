@@ -1,5 +1,5 @@
-#include "AppTestSupport.h"
 #include "UrlCatcher.h"
+#include "AppTestSupport.h"
 
 #include "app/DlgHakkinda.h"
 
@@ -59,6 +59,7 @@ TEST(AboutBox, FlatButtonAndEscapeClose)
         EXPECT_TRUE(about.closeButton()->isFlat());
     }
 }
+
 
 // What a person sees: every text has its room and none runs into the picture beside it.
 TEST(AboutBox, TextsKeepClearOfThePicture)

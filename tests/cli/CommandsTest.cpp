@@ -8,9 +8,9 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -224,32 +224,40 @@ TEST(BackupCommand, CopiesWhatIsCommittedWhileAnotherConnectionWrites)
 }
 
 TEST(BackupCommand, FailuresAndMistakesEndWithTheirCodeAndWriteNothing)
-ASSERT_EQ(run({"upgrade", "--database", db}).rc, 0);
-QFile blocker(tmp.file("dosya"));
-ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-blocker.close();
-const QString underAFile = tmp.file("dosya/Yedek");
-struct Case {
-    QStringList args;
-    int rc;
-    QString err;
-};
-const Case cases[] = {{{"backup", "--database", tmp.file("yok.db"), "--to", tmp.file("Yedek")}, 1, tmp.file("yok.db")},
-                      {{"backup", "--database", db, "--to", underAFile}, 1, underAFile},
-                      {{"backup", "--database", db, "--to"}, 2, u"--to için bir klasör adı gerekli"_s},
-                      {{"backup", "--database", db, "--to", "--frob"}, 2, u"--to için bir klasör adı gerekli"_s},
-                      {{"backup", "--database", db, "--frob"}, 2, u"Bilinmeyen seçenek: --frob"_s},
-                      {{"backup", "fazla", "--database", db}, 2, u"Fazla bağımsız değişken: fazla"_s},
-                      for (const Case& c
-                           : cases){const CommandResult r = run(c.args);
-const std::string what = c.args.join(u' ').toStdString();
-EXPECT_EQ(r.rc, c.rc) << what;
-EXPECT_TRUE(r.err.contains(c.err)) << what << " " << r.err.toStdString();
-EXPECT_TRUE(r.out.isEmpty()) << what;
-EXPECT_FALSE(QFileInfo::exists(tmp.file("Yedek")));
-const CommandResult help = run({"backup", "--help"});
-EXPECT_EQ(help.rc, 0);
-EXPECT_TRUE(help.out.contains(u"tirsa backup [--database DOSYA] [--to KLASÖR]"_s));
+{
+    TempDir tmp;
+    const QString db = tmp.file("Personel.db");
+    ASSERT_EQ(run({"upgrade", "--database", db}).rc, 0);
+    QFile blocker(tmp.file("dosya"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString underAFile = tmp.file("dosya/Yedek");
+    struct Case {
+        QStringList args;
+        int rc;
+        QString err;
+    };
+    const Case cases[] = {
+        {{"backup", "--database", tmp.file("yok.db"), "--to", tmp.file("Yedek")}, 1, tmp.file("yok.db")},
+        {{"backup", "--database", db, "--to", underAFile}, 1, underAFile},
+        {{"backup", "--database", db, "--to"}, 2, u"--to için bir klasör adı gerekli"_s},
+        {{"backup", "--database", db, "--to", "--frob"}, 2, u"--to için bir klasör adı gerekli"_s},
+        {{"backup", "--database", db, "--frob"}, 2, u"Bilinmeyen seçenek: --frob"_s},
+        {{"backup", "fazla", "--database", db}, 2, u"Fazla bağımsız değişken: fazla"_s},
+    };
+    for (const Case& c : cases) {
+        const CommandResult r = run(c.args);
+        const std::string what = c.args.join(u' ').toStdString();
+        EXPECT_EQ(r.rc, c.rc) << what;
+        EXPECT_TRUE(r.err.contains(c.err)) << what << " " << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << what;
+    }
+    EXPECT_FALSE(QFileInfo::exists(tmp.file("Yedek")));
+    const CommandResult help = run({"backup", "--help"});
+    EXPECT_EQ(help.rc, 0);
+    EXPECT_TRUE(help.out.contains(u"tirsa backup [--database DOSYA] [--to KLASÖR]"_s));
+}
+
 namespace {
 
 // The names in a folder, to see that a command left it as it was.
@@ -258,13 +266,17 @@ QStringList folder(const TempDir& tmp) { return QDir(tmp.dir.path()).entryList(Q
 } // namespace
 
 TEST(CommandLine, SqlSaysNoToWhatItCannotDoAndLeavesTheFolderAsItWas)
-ASSERT_EQ(run({"demo", "--database", db, "--persons", "2", "--vehicles", "1"}).rc, 0);
-QFile::copy(db, tmp.file("salt.db"));
-QFile(tmp.file("salt.db")).setPermissions(QFileDevice::ReadOwner);
 {
-    QFile whole(db), cut(tmp.file("kesik.db"));
-    ASSERT_TRUE(whole.open(QIODevice::ReadOnly) && cut.open(QIODevice::WriteOnly));
-    cut.write(whole.read(3000));
+    TempDir tmp;
+    const QString db = tmp.file("Personel.db");
+    ASSERT_EQ(run({"demo", "--database", db, "--persons", "2", "--vehicles", "1"}).rc, 0);
+    QFile::copy(db, tmp.file("salt.db"));
+    QFile(tmp.file("salt.db")).setPermissions(QFileDevice::ReadOwner);
+    {
+        QFile whole(db), cut(tmp.file("kesik.db"));
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly) && cut.open(QIODevice::WriteOnly));
+        cut.write(whole.read(3000));
+    }
     const QStringList before = folder(tmp);
     ASSERT_EQ(before, (QStringList{"Personel.db", "kesik.db", "salt.db"}));
     const QString users = run({"sql", "Select count(*) From Users", "--database", db}).out;
@@ -284,18 +296,28 @@ QFile(tmp.file("salt.db")).setPermissions(QFileDevice::ReadOwner);
         {{"upgrade", "--database=--x.db"}, 2, "", "--database için bir dosya adı gerekli"},
         {{"demo", "--persons", "--vehicles", "2", "--database", db}, 2, "", "--persons için bir sayı gerekli"},
         {{"demo", "--persons", "beş", "--database", db}, 2, "", "--persons için geçersiz sayı"},
-        for (const CommandCase& c
-             : cases){EXPECT_EQ(r.rc, c.rc) << what << r.err.toStdString();
-    EXPECT_EQ(r.out.left(int(strlen(c.out))), QString::fromUtf8(c.out)) << what;
-    EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.err))) << what << r.err.toStdString();
-    EXPECT_EQ(folder(tmp), before) << what;
+    };
+    for (const CommandCase& c : cases) {
+        const CommandResult r = run(c.args);
+        const std::string what = c.args.join(u' ').toStdString();
+        EXPECT_EQ(r.rc, c.rc) << what << r.err.toStdString();
+        EXPECT_EQ(r.out.left(int(strlen(c.out))), QString::fromUtf8(c.out)) << what;
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.err))) << what << r.err.toStdString();
+        EXPECT_EQ(folder(tmp), before) << what;
+    }
     EXPECT_EQ(run({"sql", "Select count(*) From Users", "--database", db}).out, users);
     EXPECT_TRUE(QDir::current().entryList({u"-*"_s}, QDir::Files).isEmpty());
+}
 
-    TEST(CommandLine, SqlPrintsBlobsBySizeWithoutReadingThem)
+TEST(CommandLine, SqlPrintsBlobsBySizeWithoutReadingThem)
+{
+    TempDir tmp;
+    const QString db = tmp.file("Personel.db");
     ASSERT_EQ(run({"demo", "--database", db, "--persons", "1", "--vehicles", "1"}).rc, 0);
-    tirsa::db::Database writer(db);
-    writer.exec(u"UPDATE Personel SET Resim=zeroblob(30000000), AdSoyad='Ali Kaya'"_s);
+    {
+        tirsa::db::Database writer(db);
+        writer.exec(u"UPDATE Personel SET Resim=zeroblob(30000000), AdSoyad='Ali Kaya'"_s);
+    }
     // A stored photograph of 30 MB: its size is printed, its bytes never read.
     sqlite3_memory_highwater(1);
     const CommandResult stored = run({"sql", "select Resim, AdSoyad from Personel", "--database", db});
@@ -304,31 +326,42 @@ QFile(tmp.file("salt.db")).setPermissions(QFileDevice::ReadOwner);
     EXPECT_LT(sqlite3_memory_highwater(0), 10'000'000) << "the blob was read";
 
     // A value only memory could hold is refused before it is built.
+    sqlite3_memory_highwater(1);
     const CommandResult built = run({"sql", "select zeroblob(100000000)", "--database", db});
     EXPECT_EQ(built.rc, 1);
     EXPECT_TRUE(built.err.contains(u"16 MB"_s)) << built.err.toStdString();
     EXPECT_LT(sqlite3_memory_highwater(0), 10'000'000) << "the blob was built";
+}
 
-    TEST(CommandLine, PrintOfAKeyThatFindsNothingIsAnError)
+TEST(CommandLine, PrintOfAKeyThatFindsNothingIsAnError)
+{
+    TempDir tmp;
+    const QString db = tmp.file("Personel.db");
+    ASSERT_EQ(run({"demo", "--database", db, "--persons", "2", "--vehicles", "1"}).rc, 0);
     for (const char* kind : {"personel-sicil", "ek4"}) {
         const QString pdf = tmp.file("yok.pdf");
         const CommandResult r = run({"print", kind, "--id", "999999", "--pdf", pdf, "--database", db});
         EXPECT_EQ(r.rc, 1) << kind;
         EXPECT_TRUE(r.err.contains(QString::fromLatin1(kind)) && r.err.contains(u"999999"_s)) << r.err.toStdString();
         EXPECT_FALSE(QFile::exists(pdf)) << kind;
-        const qint64 person = run({"sql", "select min(ID) from Personel", "--database", db}).out.split(u'\n').value(1).toLongLong();
-        const CommandResult found =
-            run({"print", "personel-sicil", "--id", QString::number(person), "--pdf", tmp.file("var.pdf"), "--database", db});
-        EXPECT_EQ(found.rc, 0) << found.err.toStdString();
+    }
+    const qint64 person = run({"sql", "select min(ID) from Personel", "--database", db}).out.split(u'\n').value(1).toLongLong();
+    const CommandResult found =
+        run({"print", "personel-sicil", "--id", QString::number(person), "--pdf", tmp.file("var.pdf"), "--database", db});
+    EXPECT_EQ(found.rc, 0) << found.err.toStdString();
+}
 
-        TEST(CommandLine, EveryCommandAnswersHelp)
-        for (const char* command : {"", "sql", "upgrade", "demo", "print", "export"}) {
-            QStringList args{u"--help"_s};
-            if (*command) args.prepend(QString::fromLatin1(command));
-            const CommandResult r = run(args + QStringList{u"--database"_s, tmp.file("Personel.db")});
-            EXPECT_EQ(r.rc, 0) << command << r.err.toStdString();
-            EXPECT_TRUE(r.out.startsWith(u"Kullanım"_s)) << command << r.out.toStdString();
-            EXPECT_TRUE(r.out.endsWith(u'\n')) << command;
-            EXPECT_TRUE(r.err.isEmpty()) << command << r.err.toStdString();
-            EXPECT_TRUE(folder(tmp).isEmpty()) << "--help creates no database";
-        }
+TEST(CommandLine, EveryCommandAnswersHelp)
+{
+    TempDir tmp;
+    for (const char* command : {"", "sql", "upgrade", "demo", "print", "export"}) {
+        QStringList args{u"--help"_s};
+        if (*command) args.prepend(QString::fromLatin1(command));
+        const CommandResult r = run(args + QStringList{u"--database"_s, tmp.file("Personel.db")});
+        EXPECT_EQ(r.rc, 0) << command << r.err.toStdString();
+        EXPECT_TRUE(r.out.startsWith(u"Kullanım"_s)) << command << r.out.toStdString();
+        EXPECT_TRUE(r.out.endsWith(u'\n')) << command;
+        EXPECT_TRUE(r.err.isEmpty()) << command << r.err.toStdString();
+    }
+    EXPECT_TRUE(folder(tmp).isEmpty()) << "--help creates no database";
+}
