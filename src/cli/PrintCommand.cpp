@@ -98,8 +98,15 @@ int runPrint(const QStringList& args, const QString& databasePath, QTextStream& 
         }
         db::Database database(databasePath, db::Database::Mode::ReadOnly);
         const report::Report r = report::openPrintout(database, def->kind, params);
-        // A key that finds nothing is a mistake, not an empty form.
-        if (!id.isEmpty() && !def->idParam.isEmpty() && r.data.rows.isEmpty()) {
+        // A key that finds nothing is a mistake, not an empty form; a record without lines still
+        // prints its empty report. The table's name comes from the printout, never from the caller.
+        const auto recordMissing = [&] {
+            if (!r.data.rows.isEmpty()) return false;
+            if (def->keyTable.isEmpty()) return true;
+            return database.scalar(u"Select Count(*) From %1 Where ID=:ID"_s.arg(def->keyTable), {{u"ID"_s, params.value(def->idParam)}})
+                       .toLongLong() == 0;
+        };
+        if (!id.isEmpty() && !def->idParam.isEmpty() && recordMissing()) {
             err << "\"" << def->kind << "\" için " << id << " numaralı kayıt bulunamadı; PDF yazılmadı.\n";
             return 1;
         }

@@ -173,6 +173,7 @@ void add(report::Registry& r, const char* kind, const char16_t* title, const cha
     d.sql = QString::fromUtf16(sql);
     d.idParam = QString::fromLatin1(idParam);
     if (!d.idParam.isEmpty()) d.params = QStringList{d.idParam};
+    if (!d.idParam.isEmpty()) d.keyTable = u"Personel"_s;
     d.makeTemplate = make;
     d.defaults = std::move(defaults);
     r.add(std::move(d));

@@ -17,7 +17,10 @@ struct PrintoutDef {
     QString title;  // the report's own name ("Araç Listesi")
     QString module; // "Report1" ... "Report6"
     QString sql;
-    QString idParam;    // the parameter `--id` binds; empty when the printout takes no key
+    QString idParam; // the parameter `--id` binds; empty when the printout takes no key
+    // The table whose ID the key names, for printouts of a record's lines: the record exists
+    // without lines (an empty report), or not at all (a mistake). Empty: no rows means no record.
+    QString keyTable;
     QStringList params; // every parameter the query needs
     std::function<Template()> makeTemplate;
     // Fills the parameters the caller left out (a period defaults to the current month); may be empty.

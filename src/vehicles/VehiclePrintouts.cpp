@@ -172,6 +172,7 @@ void registerVehiclePrintouts(report::Registry& registry)
         d.module = kModule;
         d.sql = QString::fromUtf16(r.sql);
         d.idParam = u"AID"_s;
+        d.keyTable = u"Araclar"_s;
         d.params = {d.idParam};
         d.makeTemplate = r.make;
         registry.add(std::move(d));

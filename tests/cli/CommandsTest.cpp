@@ -8,9 +8,9 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -349,6 +349,23 @@ TEST(CommandLine, PrintOfAKeyThatFindsNothingIsAnError)
     const CommandResult found =
         run({"print", "personel-sicil", "--id", QString::number(person), "--pdf", tmp.file("var.pdf"), "--database", db});
     EXPECT_EQ(found.rc, 0) << found.err.toStdString();
+
+    // A person or vehicle that exists but has no lines for the report prints it empty.
+    const QString empty = tmp.file("bos.db");
+    ASSERT_EQ(run({"upgrade", "--database", empty}).rc, 0);
+    {
+        tirsa::db::Database w(empty);
+        w.exec(u"Insert Into Personel (PersonelKod, Adi, Soyadi, AdSoyad) Values ('001', 'Ayşe', 'Kaya', 'Ayşe Kaya')"_s);
+        w.exec(u"Insert Into Araclar (FirmaID, PlakaNo) Values (1, '34 ABC 12')"_s);
+    }
+    const QString newPerson = run({"sql", "select min(ID) from Personel", "--database", empty}).out.split(u'\n').value(1);
+    const QString newVehicle = run({"sql", "select min(ID) from Araclar", "--database", empty}).out.split(u'\n').value(1);
+    for (const auto& [kind, id] : {std::pair{"personel-izin", newPerson}, std::pair{"arac-hareket", newVehicle}}) {
+        const CommandResult r = run({"print", kind, "--id", id, "--pdf", tmp.file("bos.pdf"), "--database", empty});
+        EXPECT_EQ(r.rc, 0) << kind << " " << r.err.toStdString();
+        const CommandResult missing = run({"print", kind, "--id", "999999", "--pdf", tmp.file("yok.pdf"), "--database", empty});
+        EXPECT_EQ(missing.rc, 1) << kind;
+    }
 }
 
 TEST(CommandLine, EveryCommandAnswersHelp)
