@@ -4,6 +4,7 @@
 #include "GridServices.h"
 #include "GridTexts.h"
 #include "ListModel.h"
+#include "ListPrintDialog.h"
 
 #include "db/Dataset.h"
 #include "db/DbError.h"
@@ -387,9 +388,7 @@ void ListGrid::build()
     connect(m_buttons[int(Button::Filter)], &QToolButton::clicked, this, [this] {
         if (m_ds && m_ds->isOpen()) m_side->setVisible(!m_side->isVisible());
     });
-    connect(m_buttons[int(Button::Print)], &QToolButton::clicked, this, [this] {
-        if (m_ds && m_ds->isOpen() && m_ds->recordCount() > 0) Q_EMIT printRequested();
-    });
+    connect(m_buttons[int(Button::Print)], &QToolButton::clicked, this, [this] { print(); });
 
     auto* middle = new QHBoxLayout;
     middle->setContentsMargins(0, 0, 0, 0);
@@ -471,10 +470,20 @@ void ListGrid::appendExportItems()
     }
     const QString print = QString::fromUtf8(kPrintMenu);
     if (!has(print)) {
-        // The submenu of registered reports; the program registers none.
-        QMenu* sub = m_menu->addMenu(print);
-        sub->menuAction()->setEnabled(false);
+        QAction* a = m_menu->addAction(print);
+        a->setEnabled(false); // until the menu shows over a list with rows
+        connect(m_menu, &QMenu::aboutToShow, a, [this, a] { a->setEnabled(m_ds && m_ds->isOpen() && m_ds->recordCount() > 0); });
+        connect(a, &QAction::triggered, this, &ListGrid::print);
     }
+}
+
+void ListGrid::print()
+{
+    if (!m_ds || !m_ds->isOpen() || m_ds->recordCount() == 0) return;
+    Q_EMIT printRequested();
+    auto* dialog = new ListPrintDialog(this, window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->exec();
 }
 
 void ListGrid::setColumns(const QList<ListColumn>& columns)

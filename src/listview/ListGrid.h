@@ -101,6 +101,9 @@ public:
     void exportWithDialog(ExportFormat format);
     bool exportTo(ExportFormat format, const QString& path, QString* error) const;
 
+    // "Yazdır": the list print dialog, when the list holds rows.
+    void print();
+
     // Reads the dataset's rows again (after a filter or a change made elsewhere).
     void reload();
 
