@@ -1,5 +1,7 @@
 #include "ListGrid.h"
 
+#include "FilterPanel.h"
+
 #include "GridIcons.h"
 #include "GridServices.h"
 #include "GridTexts.h"
@@ -568,7 +570,20 @@ void ListGrid::afterOpen()
         // The side panel's contents are made at the first opening; the search, filter and group
         // statistics panels fill the tabs.
         m_sideBuilt = true;
+        buildSidePanels();
     }
+}
+
+void ListGrid::buildSidePanels()
+{
+    auto place = [this](int tab, QWidget* panel) {
+        auto* l = new QVBoxLayout(m_tabs->widget(tab));
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(panel);
+    };
+    m_filterPanel = new FilterPanel(this);
+    m_filterPanel->buildRows();
+    place(1, m_filterPanel);
 }
 
 void ListGrid::afterClose()

@@ -20,6 +20,7 @@ namespace tirsa::listview {
 
 class ListModel;
 class GridHeader;
+class FilterPanel;
 class GroupArea;
 
 // The table view inside the grid: whole-row multi-selection, incremental search on the grid's
@@ -82,6 +83,8 @@ public:
     QToolButton* button(Button b) const;
     QWidget* sidePanel() const { return m_side; }
     QTabWidget* sideTabs() const { return m_tabs; }
+    // The side panel's tabs, made at the first opening of the dataset; null before.
+    FilterPanel* filterPanel() const { return m_filterPanel; }
     QWidget* groupArea() const;
 
     QString statusText(int panel) const;
@@ -134,6 +137,7 @@ private:
     void syncFromDataset();
     void appendExportItems();
     void detach();
+    void buildSidePanels();
 
     db::Dataset* m_ds = nullptr;
     std::vector<db::Dataset::Subscription> m_hooks;
@@ -152,6 +156,7 @@ private:
     QString m_sortText;
     QDateTime m_openStart;
     bool m_sideBuilt = false;
+    FilterPanel* m_filterPanel = nullptr;
     bool m_syncing = false;
     const void* m_lastFilter = nullptr;
     int m_lastCount = -1;
