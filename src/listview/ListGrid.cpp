@@ -1,6 +1,7 @@
 #include "ListGrid.h"
 
 #include "FilterPanel.h"
+#include "SearchPanel.h"
 
 #include "GridIcons.h"
 #include "GridServices.h"
@@ -581,6 +582,11 @@ void ListGrid::buildSidePanels()
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(panel);
     };
+    m_searchPanel = new SearchPanel(this);
+    m_searchPanel->buildColumns();
+    place(0, m_searchPanel);
+    // The search follows the sorted column, also while the side panel is hidden.
+    connect(this, &ListGrid::sortColumnClicked, m_searchPanel, &SearchPanel::followColumn);
     m_filterPanel = new FilterPanel(this);
     m_filterPanel->buildRows();
     place(1, m_filterPanel);

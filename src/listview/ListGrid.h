@@ -21,6 +21,7 @@ namespace tirsa::listview {
 class ListModel;
 class GridHeader;
 class FilterPanel;
+class SearchPanel;
 class GroupArea;
 
 // The table view inside the grid: whole-row multi-selection, incremental search on the grid's
@@ -85,6 +86,7 @@ public:
     QTabWidget* sideTabs() const { return m_tabs; }
     // The side panel's tabs, made at the first opening of the dataset; null before.
     FilterPanel* filterPanel() const { return m_filterPanel; }
+    SearchPanel* searchPanel() const { return m_searchPanel; }
     QWidget* groupArea() const;
 
     QString statusText(int panel) const;
@@ -157,6 +159,7 @@ private:
     QDateTime m_openStart;
     bool m_sideBuilt = false;
     FilterPanel* m_filterPanel = nullptr;
+    SearchPanel* m_searchPanel = nullptr;
     bool m_syncing = false;
     const void* m_lastFilter = nullptr;
     int m_lastCount = -1;

@@ -14,13 +14,18 @@
 
 namespace tirsa::listview::test {
 
-// The grid fixture with two more rows (one with empty fields, one with characters that mean
-// something to SQL), opened and shown with its side panel on the given tab.
+// The grid fixture opened and shown with its side panel on the given tab. Its rows are the grid
+// fixture's and two more (one with empty fields, one with characters that mean something to SQL),
+// or only persons of the given names.
 struct SidePanelFixture : GridFixture {
-    explicit SidePanelFixture(int tab)
+    explicit SidePanelFixture(int tab, const QStringList& names = {})
+        : GridFixture(names.isEmpty())
     {
-        db->exec(u"INSERT INTO Kisi (AdSoyad) VALUES ('Boş')"_s);
-        db->exec(u"INSERT INTO Kisi (AdSoyad, Firma, Maas) VALUES (:a, :f, 50)"_s, {{"a", u"*"_s}, {"f", u"%5 ' OR 1=1 --\\"_s}});
+        if (names.isEmpty()) {
+            db->exec(u"INSERT INTO Kisi (AdSoyad) VALUES ('Boş')"_s);
+            db->exec(u"INSERT INTO Kisi (AdSoyad, Firma, Maas) VALUES (:a, :f, 50)"_s, {{"a", u"*"_s}, {"f", u"%5 ' OR 1=1 --\\"_s}});
+        }
+        for (const QString& name : names) db->exec(u"INSERT INTO Kisi (AdSoyad) VALUES (:a)"_s, {{"a", name}});
         ds->open();
         window.show();
         QTest::mouseClick(grid->button(ListGrid::Button::Filter), Qt::LeftButton);
