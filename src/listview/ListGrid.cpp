@@ -2,6 +2,7 @@
 
 #include "FilterPanel.h"
 #include "SearchPanel.h"
+#include "StatsPanel.h"
 
 #include "GridIcons.h"
 #include "GridServices.h"
@@ -590,6 +591,9 @@ void ListGrid::buildSidePanels()
     m_filterPanel = new FilterPanel(this);
     m_filterPanel->buildRows();
     place(1, m_filterPanel);
+    m_statsPanel = new StatsPanel(this);
+    m_statsPanel->buildFields();
+    place(2, m_statsPanel);
 }
 
 void ListGrid::afterClose()

@@ -22,6 +22,7 @@ class ListModel;
 class GridHeader;
 class FilterPanel;
 class SearchPanel;
+class StatsPanel;
 class GroupArea;
 
 // The table view inside the grid: whole-row multi-selection, incremental search on the grid's
@@ -87,6 +88,7 @@ public:
     // The side panel's tabs, made at the first opening of the dataset; null before.
     FilterPanel* filterPanel() const { return m_filterPanel; }
     SearchPanel* searchPanel() const { return m_searchPanel; }
+    StatsPanel* statsPanel() const { return m_statsPanel; }
     QWidget* groupArea() const;
 
     QString statusText(int panel) const;
@@ -160,6 +162,7 @@ private:
     bool m_sideBuilt = false;
     FilterPanel* m_filterPanel = nullptr;
     SearchPanel* m_searchPanel = nullptr;
+    StatsPanel* m_statsPanel = nullptr;
     bool m_syncing = false;
     const void* m_lastFilter = nullptr;
     int m_lastCount = -1;
