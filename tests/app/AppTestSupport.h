@@ -44,7 +44,7 @@ struct ProgramDatabase : tirsa::support::TestDatabase {
     }
 };
 
-using tirsa::test::typeText;
+using tirsa::support::typeText;
 
 // Runs `inside` with the modal window of `windowClass` once it is up (the call that opens it
 // returns only when it closes); rejects it afterwards if `inside` left it open. The flag tells

@@ -25,7 +25,7 @@ struct SearchPanelTest : SidePanelFixture {
     void type(const QString& text)
     {
         box->setFocus();
-        tirsa::test::typeText(box, text);
+        tirsa::support::typeText(box, text);
     }
     void press(const QString& button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
 

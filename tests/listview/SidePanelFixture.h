@@ -52,7 +52,7 @@ struct SidePanelFixture : GridFixture {
         box->setFocus();
         box->selectAll();
         QTest::keyClick(box, Qt::Key_Delete);
-        tirsa::test::typeText(box, text);
+        tirsa::support::typeText(box, text);
     }
 };
 

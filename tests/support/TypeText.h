@@ -4,7 +4,7 @@
 #include <QTest>
 #include <QWidget>
 
-namespace tirsa::test {
+namespace tirsa::support {
 
 // Types into `w` as a keyboard would, Turkish letters included (QTest::keyClicks takes ASCII only).
 inline void typeText(QWidget* w, const QString& text)
@@ -17,4 +17,4 @@ inline void typeText(QWidget* w, const QString& text)
     }
 }
 
-} // namespace tirsa::test
+} // namespace tirsa::support
