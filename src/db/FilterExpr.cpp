@@ -129,6 +129,8 @@ bool FilterExpr::matches(const std::function<QVariant(const QString&)>& valueOf)
     // Both sides upper-cased by Turkish rules: the match ignores case as the text comparison does.
     case Op::Like: return likePattern().match(TurkishText::upper(v.toString())).hasMatch();
     case Op::NotLike: return !likePattern().match(TurkishText::upper(v.toString())).hasMatch();
+    case Op::StartsWith: return TurkishText::upper(v.toString()).startsWith(TurkishText::upper(value.toString()));
+    case Op::Contains: return TurkishText::upper(v.toString()).contains(TurkishText::upper(value.toString()));
     default: return false;
     }
 }

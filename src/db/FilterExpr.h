@@ -13,7 +13,24 @@ namespace tirsa::db {
 // A client-side filter as an expression tree; never SQL text, so no typed value can change what
 // the filter does. Leaves compare a field with a constant.
 struct FilterExpr {
-    enum class Op { And, Or, Not, Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, Like, NotLike, IsNull, IsNotNull, Between };
+    enum class Op {
+        And,
+        Or,
+        Not,
+        Equal,
+        NotEqual,
+        Less,
+        LessOrEqual,
+        Greater,
+        GreaterOrEqual,
+        Like,
+        NotLike,
+        IsNull,
+        IsNotNull,
+        Between,
+        StartsWith,
+        Contains
+    };
 
     Op op = Op::And;
     QString field;
@@ -28,7 +45,8 @@ struct FilterExpr {
     static Ptr negate(Ptr child);
 
     // `valueOf` gives the row's value of a field. Text compares in Turkish without regard to
-    // case; Like takes % and _ (and * and ?) as wildcards.
+    // case; Like takes % and _ (and * and ?) as wildcards, while StartsWith and Contains take
+    // every character of the value as itself.
     bool matches(const std::function<QVariant(const QString&)>& valueOf) const;
 
 private:

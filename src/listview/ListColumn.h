@@ -30,6 +30,7 @@ struct GroupSummary {
     SummaryKind kind = SummaryKind::Count;
     QString prefix;
     QString numberFormat = u"#,###"_s;
+    bool date = false; // the value is a day number, shown as a date
 };
 
 // The count every grid shows in its group rows, on its first column.

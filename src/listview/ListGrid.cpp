@@ -1,5 +1,9 @@
 #include "ListGrid.h"
 
+#include "FilterPanel.h"
+#include "SearchPanel.h"
+#include "StatsPanel.h"
+
 #include "GridIcons.h"
 #include "GridServices.h"
 #include "GridTexts.h"
@@ -577,7 +581,28 @@ void ListGrid::afterOpen()
         // The side panel's contents are made at the first opening; the search, filter and group
         // statistics panels fill the tabs.
         m_sideBuilt = true;
+        buildSidePanels();
     }
+}
+
+void ListGrid::buildSidePanels()
+{
+    auto place = [this](int tab, QWidget* panel) {
+        auto* l = new QVBoxLayout(m_tabs->widget(tab));
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(panel);
+    };
+    m_searchPanel = new SearchPanel(this);
+    m_searchPanel->buildColumns();
+    place(0, m_searchPanel);
+    // The search follows the sorted column, also while the side panel is hidden.
+    connect(this, &ListGrid::sortColumnClicked, m_searchPanel, &SearchPanel::followColumn);
+    m_filterPanel = new FilterPanel(this);
+    m_filterPanel->buildRows();
+    place(1, m_filterPanel);
+    m_statsPanel = new StatsPanel(this);
+    m_statsPanel->buildFields();
+    place(2, m_statsPanel);
 }
 
 void ListGrid::afterClose()

@@ -20,6 +20,9 @@ namespace tirsa::listview {
 
 class ListModel;
 class GridHeader;
+class FilterPanel;
+class SearchPanel;
+class StatsPanel;
 class GroupArea;
 
 // The table view inside the grid: whole-row multi-selection, incremental search on the grid's
@@ -82,6 +85,10 @@ public:
     QToolButton* button(Button b) const;
     QWidget* sidePanel() const { return m_side; }
     QTabWidget* sideTabs() const { return m_tabs; }
+    // The side panel's tabs, made at the first opening of the dataset; null before.
+    FilterPanel* filterPanel() const { return m_filterPanel; }
+    SearchPanel* searchPanel() const { return m_searchPanel; }
+    StatsPanel* statsPanel() const { return m_statsPanel; }
     QWidget* groupArea() const;
 
     QString statusText(int panel) const;
@@ -137,6 +144,7 @@ private:
     void syncFromDataset();
     void appendExportItems();
     void detach();
+    void buildSidePanels();
 
     db::Dataset* m_ds = nullptr;
     std::vector<db::Dataset::Subscription> m_hooks;
@@ -155,6 +163,9 @@ private:
     QString m_sortText;
     QDateTime m_openStart;
     bool m_sideBuilt = false;
+    FilterPanel* m_filterPanel = nullptr;
+    SearchPanel* m_searchPanel = nullptr;
+    StatsPanel* m_statsPanel = nullptr;
     bool m_syncing = false;
     const void* m_lastFilter = nullptr;
     int m_lastCount = -1;

@@ -283,7 +283,8 @@ void ListModel::buildGroups()
                     v = acc.value_or(0.0);
                     if (s.kind == SummaryKind::Average) v = counted ? v / counted : 0.0;
                 }
-                stats << s.prefix + db::DisplayFormat::number(v, s.numberFormat);
+                stats << s.prefix + (s.date ? (v == 0 ? QString() : db::DisplayFormat::date(v, u"dd.mm.yyyy"_s))
+                                            : db::DisplayFormat::number(v, s.numberFormat));
             }
             node->text = caption + u" : "_s + node->text;
             if (!stats.isEmpty()) node->text += u" ("_s + stats.join(u"; "_s) + u')';

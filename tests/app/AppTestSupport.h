@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/TestDatabase.h"
+#include "support/TypeText.h"
 
 #include "app/FrmMain.h"
 #include "app/Session.h"
@@ -43,16 +44,7 @@ struct ProgramDatabase : tirsa::support::TestDatabase {
     }
 };
 
-// Types into `w` as a keyboard would, Turkish letters included (QTest::keyClicks takes ASCII only).
-inline void typeText(QWidget* w, const QString& text)
-{
-    for (const QChar ch : text) {
-        if (ch.unicode() < 0x80)
-            QTest::keyClick(w, ch.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-}
+using tirsa::support::typeText;
 
 // Runs `inside` with the modal window of `windowClass` once it is up (the call that opens it
 // returns only when it closes); rejects it afterwards if `inside` left it open. The flag tells
