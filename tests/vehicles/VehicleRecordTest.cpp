@@ -77,7 +77,7 @@ TEST(VehicleRecord, TabsCaptionsAndFieldsInOrder)
     // The entry tabs: "Yeni", "Düzenle", "Sil", "Rapor" with their hints.
     for (const char* ds : {"AracHareket", "AracYakit", "AracBakim", "OGSHareket"}) {
         QStringList texts, hints;
-        for (QPushButton* b : r.section(ds).findChildren<QPushButton*>()) {
+        for (QPushButton* b : r.section(ds).findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly)) {
             texts << b->text();
             hints << b->toolTip();
         }
