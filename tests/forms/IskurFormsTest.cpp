@@ -264,7 +264,7 @@ TEST(IskurForms, ContractPersonFillsCompanyLettersInTheWageAreRefusedListShowsTh
     p.addPerson(u"Firmasız Kişi"_s);
     p.db().exec(u"Delete From IsAkit"_s);
     app::MessageScript script;
-    script.answerNo();
+    script.answer(QMessageBox::Ok).answerNo(); // the refused wage, then the question after saving
     FrmOfficialList* w = p.openList(u"FrmHizmetAkdi"_s);
     QString company, noCompany, wageAfterLetters;
     auto seen = whenRecordOpens(u"FrmHizmetAkdiKayit"_s, [&](FrmOfficialRecord* r) {
@@ -287,6 +287,8 @@ TEST(IskurForms, ContractPersonFillsCompanyLettersInTheWageAreRefusedListShowsTh
     EXPECT_TRUE(noCompany.isEmpty());
     EXPECT_EQ(company, firmName);
     EXPECT_TRUE(wageAfterLetters.isEmpty());
+    ASSERT_EQ(script.shown().size(), 2);
+    EXPECT_EQ(script.shown()[1].text, u"Hizmet akdini görüntülemek istermisiniz ?"_s);
     EXPECT_EQ(column(p, u"IsAkit"_s, u"BrutUcret"_s).toDouble(), 15000.0);
     EXPECT_EQ(column(p, u"IsAkit"_s, u"FirmaID"_s).toLongLong(), firm);
 
