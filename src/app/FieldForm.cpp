@@ -85,6 +85,9 @@ bool sameCode(const QVariant& a, const QVariant& b)
     return a.toString() == b.toString();
 }
 
+// A tick stores 1 and 0, or the two codes its field gives (unticked, ticked).
+QVariant tickCode(const FieldDef& def, bool on) { return def.codes.size() == 2 ? def.codes[on ? 1 : 0] : QVariant(on ? 1 : 0); }
+
 } // namespace
 
 void paintAsInput(QWidget* input, InputKind kind, bool redText) { paintStates(input, kind, redText); }
@@ -286,7 +289,7 @@ QWidget* FieldForm::makeInput(const FieldDef& def, QWidget* parent)
     case InputKind::Check:
         b->check = new QCheckBox(def.caption, parent);
         b->input = b->check;
-        connect(b->check, &QCheckBox::clicked, this, [this, b](bool on) { write(*b, on ? 1 : 0); });
+        connect(b->check, &QCheckBox::clicked, this, [this, b](bool on) { write(*b, tickCode(b->def, on)); });
         break;
     }
     b->input->setObjectName(u"in"_s + def.field);
@@ -393,7 +396,9 @@ void FieldForm::show(Binding& b)
         b.radios->setExclusive(true);
         break;
     }
-    case InputKind::Check: b.check->setChecked(!empty && v.toDouble() != 0); break;
+    case InputKind::Check:
+        b.check->setChecked(!empty && (b.def.codes.size() == 2 ? sameCode(b.def.codes[1], v) : v.toDouble() != 0));
+        break;
     }
     m_loading = was;
 }
@@ -513,7 +518,7 @@ bool FieldForm::enter(const QString& field, const QString& text)
                 return true;
             }
         return false;
-    case InputKind::Check: b->check->setChecked(text == "1"_L1); return write(*b, b->check->isChecked() ? 1 : 0);
+    case InputKind::Check: b->check->setChecked(text == "1"_L1); return write(*b, tickCode(b->def, b->check->isChecked()));
     }
     return false;
 }

@@ -31,7 +31,7 @@ enum class InputKind {
     FixedList, // closed list of texts; the chosen text is stored (a numeric column takes its number)
     Lookup,    // drop-down of a lookup dataset: shows one column, stores the row's ID
     Radio,     // one radio button per item, stores the item's code
-    Check,     // check box, stores 1 ticked and 0 unticked
+    Check,     // check box, stores 1 ticked and 0 unticked (or `codes`: unticked, ticked)
 };
 
 // Paints an input the way the field tables do: pale yellow while enabled, silver when disabled;

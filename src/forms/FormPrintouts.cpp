@@ -86,13 +86,46 @@ const char16_t* const kIseGirisEk7Sql =
     u"SSKEk7.FirmaID) ON Firma_Sehir.ID = Firma.SehirID) ON Ulke.ID = Personel.UlkeID) ON Nufus_Sehir.ID = "
     u"Personel.Nufus_Il Where SSKEk7.ID=:Ek7ID;";
 
+// One row per premium-day line of the employee (a line of nothing when there are none); the
+// company is joined with an inner join, so a declaration without one prints the fixed texts only.
+const char16_t* const kIabSql =
+    u"SELECT IAB.San_Adi, IAB.San_SicilNo, IAB.Sak_Derece, IAB.Sak_Dilim, IAB.Is_Giris, IAB.Is_Cikis, IAB.Cikis_Neden, "
+    u"IAB.Son_NetUcret, IAB.SonPrim_GunSayi, IAB.Iskur_Birim, IAB.Duzen_Tarih, IAB.Madde193, IAB.Madde506, IAB.Teblig_Tarih, "
+    u"Personel.AdSoyad, Personel.Adres, Personel.FaxNo, Personel.EvTel, Personel.Cinsiyet, Personel.BabaAdi, Personel.AnneAdi, "
+    u"Personel.DogumTarih, Sehir_Per.Sehir, Personel.SSKSicilNo, Firma.Unvan, Firma.Adres, Firma.Ilce, Sehir_Firma.Sehir, "
+    u"Firma.TelNo, Firma.FaxNo, Firma.SicilNO, Firma.TicSicilNo, Firma.CalismaAlan, Firma.Kapsam, Firma.KurTarih, Gorev.Gorev, "
+    u"VizitePuantaj.Yil, VizitePuantaj.Ay, VizitePuantaj.UcretRakam, VizitePuantaj.PrimGunSayi, VizitePuantaj.EksikGun FROM "
+    u"Gorev RIGHT JOIN (VizitePuantaj RIGHT JOIN (Sehir AS Sehir_Firma RIGHT JOIN (Firma INNER JOIN (Sehir AS Sehir_Per RIGHT "
+    u"JOIN (Personel INNER JOIN IAB ON Personel.ID = IAB.PersonelID) ON Sehir_Per.ID = Personel.DogumYeri) ON Firma.ID = "
+    u"IAB.FirmaID) ON Sehir_Firma.ID = Firma.SehirID) ON VizitePuantaj.PersonelID = IAB.PersonelID) ON Gorev.ID = "
+    u"Personel.GorevID Where IAB.ID=:IAID;";
+
+// One row per previous job of the person (one empty block when there are none).
+const char16_t* const kIabDilekceSql =
+    u"SELECT IABDil.Hiz_Son_Tarih, IABDil.Odenek_Alma, IABDil.Odenek_Bas, IABDil.Odenek_Bit, IABDil.Odenek_Kurum, "
+    u"IABDil.Odenek_Banka, IABDil.Odenek_Sube, IABDil.Belge_Kurum, IABDil.Belge_IAB, IABDil.Belge_Nufus, IABDil.Belge_Tarih, "
+    u"OncekiIS.FirmaAd, OncekiIS.FirmaAdres, OncekiIS.Gorev, OncekiIS.Is_Giris, OncekiIS.Is_Cikis, Personel.AdSoyad, "
+    u"Personel.DogumTarih, Personel.BabaAdi, Personel.AnneAdi, Personel.SSKSicilNo, Personel.Adres, Personel.EvTel, "
+    u"Personel.VergiNo, Sehir.Sehir FROM Sehir RIGHT JOIN (Personel INNER JOIN (OncekiIS RIGHT JOIN IABDil ON "
+    u"OncekiIS.PersonelID = IABDil.PersonelID) ON Personel.ID = IABDil.PersonelID) ON Sehir.ID = Personel.DogumYeri Where "
+    u"IABDil.ID=:IAID";
+
+// One row; the wage period's words ("Aylık Brüt ") are composed here for the gap before the amount.
+const char16_t* const kIsAkitSql =
+    u"SELECT IsAkit.Akit_Bas, IsAkit.Akit_Bit, IsAkit.Yapicalak_Is, IsAkit.BrutTur, IsAkit.BrutUcret, IsAkit.EkOdemeA, "
+    u"IsAkit.EkOdemeB, IsAkit.EkOdemeC, IsAkit.Akit_Tarih, Personel.AdSoyad, Firma.Unvan, Firma.Adres, Sehir.Sehir, "
+    u"Personel.BabaAdi, Personel.MedeniHal, Personel.TahsilDurum, IIF(IsAkit.BrutTur=1,'Günlük Brüt ',IIF(IsAkit.BrutTur=2,"
+    u"'Haftalık Brüt ',IIF(IsAkit.BrutTur=3,'Aylık Brüt ',''))) AS BrutTurYazi FROM Sehir RIGHT JOIN (Firma RIGHT JOIN "
+    u"(Personel INNER JOIN IsAkit ON Personel.ID = IsAkit.PersonelID) ON Firma.ID = IsAkit.FirmaID) ON Sehir.ID = "
+    u"Personel.DogumYeri Where IsAkit.ID=:IAID;";
+
 void add(report::Registry& registry, const char* kind, const char16_t* title, const char16_t* sql, const char* param,
-         report::Template (*make)())
+         report::Template (*make)(), const QString& module = u"Report1"_s)
 {
     report::PrintoutDef d;
     d.kind = QString::fromLatin1(kind);
     d.title = QString::fromUtf16(title);
-    d.module = u"Report1"_s;
+    d.module = module;
     d.sql = QString::fromUtf16(sql);
     d.idParam = QString::fromLatin1(param);
     d.params = QStringList{d.idParam};
@@ -109,6 +142,9 @@ void registerFormPrintouts(report::Registry& registry)
     add(registry, "ek6", u"SSK Sağlık Belgesi [Personel Yakınları İçin] EK-6", kYakinSaglikSql, "YSID", makeYakinSaglik);
     add(registry, "ek2", u"SSK Sigortalı İşe Giriş Bildirgesi EK-2", kIseGirisSql, "IGID", makeIseGiris);
     add(registry, "ek7", u"SSK Sigortalı Bildirim Belgesi EK-7", kIseGirisEk7Sql, "Ek7ID", makeIseGirisEk7);
+    add(registry, "iab", u"İŞKUR İşten Ayrılma Bildirgesi", kIabSql, "IAID", makeIab, u"Report2"_s);
+    add(registry, "iab-dilekce", u"İŞKUR İşsizlik Ödeneği Talep Dilekçesi", kIabDilekceSql, "IAID", makeIabDilekce, u"Report3"_s);
+    add(registry, "hizmet-akdi", u"Hizmet Akti", kIsAkitSql, "IAID", makeIsAkit, u"Report3"_s);
 }
 
 } // namespace tirsa::forms

@@ -11,5 +11,8 @@ report::Template makeYakinVizite();   // EK-5, medical-visit form of a relative
 report::Template makeYakinSaglik();   // EK-6, health certificate of a relative
 report::Template makeIseGiris();      // EK-2, entry declaration (one row: no table)
 report::Template makeIseGirisEk7();   // EK-7, insured-person notification (one row: no table)
+report::Template makeIab();           // İŞKUR leaving declaration, one table line per premium-day line
+report::Template makeIabDilekce();    // İŞKUR unemployment-benefit petition, one block per previous job
+report::Template makeIsAkit();        // service contract (one row, all in the title band)
 
 } // namespace tirsa::forms

@@ -17,6 +17,7 @@
 #include "listview/ListGrid.h"
 #include "personnel/DlgPerBul.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -26,6 +27,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -49,8 +52,10 @@ FrmOfficialRecord::FrmOfficialRecord(const OfficialForm& form, data::Dm1& dm1, d
     , m_row(shared())
 {
     setWindowTitle(form.recordCaption);
-    m_premium = std::make_unique<db::Dataset>(dm1.database(), u"VizitePuantaj"_s, u"Select * from VizitePuantaj Where PersonelID=:PerID"_s);
+    m_premium = std::make_unique<db::Dataset>(dm1.database(), u"PersonLines"_s, form.personGridSql);
     m_premium->setDisplayFormat(u"UcretRakam"_s, u"#,###0.00"_s);
+    m_premium->setDisplayFormat(u"Is_Giris"_s, u"dd.mm.yyyy"_s);
+    m_premium->setDisplayFormat(u"Is_Cikis"_s, u"dd.mm.yyyy"_s);
 
     // White header band above the body.
     auto* header = app::makeBand(form.recordHeader, Qt::white, Qt::black, 40, this, 2);
@@ -81,9 +86,15 @@ FrmOfficialRecord::FrmOfficialRecord(const OfficialForm& form, data::Dm1& dm1, d
     connect(m_fields, &app::FieldForm::edited, this, [this](const QString& field) {
         if (field.compare(m_form.statusField, Qt::CaseInsensitive) == 0) statusRule();
         if (field.compare(m_form.nationalityField, Qt::CaseInsensitive) == 0) nationalityRule();
+        for (const DependentInputs& d : m_form.dependents)
+            if (field.compare(d.field, Qt::CaseInsensitive) == 0) dependentRule(d);
     });
-    // A person or company written by a finder shows in its drop-down at once.
-    for (const QString& field : {kPersonId, kCompanyId})
+    if (QWidget* start = m_fields->input(m_form.termStart)) start->installEventFilter(this);
+    // A person or company written by a finder, and what the person rules fill in, show at once.
+    QStringList shownAtOnce{kPersonId, kCompanyId};
+    for (const QString& field : m_form.ruleFilled)
+        if (!shownAtOnce.contains(field, Qt::CaseInsensitive)) shownAtOnce << field;
+    for (const QString& field : std::as_const(shownAtOnce))
         if (m_fields->input(field))
             m_hooks.push_back(m_row.subscribeField(field, [this](db::Dataset&, const QString& f) { m_fields->refresh(f); }));
 
@@ -105,6 +116,15 @@ FrmOfficialRecord::FrmOfficialRecord(const OfficialForm& form, data::Dm1& dm1, d
     if (m_form.personInfoSlot)
         m_infoSlot = std::make_unique<data::TargetSlot<data::SicilNoHook>>(m_dm1.targets().*(m_form.personInfoSlot),
                                                                            static_cast<data::SicilNoHook*>(this));
+    if (m_form.leavingSlot)
+        m_leavingSlot = std::make_unique<data::TargetSlot<data::LeavingDeclarationHook>>(m_dm1.targets().*(m_form.leavingSlot),
+                                                                                         static_cast<data::LeavingDeclarationHook*>(this));
+    if (m_form.previousJobsSlot)
+        m_jobsSlot = std::make_unique<data::TargetSlot<data::PreviousJobsHook>>(m_dm1.targets().*(m_form.previousJobsSlot),
+                                                                                static_cast<data::PreviousJobsHook*>(this));
+    if (m_form.presenceSlot)
+        m_presenceSlot = std::make_unique<data::TargetSlot<data::WindowHook>>(m_dm1.targets().*(m_form.presenceSlot),
+                                                                              static_cast<data::WindowHook*>(this));
     setFixedSize(sizeHint().expandedTo(QSize(640, 520)));
 }
 
@@ -112,6 +132,9 @@ FrmOfficialRecord::~FrmOfficialRecord()
 {
     m_slot.reset();
     m_infoSlot.reset();
+    m_leavingSlot.reset();
+    m_jobsSlot.reset();
+    m_presenceSlot.reset();
     // The grid lets go of the premium-day query before the query goes.
     delete m_tabs;
     m_tabs = nullptr;
@@ -224,11 +247,12 @@ void FrmOfficialRecord::opening()
                 }
         m_tabs->setCurrentIndex(0);
         m_fields->load();
-        if (m_row.isOpen() && m_row.asInt(kPersonId) > 0) m_dm1.runPersonRule(m_row);
+        if (m_form.personRuleAtShow && m_row.isOpen() && m_row.asInt(kPersonId) > 0) m_dm1.runPersonRule(m_row);
         m_view->setEnabled(m_row.isOpen() && m_row.asInt(kId) > 0);
         if (!m_form.countryField.isEmpty()) m_fields->setInputEnabled(m_form.countryField, false);
         nationalityRule();
         statusRule();
+        for (const DependentInputs& d : m_form.dependents) dependentRule(d);
     } catch (const db::DbError& e) {
         app::Messages::engineError(this, e);
     }
@@ -257,6 +281,39 @@ void FrmOfficialRecord::nationalityRule()
     } else if (code == 2) {
         m_fields->setInputEnabled(m_form.countryField, true);
     }
+}
+
+bool FrmOfficialRecord::madde193Ticked() const
+{
+    return !m_form.disabilityTick.isEmpty() && m_fields->shownText(m_form.disabilityTick) == "1"_L1;
+}
+
+void FrmOfficialRecord::dependentRule(const DependentInputs& d)
+{
+    if (!m_row.isOpen()) return;
+    const QVariant v = m_row.value(d.field);
+    const auto same = [&v](const QVariant& code) { return !v.isNull() && v.isValid() && v.toString() == code.toString(); };
+    bool on = same(d.on);
+    if (!on && d.off.isValid() && !same(d.off)) return; // nothing chosen: the inputs stay as they are
+    for (const QString& input : d.inputs) {
+        if (!on && d.emptyWhenOff && editing() && !m_row.isNull(input)) m_fields->setValue(input, QVariant());
+        m_fields->setInputEnabled(input, on);
+    }
+}
+
+bool FrmOfficialRecord::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut && watched == m_fields->input(m_form.termStart)) termRule();
+    return RecordWindow::eventFilter(watched, event);
+}
+
+void FrmOfficialRecord::termRule()
+{
+    // A year on, less one day, counted as 365 days: a term over 29 February ends a day earlier.
+    if (!editing() || !m_fields->commit()) return;
+    const double start = m_row.isNull(m_form.termStart) ? 0 : m_row.value(m_form.termStart).toDouble();
+    if (start <= 0) return;
+    m_fields->setValue(m_form.termEnd, std::floor(start) + 365);
 }
 
 void FrmOfficialRecord::findPerson()

@@ -32,7 +32,10 @@ namespace tirsa::forms {
 // tabs of inputs bound to the shared dataset's current row (which the list window has put into
 // insert or edit state), the employee's premium-day lines, and the buttons view, "Kapat",
 // "Kaydet". "Kaydet" posts, asks whether to show the form and prints the row just saved.
-class FrmOfficialRecord : public app::RecordWindow, public data::PremiumDaysHook, public data::SicilNoHook {
+class FrmOfficialRecord : public app::RecordWindow,
+                          public data::LeavingDeclarationHook,
+                          public data::SicilNoHook,
+                          public data::PreviousJobsHook {
     Q_OBJECT
 public:
     FrmOfficialRecord(const OfficialForm& form, data::Dm1& dm1, data::Dm2& dm2, QWidget* parent = nullptr);
@@ -59,11 +62,16 @@ public:
     db::Dataset* premiumDays() override { return m_premium.get(); }
     // data::SicilNoHook: the chosen person's column shown beside the person
     void setSskSicilNo(const QString& text) override;
+    // data::LeavingDeclarationHook
+    bool madde193Ticked() const override;
+    // data::PreviousJobsHook: the tab grid's lines are the person's previous jobs
+    db::Dataset* previousJobs() override { return m_premium.get(); }
 
     void done(int result) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // "Kaydet": writes what is still being typed before the post; keeps the saved row's ID for
     // the printout the question after the save offers.
     bool beforeSave() override;
@@ -76,6 +84,8 @@ private:
     void opening();
     void statusRule();
     void nationalityRule();
+    void dependentRule(const DependentInputs& d);
+    void termRule();
     bool editing() const;
     db::Dataset* resolve(const QString& name) const;
 
@@ -94,6 +104,9 @@ private:
     std::vector<db::Dataset::Subscription> m_hooks;
     std::unique_ptr<data::TargetSlot<data::PremiumDaysHook>> m_slot;
     std::unique_ptr<data::TargetSlot<data::SicilNoHook>> m_infoSlot;
+    std::unique_ptr<data::TargetSlot<data::LeavingDeclarationHook>> m_leavingSlot;
+    std::unique_ptr<data::TargetSlot<data::PreviousJobsHook>> m_jobsSlot;
+    std::unique_ptr<data::TargetSlot<data::WindowHook>> m_presenceSlot;
     bool m_opened = false;
     bool m_wasInsert = false;
     qint64 m_savingId = 0;

@@ -379,11 +379,248 @@ OfficialForm ek7()
     return f;
 }
 
+// A tick storing 2 when set and 1 when not, as the İŞKUR forms keep their yes/no columns.
+Field tick(const QString& caption, const QString& field)
+{
+    FieldDef d = check(caption, field);
+    d.codes = {1, 2};
+    return Field(d);
+}
+
+OfficialForm iab()
+{
+    OfficialForm f;
+    f.key = u"iab"_s;
+    f.menuCaption = u"İŞKUR İşten Ayrılma Bildirgesi"_s;
+    f.summaryCode = 5;
+    f.list.windowClass = u"FrmIAB"_s;
+    f.list.caption = u"İŞKUR İşten Ayrılma Bildirgesi"_s;
+    f.list.title = u"             İŞKUR İşten Ayrılma Bildirgesi"_s;
+    f.list.icon = app::IconKind::IskurForm;
+    f.list.groupStatistics = false;
+    f.list.columns = {col(u"Personel"_s, u"AdSoyad"_s, 200), col(u"Firma"_s, u"Firma"_s, 160), col(u"Giriş Tarihi"_s, u"Is_Giris"_s, 110),
+                      col(u"Çıkış Tarihi"_s, u"Is_Cikis"_s, 110), col(u"Belge Düz. Tarihi"_s, u"Duzen_Tarih"_s, 110)};
+    f.listSql = u"SELECT Personel.AdSoyad, Firma.Firma, IAB.Is_Giris, IAB.Is_Cikis, IAB.Duzen_Tarih, IAB.ID FROM Personel RIGHT JOIN "
+                "(Firma RIGHT JOIN IAB ON Firma.ID = IAB.FirmaID) ON Personel.ID = IAB.PersonelID Order By IAB.ID Desc"_s;
+    f.listFormats = {{u"Is_Giris"_s, kDate}, {u"Is_Cikis"_s, kDate}, {u"Duzen_Tarih"_s, kDate}};
+    f.sharedDataset = u"IAB"_s;
+    f.windowLists = {u"Dm2.IAB_Per"_s, u"Dm2.IAB_Firma"_s};
+    f.sideTitle = u"  Seçili İşten Ayrılma Bildirgesi"_s;
+    f.side = {{u" Adı Soyadı"_s, u"PERSONEL"_s},
+              {u" İşe Giriş Tarihi"_s, u"Is_Giris"_s},
+              {u" Firma"_s, u"FIRMA"_s},
+              {u" İşten Çıkış Tarihi"_s, u"Is_Cikis"_s},
+              {u" Belge Düzenleme Tarihi"_s, u"Duzen_Tarih"_s}};
+    f.printEntry = u"İşten Ayrılma Bildirgesini Görüntüle"_s;
+    f.contextPrintEntry = u"İşten Ayrılma Bildirgesini &Görüntüle"_s;
+    f.contextPrintFrees = true;
+    f.editEmptyStartsRow = true;
+    // A declaration saved before a company is chosen keeps 0 for it: the column takes no empty value.
+    f.newRowDefaults = {{u"Madde193"_s, 1}, {u"Madde506"_s, 1}, {u"FirmaID"_s, 0}};
+
+    f.recordClass = u"FrmIABKayit"_s;
+    f.recordCaption = u"İŞKUR İşten Ayrılma Bildirgesi Bilgileri"_s;
+    f.recordHeader = f.recordCaption;
+    f.viewButton = u"Bildirge Görüntüle"_s;
+    f.saveQuestion = u"İşten ayrılma bildirgesini görüntülemek istermisiniz ?"_s;
+    f.tabs = {
+        {u"Sigortalı ve İşveren Bilgileri"_s,
+         {FieldSection{u"  A-Sigortalı ve İşveren Bilgileri"_s,
+                       1,
+                       {lookup(u"Personel"_s, u"PersonelID"_s, u"Dm2.IAB_Per"_s, u"AdSoyad"_s).width(250),
+                        lookup(u"İşveren Firma"_s, u"FirmaID"_s, u"Dm2.IAB_Firma"_s, u"Firma"_s).width(250),
+                        tick(u"193 sayılı Gelir Vergisi Kanunun 31 inci maddesi kapsamında ise."_s, u"Madde193"_s),
+                        number(u"Sakatlık Derecesi"_s, u"Sak_Derece"_s).width(60),
+                        radio(u"Sakatlık Vergi Dilimi"_s, u"Sak_Dilim"_s, {u"1"_s, u"2"_s, u"3"_s}),
+                        tick(u"Sigortalı, 506 sayılı Kanunun geçici 20 nci maddesi kapsamında  ise. "_s, u"Madde506"_s),
+                        text(u"Sandık Adı"_s, u"San_Adi"_s).width(250), text(u"Sandık Sicil No"_s, u"San_SicilNo"_s).width(150)}}},
+         {},
+         {}},
+        {u"Sigortalının İşyerindeki Çalışma Bilgileri"_s,
+         {FieldSection{
+              u"  B-Sigortalının İşyerindeki Çalışma Bilgileri"_s,
+              1,
+              {text(u"İşten Çıkış Nedeni"_s, u"Cikis_Neden"_s).width(300), date(u"İşe Giriş Tarihi"_s, u"Is_Giris"_s).width(120),
+               date(u"İşten Çıkış Tarihi"_s, u"Is_Cikis"_s).width(120),
+               money(u"Son Aldığı Aylık Net Ücret"_s, u"Son_NetUcret"_s).width(120),
+               number(u"Son üç yıl içinde bu işyerindeki işsizlik sigortası  prim ödeme gün sayısı"_s, u"SonPrim_GunSayi"_s).width(60)}},
+          FieldSection{u"  C-Bildirge İşlem Bilgileri"_s,
+                       1,
+                       {text(u"Bildirgenin verileceği İŞKUR birimi"_s, u"Iskur_Birim"_s).width(250),
+                        date(u"Düzenleme Tarihi"_s, u"Duzen_Tarih"_s).width(120),
+                        date(u"Sigortalıya Tebliğ Tarihi"_s, u"Teblig_Tarih"_s).width(120)}}},
+         {},
+         {}},
+        {u"Prim Ödeme Bilgileri"_s,
+         {},
+         u"  D-Prim Ödeme Bilgileri"_s,
+         {col(u"Yıl"_s, u"Yil"_s, 60), col(u"Ay"_s, u"Ay"_s, 70), col(u"Brüt Ücret"_s, u"UcretRakam"_s, 100),
+          col(u"Prim Gün Sayısı"_s, u"PrimGunSayi"_s, 100), col(u"Eksik Gün Sayısı ve Nedeni"_s, u"EksikGun"_s, 200)}},
+    };
+    f.personTarget = 4;
+    f.companyTarget = 1;
+    f.dependents = {{u"Madde193"_s, 2, {}, {u"Sak_Derece"_s, u"Sak_Dilim"_s}, false},
+                    {u"Madde506"_s, 2, {}, {u"San_Adi"_s, u"San_SicilNo"_s}, false}};
+    f.ruleFilled = {u"Is_Giris"_s, u"FirmaID"_s, u"Sak_Derece"_s, u"Sak_Dilim"_s};
+    f.disabilityTick = u"Madde193"_s;
+    f.printParam = u"IAID"_s;
+    f.listSlot = &data::RuleTargets::iabList;
+    f.leavingSlot = &data::RuleTargets::iabRecord;
+    return f;
+}
+
+OfficialForm iabDilekce()
+{
+    OfficialForm f;
+    f.key = u"iab-dilekce"_s;
+    f.menuCaption = u"İŞKUR İşsizlik Ödeneği Talep Dilekçesi"_s;
+    f.summaryCode = 6;
+    f.list.windowClass = u"FrmIABDil"_s;
+    f.list.caption = u"İŞKUR İşsizlik Ödeneği Talep Dilekçesi"_s;
+    f.list.title = u"             İŞKUR İşsizlik Ödeneği Talep Dilekçesi"_s;
+    f.list.icon = app::IconKind::IskurForm;
+    f.list.groupStatistics = false;
+    f.list.columns = {col(u"Personel"_s, u"AdSoyad"_s, 200), col(u"Belge Düz. Tarihi"_s, u"Belge_Tarih"_s, 110),
+                      col(u"Hizmet Akdinin Sona Erdiği Tarih"_s, u"Hiz_Son_Tarih"_s, 190),
+                      col(u"Dilekçenin Verileceği İŞKUR Birimi"_s, u"Belge_Kurum"_s, 210)};
+    f.listSql = u"SELECT Personel.AdSoyad, IABDil.Belge_Tarih, IABDil.Hiz_Son_Tarih, IABDil.Belge_Kurum, IABDil.ID FROM Personel RIGHT "
+                "JOIN IABDil ON Personel.ID = IABDil.PersonelID Order By IABDil.ID Desc"_s;
+    f.listFormats = {{u"Belge_Tarih"_s, kDate}, {u"Hiz_Son_Tarih"_s, kDate}};
+    f.sharedDataset = u"IABDil"_s;
+    f.windowLists = {u"Dm2.IABDil_Per"_s};
+    f.sideTitle = u"  Seçili İşsizlik Ödeneği Talep Dilekçesi"_s;
+    f.side = {{u" Adı Soyadı"_s, u"PERSONEL"_s}};
+    f.printEntry = u"Dilekçe Görüntüle"_s;
+    f.contextPrintEntry = f.printEntry;
+    f.contextPrintFrees = true;
+    f.newRowDefaults = {{u"Belge_IAB"_s, 1}, {u"Belge_Nufus"_s, 1}, {u"Odenek_Alma"_s, 2}};
+
+    f.recordClass = u"FrmIABDilKayit"_s;
+    f.recordCaption = u"İŞKUR İşsizlik Ödeneği Talep Dilekçesi"_s;
+    f.recordHeader = f.recordCaption;
+    f.viewButton = u"Dilekçe Görüntüle"_s;
+    f.saveQuestion = u"Dilekçeyi görüntülemek istermisiniz ?"_s;
+    f.tabs = {
+        {u"Dilekçe Bilgileri"_s,
+         {FieldSection{u"  Dilekçe Bilgileri"_s,
+                       1,
+                       {lookup(u"Personel"_s, u"PersonelID"_s, u"Dm2.IABDil_Per"_s, u"AdSoyad"_s).width(250),
+                        date(u"Dilekçe tarihi"_s, u"Belge_Tarih"_s).width(120),
+                        radio(u"Daha önce işsizlik ödeneği"_s, u"Odenek_Alma"_s, {u"Aldım"_s, u"Almadım"_s}),
+                        date(u"İşsizlik ödeneği başlangıç tarihi"_s, u"Odenek_Bas"_s).width(120),
+                        date(u"İşsizlik ödeneği bitiş tarihi"_s, u"Odenek_Bit"_s).width(120),
+                        text(u"İşsizlik Ödeneği Alınan Türkiye İş Kurumu Birimi"_s, u"Odenek_Kurum"_s).width(250),
+                        date(u"Hizmet akdinin sona erdiği tarih"_s, u"Hiz_Son_Tarih"_s).width(120)}}},
+         {},
+         {}},
+        {u"Beyan ve Talep"_s,
+         {FieldSection{u"  Beyan ve Talep"_s,
+                       1,
+                       {text(u"Dilekçenin verileceği İŞKUR müdürlüğü"_s, u"Belge_Kurum"_s).width(250), caption(u"Dilekçe ekleri"_s),
+                        tick(u"İşten ayrılma bildirgesi"_s, u"Belge_IAB"_s), tick(u"Kimlik belgesi fotokopisi"_s, u"Belge_Nufus"_s),
+                        text(u"İşsizlik ödeneğine hak kazanılırsa ödeneğin yatırılması istenen banka"_s, u"Odenek_Banka"_s).width(250),
+                        text(u"Şube ismi"_s, u"Odenek_Sube"_s).width(250)}}},
+         {},
+         {}},
+        {u"Son 3 Yıl İçindeki Çalışma Bilgileri"_s,
+         {},
+         u"  Son 3 Yıl İçindeki Çalışma Bilgileri"_s,
+         {col(u"Firma İsmi"_s, u"FirmaAd"_s, 220), col(u"Görev"_s, u"Gorev"_s, 150), col(u"Giriş Tarihi"_s, u"Is_Giris"_s, 100),
+          col(u"Çıkış Tarihi"_s, u"Is_Cikis"_s, 100)}},
+    };
+    f.personTarget = 5;
+    f.dependents = {{u"Odenek_Alma"_s, 1, 2, {u"Odenek_Bas"_s, u"Odenek_Bit"_s, u"Odenek_Kurum"_s}, true}};
+    f.personGridSql = u"Select * from OncekiIS Where PersonelID=:PerID"_s;
+    f.printParam = u"IAID"_s;
+    f.listSlot = &data::RuleTargets::iabDilList;
+    f.previousJobsSlot = &data::RuleTargets::iabDilRecord;
+    return f;
+}
+
+OfficialForm hizmetAkdi()
+{
+    OfficialForm f;
+    f.key = u"hizmet-akdi"_s;
+    f.menuCaption = u"Hizmet Akti"_s;
+    f.summaryCode = 7;
+    f.list.windowClass = u"FrmHizmetAkdi"_s;
+    f.list.caption = u"Personel Hizmet Akdi"_s;
+    f.list.title = u"             Personel Hizmet Akdi"_s;
+    f.list.icon = app::IconKind::Contract;
+    f.list.groupStatistics = false;
+    f.list.columns = {col(u"Kayıt No"_s, u"ID"_s, 70),
+                      col(u"Personel"_s, u"AdSoyad"_s, 180),
+                      col(u"Firma"_s, u"Firma"_s, 150),
+                      col(u"Akit Baş. Tarihi"_s, u"Akit_Bas"_s, 100),
+                      col(u"Akit Bit. Tarihi"_s, u"Akit_Bit"_s, 100),
+                      col(u"Yapıcalak İş"_s, u"Yapicalak_Is"_s, 150),
+                      col(u"Brüt Tür"_s, u"BrutTur"_s, 80),
+                      col(u"Brüt Ücret"_s, u"BrutUcret"_s, 100).right(),
+                      col(u"Ek Ödeme A"_s, u"EkOdemeA"_s, 120),
+                      col(u"Ek Ödeme B"_s, u"EkOdemeB"_s, 120),
+                      col(u"Ek Ödeme C"_s, u"EkOdemeC"_s, 120),
+                      col(u"Akit Tarihi"_s, u"Akit_Tarih"_s, 100)};
+    // No sort order: the rows come as the file keeps them.
+    f.listSql = u"SELECT IsAkit.Akit_Bas, IsAkit.Akit_Bit, IsAkit.Yapicalak_Is, IsAkit.BrutUcret, IsAkit.EkOdemeA, IsAkit.EkOdemeB, "
+                "IsAkit.EkOdemeC, IsAkit.Akit_Tarih, Personel.AdSoyad, Firma.Firma, IsAkit.ID, IIF(IsAkit.BrutTur=1,'Günlük',"
+                "IIF(IsAkit.BrutTur=2,'Haftalık', IIF(IsAkit.BrutTur=3,'Aylık',''))) as BrutTur FROM Firma RIGHT JOIN (Personel RIGHT "
+                "JOIN IsAkit ON Personel.ID = IsAkit.PersonelID) ON Firma.ID = IsAkit.FirmaID;"_s;
+    f.listFormats = {{u"Akit_Bas"_s, kDate}, {u"Akit_Bit"_s, kDate}, {u"Akit_Tarih"_s, kDate}, {u"BrutUcret"_s, u"#,###0.00"_s}};
+    f.sharedDataset = u"IsAkit"_s;
+    f.windowLists = {u"Dm2.IsAkitPer"_s, u"Dm2.IsAkitFirma"_s};
+    f.sideTitle = u"  Seçili Hizmet Akdi"_s;
+    f.side = {{u" Adı Soyadı"_s, u"PERSONEL"_s}, {u" Firma"_s, u"FIRMA"_s}, {u" İş Akdi Tarihi"_s, u"Akit_Bas"_s}};
+    f.printEntry = u"Hizmet Akdi Görüntüle"_s;
+    f.contextPrintEntry = f.printEntry;
+    f.contextPrintFrees = true;
+    // A contract saved before a company is chosen keeps 0 for it: the column takes no empty value.
+    f.newRowDefaults = {{u"FirmaID"_s, 0}};
+
+    f.recordClass = u"FrmHizmetAkdiKayit"_s;
+    f.recordCaption = u"Hizmet Akdi Bilgileri"_s;
+    f.recordHeader = u"          Personel Hizmet Akdi Bilgileri"_s;
+    f.viewButton = u"İş Akdini Görüntüle"_s;
+    f.saveQuestion = u"Hizmet akdini görüntülemek istermisiniz ?"_s;
+    // The work to be done is printed on the contract, so it is entered here too.
+    f.tabs = {
+        {u"Akit Bilgileri"_s,
+         {FieldSection{u"  Akit Bilgileri"_s,
+                       1,
+                       {lookup(u"Personel"_s, u"PersonelID"_s, u"Dm2.IsAkitPer"_s, u"AdSoyad"_s).width(250),
+                        date(u"Akit Tarihi"_s, u"Akit_Tarih"_s).width(120),
+                        lookup(u"Firma"_s, u"FirmaID"_s, u"Dm2.IsAkitFirma"_s, u"Firma"_s).width(250),
+                        text(u"Yapılacak İş"_s, u"Yapicalak_Is"_s).width(250),
+                        radio(u"Ücret türü"_s, u"BrutTur"_s, {u"Günlük"_s, u"Haftalık"_s, u"Aylık"_s}),
+                        money(u"Verilecek brüt ücret tutarı"_s, u"BrutUcret"_s).width(120),
+                        date(u"Akit Başlangıç Tarihi"_s, u"Akit_Bas"_s).width(120),
+                        date(u"Akit Bitiş Tarihi"_s, u"Akit_Bit"_s).width(120)}}},
+         {},
+         {}},
+        {u"Ek Ödenek Bilgileri"_s,
+         {FieldSection{u"  Ek Ödenek Bilgileri"_s,
+                       1,
+                       {text(u"Ek Ödenek A"_s, u"EkOdemeA"_s).width(330), text(u"Ek Ödenek B"_s, u"EkOdemeB"_s).width(330),
+                        text(u"Ek Ödenek C"_s, u"EkOdemeC"_s).width(330)}}},
+         {},
+         {}},
+    };
+    f.personTarget = 6;
+    f.companyTarget = 2;
+    f.ruleFilled = {u"FirmaID"_s};
+    f.personRuleAtShow = false;
+    f.termStart = u"Akit_Bas"_s;
+    f.termEnd = u"Akit_Bit"_s;
+    f.printParam = u"IAID"_s;
+    f.listSlot = &data::RuleTargets::isAkitList;
+    f.presenceSlot = &data::RuleTargets::isAkitRecord;
+    return f;
+}
+
 } // namespace
 
 const QList<OfficialForm>& officialForms()
 {
-    static const QList<OfficialForm> forms = {ek4(), ek5(), ek6(), ek2(), ek7()};
+    static const QList<OfficialForm> forms = {ek4(), ek5(), ek6(), ek2(), ek7(), iab(), iabDilekce(), hizmetAkdi()};
     return forms;
 }
 

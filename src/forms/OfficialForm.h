@@ -34,6 +34,17 @@ enum class StatusRule {
     ByChoice,            // "Sona Erdi" enables, "Sona Ermedi" empties and disables, nothing keeps it
 };
 
+// Inputs a choice of the row enables: enabled while `field` holds `on`; disabled (and emptied with
+// `emptyWhenOff`) while it holds `off`, or any other value when `off` is unset; kept as they are
+// otherwise (nothing chosen).
+struct DependentInputs {
+    QString field;
+    QVariant on;
+    QVariant off;
+    QStringList inputs;
+    bool emptyWhenOff = false;
+};
+
 // An official form as data: its list window, its record window with tabs and rules, its print.
 // One generic list window and one generic record window read this.
 struct OfficialForm {
@@ -75,6 +86,12 @@ struct OfficialForm {
     StatusRule statusRule = StatusRule::EndedUnlessNotEnded;
     QString nationalityField; // 1 "TC", 2 "Yabancı"
     QString countryField;
+    QList<DependentInputs> dependents;
+    QStringList ruleFilled;       // columns the person rules write; their inputs show the new value
+    QString disabilityTick;       // the tick the disability rule asks about
+    bool personRuleAtShow = true; // the person rule runs when the window opens on a row with a person
+    QString termStart, termEnd;   // leaving the start-date box sets the end a year on, less one day
+    QString personGridSql = u"Select * from VizitePuantaj Where PersonelID=:PerID"_s; // the tab grid's lines
 
     // --- print
     QString printParam; // the print query's parameter ("VPID")
@@ -83,9 +100,12 @@ struct OfficialForm {
     data::ListWindowHook* data::RuleTargets::*listSlot = nullptr;
     data::PremiumDaysHook* data::RuleTargets::*recordSlot = nullptr;
     data::SicilNoHook* data::RuleTargets::*personInfoSlot = nullptr;
+    data::LeavingDeclarationHook* data::RuleTargets::*leavingSlot = nullptr;
+    data::PreviousJobsHook* data::RuleTargets::*previousJobsSlot = nullptr;
+    data::WindowHook* data::RuleTargets::*presenceSlot = nullptr; // the record window's existence
 };
 
-// EK-4, EK-5, EK-6, EK-2, EK-7.
+// EK-4, EK-5, EK-6, EK-2, EK-7, the two İŞKUR forms and the service contract.
 const QList<OfficialForm>& officialForms();
 // By key ("ek4"), list window class or record window class; null when unknown.
 const OfficialForm* officialForm(const QString& name);

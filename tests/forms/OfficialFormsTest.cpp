@@ -41,9 +41,10 @@ TEST(OfficialForms, MenuEntriesOpenTheirListWindows)
         const int rows = int(p.scalar(u"Select Count(*) From %1"_s.arg(f.sharedDataset)).toLongLong());
         EXPECT_EQ(w->listQuery().recordCount(), rows) << f.key.toStdString();
         // The shared dataset follows the list's row, and the side panel shows it.
-        w->grid()->setCurrentPos(1);
+        w->grid()->setCurrentPos(rows > 1 ? 1 : 0); // the demo has few leavers
         EXPECT_EQ(w->shared().asInt(u"ID"_s), w->listQuery().asInt(u"ID"_s));
-        EXPECT_FALSE(w->sideText(1).isEmpty());
+        // The petition shows one value; the demo may have no leavers at all.
+        if (rows > 0) EXPECT_FALSE(w->sideText(f.side.size() > 1 ? 1 : 0).isEmpty()) << f.key.toStdString();
         EXPECT_FALSE(w->summaryAction()->isEnabled()); // "Genel Rapor" waits for its dialog
     }
 }
