@@ -49,20 +49,21 @@ void choose(FrmOfficialRecord* r, const QString& field, const QString& caption)
     ADD_FAILURE() << "no choice " << caption.toStdString();
 }
 
-// Types a date into an empty date box, day first; the box moves on to the month and year itself.
+// Focus leaves the box, as when the user tabs on.
+void leave(FrmOfficialRecord* r, const QString& field)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(r->fields().input(field), &out);
+}
+
+// Types a date into an empty date box and tabs on, which is when the box takes it.
 void typeDate(FrmOfficialRecord* r, const QString& field, const QString& digits)
 {
     QWidget* box = r->fields().input(field);
     QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
     QApplication::sendEvent(box, &in);
     QTest::keyClicks(box, digits);
-}
-
-// Focus leaves the box, as when the user tabs on.
-void leave(FrmOfficialRecord* r, const QString& field)
-{
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(r->fields().input(field), &out);
+    leave(r, field);
 }
 
 qint64 personWithDisability(Program& p, const QString& name, qint64 firm)
@@ -237,8 +238,10 @@ TEST(IskurForms, ContractEndDateIsAYearOnLessADayWhenTheStartBoxIsLeft)
             leave(r, u"Akit_Bas"_s);
             afterLeave = r->fields().shownText(u"Akit_Bit"_s);
             // The user selects the whole end date, deletes it and types another.
-            r->fields().input(u"Akit_Bit"_s)->findChild<QLineEdit*>()->selectAll();
-            QTest::keyClick(r->fields().input(u"Akit_Bit"_s), Qt::Key_Delete);
+            auto* end = qobject_cast<QLineEdit*>(r->fields().input(u"Akit_Bit"_s));
+            ASSERT_TRUE(end);
+            end->selectAll();
+            QTest::keyClick(end, Qt::Key_Delete);
             typeDate(r, u"Akit_Bit"_s, u"31122030"_s);
             leave(r, u"Akit_Bit"_s);
             handTyped = r->fields().shownText(u"Akit_Bit"_s);
