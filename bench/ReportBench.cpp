@@ -133,6 +133,40 @@ BENCHMARK(BM_Ek4ToPdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ek2ToPdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ek7ToPdf)->Unit(benchmark::kMillisecond);
 
+void BM_IabToPdf(benchmark::State& state) { formToPdf(state, u"iab"_s, u"IAB"_s); }
+void BM_IabDilekceToPdf(benchmark::State& state) { formToPdf(state, u"iab-dilekce"_s, u"IABDil"_s); }
+void BM_HizmetAkdiToPdf(benchmark::State& state) { formToPdf(state, u"hizmet-akdi"_s, u"IsAkit"_s); }
+BENCHMARK(BM_IabToPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IabDilekceToPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HizmetAkdiToPdf)->Unit(benchmark::kMillisecond);
+
+// A leaving declaration whose person has 120 premium-day lines: one table line each.
+void BM_Iab120PremiumLinesToPdf(benchmark::State& state)
+{
+    db::Database& db = formsDb();
+    static const qint64 id = [&db] {
+        const qint64 person = db.scalar(u"SELECT MIN(PersonelID) FROM IAB"_s).toLongLong();
+        db.exec(u"DELETE FROM VizitePuantaj WHERE PersonelID=:P"_s, {{u"P"_s, person}});
+        db::Database::Transaction tx(db);
+        for (int i = 0; i < 120; ++i)
+            db.exec(u"INSERT INTO VizitePuantaj (PersonelID, Yil, Ay, PrimGunSayi, UcretRakam) VALUES (:P, :Y, :A, 30, 25000)"_s,
+                    {{u"P"_s, person}, {u"Y"_s, 2016 + i / 12}, {u"A"_s, QString::number(i % 12 + 1)}});
+        tx.commit();
+        return db.scalar(u"SELECT MIN(ID) FROM IAB WHERE PersonelID=:P"_s, {{u"P"_s, person}}).toLongLong();
+    }();
+    const PrintoutDef* def = Registry::instance().find(u"iab"_s);
+    const QString pdf = workDir().filePath(u"iab-120.pdf"_s);
+    int pages = 0;
+    for (auto _ : state) {
+        const Document doc = layout(openPrintout(db, u"iab"_s, {{def->idParam, id}}));
+        writePdf(doc, pdf);
+        pages = int(doc.pages.size());
+    }
+    state.counters["pages"] = pages;
+    state.counters["goal_ms"] = 150;
+}
+BENCHMARK(BM_Iab120PremiumLinesToPdf)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
