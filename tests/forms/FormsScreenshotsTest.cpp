@@ -25,9 +25,7 @@ namespace {
 // Pictures of what a user sees, for a person to look at; nothing is compared.
 QString shot(const QString& name)
 {
-    const QString dir = qEnvironmentVariable("TIRSA_SHOTS_DIR", u"/work/shots"_s);
-    QDir().mkpath(dir);
-    return dir + u"/forms_"_s + name + u".png"_s;
+    return tirsa::app::test::shotsDir() + u"/forms_"_s + name + u".png"_s;
 }
 
 TEST(FormsScreenshots, ListAndRecordWindowsOfEveryForm)
