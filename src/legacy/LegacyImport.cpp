@@ -601,6 +601,8 @@ ImportReport importLegacyFile(const ImportOptions& options)
                                  "--truncate-long-texts ile kısaltılarak aktarılabilir."_s;
             for (TableCount& c : report.tables)
                 if (!options.dryRun) c.written = 0;
+            // The open transaction rolls back before its connection goes.
+            transaction.reset();
             db.reset();
             removeJournal();
             return report;

@@ -112,7 +112,7 @@ TEST(UpdateCheck, AnotherBuildIsToldAndItsPageOpenedTheSameBuildIsNot)
         {"one line", "Build 3.0.0.1", {}},
         {"one line and its end", "Build 3.0.0.1\n", {}},
         {"empty file", "", {}},
-        {"binary garbage", QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\xff\xfe", 20) + "\nhttps://www.solvatrik.com.tr/tirsa", {}},
+        {"binary garbage", QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\xff\xfe", 18) + "\nhttps://www.solvatrik.com.tr/tirsa", {}},
         {"not UTF-8", "Build 3.0.0.1 \xfe\xff\nhttps://www.solvatrik.com.tr/tirsa", {}},
         {"file: page", "Build 3.0.0.1\nfile:///etc/passwd\n", {}},
         {"javascript: page", "Build 3.0.0.1\njavascript:alert(1)\n", {}},

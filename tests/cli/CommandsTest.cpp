@@ -213,7 +213,12 @@ TEST(BackupCommand, CopiesWhatIsCommittedWhileAnotherConnectionWrites)
 
     const QString shell = QStandardPaths::findExecutable(u"sqlite3"_s);
     const QString extension = qEnvironmentVariable("TIRSA_TEST_BINARY_DIR") + u"/src/db/libtirsa_sqlite"_s;
-    if (!shell.isEmpty() && QFile::exists(extension + u".so"_s)) {
+#if defined(__SANITIZE_ADDRESS__)
+    const bool shellLoadsOurs = false; // a sanitized extension cannot load into the plain shell
+#else
+    const bool shellLoadsOurs = true;
+#endif
+    if (shellLoadsOurs && !shell.isEmpty() && QFile::exists(extension + u".so"_s)) {
         QProcess p;
         p.start(shell, {path, u".load "_s + extension, u"PRAGMA integrity_check"_s});
         ASSERT_TRUE(p.waitForFinished());
