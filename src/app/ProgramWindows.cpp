@@ -24,6 +24,7 @@ void registerProgramWindows()
     services.saveFileName = [](QWidget* parent, const QString& caption, const QString& proposed, const QString& filter) {
         return Dialogs::saveFileName(parent, caption, proposed, filter);
     };
+    services.font = [](QWidget* parent, const QFont& initial) { return Dialogs::font(parent, initial); };
 
     auto& registry = WindowRegistry::instance();
     registry.registerFactory(u"FrmNavigator"_s, [](QWidget* parent) -> QWidget* {

@@ -10,12 +10,50 @@
 #include "db/DbError.h"
 #include "listview/ListExport.h"
 #include "listview/ListModel.h"
+#include "listview/ListPrintLayout.h"
 #include "listview/ListRegistry.h"
+#include "report/Render.h"
 #include "vehicles/VehicleWindows.h"
+
+#include <QCoreApplication>
+#include <QDir>
 
 using namespace Qt::StringLiterals;
 
 namespace tirsa::cli {
+
+namespace {
+
+// The list as "Listedekileri Rapora Gönder" prints it with every column ticked and left as it
+// starts, in the order of the list's rows.
+report::Report listReport(const listview::ListDefinition& def, const db::Dataset& ds, const QString& title)
+{
+    std::vector<listview::ColumnSetting> settings;
+    listview::ListPrintSource source;
+    for (const listview::ListColumn& c : def.columns) {
+        const db::FieldKind kind = ds.hasField(c.field) ? ds.fieldKind(c.field) : db::FieldKind::Unknown;
+        settings.push_back(listview::initialColumnSetting(c.field, c.caption, c.width, kind));
+        settings.back().ticked = true;
+        db::Column col;
+        col.name = c.field;
+        col.kind = kind;
+        source.data.columns << col;
+    }
+    const int n = ds.recordCount();
+    source.data.rows.reserve(n);
+    for (int pos = 0; pos < n; ++pos) {
+        QVariantList row;
+        row.reserve(def.columns.size());
+        for (const listview::ListColumn& c : def.columns) row << (ds.hasField(c.field) ? ds.valueAt(pos, c.field) : QVariant());
+        source.data.rows << row;
+    }
+    listview::ListPrintOptions options;
+    if (!title.isEmpty()) options.title = title;
+    const QString logo = QDir(QCoreApplication::applicationDirPath()).filePath(u"Logo.jpg"_s);
+    return listview::buildListReport(source, settings, options, logo);
+}
+
+} // namespace
 
 int runExport(const QStringList& args, const QString& databasePath, QTextStream& out, QTextStream& err)
 {
@@ -25,12 +63,13 @@ int runExport(const QStringList& args, const QString& databasePath, QTextStream&
     const auto& registry = listview::ListRegistry::instance();
 
     const QString usage =
-        u"Kullanım: tirsa export LİSTE --format xlsx|txt|html|xml --out DOSYA [--param AD=DEĞER]...\nListeler: %1\n"_s.arg(
-            registry.names().join(u", "_s));
+        u"Kullanım: tirsa export LİSTE --format xlsx|txt|html|xml|pdf --out DOSYA [--title BAŞLIK] [--param AD=DEĞER]...\nListeler: %1\n"_s
+            .arg(registry.names().join(u", "_s));
     CommandOptions options({
         {u"format"_s, u"BİÇİM"_s, u"--format için bir değer gerekli"_s},
         {u"out"_s, u"DOSYA"_s, u"--out için bir dosya adı gerekli"_s, true},
         {u"param"_s, u"AD=DEĞER"_s, u"--param AD=DEĞER biçiminde olmalı"_s},
+        {u"title"_s, u"BAŞLIK"_s, u"--title için bir başlık gerekli"_s},
     });
     switch (options.parse(args, err, QString())) {
     case CommandOptions::Outcome::Mistake: return 2;
@@ -52,8 +91,9 @@ int runExport(const QStringList& args, const QString& databasePath, QTextStream&
         err << "Bilinmeyen liste: " << list << "\n" << usage;
         return 2;
     }
+    const bool pdf = formatName.compare(u"pdf"_s, Qt::CaseInsensitive) == 0;
     listview::ExportFormat format;
-    if (!listview::exportFormatFromName(formatName, &format)) {
+    if (!pdf && !listview::exportFormatFromName(formatName, &format)) {
         err << "Bilinmeyen biçim: " << formatName << "\n" << usage;
         return 2;
     }
@@ -75,6 +115,11 @@ int runExport(const QStringList& args, const QString& databasePath, QTextStream&
         std::unique_ptr<db::Dataset> ds = def->makeDataset(db);
         for (auto it = params.cbegin(); it != params.cend(); ++it) ds->setParam(it.key(), it.value());
         ds->open();
+        if (pdf) {
+            report::writePdf(report::layout(listReport(*def, *ds, options.value(u"title"_s))), path);
+            out << path << ": " << ds->recordCount() << " kayıt\n";
+            return 0;
+        }
         listview::ListModel model;
         model.setDataset(ds.get());
         model.setColumns(def->columns);
@@ -90,6 +135,9 @@ int runExport(const QStringList& args, const QString& databasePath, QTextStream&
         out << path << ": " << model.leafCount() << " kayıt\n";
         return 0;
     } catch (const db::DbError& e) {
+        err << e.message() << "\n";
+        return 1;
+    } catch (const report::ReportError& e) {
         err << e.message() << "\n";
         return 1;
     }

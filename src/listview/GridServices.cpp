@@ -1,6 +1,7 @@
 #include "GridServices.h"
 
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QMessageBox>
 
 namespace tirsa::listview {
@@ -14,6 +15,11 @@ GridServices& gridServices()
         s.information = [](QWidget* parent, const QString& text) { QMessageBox::information(parent, QString(), text); };
         s.saveFileName = [](QWidget* parent, const QString& caption, const QString& proposed, const QString& filter) {
             return QFileDialog::getSaveFileName(parent, caption, proposed, filter);
+        };
+        s.font = [](QWidget* parent, const QFont& initial) -> std::optional<QFont> {
+            bool ok = false;
+            const QFont f = QFontDialog::getFont(&ok, initial, parent);
+            return ok ? std::optional<QFont>(f) : std::nullopt;
         };
         return s;
     }();

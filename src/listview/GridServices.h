@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -19,6 +21,8 @@ struct GridServices {
     std::function<void(QWidget* parent, const QString& text)> information;
     // A save dialog asking before overwriting; empty when cancelled.
     std::function<QString(QWidget* parent, const QString& caption, const QString& proposedPath, const QString& filter)> saveFileName;
+    // The font dialog preset with `initial`; empty when cancelled.
+    std::function<std::optional<QFont>(QWidget* parent, const QFont& initial)> font;
 };
 
 GridServices& gridServices();

@@ -1,5 +1,6 @@
 #include "ListPrintDialog.h"
 
+#include "ColumnSettingsDialog.h"
 #include "GridServices.h"
 #include "ListGrid.h"
 #include "ListModel.h"
@@ -57,6 +58,7 @@ ListPrintDialog::ListPrintDialog(ListGrid* grid, QWidget* parent)
     setWindowTitle(u"Listedekileri Rapora Gönder"_s);
     setFixedSize(487, 711);
     m_show = [](QWidget* p, report::Report r) { report::showPreview(std::move(r), report::defaultPreviewServices(), p); };
+    m_edit = &ColumnSettingsDialog::edit;
 
     // One setting per shown column, in the order the columns are shown.
     const QList<ListColumn>& columns = grid->model()->columns();

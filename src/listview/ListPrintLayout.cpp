@@ -150,8 +150,9 @@ db::FilterExpr::Ptr makeCondition(const QString& fieldType, const QString& field
             return nullptr;
         }
     }
-    if (name == u"Başlayan") return E::leaf(E::Op::Like, field, QString(text1 + u'%'));
-    if (name == u"İçinde") return E::leaf(E::Op::Like, field, QString(u'%' + text1 + u'%'));
+    // Literal matches: a typed % or _ is a character to find, not a wildcard.
+    if (name == u"Başlayan") return E::leaf(E::Op::StartsWith, field, text1);
+    if (name == u"İçinde") return E::leaf(E::Op::Contains, field, text1);
     if (name == u"Eşit") return E::leaf(E::Op::Equal, field, v1);
     if (name == u"Eşit Değil") return E::leaf(E::Op::NotEqual, field, v1);
     if (name == u"Büyük Eşit") return E::leaf(E::Op::GreaterOrEqual, field, v1);

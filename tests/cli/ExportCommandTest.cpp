@@ -82,7 +82,8 @@ TEST(ExportCommand, BadInputIsRefusedWithAMessage)
     const Case cases[] = {
         {{"navigator", "--format", "xlsx"}, 2, "Kullanım"},
         {{"yok", "--format", "xlsx", "--out", "x.xlsx"}, 2, "Bilinmeyen liste: yok"},
-        {{"navigator", "--format", "pdf", "--out", "x.pdf"}, 2, "Bilinmeyen biçim: pdf"},
+        {{"navigator", "--format", "doc", "--out", "x.doc"}, 2, "Bilinmeyen biçim: doc"},
+        {{"navigator", "--format", "pdf", "--out", demo.dir.file("yok/klasor/nav.pdf")}, 1, "PDF dosyası yazılamadı"},
         {{"navigator", "--format", "txt", "--out", demo.dir.file("yok/klasor/nav.txt")}, 1, "İhraç çıkış dosyası oluşturulamıyor"},
     };
     for (const Case& c : cases) {

@@ -171,6 +171,11 @@ TEST(ListPrintLayout, HighlightConditions)
         {"String", "Başlayan", "ab", "", u"ab"_s, true},
         {"String", "Başlayan", "ab", "", u"xab"_s, false},
         {"String", "İçinde", "li", "", u"ALİ"_s, true},
+        // A typed % or _ is a character to find, never a wildcard.
+        {"String", "Başlayan", "%5", "", u"%5 zam"_s, true},
+        {"String", "Başlayan", "%5", "", u"15 zam"_s, false},
+        {"String", "İçinde", "a_b", "", u"xa_by"_s, true},
+        {"String", "İçinde", "a_b", "", u"xacby"_s, false},
         {"String", "Eşit", "Ali", "", u"Veli"_s, false},
         {"Integer", "Arasında", "10", "20", 10, false},
         {"Integer", "Arasında", "10", "20", 11, true},
