@@ -142,6 +142,45 @@ void BM_FilterExpression(benchmark::State& state)
 }
 BENCHMARK(BM_FilterExpression)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// What the filter panel sets for three ticked rows: "Başlayan" on a text, "Büyük" on an amount,
+// "Arasında" on a date (goal 100 ms).
+void BM_FilterPanelThreeConditions(benchmark::State& state)
+{
+    Store& s = store();
+    using F = db::FilterExpr;
+    const auto filter = F::all({F::leaf(F::Op::StartsWith, u"AdSoyad"_s, u"ç"_s), F::leaf(F::Op::Greater, u"Maas"_s, 5000.0),
+                                F::leaf(F::Op::Between, u"GirisTarih"_s, 37000, 43000)});
+    for (auto _ : state) {
+        s.ds->setFilter(filter);
+        s.model->reload();
+        benchmark::DoNotOptimize(s.model->leafCount());
+    }
+    state.counters["passing"] = s.model->leafCount();
+    state.counters["goal_ms"] = 100;
+    s.ds->setFilter(nullptr);
+    s.model->reload();
+    report(state);
+}
+BENCHMARK(BM_FilterPanelThreeConditions)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Two statistics of the group statistics panel over a list grouped by company (goal 150 ms).
+void BM_TwoGroupStatistics(benchmark::State& state)
+{
+    Store& s = store();
+    s.model->setGroupFields({u"Firma"_s});
+    for (auto _ : state) {
+        s.model->setGroupSummaries({listview::defaultGroupCount(u"AdSoyad"_s),
+                                    {u"Maas"_s, listview::SummaryKind::Max, u"[Maaş](Max) "_s},
+                                    {u"Maas"_s, listview::SummaryKind::Sum, u"[Maaş](Toplam) "_s}});
+        benchmark::DoNotOptimize(s.model->rowCount());
+    }
+    state.counters["goal_ms"] = 150;
+    s.model->setGroupSummaries({listview::defaultGroupCount(u"AdSoyad"_s)});
+    s.model->setGroupFields({});
+    report(state);
+}
+BENCHMARK(BM_TwoGroupStatistics)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_GroupByOneColumn(benchmark::State& state)
 {
     Store& s = store();
