@@ -64,7 +64,7 @@ const QString& oldFile()
         QJsonArray lines;
         for (int i = 1; i <= kSalaryLines; ++i)
             lines.append(QJsonArray{i, 1 + i % kPersons, 1 + i % 12, 2000 + i % 20, u"Maaş"_s, u"%1.25"_s.arg(i % 9000)});
-        const QJsonObject spec{
+        const QJsonObject layout{
             {u"password"_s, kPassword},
             {u"tables"_s, QJsonArray{
                               QJsonObject{{u"name"_s, u"Personel"_s},
@@ -79,10 +79,10 @@ const QString& oldFile()
                                                                     col(u"MaasTur"_s, u"text"_s, 20), col(u"Maas"_s, u"currency"_s)}},
                                           {u"rows"_s, lines}},
                           }}};
-        const QString json = folder().filePath(u"spec.json"_s);
+        const QString json = folder().filePath(u"tables.json"_s);
         QFile f(json);
         if (!f.open(QIODevice::WriteOnly)) std::abort();
-        f.write(QJsonDocument(spec).toJson(QJsonDocument::Compact));
+        f.write(QJsonDocument(layout).toJson(QJsonDocument::Compact));
         f.close();
         const QString mdb = folder().filePath(u"Personel.mdb"_s);
         QProcess p;

@@ -24,13 +24,13 @@ inline QString jetWriter()
 #define SKIP_WITHOUT_JET_WRITER()                                                                                                          \
     if (!QFile::exists(jetWriter())) GTEST_SKIP() << "the Jet 4 writer is not beside the source tree: " << jetWriter().toStdString()
 
-// Writes `spec` as DIR/NAME.mdb and returns the path; fails the test when the writer refuses it.
-inline QString writeMdb(const TempDir& dir, const QString& name, const QJsonObject& spec)
+// Writes the tables `layout` describes as DIR/NAME.mdb and returns the path; fails the test when the writer refuses it.
+inline QString writeMdb(const TempDir& dir, const QString& name, const QJsonObject& layout)
 {
     const QString json = dir.file(name + QStringLiteral(".json"));
     QFile f(json);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QJsonDocument(spec).toJson(QJsonDocument::Compact));
+    f.write(QJsonDocument(layout).toJson(QJsonDocument::Compact));
     f.close();
     const QString mdb = dir.file(name + QStringLiteral(".mdb"));
     QProcess p;

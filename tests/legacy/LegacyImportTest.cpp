@@ -231,10 +231,10 @@ TEST(LegacyImport, RefusedValuesAreListedAndStopTheImport)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        const QJsonObject spec{{u"tables"_s, QJsonArray{table(u"Personel"_s, {column(u"ID"_s, u"counter"_s), c.column},
-                                                              {QJsonArray{1, u"x"_s}, QJsonArray{4, c.value}})}}};
+        const QJsonObject layout{{u"tables"_s, QJsonArray{table(u"Personel"_s, {column(u"ID"_s, u"counter"_s), c.column},
+                                                                {QJsonArray{1, u"x"_s}, QJsonArray{4, c.value}})}}};
         // The first row holds a harmless value of the column's type.
-        QJsonObject fixed = spec;
+        QJsonObject fixed = layout;
         QJsonArray tables = fixed[u"tables"_s].toArray();
         QJsonObject t = tables[0].toObject();
         QJsonArray rows = t[u"rows"_s].toArray();
