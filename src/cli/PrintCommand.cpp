@@ -6,6 +6,7 @@
 #include "control/ControlLists.h"
 #include "db/Database.h"
 #include "forms/FormPrintouts.h"
+#include "forms/SummaryLists.h"
 #include "personnel/PersonnelPrintouts.h"
 #include "report/Registry.h"
 #include "report/Render.h"
@@ -53,6 +54,7 @@ int runPrint(const QStringList& args, const QString& databasePath, QTextStream& 
 
     vehicles::registerVehiclePrintouts(report::Registry::instance());
     forms::registerFormPrintouts(report::Registry::instance());
+    forms::registerSummaryLists(report::Registry::instance());
     personnel::registerPersonnelPrintouts(report::Registry::instance());
     control::registerControlPrintouts(report::Registry::instance());
     if (list) {

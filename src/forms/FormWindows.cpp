@@ -9,6 +9,7 @@
 #include "data/Dm2.h"
 
 #include "FormPrintouts.h"
+#include "SummaryLists.h"
 #include "report/Registry.h"
 
 namespace tirsa::forms {
@@ -24,6 +25,7 @@ void registerFormWindows()
         });
     }
     registerFormPrintouts(report::Registry::instance());
+    registerSummaryLists(report::Registry::instance());
 }
 
 } // namespace tirsa::forms

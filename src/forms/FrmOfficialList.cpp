@@ -1,5 +1,6 @@
 #include "FrmOfficialList.h"
 
+#include "DlgGenRP.h"
 #include "FormPrint.h"
 #include "FrmOfficialRecord.h"
 
@@ -87,12 +88,13 @@ void FrmOfficialList::buildSide()
 
 void FrmOfficialList::buildReports()
 {
-    // The toolbar's drop-down: print, then the date-range summary (its dialog comes later).
+    // The toolbar's drop-down: print, then the date-range summary of this kind of form.
     QMenu* drop = reportMenu();
     m_printAction = drop->addAction(m_form.printEntry);
     connect(m_printAction, &QAction::triggered, this, [this] { printCurrent(true); });
     m_summaryAction = drop->addAction(u"Genel Rapor"_s);
-    m_summaryAction->setEnabled(false);
+    m_summaryAction->setEnabled(m_form.summaryCode > 0);
+    connect(m_summaryAction, &QAction::triggered, this, &FrmOfficialList::openSummary);
 
     // The context menu has its own entries after the commands; its print keeps the module
     // (EK-4) or frees it like the drop-down (the other forms).
@@ -106,10 +108,11 @@ void FrmOfficialList::buildReports()
             }
         m_contextPrint = new QAction(m_form.contextPrintEntry.isEmpty() ? u"&"_s + m_form.printEntry : m_form.contextPrintEntry, context);
         connect(m_contextPrint, &QAction::triggered, this, [this] { printCurrent(m_form.contextPrintFrees); });
-        auto* summary = new QAction(u"Genel Rapor"_s, context);
-        summary->setEnabled(false);
+        m_contextSummary = new QAction(u"Genel Rapor"_s, context);
+        m_contextSummary->setEnabled(m_form.summaryCode > 0);
+        connect(m_contextSummary, &QAction::triggered, this, &FrmOfficialList::openSummary);
         context->insertAction(before, m_contextPrint);
-        context->insertAction(before, summary);
+        context->insertAction(before, m_contextSummary);
         if (before) context->insertSeparator(before);
     }
 
@@ -134,6 +137,12 @@ void FrmOfficialList::printCurrent(bool freeModule)
     // An empty list prints the form with its fixed texts only.
     const qint64 id = m_shared.isOpen() && !m_shared.isEmpty() ? m_shared.asInt(kId) : 0;
     printOfficialForm(m_dm1.database(), m_form.key, m_form.printParam, id, freeModule, this);
+}
+
+void FrmOfficialList::openSummary()
+{
+    DlgGenRP dialog(m_dm1.database(), m_form.summaryCode, this);
+    dialog.exec();
 }
 
 void FrmOfficialList::requeryList()

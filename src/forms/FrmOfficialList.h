@@ -35,9 +35,12 @@ public:
     QAction* printAction() const { return m_printAction; } // in the "&Rapor" drop-down
     QAction* contextPrintAction() const { return m_contextPrint; }
     QAction* summaryAction() const { return m_summaryAction; }
+    QAction* contextSummaryAction() const { return m_contextSummary; }
 
     // The print procedure for the current row; `freeModule` lets the report module go afterwards.
     void printCurrent(bool freeModule);
+    // "Genel Rapor": the summary dialog of this kind of form, modal; freed when it closes.
+    void openSummary();
 
     // data::ListWindowHook
     void requeryList() override;
@@ -59,6 +62,7 @@ private:
     QAction* m_printAction = nullptr;
     QAction* m_contextPrint = nullptr;
     QAction* m_summaryAction = nullptr;
+    QAction* m_contextSummary = nullptr;
     std::vector<db::Dataset::Subscription> m_hooks;
     std::unique_ptr<data::TargetSlot<data::ListWindowHook>> m_slot;
 };

@@ -1,0 +1,105 @@
+#include "DlgGenRP.h"
+
+#include "SummaryLists.h"
+
+#include "app/Band.h"
+#include "app/ButtonDialog.h"
+#include "app/Messages.h"
+#include "app/PrintReport.h"
+#include "data/VehicleStatistics.h"
+#include "db/DbError.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace tirsa::forms {
+
+DlgGenRP::DlgGenRP(db::Database& db, int code, QWidget* parent)
+    : QDialog(parent)
+    , m_db(db)
+    , m_code(code)
+{
+    setObjectName(u"DlgGenRP"_s);
+    setWindowTitle(u"Genel Rapor"_s);
+    setModal(true);
+
+    auto makeDate = [this](const char* name) {
+        auto* e = new QDateEdit(QDate::currentDate(), this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setCalendarPopup(true);
+        e->setDisplayFormat(u"dd.MM.yyyy"_s);
+        return e;
+    };
+    m_start = makeDate("dtBaslangic");
+    m_end = makeDate("dtBitis");
+
+    // Pick-only: the company is matched by its name exactly as the list shows it.
+    m_company = new QComboBox(this);
+    m_company->setObjectName(u"cbFirma"_s);
+    m_company->setMinimumContentsLength(28);
+    m_company->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_all = new QCheckBox(u"Tüm Firmalar"_s, this);
+    m_all->setObjectName(u"chkTumFirmalar"_s);
+    connect(m_all, &QCheckBox::toggled, this, [this](bool all) {
+        if (all) m_company->setCurrentIndex(0);
+        m_company->setEnabled(!all);
+    });
+    auto* companyRow = new QHBoxLayout;
+    companyRow->addWidget(m_company, 1);
+    companyRow->addWidget(m_all);
+
+    auto* inputs = new QFormLayout;
+    inputs->addRow(u"Başlangıç Tarihi"_s, m_start);
+    inputs->addRow(u"Bitiş Tarihi"_s, m_end);
+    inputs->addRow(u"Firma Adı"_s, companyRow);
+
+    auto* buttons = new app::ButtonRow(this);
+    m_close = buttons->addButton(u"Kapat"_s, u"btnKapat"_s);
+    m_ok = buttons->addButton(u"Ok"_s, u"btnOk"_s);
+    app::colourButton(m_close, QColor(200, 40, 40));
+    app::colourButton(m_ok, QColor(40, 140, 60));
+    m_ok->setDefault(true); // Enter runs the list
+    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ok, &QPushButton::clicked, this, [this] { run(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(app::makeBand(u"          Genel Rapor"_s, Qt::white, Qt::black, 40, this, 2));
+    layout->addLayout(inputs);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void DlgGenRP::showEvent(QShowEvent* event)
+{
+    m_start->setDate(QDate::currentDate());
+    m_end->setDate(QDate::currentDate());
+    refillCompanies();
+    QDialog::showEvent(event);
+}
+
+void DlgGenRP::refillCompanies()
+{
+    m_company->clear();
+    m_company->addItem(QString());
+    try {
+        m_company->addItems(data::reportCompanies(m_db));
+    } catch (const db::DbError& e) {
+        app::Messages::engineError(this, e);
+    }
+    m_company->setCurrentIndex(0);
+}
+
+bool DlgGenRP::run()
+{
+    return app::printReport(m_db, summaryPrintout(m_code), summaryParams(m_start->date(), m_end->date(), m_company->currentText()), true,
+                            this);
+}
+
+} // namespace tirsa::forms
