@@ -45,7 +45,7 @@ TEST(OfficialForms, MenuEntriesOpenTheirListWindows)
         EXPECT_EQ(w->shared().asInt(u"ID"_s), w->listQuery().asInt(u"ID"_s));
         // The petition shows one value; the demo may have no leavers at all.
         if (rows > 0) EXPECT_FALSE(w->sideText(f.side.size() > 1 ? 1 : 0).isEmpty()) << f.key.toStdString();
-        EXPECT_FALSE(w->summaryAction()->isEnabled()); // "Genel Rapor" waits for its dialog
+        EXPECT_TRUE(w->summaryAction()->isEnabled()); // "Genel Rapor" opens the summary dialog of its kind
     }
 }
 
