@@ -81,31 +81,35 @@ bool selectListRange(const QString& sql, int& begin, int& end)
     return false;
 }
 
-// Flattens "T RIGHT JOIN (inner) ON cond" or "T RIGHT JOIN U ON cond"; empty when the text has
+// Flattens "T RIGHT JOIN (inner) ON cond" or "T RIGHT JOIN U ON cond", and likewise with INNER
+// JOIN ("T INNER JOIN (inner) ON cond" is "inner INNER JOIN T ON cond"); empty when the text has
 // another shape.
 QString flattenJoin(const QString& text)
 {
     const auto opts = QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption;
-    static const QRegularExpression head(uR"(^\s*(\w+(?:\s+AS\s+\w+)?)\s+RIGHT\s+(?:OUTER\s+)?JOIN\s+(.*)$)"_s, opts);
+    static const QRegularExpression head(uR"(^\s*(\w+(?:\s+AS\s+\w+)?)\s+(RIGHT|INNER)\s+(?:OUTER\s+)?JOIN\s+(.*)$)"_s, opts);
     static const QRegularExpression plainRight(uR"(^\s*(\w+(?:\s+AS\s+\w+)?)\s+ON\s+(.*)$)"_s, opts);
     static const QRegularExpression onCond(uR"(^\s*ON\s+(.*)$)"_s, opts);
     const auto m = head.match(text);
     if (!m.hasMatch()) return {};
     const QString left = m.captured(1);
-    const QString rest = m.captured(2);
+    const bool inner = m.captured(2).compare(u"INNER"_s, Qt::CaseInsensitive) == 0;
+    const QString join = inner ? u" INNER JOIN "_s : u" LEFT JOIN "_s;
+    const QString rest = m.captured(3);
     if (rest.trimmed().startsWith(u'(')) {
         const QList<Token> tokens = topLevelTokens(rest);
         if (tokens.isEmpty() || tokens.first().kind != Token::Kind::Paren) return {};
         const int open = tokens.first().pos, close = tokens.first().end;
         const auto c = onCond.match(rest.mid(close + 1));
         if (!c.hasMatch()) return {};
-        const QString inner = flattenJoin(rest.mid(open + 1, close - open - 1));
-        if (inner.isEmpty()) return {};
-        return inner + u" LEFT JOIN "_s + left + u" ON "_s + c.captured(1).trimmed();
+        const QString nested = flattenJoin(rest.mid(open + 1, close - open - 1));
+        if (nested.isEmpty()) return {};
+        return nested + join + left + u" ON "_s + c.captured(1).trimmed();
     }
     const auto p = plainRight.match(rest);
     if (!p.hasMatch() || p.captured(2).contains(u"JOIN"_s, Qt::CaseInsensitive)) return {};
-    return p.captured(1) + u" LEFT JOIN "_s + left + u" ON "_s + p.captured(2).trimmed();
+    if (inner) return left + join + p.captured(1) + u" ON "_s + p.captured(2).trimmed();
+    return p.captured(1) + join + left + u" ON "_s + p.captured(2).trimmed();
 }
 
 } // namespace

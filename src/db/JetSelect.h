@@ -24,7 +24,8 @@ QString dropOrderByInsideUnion(const QString& sql);
 
 // "A RIGHT JOIN (B RIGHT JOIN C ON c1) ON c2" is the same as "C LEFT JOIN B ON c1 LEFT JOIN A ON c2";
 // SQLite materialises each nested level of the first form and scans it, the second uses the keys.
-// A FROM clause of any other shape is left as it is.
+// Inner joins nest the same way ("A INNER JOIN (B ...) ON c" is "B ... INNER JOIN A ON c"). A FROM
+// clause of any other shape is left as it is.
 QString flattenRightJoins(const QString& sql);
 
 QList<Column> describeColumns(sqlite3* db, sqlite3_stmt* stmt);

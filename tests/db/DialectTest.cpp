@@ -226,7 +226,37 @@ TEST(JetSelectRewrite, RightNestedRightJoinsBecomeALeftJoinChainFromTheInnermost
               u"SELECT Personel.AdSoyad, Sehir.Sehir AS DOGUMSEHIR FROM Personel LEFT JOIN Sehir ON Sehir.ID = "
               "Personel.DogumYeri LEFT JOIN Sehir AS Sehir_1 ON Sehir_1.ID = Personel.Nufus_Il LEFT JOIN Firma ON "
               "Firma.ID = Personel.FirmaID WHERE Personel.ID=:PerID;"_s);
-    // Other shapes are left as written.
+    // Inner joins nest the same way, inside and outside the right joins.
     const QString mixed = "SELECT * FROM A RIGHT JOIN (B INNER JOIN C ON B.ID = C.BID) ON A.ID = B.AID";
-    EXPECT_EQ(flattenRightJoins(mixed), mixed);
+    EXPECT_EQ(flattenRightJoins(mixed).simplified(), u"SELECT * FROM B INNER JOIN C ON B.ID = C.BID LEFT JOIN A ON A.ID = B.AID"_s);
+    const QString outerInner =
+        "SELECT * FROM F INNER JOIN (G RIGHT JOIN (P INNER JOIN I ON P.ID=I.PID) ON G.ID=P.GID) ON F.ID=I.FID Where X";
+    EXPECT_EQ(flattenRightJoins(outerInner).simplified(),
+              u"SELECT * FROM P INNER JOIN I ON P.ID=I.PID LEFT JOIN G ON G.ID=P.GID INNER JOIN F ON F.ID=I.FID Where X"_s);
+    // Other shapes are left as written.
+    const QString left = "SELECT * FROM A RIGHT JOIN (B LEFT JOIN C ON B.ID = C.BID) ON A.ID = B.AID";
+    EXPECT_EQ(flattenRightJoins(left), left);
+}
+
+// The flattened chain keeps the rows of the nested joins: a form without its person never shows,
+// one without its company shows where the company is right-joined and not where it is inner-joined.
+TEST_F(DialectTest, NestedInnerAndRightJoinsKeepTheirRows)
+{
+    db->exec("Create Table Firma (ID COUNTER CONSTRAINT PKEY Primary Key, Firma Text(50))");
+    db->exec("Create Table Personel (ID COUNTER CONSTRAINT PKEY Primary Key, AdSoyad Text(50), FirmaID Integer)");
+    db->exec("Create Table Form (ID COUNTER CONSTRAINT PKEY Primary Key, PersonelID Integer, FirmaID Integer)");
+    db->exec("INSERT INTO Firma (Firma) VALUES ('Tirsa')");
+    db->exec("INSERT INTO Personel (AdSoyad, FirmaID) VALUES ('Ayşe', 1), ('Ali', NULL)");
+    db->exec("INSERT INTO Form (PersonelID, FirmaID) VALUES (1, 1), (2, 0), (9, 1)");
+    const auto names = [this](const char* sql) {
+        QStringList out;
+        for (const QVariantList& row : db->query(QString::fromUtf8(sql)).rows) out << row.value(0).toString();
+        return out;
+    };
+    EXPECT_EQ(names("SELECT Personel.AdSoyad FROM Firma RIGHT JOIN (Personel INNER JOIN Form ON Personel.ID = Form.PersonelID) ON "
+                    "Firma.ID = Form.FirmaID ORDER BY Form.ID"),
+              (QStringList{QString::fromUtf8("Ayşe"), u"Ali"_s}));
+    EXPECT_EQ(names("SELECT Personel.AdSoyad FROM Firma INNER JOIN (Personel INNER JOIN Form ON Personel.ID = Form.PersonelID) ON "
+                    "Firma.ID = Form.FirmaID Where Firma.Firma='Tirsa' or Firma.Firma Is Null ORDER BY Form.ID"),
+              QStringList{QString::fromUtf8("Ayşe")});
 }
