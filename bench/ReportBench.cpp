@@ -6,6 +6,7 @@
 #include "data/DatabaseFile.h"
 #include "data/Demo.h"
 #include "forms/FormPrintouts.h"
+#include "forms/SummaryLists.h"
 #include "report/Registry.h"
 #include "report/Render.h"
 #include "vehicles/VehiclePrintouts.h"
@@ -166,6 +167,96 @@ void BM_Iab120PremiumLinesToPdf(benchmark::State& state)
     state.counters["goal_ms"] = 150;
 }
 BENCHMARK(BM_Iab120PremiumLinesToPdf)->Unit(benchmark::kMillisecond);
+
+// The general report: 100,000 forms of one kind (Arg: its code, 1 to 8), all in the range, from
+// "Ok" to the preview's first page: the query run, the rows bound and every page laid out (the
+// preview shows page 1 once the page count is known). Goal: 1 s.
+constexpr int kSummaryForms = 100000;
+
+db::Database& summaryDb()
+{
+    static data::OpenedDatabase opened = [] {
+        data::OpenedDatabase o = data::openProgramDatabase(workDir().filePath(u"summaries.db"_s));
+        db::Database& db = *o.db;
+        db::Database::Transaction tx(db);
+        for (int i = 1; i <= 20; ++i) {
+            db.exec(u"INSERT INTO Firma (Firma) VALUES (:F)"_s, {{u"F"_s, u"Firma %1 A.Ş."_s.arg(i)}});
+            db.exec(u"INSERT INTO Departman (Departman) VALUES (:D)"_s, {{u"D"_s, u"Departman %1"_s.arg(i)}});
+            db.exec(u"INSERT INTO Gorev (Gorev) VALUES (:G)"_s, {{u"G"_s, u"Görev %1"_s.arg(i)}});
+        }
+        for (int i = 1; i <= 2000; ++i)
+            db.exec(
+                u"INSERT INTO Personel (PersonelKod, AdSoyad, FirmaID, DepartmanID, GorevID, GirisTarih) VALUES (:K, :A, :F, :F, :F, :G)"_s,
+                {{u"K"_s, QString::number(i)},
+                 {u"A"_s, u"Çalışan %1 Öztürk"_s.arg(i)},
+                 {u"F"_s, 1 + i % 20},
+                 {u"G"_s, QDate(2015, 1, 1).addDays(i)}});
+        const struct {
+            const char16_t* table;
+            const char16_t* columns;
+        } kinds[] = {
+            {u"VizitePer", u"BelgeDuzenTarih, ViziteCikisTarih"},
+            {u"ViziteYakin", u"BelgeTarih, Yakin_AdSoyad, Yakin_Derece"},
+            {u"YakinSaglik", u"BelgeTarih, Yakin_AdSoyad, Yakin_Derece"},
+            {u"IseGiris", u"Is_BasTarih, FirmaID"},
+            {u"IAB", u"Is_Cikis, FirmaID"},
+            {u"IABDil", u"Belge_Tarih, Hiz_Son_Tarih"},
+            {u"IsAkit", u"Akit_Tarih, FirmaID, Akit_Bas, Akit_Bit"},
+            {u"SSKEK7", u"Is_BasTarih, FirmaID"},
+        };
+        for (const auto& k : kinds) {
+            const QStringList columns = QString::fromUtf16(k.columns).split(u", "_s);
+            QStringList values{u":P"_s, u":D"_s};
+            for (qsizetype c = 1; c < columns.size(); ++c) values << u":V%1"_s.arg(c);
+            const QString sql = u"INSERT INTO %1 (PersonelID, %2) VALUES (%3)"_s.arg(QString::fromUtf16(k.table), columns.join(u", "_s),
+                                                                                     values.join(u", "_s));
+            for (int i = 0; i < kSummaryForms; ++i) {
+                const QDate day = QDate(2025, 1, 1).addDays(i % 365);
+                db::Params p{{u"P"_s, 1 + i % 2000}, {u"D"_s, day}};
+                for (qsizetype c = 1; c < columns.size(); ++c) {
+                    const QString& name = columns[c];
+                    p.insert(u"V%1"_s.arg(c), name == u"FirmaID"_s         ? QVariant(1 + i % 20)
+                                              : name == u"Yakin_AdSoyad"_s ? QVariant(u"Yakın %1"_s.arg(i))
+                                              : name == u"Yakin_Derece"_s  ? QVariant(1 + i % 4)
+                                                                           : QVariant(day.addDays(1)));
+                }
+                db.exec(sql, p);
+            }
+        }
+        tx.commit();
+        forms::registerSummaryLists(Registry::instance());
+        return o;
+    }();
+    return *opened.db;
+}
+
+void BM_SummaryListToFirstPage(benchmark::State& state)
+{
+    db::Database& db = summaryDb();
+    const int code = int(state.range(0));
+    const db::Params params = forms::summaryParams(QDate(2025, 1, 1), QDate(2025, 12, 31), QString());
+    int pages = 0, rows = 0;
+    for (auto _ : state) {
+        const Report r = openPrintout(db, forms::summaryPrintout(code), params);
+        const Document doc = layout(r);
+        rows = int(r.data.rows.size());
+        pages = int(doc.pages.size());
+    }
+    state.counters["rows"] = rows;
+    state.counters["pages"] = pages;
+    state.counters["goal_ms"] = 1000;
+}
+BENCHMARK(BM_SummaryListToFirstPage)->DenseRange(1, forms::kSummaryCount)->Unit(benchmark::kMillisecond);
+
+// The query alone, for reading the figure above: how much of it is the database's.
+void BM_SummaryQuery(benchmark::State& state)
+{
+    db::Database& db = summaryDb();
+    const int code = int(state.range(0));
+    const db::Params params = forms::summaryParams(QDate(2025, 1, 1), QDate(2025, 12, 31), QString());
+    for (auto _ : state) benchmark::DoNotOptimize(forms::summaryRows(db, code, params));
+}
+BENCHMARK(BM_SummaryQuery)->DenseRange(1, forms::kSummaryCount)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
