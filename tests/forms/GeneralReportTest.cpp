@@ -491,4 +491,20 @@ TEST(GeneralReportDialog, EachListWindowRunsItsOwnKindInItsOwnModule)
     }
 }
 
+// The dialog gives every input and text the room it needs; its picture is kept for looking at.
+TEST(GeneralReportDialog, LaysOutFromItsContents)
+{
+    SummaryProgram p;
+    FrmOfficialList* list = p.openList(u"FrmIABDil"_s);
+    ASSERT_NE(list, nullptr);
+    auto seen = whenDialogShows([&](DlgGenRP* d) {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(app::test::squeezedWidgets(d), QStringList());
+        EXPECT_TRUE(d->grab().save(app::test::shotsDir() + u"/forms_genel_rapor.png"_s));
+    });
+    list->contextSummaryAction()->trigger();
+    app::test::flushDeletes();
+    EXPECT_TRUE(*seen);
+}
+
 } // namespace tirsa::forms::test
