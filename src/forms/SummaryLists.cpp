@@ -79,24 +79,14 @@ const Summary& summary(int code)
 
 const char16_t* const kDegrees[] = {u"Eş", u"Çocuk", u"Anne", u"Baba"};
 
-QVariant param(const db::Params& params, const QString& name)
-{
-    for (auto it = params.begin(); it != params.end(); ++it)
-        if (it.key().compare(name, Qt::CaseInsensitive) == 0) return it.value();
-    return {};
-}
+QVariant param(const db::Params& params, const QString& name) { return report::paramValue(params, name); }
 
-QDate dateParam(const db::Params& params, const QString& name)
+// A day the range needs: given, and a date.
+QDate dayParam(const db::Params& params, const QString& name)
 {
-    const QVariant v = param(params, name);
-    if (v.typeId() == QMetaType::QDate && v.toDate().isValid()) return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime && v.toDateTime().isValid()) return v.toDateTime().date();
-    const QString text = v.toString().trimmed();
-    for (const QString& format : {u"dd.MM.yyyy"_s, u"d.M.yyyy"_s, u"yyyy-MM-dd"_s}) {
-        const QDate d = QDate::fromString(text, format);
-        if (d.isValid()) return d;
-    }
-    throw ReportError(u"%1 bir tarih olmalı (gg.aa.yyyy): %2"_s.arg(name, v.toString()));
+    const std::optional<QDate> d = report::dateParam(params, name);
+    if (!d) throw ReportError(u"%1 bir tarih olmalı (gg.aa.yyyy): boş"_s.arg(name));
+    return *d;
 }
 
 int codeParam(const db::Params& params)
@@ -185,7 +175,7 @@ db::ResultSet summaryRows(db::Database& db, int code, const db::Params& params)
     const QString company = param(params, u"FR"_s).toString();
     const bool byCompany = !company.trimmed().isEmpty();
     // The dates compare as days, both ends included: up to the last moment of the end day.
-    db::Params bound{{u"T1"_s, data::periodStart(dateParam(params, u"T1"_s))}, {u"T2"_s, data::periodEnd(dateParam(params, u"T2"_s))}};
+    db::Params bound{{u"T1"_s, data::periodStart(dayParam(params, u"T1"_s))}, {u"T2"_s, data::periodEnd(dayParam(params, u"T2"_s))}};
     if (byCompany) bound.insert(u"FR"_s, company); // untrimmed: a name with blanks around it is matched with them
     db::ResultSet rs = db.queryReadOnly(summarySql(code, byCompany), bound);
     if (s.degrees == 0) return rs;

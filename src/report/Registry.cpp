@@ -48,6 +48,27 @@ QList<const PrintoutDef*> Registry::all() const
     return out;
 }
 
+QVariant paramValue(const db::Params& params, const QString& name)
+{
+    for (auto it = params.begin(); it != params.end(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0) return it.value();
+    return {};
+}
+
+std::optional<QDate> dateParam(const db::Params& params, const QString& name)
+{
+    const QVariant v = paramValue(params, name);
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    if (v.typeId() == QMetaType::QDate && v.toDate().isValid()) return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime && v.toDateTime().isValid()) return v.toDateTime().date();
+    const QString text = v.toString().trimmed();
+    for (const QString& format : {u"dd.MM.yyyy"_s, u"d.M.yyyy"_s, u"yyyy-MM-dd"_s}) {
+        const QDate d = QDate::fromString(text, format);
+        if (d.isValid()) return d;
+    }
+    throw ReportError(u"%1 bir tarih olmalı (gg.aa.yyyy): %2"_s.arg(name, v.toString()));
+}
+
 Report ReportModule::open(db::Database& db, const PrintoutDef& def, const db::Params& given)
 {
     db::Params params = given;

@@ -2,11 +2,13 @@
 
 #include "Layout.h"
 
+#include <QDate>
 #include <QStringList>
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace tirsa::report {
 
@@ -33,6 +35,12 @@ struct PrintoutDef {
     std::function<int(const db::Params&)> layoutOf;
     std::function<Template(int)> makeLayout;
 };
+
+// A parameter of a printout by name, without regard to case; invalid when not given.
+QVariant paramValue(const db::Params& params, const QString& name);
+// A parameter that names a day: a date, or a text "gg.aa.yyyy", "g.a.yyyy" or "yyyy-aa-gg"; none
+// when not given or null. Throws ReportError for anything else.
+std::optional<QDate> dateParam(const db::Params& params, const QString& name);
 
 // Every printout registered so far, by kind. The engine has none of its own; each subsystem
 // registers its printouts through add() at start-up.

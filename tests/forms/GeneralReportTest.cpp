@@ -9,6 +9,7 @@
 
 #include "db/JetDate.h"
 #include "support/CommandRun.h"
+#include "support/TypeText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -321,23 +322,9 @@ TEST(GeneralReport, TheCommandLinePrintsEachKind)
 
 namespace {
 
-QStringList items(const QComboBox* box)
-{
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
-    return out;
-}
-
-// Types a date the way a clerk does: Tab into the box, then the digits.
-void typeDate(QDateEdit* edit, const QString& digits)
-{
-    QApplication::setActiveWindow(edit->window());
-    edit->clearFocus();
-    edit->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(edit, digits);
-}
-
-void clickBox(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2)); }
+using support::clickBox;
+using support::comboItems;
+using support::typeDate;
 
 // Runs `inside` on the general report dialog once it is up; Escape closes it afterwards if
 // `inside` left it open.
@@ -397,7 +384,7 @@ TEST(GeneralReportDialog, TypedRangeAndCompanyFromTheListWindow)
         EXPECT_EQ(d->code(), 1);
         EXPECT_EQ(d->startEdit()->date(), QDate::currentDate());
         EXPECT_EQ(d->endEdit()->date(), QDate::currentDate());
-        const QStringList companies = items(d->companyBox());
+        const QStringList companies = comboItems(d->companyBox());
         ASSERT_EQ(companies.size(), 4);
         EXPECT_EQ(companies.first(), QString());
         EXPECT_EQ(QStringList(companies.mid(2)), (QStringList{u"Anadolu Makine"_s, u"Tirsa Gıda"_s}));

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
 
@@ -16,5 +21,25 @@ inline void typeText(QWidget* w, const QString& text)
             QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
 }
+
+// Types a date the way a clerk does: Tab into the box, then the digits.
+inline void typeDate(QDateEdit* edit, const QString& digits)
+{
+    QApplication::setActiveWindow(edit->window());
+    edit->clearFocus(); // the focus arrives anew, as after Tab from the input before
+    edit->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(edit, digits);
+}
+
+// The entries of a drop-down, top to bottom.
+inline QStringList comboItems(const QComboBox* box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
+    return out;
+}
+
+// A click on a check box or radio button lands on its box, not in the empty room beside its text.
+inline void clickBox(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2)); }
 
 } // namespace tirsa::support

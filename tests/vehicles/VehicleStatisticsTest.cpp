@@ -278,24 +278,9 @@ TEST(VehicleStatistics, TheCommandLineRefusesChoicesItCannotMeaningfullyPrint)
 
 namespace {
 
-QStringList items(const QComboBox* box)
-{
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
-    return out;
-}
-
-// Types a date the way a clerk does: Tab into the box, then the digits.
-void typeDate(QDateEdit* edit, const QString& digits)
-{
-    QApplication::setActiveWindow(edit->window());
-    edit->clearFocus(); // the focus arrives anew, as after Tab from the input before
-    edit->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(edit, digits);
-}
-
-// A click on a check box or radio button lands on its box, not in the empty room beside its text.
-void clickBox(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2)); }
+QStringList items(const QComboBox* box) { return support::comboItems(box); }
+using support::clickBox;
+using support::typeDate;
 
 // Runs `inside` on the statistics dialog once it is up (the click that opens it returns only when
 // it closes); closes it with Escape afterwards if `inside` left it open.
