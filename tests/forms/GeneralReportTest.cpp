@@ -417,9 +417,9 @@ TEST(GeneralReportDialog, TypedRangeAndCompanyFromTheListWindow)
         clickBox(d->allCompaniesBox());
         EXPECT_TRUE(d->companyBox()->isEnabled());
 
-        // A start after the end: the heading only.
+        // A start after the end: the heading only. Enter in a box runs the list as "Ok" does.
         typeDate(d->startEdit(), u"01041995"_s);
-        QTest::mouseClick(d->okButton(), Qt::LeftButton);
+        QTest::keyClick(d->startEdit(), Qt::Key_Return);
         ASSERT_EQ(printed.reports.size(), 4u);
         EXPECT_EQ(printed.reports.back().data.rows.size(), 0);
         EXPECT_TRUE(d->isVisible());
