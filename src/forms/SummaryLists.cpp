@@ -200,7 +200,8 @@ void registerSummaryLists(report::Registry& registry)
 {
     for (int code = 1; code <= kSummaryCount; ++code) registry.add(definition(code));
 
-    // The headless form: the code is a parameter, and each code keeps its own layout.
+    // The headless form: the code (TUR) picks the query and the layout; the command lets the module
+    // go after its one print, so which module holds it matters to no one.
     report::PrintoutDef any;
     any.kind = QString::fromLatin1(kSummaryKind);
     any.title = u"Genel Rapor"_s;
