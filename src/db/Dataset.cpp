@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -56,26 +57,6 @@ int compareForSort(const QVariant& a, const QVariant& b)
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     return textA ? 1 : -1; // numbers before texts, as SQLite orders them
-}
-
-// The same order as compareForSort, read from the stored cells without building values.
-int compareCells(const RowStore& rows, int a, int b, int col)
-{
-    const RowStore::Type ta = rows.type(a, col), tb = rows.type(b, col);
-    if (ta == RowStore::Other || tb == RowStore::Other) return compareForSort(rows.value(a, col), rows.value(b, col));
-    const bool na = ta == RowStore::Null, nb = tb == RowStore::Null;
-    if (na || nb) return na == nb ? 0 : (na ? -1 : 1);
-    const bool textA = ta == RowStore::Text, textB = tb == RowStore::Text;
-    if (textA && textB) {
-        const QStringView x = rows.textAt(a, col), y = rows.textAt(b, col);
-        return TurkishText::compare(QString::fromRawData(x.data(), x.size()), QString::fromRawData(y.data(), y.size()));
-    }
-    if (!textA && !textB) {
-        const double x = ta == RowStore::Int ? double(rows.intAt(a, col)) : rows.realAt(a, col);
-        const double y = tb == RowStore::Int ? double(rows.intAt(b, col)) : rows.realAt(b, col);
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    return textA ? 1 : -1;
 }
 
 } // namespace
@@ -483,7 +464,7 @@ QString Dataset::displayTextAt(int position, const FieldRef& field) const
                        field.kind != FieldKind::Float;
     if (plain && field.index >= 0 && field.index < m_columns.size() && position >= 0 && position < m_view.size() &&
         m_rows->type(m_view[position], field.index) == RowStore::Text)
-        return m_rows->textAt(m_view[position], field.index).toString();
+        return m_rows->text(m_view[position], field.index);
     return DisplayFormat::value(valueAt(position, field), field.kind, field.format);
 }
 
@@ -894,9 +875,15 @@ void Dataset::rebuildView()
     for (const SortKey& k : m_sort) cols << fieldIndex(k.field);
     const bool allTable = std::all_of(cols.cbegin(), cols.cend(), [&](int c) { return c >= 0 && c < m_columns.size(); });
     if (allTable) {
+        // Each key's values read once, not once per comparison.
+        std::vector<std::vector<QVariant>> keys(size_t(m_sort.size()));
+        for (int k = 0; k < m_sort.size(); ++k) {
+            keys[size_t(k)].resize(size_t(m_rows->size()));
+            for (int r : std::as_const(m_view)) keys[size_t(k)][size_t(r)] = m_rows->value(r, cols[k]);
+        }
         std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
             for (int k = 0; k < m_sort.size(); ++k) {
-                const int c = compareCells(*m_rows, a, b, cols[k]);
+                const int c = compareForSort(keys[size_t(k)][size_t(a)], keys[size_t(k)][size_t(b)]);
                 if (c != 0) return m_sort[k].descending ? c > 0 : c < 0;
             }
             return false;

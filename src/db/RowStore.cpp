@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -10,153 +12,218 @@ namespace tirsa::db {
 
 namespace {
 
-constexpr quint32 kBlockBits = 20;
-constexpr quint32 kBlock = 1u << kBlockBits; // chars per pool block
-constexpr qsizetype kLongest = 1 << 16;      // longer texts are kept aside
+constexpr quint32 kRowsPerBlock = 1024;
+constexpr quint32 kPoolBits = 20;
+constexpr quint32 kPoolBlock = 1u << kPoolBits; // bytes per pool block
+constexpr qsizetype kLongest = 1 << 16;         // longer texts are kept aside
+constexpr quint64 kPoolLimit = quint64(1) << 32;
+
+bool fitsInt(qint64 n) { return n >= std::numeric_limits<qint32>::min() && n <= std::numeric_limits<qint32>::max(); }
+
+// A double that is a whole number in range, and not -0, reads back the same from an int.
+bool wholeReal(double d)
+{
+    if (!(d >= std::numeric_limits<qint32>::min() && d <= std::numeric_limits<qint32>::max())) return false;
+    return double(qint32(d)) == d && !(d == 0 && std::signbit(d));
+}
+
+// What SQLite gives as UTF-8 and a QString reads from it the same way SQLite's own UTF-16 would
+// read: valid UTF-8 that does not start with a byte-order mark.
+bool plainUtf8(const char* p, int bytes)
+{
+    if (bytes >= 3 && quint8(p[0]) == 0xEF &&
+        ((quint8(p[1]) == 0xBB && quint8(p[2]) == 0xBF) || (quint8(p[1]) == 0xBF && quint8(p[2]) == 0xBE)))
+        return false;
+    return QByteArrayView(p, bytes).isValidUtf8();
+}
 
 } // namespace
+
+struct RowStore::Block {
+    std::unique_ptr<quint32[]> cells;
+    std::unique_ptr<Type[]> types;
+};
+
+RowStore::RowStore() = default;
+RowStore::~RowStore() = default;
 
 void RowStore::reset(int columns)
 {
     m_columns = columns;
-    m_rowCount = 0;
-    m_cells.clear();
-    m_cells.shrink_to_fit();
-    m_types.clear();
-    m_types.shrink_to_fit();
+    std::vector<quint32>().swap(m_rowSlot);
     m_blocks.clear();
-    m_used = kBlock;
-    m_others.clear();
-    m_others.shrink_to_fit();
+    m_slots = 0;
+    m_pool.clear();
+    m_poolUsed = kPoolBlock;
+    std::vector<qint64>().swap(m_wide);
+    std::vector<double>().swap(m_reals);
+    std::vector<QVariant>().swap(m_others);
 }
 
-void RowStore::putText(size_t at, const char16_t* text, qsizetype length)
+quint32 RowStore::newSlot()
 {
-    if (length == 0) {
-        m_cells[at] = 0;
-        m_types[at] = Text;
-        return;
+    if (m_slots % kRowsPerBlock == 0) {
+        auto b = std::make_unique<Block>();
+        const size_t n = size_t(kRowsPerBlock) * size_t(std::max(m_columns, 1));
+        b->cells = std::make_unique_for_overwrite<quint32[]>(n);
+        b->types = std::make_unique_for_overwrite<Type[]>(n);
+        m_blocks.push_back(std::move(b));
     }
-    if (length >= kLongest || quint64(m_blocks.size()) >= (quint64(1) << (32 - kBlockBits))) {
-        putOther(at, QVariant(QString::fromUtf16(text, length)));
-        return;
-    }
-    if (m_used + quint32(length) > kBlock) {
-        m_blocks.push_back(std::make_unique_for_overwrite<char16_t[]>(kBlock));
-        m_used = 0;
-    }
-    const quint32 offset = quint32(m_blocks.size() - 1) * kBlock + m_used;
-    std::memcpy(m_blocks.back().get() + m_used, text, size_t(length) * sizeof(char16_t));
-    m_used += quint32(length);
-    m_cells[at] = (quint64(offset) << 32) | quint64(length);
-    m_types[at] = Text;
+    return m_slots++;
 }
 
-void RowStore::putOther(size_t at, QVariant v)
+void RowStore::set(quint32 slot, int column, Type t, quint32 bits)
 {
-    m_cells[at] = m_others.size();
-    m_types[at] = Other;
+    Block& b = *m_blocks[slot / kRowsPerBlock];
+    const size_t at = size_t(slot % kRowsPerBlock) * size_t(m_columns) + size_t(column);
+    b.cells[at] = bits;
+    b.types[at] = t;
+}
+
+RowStore::Type RowStore::type(int row, int column) const
+{
+    const quint32 slot = m_rowSlot[size_t(row)];
+    return m_blocks[slot / kRowsPerBlock]->types[size_t(slot % kRowsPerBlock) * size_t(m_columns) + size_t(column)];
+}
+
+void RowStore::putOther(quint32 slot, int column, QVariant v)
+{
+    set(slot, column, Other, quint32(m_others.size()));
     m_others.push_back(std::move(v));
 }
 
-void RowStore::put(size_t at, const QVariant& v)
+void RowStore::putText(quint32 slot, int column, const char* utf8, qsizetype bytes)
+{
+    const qsizetype need = bytes + 3;
+    if (bytes >= kLongest || (m_poolUsed + quint64(need) > kPoolBlock && quint64(m_pool.size() + 1) * kPoolBlock > kPoolLimit)) {
+        putOther(slot, column, QVariant(QString::fromUtf8(utf8, bytes)));
+        return;
+    }
+    if (m_poolUsed + quint64(need) > kPoolBlock) {
+        m_pool.push_back(std::make_unique_for_overwrite<char[]>(kPoolBlock));
+        m_poolUsed = 0;
+    }
+    const quint32 offset = quint32(m_pool.size() - 1) * kPoolBlock + m_poolUsed;
+    char* out = m_pool.back().get() + m_poolUsed;
+    // The length: one byte below 128, else three.
+    if (bytes < 0x80) {
+        *out++ = char(bytes);
+        m_poolUsed += 1;
+    } else {
+        *out++ = char(0x80 | (bytes >> 16));
+        *out++ = char(bytes >> 8);
+        *out++ = char(bytes);
+        m_poolUsed += 3;
+    }
+    std::memcpy(out, utf8, size_t(bytes));
+    m_poolUsed += quint32(bytes);
+    set(slot, column, Text, offset);
+}
+
+void RowStore::put(quint32 slot, int column, const QVariant& v)
 {
     switch (v.typeId()) {
-    case QMetaType::UnknownType:
-        m_cells[at] = 0;
-        m_types[at] = Null;
+    case QMetaType::UnknownType: set(slot, column, Null, 0); return;
+    case QMetaType::LongLong: {
+        const qint64 n = v.toLongLong();
+        if (fitsInt(n)) {
+            set(slot, column, Int, quint32(qint32(n)));
+        } else {
+            set(slot, column, Wide, quint32(m_wide.size()));
+            m_wide.push_back(n);
+        }
         return;
-    case QMetaType::LongLong:
-        m_cells[at] = quint64(v.toLongLong());
-        m_types[at] = Int;
-        return;
+    }
     case QMetaType::Double: {
         const double d = v.toDouble();
-        std::memcpy(&m_cells[at], &d, sizeof d);
-        m_types[at] = Real;
+        if (wholeReal(d)) {
+            set(slot, column, WholeReal, quint32(qint32(d)));
+        } else {
+            set(slot, column, Real, quint32(m_reals.size()));
+            m_reals.push_back(d);
+        }
         return;
     }
     case QMetaType::QString: {
-        // A null string reads back as a null string: kept as it is.
+        // A null string, or one that would not read back the same from UTF-8, stays as it is.
         const QString s = v.toString();
-        if (s.isNull()) break;
-        putText(at, reinterpret_cast<const char16_t*>(s.utf16()), s.size());
+        if (s.isNull() || s.startsWith(u'\uFEFF') || s.startsWith(u'\uFFFE')) break;
+        const QByteArray utf8 = s.toUtf8();
+        if (QString::fromUtf8(utf8) != s) break;
+        putText(slot, column, utf8.constData(), utf8.size());
         return;
     }
     default: break;
     }
-    putOther(at, v);
+    putOther(slot, column, v);
 }
 
 void RowStore::appendFromStatement(sqlite3_stmt* st)
 {
-    const size_t base = m_cells.size();
-    m_cells.resize(base + size_t(m_columns));
-    m_types.resize(base + size_t(m_columns));
+    const quint32 slot = newSlot();
+    m_rowSlot.push_back(slot);
     for (int i = 0; i < m_columns; ++i) {
-        const size_t at = base + size_t(i);
         switch (sqlite3_column_type(st, i)) {
-        case SQLITE_INTEGER:
-            m_cells[at] = quint64(sqlite3_column_int64(st, i));
-            m_types[at] = Int;
+        case SQLITE_INTEGER: {
+            const qint64 n = sqlite3_column_int64(st, i);
+            if (fitsInt(n)) {
+                set(slot, i, Int, quint32(qint32(n)));
+            } else {
+                set(slot, i, Wide, quint32(m_wide.size()));
+                m_wide.push_back(n);
+            }
             break;
+        }
         case SQLITE_FLOAT: {
             const double d = sqlite3_column_double(st, i);
-            std::memcpy(&m_cells[at], &d, sizeof d);
-            m_types[at] = Real;
+            if (wholeReal(d)) {
+                set(slot, i, WholeReal, quint32(qint32(d)));
+            } else {
+                set(slot, i, Real, quint32(m_reals.size()));
+                m_reals.push_back(d);
+            }
             break;
         }
         case SQLITE_TEXT: {
-            const auto* p = static_cast<const char16_t*>(sqlite3_column_text16(st, i));
-            const int bytes = sqlite3_column_bytes16(st, i);
-            // A leading byte-order mark is read as one (dropped, or the text byte-swapped), as a
-            // query reads it; such texts are rare enough to keep aside.
-            if (!p || (bytes >= 2 && (p[0] == u'\uFEFF' || p[0] == u'\uFFFE'))) {
-                putOther(at, QVariant(QString::fromUtf16(p, bytes / 2)));
-                break;
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+            const int bytes = sqlite3_column_bytes(st, i);
+            if (p && plainUtf8(p, bytes)) {
+                putText(slot, i, p, bytes);
+            } else {
+                // Read as a query reads it, through SQLite's UTF-16.
+                const auto* w = static_cast<const char16_t*>(sqlite3_column_text16(st, i));
+                putOther(slot, i, QVariant(QString::fromUtf16(w, sqlite3_column_bytes16(st, i) / 2)));
             }
-            putText(at, p, bytes / 2);
             break;
         }
         case SQLITE_BLOB: {
             const void* p = sqlite3_column_blob(st, i);
             const int bytes = sqlite3_column_bytes(st, i);
-            putOther(at, QVariant(QByteArray(static_cast<const char*>(p), bytes)));
+            putOther(slot, i, QVariant(QByteArray(static_cast<const char*>(p), bytes)));
             break;
         }
-        default:
-            m_cells[at] = 0;
-            m_types[at] = Null;
-            break;
+        default: set(slot, i, Null, 0); break;
         }
     }
-    ++m_rowCount;
 }
 
-void RowStore::append(const QVariantList& values) { insert(m_rowCount, values); }
+void RowStore::append(const QVariantList& values) { insert(size(), values); }
 
 void RowStore::insert(int row, const QVariantList& values)
 {
-    const size_t at = cell(row, 0);
-    m_cells.insert(m_cells.begin() + qsizetype(at), size_t(m_columns), 0);
-    m_types.insert(m_types.begin() + qsizetype(at), size_t(m_columns), Null);
-    ++m_rowCount;
-    for (int c = 0; c < m_columns; ++c) put(at + size_t(c), values.value(c));
+    const quint32 slot = newSlot();
+    for (int c = 0; c < m_columns; ++c) put(slot, c, values.value(c));
+    m_rowSlot.insert(m_rowSlot.begin() + row, slot);
 }
 
 void RowStore::replace(int row, const QVariantList& values)
 {
-    // What the old cells held in the pool stays there unused: edits are few beside a load.
-    for (int c = 0; c < m_columns; ++c) put(cell(row, c), values.value(c));
+    // What the old cells held aside stays there unused: edits are few beside a load.
+    const quint32 slot = m_rowSlot[size_t(row)];
+    for (int c = 0; c < m_columns; ++c) put(slot, c, values.value(c));
 }
 
-void RowStore::remove(int row)
-{
-    const size_t at = cell(row, 0);
-    m_cells.erase(m_cells.begin() + qsizetype(at), m_cells.begin() + qsizetype(at + size_t(m_columns)));
-    m_types.erase(m_types.begin() + qsizetype(at), m_types.begin() + qsizetype(at + size_t(m_columns)));
-    --m_rowCount;
-}
+void RowStore::remove(int row) { m_rowSlot.erase(m_rowSlot.begin() + row); }
 
 QVariantList RowStore::row(int row) const
 {
@@ -166,30 +233,33 @@ QVariantList RowStore::row(int row) const
     return out;
 }
 
-double RowStore::realAt(int row, int column) const
+QString RowStore::text(int row, int column) const
 {
-    double d;
-    std::memcpy(&d, &m_cells[cell(row, column)], sizeof d);
-    return d;
-}
-
-QStringView RowStore::textAt(int row, int column) const
-{
-    const quint64 bits = m_cells[cell(row, column)];
-    if (bits == 0) return QStringView(u"", 0);
-    const quint32 offset = quint32(bits >> 32);
-    return QStringView(m_blocks[offset >> kBlockBits].get() + (offset & (kBlock - 1)), qsizetype(bits & 0xffffffffu));
+    const quint32 slot = m_rowSlot[size_t(row)];
+    const quint32 offset = m_blocks[slot / kRowsPerBlock]->cells[size_t(slot % kRowsPerBlock) * size_t(m_columns) + size_t(column)];
+    const char* p = m_pool[offset >> kPoolBits].get() + (offset & (kPoolBlock - 1));
+    qsizetype bytes = quint8(*p++);
+    if (bytes & 0x80) {
+        bytes = ((bytes & 0x7f) << 16) | (qsizetype(quint8(p[0])) << 8) | qsizetype(quint8(p[1]));
+        p += 2;
+    }
+    return QString::fromUtf8(p, bytes);
 }
 
 QVariant RowStore::value(int row, int column) const
 {
-    const size_t at = cell(row, column);
-    switch (m_types[at]) {
+    const quint32 slot = m_rowSlot[size_t(row)];
+    const Block& b = *m_blocks[slot / kRowsPerBlock];
+    const size_t at = size_t(slot % kRowsPerBlock) * size_t(m_columns) + size_t(column);
+    const quint32 bits = b.cells[at];
+    switch (b.types[at]) {
     case Null: return {};
-    case Int: return QVariant(qlonglong(m_cells[at]));
-    case Real: return QVariant(realAt(row, column));
-    case Text: return QVariant(textAt(row, column).toString());
-    case Other: return m_others[size_t(m_cells[at])];
+    case Int: return QVariant(qlonglong(qint32(bits)));
+    case Wide: return QVariant(qlonglong(m_wide[bits]));
+    case WholeReal: return QVariant(double(qint32(bits)));
+    case Real: return QVariant(m_reals[bits]);
+    case Text: return QVariant(text(row, column));
+    case Other: return m_others[bits];
     }
     return {};
 }

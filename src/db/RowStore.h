@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringView>
 #include <QVariant>
 
 #include <memory>
@@ -12,16 +11,22 @@ struct sqlite3_stmt;
 
 namespace tirsa::db {
 
-// The rows of an open dataset, kept compactly: one 8-byte cell and one type byte per field, the
-// texts in a pool of UTF-16 blocks copied once from what SQLite hands over. A value reads back as
-// the same QVariant the query gave or the program stored; what has no compact form (a blob, a
-// very long text, a variant of another type) is kept aside as it is.
+// The rows of an open dataset, kept compactly. A cell is four bytes and a type byte: a whole
+// number that fits, the place of a text in a pool of UTF-8 blocks (copied as SQLite keeps it, read
+// into a QString once per read), or the place of a wider value kept aside. Rows live in blocks
+// that are never moved, reached through a row index, so a long list is never copied while it
+// loads. A value reads back as the same QVariant the query gave or the program stored.
 class RowStore {
 public:
-    enum Type : quint8 { Null, Int, Real, Text, Other };
+    enum Type : quint8 { Null, Int, Wide, WholeReal, Real, Text, Other };
+
+    RowStore();
+    ~RowStore();
+    RowStore(const RowStore&) = delete;
+    RowStore& operator=(const RowStore&) = delete;
 
     void reset(int columns); // empty, with this many fields per row
-    int size() const { return m_rowCount; }
+    int size() const { return int(m_rowSlot.size()); }
     int columnCount() const { return m_columns; }
 
     void appendFromStatement(sqlite3_stmt* st); // the row the statement stands on
@@ -32,26 +37,25 @@ public:
 
     QVariantList row(int row) const;
     QVariant value(int row, int column) const;
-    Type type(int row, int column) const { return m_types[cell(row, column)]; }
-    qint64 intAt(int row, int column) const { return qint64(m_cells[cell(row, column)]); }
-    double realAt(int row, int column) const;
-    // Valid until the store changes.
-    QStringView textAt(int row, int column) const;
+    Type type(int row, int column) const;
+    QString text(int row, int column) const; // a Text cell
 
 private:
-    size_t cell(int row, int column) const { return size_t(row) * size_t(m_columns) + size_t(column); }
-    void put(size_t at, const QVariant& v);
-    void putText(size_t at, const char16_t* text, qsizetype length);
-    void putOther(size_t at, QVariant v);
+    struct Block;
+    quint32 newSlot();
+    void put(quint32 slot, int column, const QVariant& v);
+    void putText(quint32 slot, int column, const char* utf8, qsizetype bytes);
+    void putOther(quint32 slot, int column, QVariant v);
+    void set(quint32 slot, int column, Type t, quint32 bits);
 
     int m_columns = 0;
-    int m_rowCount = 0;
-    std::vector<quint64> m_cells;
-    std::vector<Type> m_types;
-    // Texts: offset into the pool in the high half of a cell, length in the low half. The pool
-    // grows by whole blocks, so a long list is never copied while it loads.
-    std::vector<std::unique_ptr<char16_t[]>> m_blocks;
-    quint32 m_used = 0; // chars used in the last block
+    std::vector<quint32> m_rowSlot; // row -> its slot in the blocks
+    std::vector<std::unique_ptr<Block>> m_blocks;
+    quint32 m_slots = 0;
+    std::vector<std::unique_ptr<char[]>> m_pool; // texts: a length, then the UTF-8 bytes
+    quint32 m_poolUsed = 0;                      // bytes used in the last pool block
+    std::vector<qint64> m_wide;
+    std::vector<double> m_reals;
     std::vector<QVariant> m_others;
 };
 
