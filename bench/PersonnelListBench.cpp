@@ -166,6 +166,48 @@ double timed(Fn fn)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The export runs first, while this program is small: a spawned process's peak starts from it.
+std::map<std::string, long>& peaks()
+{
+    static std::map<std::string, long> r;
+    return r;
+}
+
+void exportRun(benchmark::State& state, const char* name, const std::function<QStringList(const QString& file, const QString& out)>& argv)
+{
+    const int persons = int(state.range(0));
+    const QString file = demoFile(persons);
+    const QString out = QDir(folder()).filePath(u"nav-%1.xlsx"_s.arg(persons));
+    long peak = 0;
+    for (auto _ : state) {
+        QFile::remove(out);
+        const Run r = spawn(argv(file, out));
+        if (r.seconds < 0) return state.SkipWithError("the program failed");
+        state.SetIterationTime(r.seconds);
+        keep(name, persons, r.seconds);
+        peak = r.peakKb;
+    }
+    state.counters["peak_kB"] = double(peak);
+    peaks()[name + std::to_string(persons)] = peak;
+}
+
+void BM_NavXlsxExport(benchmark::State& state)
+{
+    exportRun(state, ".xlsx export", [](const QString& file, const QString& out) {
+        return QStringList{
+            QStringLiteral(TIRSA_BINARY), u"export"_s, u"navigator"_s, u"--database"_s, file, u"--format"_s, u"xlsx"_s, u"--out"_s, out};
+    });
+}
+BENCHMARK(BM_NavXlsxExport)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_NavXlsxFloor(benchmark::State& state)
+{
+    exportRun(state, ".xlsx export, libxlsxwriter alone", [](const QString& file, const QString& out) {
+        return QStringList{QString::fromStdString(g_self), u"--xlsx-floor"_s, file, out};
+    });
+}
+BENCHMARK(BM_NavXlsxFloor)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // What the personnel list window opens: the shared lists and persons, and its own list query.
 struct WindowDatasets {
     data::Dm1 dm1;
@@ -247,47 +289,6 @@ void BM_NavFloor(benchmark::State& state)
 }
 BENCHMARK(BM_NavFloor)->Arg(10000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-std::map<std::string, long>& peaks()
-{
-    static std::map<std::string, long> r;
-    return r;
-}
-
-void exportRun(benchmark::State& state, const char* name, const std::function<QStringList(const QString& file, const QString& out)>& argv)
-{
-    const int persons = int(state.range(0));
-    const QString file = demoFile(persons);
-    const QString out = QDir(folder()).filePath(u"nav-%1.xlsx"_s.arg(persons));
-    long peak = 0;
-    for (auto _ : state) {
-        QFile::remove(out);
-        const Run r = spawn(argv(file, out));
-        if (r.seconds < 0) return state.SkipWithError("the program failed");
-        state.SetIterationTime(r.seconds);
-        keep(name, persons, r.seconds);
-        peak = r.peakKb;
-    }
-    state.counters["peak_kB"] = double(peak);
-    peaks()[name + std::to_string(persons)] = peak;
-}
-
-void BM_NavXlsxExport(benchmark::State& state)
-{
-    exportRun(state, ".xlsx export", [](const QString& file, const QString& out) {
-        return QStringList{
-            QStringLiteral(TIRSA_BINARY), u"export"_s, u"navigator"_s, u"--database"_s, file, u"--format"_s, u"xlsx"_s, u"--out"_s, out};
-    });
-}
-BENCHMARK(BM_NavXlsxExport)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-void BM_NavXlsxFloor(benchmark::State& state)
-{
-    exportRun(state, ".xlsx export, libxlsxwriter alone", [](const QString& file, const QString& out) {
-        return QStringList{QString::fromStdString(g_self), u"--xlsx-floor"_s, file, out};
-    });
-}
-BENCHMARK(BM_NavXlsxFloor)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-
 // The navigator's cells straight from SQLite into a workbook written row by row: numbers as
 // numbers (dates with a date format), texts as texts, empty cells left out.
 int xlsxFloor(const char* file, const char* out)
@@ -297,11 +298,13 @@ int xlsxFloor(const char* file, const char* out)
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db.handle(), utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK) return 1;
     const QList<listview::ListColumn> columns = app::navigatorList().columns;
+    // Named as the program names the columns.
+    const QList<db::Column> described = db::JetSelect::describeColumns(db.handle(), st);
     std::vector<int> source;
     for (const listview::ListColumn& c : columns) {
         int found = -1;
-        for (int i = 0; i < sqlite3_column_count(st) && found < 0; ++i)
-            if (QString::fromUtf8(sqlite3_column_name(st, i)).compare(c.field, Qt::CaseInsensitive) == 0) found = i;
+        for (int i = 0; i < described.size() && found < 0; ++i)
+            if (described[i].name.compare(c.field, Qt::CaseInsensitive) == 0) found = i;
         source.push_back(found);
     }
     lxw_workbook_options options = {};
