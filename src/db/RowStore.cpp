@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -40,6 +41,7 @@ bool plainUtf8(const char* p, int bytes)
 } // namespace
 
 struct RowStore::Block {
+    quint32 rows = 0; // room for this many rows
     std::unique_ptr<quint32[]> cells;
     std::unique_ptr<Type[]> types;
 };
@@ -62,12 +64,25 @@ void RowStore::reset(int columns)
 
 quint32 RowStore::newSlot()
 {
-    if (m_slots % kRowsPerBlock == 0) {
+    const size_t width = size_t(std::max(m_columns, 1));
+    const quint32 inBlock = m_slots % kRowsPerBlock;
+    if (inBlock == 0) {
+        // The first block starts small, so that a short list takes little; later ones are whole.
+        const quint32 rows = m_blocks.empty() ? 16 : kRowsPerBlock;
         auto b = std::make_unique<Block>();
-        const size_t n = size_t(kRowsPerBlock) * size_t(std::max(m_columns, 1));
-        b->cells = std::make_unique_for_overwrite<quint32[]>(n);
-        b->types = std::make_unique_for_overwrite<Type[]>(n);
+        b->rows = rows;
+        b->cells = std::make_unique_for_overwrite<quint32[]>(rows * width);
+        b->types = std::make_unique_for_overwrite<Type[]>(rows * width);
         m_blocks.push_back(std::move(b));
+    } else if (Block& b = *m_blocks.back(); inBlock == b.rows) {
+        const quint32 rows = std::min(b.rows * 4, kRowsPerBlock);
+        auto cells = std::make_unique_for_overwrite<quint32[]>(rows * width);
+        auto types = std::make_unique_for_overwrite<Type[]>(rows * width);
+        std::memcpy(cells.get(), b.cells.get(), b.rows * width * sizeof(quint32));
+        std::memcpy(types.get(), b.types.get(), b.rows * width * sizeof(Type));
+        b.cells = std::move(cells);
+        b.types = std::move(types);
+        b.rows = rows;
     }
     return m_slots++;
 }
