@@ -33,15 +33,10 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
 #include <malloc.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
 #include "PeakMemory.h"
-
-extern char** environ;
+#include "Spawn.h"
 
 using namespace Qt::StringLiterals;
 
@@ -51,35 +46,8 @@ namespace {
 
 std::string g_self; // this program, for the floor of the export run as a process of its own
 
-struct Run {
-    double seconds = -1;
-    long peakKb = 0;
-};
-
-Run spawn(const QStringList& argv)
-{
-    std::vector<QByteArray> args;
-    for (const QString& a : argv) args.push_back(QFile::encodeName(a));
-    std::vector<char*> raw;
-    for (QByteArray& a : args) raw.push_back(a.data());
-    raw.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, raw[0], &files, nullptr, raw.data(), environ) != 0) {
-        posix_spawn_file_actions_destroy(&files);
-        return {};
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    posix_spawn_file_actions_destroy(&files);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
-    return {took.count(), usage.ru_maxrss};
-}
+using bench::Run;
+using bench::spawn;
 
 QString folder()
 {

@@ -101,6 +101,26 @@ RowStore::Type RowStore::type(int row, int column) const
     return m_blocks[slot / kRowsPerBlock]->types[size_t(slot % kRowsPerBlock) * size_t(m_columns) + size_t(column)];
 }
 
+void RowStore::putInt(quint32 slot, int column, qint64 n)
+{
+    if (fitsInt(n)) {
+        set(slot, column, Int, quint32(qint32(n)));
+        return;
+    }
+    set(slot, column, Wide, quint32(m_wide.size()));
+    m_wide.push_back(n);
+}
+
+void RowStore::putReal(quint32 slot, int column, double d)
+{
+    if (wholeReal(d)) {
+        set(slot, column, WholeReal, quint32(qint32(d)));
+        return;
+    }
+    set(slot, column, Real, quint32(m_reals.size()));
+    m_reals.push_back(d);
+}
+
 void RowStore::putOther(quint32 slot, int column, QVariant v)
 {
     set(slot, column, Other, quint32(m_others.size()));
@@ -139,26 +159,8 @@ void RowStore::put(quint32 slot, int column, const QVariant& v)
 {
     switch (v.typeId()) {
     case QMetaType::UnknownType: set(slot, column, Null, 0); return;
-    case QMetaType::LongLong: {
-        const qint64 n = v.toLongLong();
-        if (fitsInt(n)) {
-            set(slot, column, Int, quint32(qint32(n)));
-        } else {
-            set(slot, column, Wide, quint32(m_wide.size()));
-            m_wide.push_back(n);
-        }
-        return;
-    }
-    case QMetaType::Double: {
-        const double d = v.toDouble();
-        if (wholeReal(d)) {
-            set(slot, column, WholeReal, quint32(qint32(d)));
-        } else {
-            set(slot, column, Real, quint32(m_reals.size()));
-            m_reals.push_back(d);
-        }
-        return;
-    }
+    case QMetaType::LongLong: putInt(slot, column, v.toLongLong()); return;
+    case QMetaType::Double: putReal(slot, column, v.toDouble()); return;
     case QMetaType::QString: {
         // A null string, or one that would not read back the same from UTF-8, stays as it is.
         const QString s = v.toString();
@@ -179,26 +181,8 @@ void RowStore::appendFromStatement(sqlite3_stmt* st)
     m_rowSlot.push_back(slot);
     for (int i = 0; i < m_columns; ++i) {
         switch (sqlite3_column_type(st, i)) {
-        case SQLITE_INTEGER: {
-            const qint64 n = sqlite3_column_int64(st, i);
-            if (fitsInt(n)) {
-                set(slot, i, Int, quint32(qint32(n)));
-            } else {
-                set(slot, i, Wide, quint32(m_wide.size()));
-                m_wide.push_back(n);
-            }
-            break;
-        }
-        case SQLITE_FLOAT: {
-            const double d = sqlite3_column_double(st, i);
-            if (wholeReal(d)) {
-                set(slot, i, WholeReal, quint32(qint32(d)));
-            } else {
-                set(slot, i, Real, quint32(m_reals.size()));
-                m_reals.push_back(d);
-            }
-            break;
-        }
+        case SQLITE_INTEGER: putInt(slot, i, sqlite3_column_int64(st, i)); break;
+        case SQLITE_FLOAT: putReal(slot, i, sqlite3_column_double(st, i)); break;
         case SQLITE_TEXT: {
             const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
             const int bytes = sqlite3_column_bytes(st, i);

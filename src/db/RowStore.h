@@ -44,6 +44,8 @@ private:
     struct Block;
     quint32 newSlot();
     void put(quint32 slot, int column, const QVariant& v);
+    void putInt(quint32 slot, int column, qint64 n);
+    void putReal(quint32 slot, int column, double d);
     void putText(quint32 slot, int column, const char* utf8, qsizetype bytes);
     void putOther(quint32 slot, int column, QVariant v);
     void set(quint32 slot, int column, Type t, quint32 bits);
