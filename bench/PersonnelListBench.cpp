@@ -153,10 +153,11 @@ void exportRun(benchmark::State& state, const char* name, const std::function<QS
         if (r.seconds < 0) return state.SkipWithError("the program failed");
         state.SetIterationTime(r.seconds);
         keep(name, persons, r.seconds);
+        keep((std::string(name) + ", CPU").c_str(), persons, r.cpuSeconds);
         peak = r.peakKb;
     }
     state.counters["peak_kB"] = double(peak);
-    peaks()[name + std::to_string(persons)] = peak;
+    peaks()[std::string(name) + ", " + std::to_string(persons) + " persons"] = peak;
 }
 
 void BM_NavXlsxExport(benchmark::State& state)
@@ -323,7 +324,7 @@ int main(int argc, char** argv)
         for (const auto& [persons, s] : a->second) {
             const auto f = b->second.find(persons);
             if (f == b->second.end()) continue;
-            std::printf("  %-16s %7d persons  ours %8.1f ms   floor %8.1f ms   ours/floor %5.2f (goal <= %.1f)\n", ours, persons, s * 1e3,
+            std::printf("  %-20s %7d persons  ours %8.1f ms   floor %8.1f ms   ours/floor %5.2f (goal <= %.1f)\n", ours, persons, s * 1e3,
                         f->second * 1e3, s / f->second, goal);
         }
     };
@@ -331,6 +332,7 @@ int main(int argc, char** argv)
     line("window datasets", "window datasets, sqlite3 alone", 2.0);
     line("Nav", "Nav, sqlite3 alone", 2.0);
     line(".xlsx export", ".xlsx export, libxlsxwriter alone", 1.5);
-    for (const auto& [name, kb] : peaks()) std::printf("  peak of %-48s %8.1f MB\n", name.c_str(), double(kb) / 1024.0);
+    line(".xlsx export, CPU", ".xlsx export, libxlsxwriter alone, CPU", 1.5);
+    for (const auto& [name, kb] : peaks()) std::printf("  peak of %-52s %8.1f MB\n", name.c_str(), double(kb) / 1024.0);
     return 0;
 }

@@ -18,7 +18,8 @@ namespace tirsa::bench {
 
 struct Run {
     double seconds = 0;
-    long peakKb = 0; // the largest resident size of the processes of the run
+    long peakKb = 0;       // the largest resident size of the processes of the run
+    double cpuSeconds = 0; // user and system time: what a busy machine changes least
 };
 
 // Runs a program to its end; its output goes nowhere. Seconds -1 when it could not start or failed.
@@ -46,7 +47,8 @@ inline Run spawn(const QStringList& argv)
     posix_spawn_file_actions_destroy(&files);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {-1, 0};
-    return {took.count(), usage.ru_maxrss};
+    const auto cpu = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return {took.count(), usage.ru_maxrss, cpu(usage.ru_utime) + cpu(usage.ru_stime)};
 }
 
 } // namespace tirsa::bench
