@@ -12,56 +12,23 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include "Spawn.h"
+
 #include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
-extern char** environ;
-
 using namespace Qt::StringLiterals;
+
+using namespace tirsa;
 
 namespace {
 
 constexpr int kPersons = 100000;
 
-struct Run {
-    double seconds = 0;
-    long peakKb = 0; // the largest resident size of the processes of the run
-};
-
-// Runs a program to its end; its output goes nowhere.
-Run spawn(const QStringList& argv)
-{
-    std::vector<QByteArray> args;
-    for (const QString& a : argv) args.push_back(QFile::encodeName(a));
-    std::vector<char*> raw;
-    for (QByteArray& a : args) raw.push_back(a.data());
-    raw.push_back(nullptr);
-
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, raw[0], &files, nullptr, raw.data(), environ) != 0) {
-        posix_spawn_file_actions_destroy(&files);
-        return {-1, 0};
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    posix_spawn_file_actions_destroy(&files);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {-1, 0};
-    return {took.count(), usage.ru_maxrss};
-}
+using bench::Run;
+using bench::spawn;
 
 QTemporaryDir& workDir()
 {

@@ -283,6 +283,17 @@ ResultSet Database::query(const QString& sql, const Params& params)
     return rs;
 }
 
+void Database::queryRows(const QString& sql, const Params& params, const std::function<void(QList<Column>)>& columns,
+                         const std::function<void(sqlite3_stmt*)>& row)
+{
+    Stmt st(m_db, JetSelect::prepare(sql));
+    bindParams(st.get(), params);
+    columns(JetSelect::describeColumns(m_db, st.get()));
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) row(st.get());
+    if (rc != SQLITE_DONE) throw DbError(engineMessage(m_db, rc));
+}
+
 void Database::checkOneReadOnlyStatement(const QString& sql)
 {
     const QByteArray utf8 = JetSelect::prepare(sql).toUtf8();

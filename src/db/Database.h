@@ -12,6 +12,7 @@
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace tirsa::db {
 
@@ -73,6 +74,10 @@ public:
     int exec(const QString& sql, const Params& params = {});
     // Runs a statement that returns rows; all rows are read.
     ResultSet query(const QString& sql, const Params& params = {});
+    // The same, handing the columns and then the statement standing on each row to the
+    // callbacks, so that a caller keeps the cells in its own form.
+    void queryRows(const QString& sql, const Params& params, const std::function<void(QList<Column>)>& columns,
+                   const std::function<void(sqlite3_stmt*)>& row);
     // First column of the first row, or a null variant.
     QVariant scalar(const QString& sql, const Params& params = {});
     // Refuses anything but one read-only statement.

@@ -3,12 +3,14 @@
 #include "DisplayFormat.h"
 #include "JetDate.h"
 #include "JetDdl.h"
+#include "RowStore.h"
 #include "TurkishText.h"
 
 #include <QDateTime>
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -77,6 +79,7 @@ Dataset::Dataset(Database& db, QString name, QString sql)
     : m_db(db)
     , m_name(std::move(name))
     , m_sql(std::move(sql))
+    , m_rows(std::make_unique<RowStore>())
     , m_hooks(std::make_shared<Subscription::Table>())
 {
 }
@@ -122,9 +125,18 @@ void Dataset::open()
 {
     if (isOpen()) return;
     fire(Event::BeforeOpen);
-    ResultSet rs = m_db.query(m_sql, m_params);
-    m_columns = std::move(rs.columns);
-    m_rows = std::move(rs.rows);
+    // Cells go straight from the statement into the compact store; nothing changes on failure.
+    QList<Column> columns;
+    auto rows = std::make_unique<RowStore>();
+    m_db.queryRows(
+        m_sql, m_params,
+        [&](QList<Column> described) {
+            columns = std::move(described);
+            rows->reset(int(columns.size()));
+        },
+        [&](sqlite3_stmt* st) { rows->appendFromStatement(st); });
+    m_columns = std::move(columns);
+    m_rows = std::move(rows);
     m_columnIndex.clear();
     for (int i = 0; i < m_columns.size(); ++i) {
         const QString key = m_columns[i].name.toUpper();
@@ -151,7 +163,7 @@ void Dataset::close()
 {
     if (!isOpen()) return;
     m_state = State::Inactive;
-    m_rows.clear();
+    m_rows->reset(0);
     m_view.clear();
     m_buffer.clear();
     m_pos = -1;
@@ -164,12 +176,12 @@ void Dataset::requery()
 {
     QVariant key;
     const int kc = isOpen() ? keyColumn() : -1;
-    if (kc >= 0 && m_pos >= 0) key = m_rows[m_view[m_pos]][kc];
+    if (kc >= 0 && m_pos >= 0) key = m_rows->value(m_view[m_pos], kc);
     close();
     open();
     if (kc >= 0 && !nullValue(key)) {
         for (int p = 0; p < m_view.size(); ++p) {
-            if (compareForSort(m_rows[m_view[p]][kc], key) == 0) {
+            if (compareForSort(m_rows->value(m_view[p], kc), key) == 0) {
                 moveTo(p);
                 break;
             }
@@ -242,6 +254,16 @@ void Dataset::addCalcField(const QString& name, CalcFn fn, FieldKind kind, int w
 void Dataset::setDisplayFormat(const QString& field, const QString& format) { m_formats.insert(field.toUpper(), format); }
 
 QString Dataset::displayFormat(const QString& field) const { return m_formats.value(field.toUpper()); }
+
+Dataset::FieldRef Dataset::fieldRef(const QString& field) const
+{
+    FieldRef ref;
+    ref.index = fieldIndex(field);
+    if (ref.index < 0) return ref;
+    ref.kind = ref.index < m_columns.size() ? m_columns[ref.index].kind : m_extras[size_t(ref.index - m_columns.size())]->kind;
+    ref.format = displayFormat(field);
+    return ref;
+}
 
 // ---------------------------------------------------------------- navigation
 
@@ -355,7 +377,7 @@ QVariant Dataset::extraValue(int extraIndex, int rowIndex) const
                     e.cache.clear();
                     const int kc = src->fieldIndex(e.sourceKey);
                     if (kc >= 0 && kc < src->m_columns.size())
-                        for (int r = 0; r < src->m_rows.size(); ++r) e.cache.insert(keyText(src->m_rows[r][kc]), r);
+                        for (int r = 0; r < src->m_rows->size(); ++r) e.cache.insert(keyText(src->m_rows->value(r, kc)), r);
                     e.cacheGeneration = src->m_generation;
                     e.cacheSource = src;
                 }
@@ -378,8 +400,8 @@ QVariant Dataset::rowValue(int rowIndex, const QString& field) const
     const int i = fieldIndex(field);
     if (i < 0) throw DbError(u"%1: %2 alanı bulunamadı"_s.arg(m_name, field));
     if (i >= m_columns.size()) return extraValue(i - int(m_columns.size()), rowIndex);
-    if (rowIndex < 0 || rowIndex >= m_rows.size()) return {};
-    return m_rows[rowIndex][i];
+    if (rowIndex < 0 || rowIndex >= m_rows->size()) return {};
+    return m_rows->value(rowIndex, i);
 }
 
 QVariant Dataset::value(const QString& field) const
@@ -397,7 +419,7 @@ QVariant Dataset::value(const QString& field) const
     }
     if (editing) return m_buffer.value(i);
     const int row = currentRowIndex();
-    return row < 0 ? QVariant() : m_rows[row][i];
+    return row < 0 ? QVariant() : m_rows->value(row, i);
 }
 
 QVariant Dataset::valueAt(int position, const QString& field) const
@@ -424,6 +446,26 @@ QString Dataset::displayText(const QString& field) const
 QString Dataset::displayTextAt(int position, const QString& field) const
 {
     return DisplayFormat::value(valueAt(position, field), fieldKind(field), displayFormat(field));
+}
+
+QVariant Dataset::valueAt(int position, const FieldRef& field) const
+{
+    if (field.index < 0) throw DbError(u"%1: alan bulunamadı"_s.arg(m_name));
+    if (position < 0 || position >= m_view.size()) return {};
+    const int row = m_view[position];
+    if (field.index >= m_columns.size()) return extraValue(field.index - int(m_columns.size()), row);
+    return m_rows->value(row, field.index);
+}
+
+QString Dataset::displayTextAt(int position, const FieldRef& field) const
+{
+    // A stored text of a text field shows as it is: no number or date to format.
+    const bool plain = field.kind != FieldKind::Date && field.kind != FieldKind::Currency && field.kind != FieldKind::Single &&
+                       field.kind != FieldKind::Float;
+    if (plain && field.index >= 0 && field.index < m_columns.size() && position >= 0 && position < m_view.size() &&
+        m_rows->type(m_view[position], field.index) == RowStore::Text)
+        return m_rows->text(m_view[position], field.index);
+    return DisplayFormat::value(valueAt(position, field), field.kind, field.format);
 }
 
 qint64 Dataset::asInt(const QString& field) const
@@ -561,7 +603,7 @@ void Dataset::edit()
     if (m_state == State::Edit || m_state == State::Insert) return;
     if (m_state != State::Browse) throw DbError(u"%1 açık değil"_s.arg(m_name));
     if (m_pos < 0) throw DbError(u"%1 boş: düzenlenecek kayıt yok"_s.arg(m_name));
-    m_buffer = m_rows[m_view[m_pos]];
+    m_buffer = m_rows->row(m_view[m_pos]);
     m_changed = QList<bool>(m_columns.size(), false);
     m_state = State::Edit;
 }
@@ -594,7 +636,7 @@ void Dataset::post()
     const int savedPos = m_pos;
     const QList<int> savedView = m_view;
     const int editedRow = was == State::Edit ? m_view[m_pos] : -1;
-    const QVariantList oldRow = editedRow >= 0 ? m_rows[editedRow] : QVariantList();
+    const QVariantList oldRow = editedRow >= 0 ? m_rows->row(editedRow) : QVariantList();
 
     bool appended = false;
     Database::Transaction tx(m_db);
@@ -616,12 +658,12 @@ void Dataset::post()
                                : u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(quoteIdent(m_updateTable), cols.join(u','), marks.join(u','));
             m_db.exec(sql, p);
             if (kc >= 0 && nullValue(m_buffer[kc])) m_buffer[kc] = qlonglong(m_db.lastInsertId());
-            m_rows.append(m_buffer);
+            m_rows->append(m_buffer);
             appended = true;
             m_state = State::Browse;
             ++m_generation;
             rebuildView();
-            const int newRow = int(m_rows.size()) - 1;
+            const int newRow = m_rows->size() - 1;
             const int at = int(m_view.indexOf(newRow));
             m_pos = at >= 0 ? at : (m_view.isEmpty() ? -1 : int(m_view.size()) - 1);
         } else {
@@ -641,7 +683,7 @@ void Dataset::post()
                                         p);
                 if (n == 0) throw DbError(u"Kayıt bulunamadı; başka bir yerden silinmiş olabilir"_s);
             }
-            m_rows[editedRow] = m_buffer;
+            m_rows->replace(editedRow, m_buffer);
             m_state = State::Browse;
             ++m_generation;
         }
@@ -649,8 +691,8 @@ void Dataset::post()
         tx.commit();
     } catch (...) {
         // Nothing was written: the row stays in its editing state with what was typed.
-        if (appended) m_rows.removeLast();
-        if (editedRow >= 0) m_rows[editedRow] = oldRow;
+        if (appended) m_rows->remove(m_rows->size() - 1);
+        if (editedRow >= 0) m_rows->replace(editedRow, oldRow);
         m_view = savedView;
         m_pos = savedPos;
         m_buffer = savedBuffer;
@@ -675,7 +717,8 @@ void Dataset::remove()
     const int kc = keyColumn();
     if (kc < 0) throw DbError(u"%1 listesi değiştirilemez: anahtar alanı yok"_s.arg(m_name));
     const int row = m_view[m_pos];
-    const QList<QVariantList> savedRows = m_rows;
+    const QVariantList removed = m_rows->row(row);
+    bool taken = false;
     const QList<int> savedView = m_view;
     const int savedPos = m_pos;
 
@@ -683,8 +726,9 @@ void Dataset::remove()
     try {
         fire(Event::BeforeDelete);
         m_db.exec(u"DELETE FROM %1 WHERE %2 = :tirsa_key"_s.arg(quoteIdent(m_updateTable), quoteIdent(m_columns[kc].origin)),
-                  {{u"tirsa_key"_s, m_rows[row][kc]}});
-        m_rows.removeAt(row);
+                  {{u"tirsa_key"_s, removed[kc]}});
+        m_rows->remove(row);
+        taken = true;
         ++m_generation;
         rebuildView();
         if (m_pos >= m_view.size()) m_pos = int(m_view.size()) - 1;
@@ -693,7 +737,7 @@ void Dataset::remove()
         fire(Event::AfterDelete);
         tx.commit();
     } catch (...) {
-        m_rows = savedRows;
+        if (taken) m_rows->insert(row, removed);
         m_view = savedView;
         m_pos = savedPos;
         ++m_generation;
@@ -821,8 +865,8 @@ int Dataset::rowIndexAt(int position) const { return position >= 0 && position <
 void Dataset::rebuildView()
 {
     m_view.clear();
-    m_view.reserve(m_rows.size());
-    for (int r = 0; r < m_rows.size(); ++r) {
+    m_view.reserve(m_rows->size());
+    for (int r = 0; r < m_rows->size(); ++r) {
         if (m_filter && !m_filter->matches([&](const QString& f) { return rowValue(r, f); })) continue;
         m_view.append(r);
     }
@@ -831,9 +875,15 @@ void Dataset::rebuildView()
     for (const SortKey& k : m_sort) cols << fieldIndex(k.field);
     const bool allTable = std::all_of(cols.cbegin(), cols.cend(), [&](int c) { return c >= 0 && c < m_columns.size(); });
     if (allTable) {
+        // Each key's values read once, not once per comparison.
+        std::vector<std::vector<QVariant>> keys(size_t(m_sort.size()));
+        for (int k = 0; k < m_sort.size(); ++k) {
+            keys[size_t(k)].resize(size_t(m_rows->size()));
+            for (int r : std::as_const(m_view)) keys[size_t(k)][size_t(r)] = m_rows->value(r, cols[k]);
+        }
         std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
             for (int k = 0; k < m_sort.size(); ++k) {
-                const int c = compareForSort(m_rows[a][cols[k]], m_rows[b][cols[k]]);
+                const int c = compareForSort(keys[size_t(k)][size_t(a)], keys[size_t(k)][size_t(b)]);
                 if (c != 0) return m_sort[k].descending ? c > 0 : c < 0;
             }
             return false;

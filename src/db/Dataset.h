@@ -14,6 +14,8 @@
 
 namespace tirsa::db {
 
+class RowStore;
+
 // The program's query object: SQL text with named parameters, all rows in memory after open(),
 // a current row, Browse/Edit/Insert states, post/cancel/delete written back to the base table by
 // its key, events, lookup and calculated fields, display formats, client-side sort and filter.
@@ -71,6 +73,15 @@ public:
     void setDisplayFormat(const QString& field, const QString& format);
     QString displayFormat(const QString& field) const;
 
+    // A field looked up once for reading many rows of it (a grid column, an export). Holds while
+    // the dataset's fields and display formats stay as they were; index -1 when there is no such field.
+    struct FieldRef {
+        int index = -1;
+        FieldKind kind = FieldKind::Unknown;
+        QString format;
+    };
+    FieldRef fieldRef(const QString& field) const;
+
     // --- navigation (positions are in the sorted and filtered view)
     int recordCount() const;
     int recNo() const { return m_pos; } // -1 when empty
@@ -90,6 +101,8 @@ public:
     QString text(const QString& field) const;        // as text, without a display format
     QString displayText(const QString& field) const; // with its display format
     QString displayTextAt(int position, const QString& field) const;
+    QVariant valueAt(int position, const FieldRef& field) const;
+    QString displayTextAt(int position, const FieldRef& field) const;
     qint64 asInt(const QString& field) const;    // empty counts as 0
     double asDouble(const QString& field) const; // empty counts as 0
     QDate asDate(const QString& field) const;    // invalid when empty
@@ -171,7 +184,7 @@ private:
     State m_state = State::Inactive;
     QList<Column> m_columns;
     QHash<QString, int> m_columnIndex; // upper-cased name -> column
-    QList<QVariantList> m_rows;
+    std::unique_ptr<RowStore> m_rows;
     QList<int> m_view; // view position -> row index
     int m_pos = -1;
     bool m_bof = true;

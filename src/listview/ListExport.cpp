@@ -3,6 +3,7 @@
 #include "GridTexts.h"
 #include "ListModel.h"
 
+#include "db/Dataset.h"
 #include "db/FieldKind.h"
 #include "export/SafeWrite.h"
 #include "export/XlsxSheet.h"
@@ -10,6 +11,8 @@
 #include <QDir>
 #include <QTextStream>
 #include <QXmlStreamWriter>
+
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -27,8 +30,50 @@ QString cleanCell(QString s)
     return s;
 }
 
+// The list's cells for a whole export: each column's field, kind and display format looked up
+// once, not once per cell.
+class Cells {
+public:
+    explicit Cells(const ListModel& model)
+        : m_ds(model.dataset())
+    {
+        for (const ListColumn& c : model.columns())
+            m_fields.push_back(m_ds && m_ds->hasField(c.field) ? m_ds->fieldRef(c.field) : db::Dataset::FieldRef());
+    }
+
+    QString text(int pos, int column) const
+    {
+        const db::Dataset::FieldRef& f = m_fields[size_t(column)];
+        return f.index >= 0 ? m_ds->displayTextAt(pos, f) : QString();
+    }
+
+    QVariant value(int pos, int column) const
+    {
+        const db::Dataset::FieldRef& f = m_fields[size_t(column)];
+        return f.index >= 0 ? m_ds->valueAt(pos, f) : QVariant();
+    }
+
+    db::FieldKind kind(int column) const { return m_fields[size_t(column)].kind; }
+
+    // The text shown for a value already read: a text of a field without number or date format
+    // shows as it is.
+    QString text(int pos, int column, const QVariant& value) const
+    {
+        const db::FieldKind k = kind(column);
+        const bool formatted =
+            k == db::FieldKind::Date || k == db::FieldKind::Currency || k == db::FieldKind::Single || k == db::FieldKind::Float;
+        if (!formatted && value.typeId() == QMetaType::QString) return value.toString();
+        return text(pos, column);
+    }
+
+private:
+    const db::Dataset* m_ds;
+    std::vector<db::Dataset::FieldRef> m_fields;
+};
+
 void writeText(const ListModel& model, QIODevice& dev)
 {
+    const Cells cells(model);
     QTextStream out(&dev);
     out.setEncoding(QStringConverter::Utf8);
     const int cols = model.columnCount();
@@ -42,7 +87,7 @@ void writeText(const ListModel& model, QIODevice& dev)
         }
         for (int c = 0; c < cols; ++c) {
             if (c) out << u'\t';
-            out << cleanCell(model.cellText(line.pos, c));
+            out << cleanCell(cells.text(line.pos, c));
         }
         out << u'\n';
     });
@@ -50,6 +95,7 @@ void writeText(const ListModel& model, QIODevice& dev)
 
 void writeHtml(const ListModel& model, QIODevice& dev, const QString& caption)
 {
+    const Cells cells(model);
     QTextStream out(&dev);
     out.setEncoding(QStringConverter::Utf8);
     const int cols = model.columnCount();
@@ -68,7 +114,7 @@ void writeHtml(const ListModel& model, QIODevice& dev, const QString& caption)
         out << "<tr>";
         for (int c = 0; c < cols; ++c) {
             const Qt::Alignment a = model.columns()[c].alignment;
-            out << (a & Qt::AlignHCenter ? "<td style=\"text-align:center\">" : "<td>") << model.cellText(line.pos, c).toHtmlEscaped()
+            out << (a & Qt::AlignHCenter ? "<td style=\"text-align:center\">" : "<td>") << cells.text(line.pos, c).toHtmlEscaped()
                 << "</td>";
         }
         out << "</tr>\n";
@@ -78,6 +124,7 @@ void writeHtml(const ListModel& model, QIODevice& dev, const QString& caption)
 
 void writeXml(const ListModel& model, QIODevice& dev, const QString& caption)
 {
+    const Cells cells(model);
     QXmlStreamWriter xml(&dev);
     xml.setAutoFormatting(true);
     xml.writeStartDocument();
@@ -110,7 +157,7 @@ void writeXml(const ListModel& model, QIODevice& dev, const QString& caption)
         for (int c = 0; c < cols; ++c) {
             xml.writeStartElement(u"cell"_s);
             xml.writeAttribute(u"field"_s, model.columns()[c].field);
-            xml.writeCharacters(model.cellText(line.pos, c));
+            xml.writeCharacters(cells.text(line.pos, c));
             xml.writeEndElement();
         }
         xml.writeEndElement();
@@ -131,6 +178,7 @@ bool writeStreamed(const QString& path, QString* error, const std::function<void
 bool writeXlsx(const ListModel& model, const QString& path, const QString& caption, QString* error)
 {
     const int cols = model.columnCount();
+    const Cells cells(model);
     // Rows are written in order, so the workbook need not hold them all in memory.
     const bool written = exporting::writeXlsx(path, caption, u"Liste"_s, true, [&](exporting::XlsxSheet& sheet) {
         const auto head = sheet.style({.bold = true, .thinBorder = true, .background = 0xD4D0C8});
@@ -140,9 +188,7 @@ bool writeXlsx(const ListModel& model, const QString& path, const QString& capti
         const auto intFmt = sheet.style({.numberFormat = u"0"_s});
         const auto centred = sheet.style({.centred = true});
 
-        QList<db::FieldKind> kinds;
         for (int c = 0; c < cols; ++c) {
-            kinds << model.columnKind(c);
             sheet.writeText(0, c, model.columns()[c].caption, head);
             sheet.setColumnWidth(c, std::max(6.0, model.columns()[c].width / 7.0));
         }
@@ -155,9 +201,9 @@ bool writeXlsx(const ListModel& model, const QString& path, const QString& capti
                 return;
             }
             for (int c = 0; c < cols; ++c) {
-                const QVariant v = model.cellValue(line.pos, c);
+                const QVariant v = cells.value(line.pos, c);
                 if (!v.isValid() || v.isNull()) continue;
-                const db::FieldKind k = kinds[c];
+                const db::FieldKind k = cells.kind(c);
                 const bool number = v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QByteArray;
                 // Jet day numbers and spreadsheet serial dates count from the same day.
                 if (k == db::FieldKind::Date && number) {
@@ -166,7 +212,7 @@ bool writeXlsx(const ListModel& model, const QString& path, const QString& capti
                     const bool whole = db::isIntegerKind(k) || (k == db::FieldKind::Unknown && v.typeId() == QMetaType::LongLong);
                     sheet.writeNumber(row, c, v.toDouble(), whole ? intFmt : moneyFmt);
                 } else {
-                    sheet.writeText(row, c, model.cellText(line.pos, c), model.columns()[c].alignment & Qt::AlignHCenter ? centred : 0);
+                    sheet.writeText(row, c, cells.text(line.pos, c, v), model.columns()[c].alignment & Qt::AlignHCenter ? centred : 0);
                 }
             }
             ++row;

@@ -256,3 +256,112 @@ TEST_F(DatasetTest, ASubscribedHookLastsAsLongAsItsHandle)
     EXPECT_FALSE(outliving.active());
     outliving.reset();
 }
+
+// Every kind of cell reads back from the dataset exactly as the query hands it over: the same
+// type, the same value, the same emptiness, before and after rows are edited, added and removed.
+TEST_F(DatasetTest, CellsReadBackAsTheQueryGivesThem)
+{
+    // Deger keeps what it is given as it is: no affinity.
+    db.exec("Create Table Hucre (ID COUNTER CONSTRAINT PKEY Primary Key, Deger OleObject, Not_ Memo)");
+    const QString longText(70000, u'ş');
+    const char* const cells[] = {
+        "NULL",
+        "0",
+        "-7",
+        "4611686018427387904",
+        "-2147483648",
+        "2147483648",
+        "2.5",
+        "3.0",
+        "-0.0",
+        "1e300",
+        "4294967296.0",
+        "''",
+        "'Çığ Öğüş'",
+        "char(65279) || 'x'",
+        "char(65534, 65)",
+        "CAST(x'ff41' AS TEXT)",
+        "x'00ff'",
+        "x''",
+        "'12'",
+        "'  '",
+    };
+    for (const char* c : cells) db.exec(u"INSERT INTO Hucre (Deger, Not_) VALUES (%1, 'n')"_s.arg(QString::fromUtf8(c)));
+    db.exec("INSERT INTO Hucre (Deger, Not_) VALUES (NULL, :t)", {{"t", longText}});
+
+    Dataset ds(db, "Hucre", "Select * from Hucre order by ID");
+    auto same = [&](const char* when) {
+        const ResultSet rs = db.query("Select * from Hucre order by ID");
+        ASSERT_EQ(ds.recordCount(), rs.rows.size()) << when;
+        for (int r = 0; r < rs.rows.size(); ++r) {
+            for (int c = 0; c < rs.columns.size(); ++c) {
+                const QVariant want = rs.rows[r][c], got = ds.valueAt(r, rs.columns[c].name);
+                EXPECT_EQ(got.typeId(), want.typeId()) << when << " row " << r << " column " << c;
+                EXPECT_EQ(got.isNull(), want.isNull()) << when << " row " << r << " column " << c;
+                EXPECT_EQ(got, want) << when << " row " << r << " column " << c;
+            }
+        }
+    };
+    ds.open();
+    same("opened");
+
+    ds.moveTo(6);
+    ds.edit();
+    ds.setValue("Not_", QString::fromUtf8("Yeni ığ"));
+    ds.post();
+    same("edited");
+    ds.moveTo(2);
+    ds.edit();
+    ds.setValue("Not_", QVariant());
+    ds.cancel();
+    same("cancelled");
+    ds.append();
+    ds.setValue("Not_", longText + u'x');
+    ds.post();
+    same("added");
+    ds.moveTo(3);
+    ds.remove();
+    same("removed");
+    ds.requery();
+    same("read again");
+}
+
+// A field looked up once shows each row as the lookup by name does, for every kind of field.
+TEST_F(DatasetTest, AFieldLookedUpOnceShowsWhatTheNameShows)
+{
+    Dataset firma(db, "Firma", "Select * from Firma Order by ID");
+    Dataset per(db, "Personel", "Select * from Personel order by ID");
+    db.exec("UPDATE Personel SET GirisTarih = 45000.5, CocukSayi = 2 WHERE ID = 1");
+    per.addLookupField("FIRMAADI", "FirmaID", &firma, "ID", "Firma");
+    per.addCalcField(
+        "UZUN", [](const Dataset& d) { return d.text("AdSoyad").size(); }, FieldKind::Long);
+    per.setDisplayFormat("Maas", "#,###0.00");
+    per.setDisplayFormat("GirisTarih", "dd.mm.yyyy");
+    firma.open();
+    per.open();
+    for (const QString& field : per.fieldNames()) {
+        const Dataset::FieldRef ref = per.fieldRef(field);
+        ASSERT_GE(ref.index, 0) << qPrintable(field);
+        for (int p = -1; p <= per.recordCount(); ++p) {
+            EXPECT_EQ(per.displayTextAt(p, ref), per.displayTextAt(p, field)) << qPrintable(field) << " " << p;
+            EXPECT_EQ(per.valueAt(p, ref), per.valueAt(p, field)) << qPrintable(field) << " " << p;
+        }
+    }
+    EXPECT_EQ(per.fieldRef("Yok").index, -1);
+    EXPECT_THROW(per.valueAt(0, per.fieldRef("Yok")), DbError);
+}
+
+// A column holding nulls, numbers and texts sorts as SQLite orders them: nulls, numbers, then
+// texts the Turkish way.
+TEST_F(DatasetTest, AColumnOfMixedCellsSortsNullsNumbersThenTexts)
+{
+    db.exec("Create Table Karisik (ID COUNTER CONSTRAINT PKEY Primary Key, Deger OleObject)");
+    for (const char* c : {"'ı'", "5", "NULL", "'i'", "2.5", "''", "'Ç'", "-1", "'c'"})
+        db.exec(u"INSERT INTO Karisik (Deger) VALUES (%1)"_s.arg(QString::fromUtf8(c)));
+    Dataset ds(db, "Karisik", "Select * from Karisik order by ID");
+    ds.open();
+    ds.setSort({{"Deger", false}});
+    QStringList seen;
+    for (int p = 0; p < ds.recordCount(); ++p) seen << (ds.valueAt(p, "Deger").isNull() ? u"-"_s : ds.valueAt(p, "Deger").toString());
+    EXPECT_EQ(seen.join(u','), QString::fromUtf8("-,-1,2.5,5,,c,Ç,ı,i"));
+}

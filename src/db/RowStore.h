@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+struct sqlite3_stmt;
+
+namespace tirsa::db {
+
+// The rows of an open dataset, kept compactly. A cell is four bytes and a type byte: a whole
+// number that fits, the place of a text in a pool of UTF-8 blocks (copied as SQLite keeps it, read
+// into a QString once per read), or the place of a wider value kept aside. Rows live in blocks
+// that are never moved, reached through a row index, so a long list is never copied while it
+// loads. A value reads back as the same QVariant the query gave or the program stored.
+class RowStore {
+public:
+    enum Type : quint8 { Null, Int, Wide, WholeReal, Real, Text, Other };
+
+    RowStore();
+    ~RowStore();
+    RowStore(const RowStore&) = delete;
+    RowStore& operator=(const RowStore&) = delete;
+
+    void reset(int columns); // empty, with this many fields per row
+    int size() const { return int(m_rowSlot.size()); }
+    int columnCount() const { return m_columns; }
+
+    void appendFromStatement(sqlite3_stmt* st); // the row the statement stands on
+    void append(const QVariantList& values);
+    void insert(int row, const QVariantList& values);
+    void replace(int row, const QVariantList& values);
+    void remove(int row);
+
+    QVariantList row(int row) const;
+    QVariant value(int row, int column) const;
+    Type type(int row, int column) const;
+    QString text(int row, int column) const; // a Text cell
+
+private:
+    struct Block;
+    quint32 newSlot();
+    void put(quint32 slot, int column, const QVariant& v);
+    void putInt(quint32 slot, int column, qint64 n);
+    void putReal(quint32 slot, int column, double d);
+    void putText(quint32 slot, int column, const char* utf8, qsizetype bytes);
+    void putOther(quint32 slot, int column, QVariant v);
+    void set(quint32 slot, int column, Type t, quint32 bits);
+
+    int m_columns = 0;
+    std::vector<quint32> m_rowSlot; // row -> its slot in the blocks
+    std::vector<std::unique_ptr<Block>> m_blocks;
+    quint32 m_slots = 0;
+    std::vector<std::unique_ptr<char[]>> m_pool; // texts: a length, then the UTF-8 bytes
+    quint32 m_poolUsed = 0;                      // bytes used in the last pool block
+    std::vector<qint64> m_wide;
+    std::vector<double> m_reals;
+    std::vector<QVariant> m_others;
+};
+
+} // namespace tirsa::db
