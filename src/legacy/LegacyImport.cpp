@@ -364,6 +364,9 @@ struct Reference {
     RowKey key; // made into text only for the few that dangle
 };
 
+// The command's option for texts too long for their column; the program's window has no such option.
+QString truncationHint() { return u" Uzun metinler --truncate-long-texts ile kısaltılarak aktarılabilir."_s; }
+
 QString failureOfDisk(const QString& target, const QString& engine)
 {
     return u"%1 dosyasına yazılamadı: %2\nAktarma yapılmadı, dosya olduğu gibi kaldı."_s.arg(target, engine);
@@ -561,6 +564,7 @@ ImportReport importLegacyFile(const ImportOptions& options)
                         report.issues.append(
                             {ImportIssue::Kind::Refused, table, rowKey.text(), map.to.name, shown(v, map.from), c.refusal});
                         refused = true;
+                        values[m] = QVariant(); // nothing of an earlier row stays behind
                         continue;
                     }
                     if (c.cut)
@@ -569,7 +573,9 @@ ImportReport importLegacyFile(const ImportOptions& options)
                     if (map.password && !c.value.isNull()) c.value = data::Passwords::hash(c.value.toString());
                     values[m] = c.value;
                 }
-                if (keyMap >= 0 && !values[keyMap].isNull() && !refused) {
+                // A row refused for another value is still in the old file: its key counts, so that
+                // the rows pointing to it are not reported as dangling.
+                if (keyMap >= 0 && !values[keyMap].isNull()) {
                     const qint64 k = values[keyMap].toLongLong();
                     if (keys.contains(k)) {
                         report.issues.append({ImportIssue::Kind::Refused, table, rowKey.text(), maps[keyMap].to.name, keyValue.toString(),
@@ -622,10 +628,8 @@ ImportReport importLegacyFile(const ImportOptions& options)
         }
 
         if (blocked) {
-            report.error = options.truncateLongTexts
-                               ? u"Veritabanının kabul etmediği değerler var (listede); aktarma yapılmadı."_s
-                               : u"Veritabanının kabul etmediği değerler var (listede); aktarma yapılmadı. Uzun metinler "
-                                 "--truncate-long-texts ile kısaltılarak aktarılabilir."_s;
+            report.error = u"Veritabanının kabul etmediği değerler var (listede); aktarma yapılmadı."_s;
+            if (!options.truncateLongTexts) report.error += truncationHint();
             for (TableCount& c : report.tables)
                 if (!options.dryRun) c.written = 0;
             // The open transaction rolls back before its connection goes.
@@ -676,7 +680,7 @@ void replaceContents(db::Database& into, const QString& from)
     if (rc != SQLITE_DONE) throw db::DbError(db::engineMessage(into.handle(), rc));
 }
 
-QString formatReport(const ImportReport& r)
+QString formatReport(const ImportReport& r, ReportFor reader)
 {
     const QLocale tr(QLocale::Turkish, QLocale::Turkey);
     QString s;
@@ -721,7 +725,7 @@ QString formatReport(const ImportReport& r)
     if (!r.upgradeSteps.isEmpty()) s += u"\nGüncelleme adımları: %1\n"_s.arg(r.upgradeSteps.join(u", "_s));
     if (!r.integrity.isEmpty()) s += u"Bütünlük denetimi: %1\n"_s.arg(r.integrity);
     if (!r.ok())
-        s += u"\n%1\n"_s.arg(r.error);
+        s += u"\n%1\n"_s.arg(reader == ReportFor::CommandLine ? r.error : QString(r.error).remove(truncationHint()));
     else if (!r.dryRun)
         s += u"\nAktarma tamamlandı.\n"_s;
     return s;
