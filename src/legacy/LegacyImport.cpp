@@ -570,7 +570,8 @@ ImportReport importLegacyFile(const ImportOptions& options)
                     if (c.cut)
                         report.issues.append({ImportIssue::Kind::Cut, table, rowKey.text(), map.to.name, shown(v, map.from),
                                               u"%1 karaktere kısaltıldı"_s.arg(map.to.type.width)});
-                    if (map.password && !c.value.isNull()) c.value = data::Passwords::hash(c.value.toString());
+                    // Hashing takes a deliberate moment per user; the dry run writes nothing to hash for.
+                    if (map.password && !c.value.isNull() && !options.dryRun) c.value = data::Passwords::hash(c.value.toString());
                     values[m] = c.value;
                 }
                 // A row refused for another value is still in the old file: its key counts, so that
