@@ -20,6 +20,7 @@
 #include <QTemporaryFile>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -463,6 +464,10 @@ ImportReport importLegacyFile(const ImportOptions& options)
         // The whole import is one transaction: pages it changed stay in memory instead of going
         // out to the log and back while later rows are written.
         sqlite3_exec(db->handle(), "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+        // Nobody sees the file before it is complete, and a failure throws all of it away: it needs
+        // no log on disk (the photographs would be written twice) and is synced once, at the end.
+        sqlite3_exec(db->handle(), "PRAGMA journal_mode = MEMORY", nullptr, nullptr, nullptr);
+        sqlite3_exec(db->handle(), "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
         // The shape of the old file: the base tables, then what the old file has of the upgrade's
         // tables and columns; the rest comes from the full upgrade after the rows.
         data::createBaseSchema(*db);
@@ -655,7 +660,13 @@ ImportReport importLegacyFile(const ImportOptions& options)
         for (const QVariantList& r : db->query(u"PRAGMA integrity_check"_s).rows) integrity << r[0].toString();
         report.integrity = integrity.join(u"; "_s);
         if (report.integrity != u"ok") throw db::DbError(u"Bütünlük denetimi başarısız: %1\nAktarma yapılmadı."_s.arg(report.integrity));
+        sqlite3_exec(db->handle(), "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr); // as every file of the program
         db.reset();
+        {
+            QFile written(workPath);
+            if (!written.open(QIODevice::ReadWrite) || ::fsync(written.handle()) != 0)
+                throw db::DbError(failureOfDisk(report.target, QString::fromLocal8Bit(std::strerror(errno))));
+        }
 
         // rename() replaces an empty target in one step; nobody sees half a file.
         if (std::rename(QFile::encodeName(workPath).constData(), QFile::encodeName(report.target).constData()) != 0)
