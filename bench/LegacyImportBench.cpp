@@ -97,6 +97,21 @@ const QString& oldFile()
     return path;
 }
 
+// Starts the peak-memory count afresh, so that the figure is the import's own and not the
+// writing of the old file's layout before it; returns the memory resident now (MiB), which the
+// peak includes.
+double resetPeakMemory()
+{
+    QFile f(u"/proc/self/clear_refs"_s);
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+    f.close();
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
 double runImport(bool dryRun)
 {
     const QString target = folder().filePath(u"new.db"_s);
@@ -140,13 +155,16 @@ void BM_MdbExport(benchmark::State& state)
 void BM_DryRun(benchmark::State& state)
 {
     oldFile();
+    const double before = resetPeakMemory();
     for (auto _ : state) state.SetIterationTime(runImport(true));
     state.counters["peak_MiB"] = tirsa::bench::peakRssMb();
+    state.counters["rss_before_MiB"] = before;
 }
 
 void BM_Import(benchmark::State& state)
 {
     oldFile();
+    const double before = resetPeakMemory();
     double ours = 0, floor = 0;
     for (auto _ : state) {
         const double s = runImport(false);
@@ -157,7 +175,10 @@ void BM_Import(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["peak_MiB"] = tirsa::bench::peakRssMb();
+    state.counters["ours_ms"] = 1000.0 * ours / double(state.iterations());
+    state.counters["mdb_export_ms"] = 1000.0 * floor / double(state.iterations());
     state.counters["times_mdb_export"] = floor > 0 ? ours / floor : 0; // goal: at most 2
+    state.counters["rss_before_MiB"] = before;
     state.counters["old_file_MiB"] = QFileInfo(oldFile()).size() / 1048576.0;
 }
 

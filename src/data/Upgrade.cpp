@@ -320,21 +320,35 @@ QString schemaText(db::Database& db)
 // message then.
 QString runBackFill(db::Database& db, const BackFill& bf)
 {
+    const QString table = QString::fromUtf16(bf.table);
+    const QString month = QString::fromUtf16(bf.monthColumn);
+    const QString year = QString::fromUtf16(bf.yearColumn);
+    // When every period is a whole month and year (as the entry windows and an import write them),
+    // one statement gives each row the same day number as the loop below, without a round trip
+    // per row.
+    const QString wellFormed =
+        u"typeof(%1) = 'integer' AND typeof(%2) = 'integer' AND %1 BETWEEN 1 AND 12 AND %2 BETWEEN 1 AND 9999"_s.arg(month, year);
+    if (db.scalar(u"SELECT count(*) FROM %1 WHERE NOT (%2)"_s.arg(table, wellFormed)).toLongLong() == 0) {
+        const QString date = u"printf('%04d-%02d-01', "_s + year + u", "_s + month + u')';
+        db.exec(u"UPDATE "_s + table + u" SET AUTOTarih = julianday("_s + date + u") - julianday('1899-12-30')"_s);
+        return {};
+    }
+
     const db::ResultSet rs = db.query(QString::fromUtf16(bf.select));
     const int idCol = rs.columnIndex(u"ID"_s);
-    const int monthCol = rs.columnIndex(QString::fromUtf16(bf.monthColumn));
-    const int yearCol = rs.columnIndex(QString::fromUtf16(bf.yearColumn));
-    const QString update = u"Update %1 Set AUTOTarih=:T where ID=:ID"_s.arg(QString::fromUtf16(bf.table));
+    const int monthCol = rs.columnIndex(month);
+    const int yearCol = rs.columnIndex(year);
+    const QString update = u"Update %1 Set AUTOTarih=:T where ID=:ID"_s.arg(table);
     for (const QVariantList& row : rs.rows) {
-        const int month = row[monthCol].toInt();
-        const int year = row[yearCol].toInt();
-        const QDate period(year, month, 1);
-        if (year < 1 || year > 9999 || !period.isValid())
+        const int m = row[monthCol].toInt();
+        const int y = row[yearCol].toInt();
+        const QDate period(y, m, 1);
+        if (y < 1 || y > 9999 || !period.isValid())
             return u"%1 tablosunda %2 numaralı satırın dönemi (ay %3, yıl %4) bir tarih değil; "
-                   "AUTOTarih bu satırdan sonrası için doldurulamadı"_s.arg(QString::fromUtf16(bf.table))
+                   "AUTOTarih bu satırdan sonrası için doldurulamadı"_s.arg(table)
                        .arg(row[idCol].toLongLong())
-                       .arg(month)
-                       .arg(year);
+                       .arg(m)
+                       .arg(y);
         db.exec(update, {{u"T"_s, db::JetDate::fromDate(period)}, {u"ID"_s, row[idCol]}});
     }
     return {};

@@ -140,6 +140,18 @@ QVariant streamedValue(sqlite3_stmt* st, int i)
     return columnValue(st, i);
 }
 
+// Leaves a cached statement ready for its next use, however this use ends.
+struct ResetAfterUse {
+    sqlite3_stmt* st;
+    ~ResetAfterUse()
+    {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    }
+};
+
+constexpr int kCachedStatements = 48;
+
 bool isCreatableFolder(const QString& path)
 {
     const QFileInfo dir(QFileInfo(path).absolutePath());
@@ -219,6 +231,7 @@ Database::Database(const QString& path, Mode mode)
 Database::~Database()
 {
     if (!m_db) return;
+    finalizeStatements();
     if (m_readOnlyFile)
         closeAndTidy();
     else
@@ -249,34 +262,70 @@ int Database::execRaw(const QString& sql, const Params& params)
     return sqlite3_changes(m_db);
 }
 
+sqlite3_stmt* Database::cachedStatement(const QString& sql) const { return m_statements.value(sql, nullptr); }
+
+sqlite3_stmt* Database::keepStatement(const QString& sql, const QString& prepared)
+{
+    const QByteArray utf8 = prepared.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const int rc = sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = engineMessage(m_db, rc);
+        sqlite3_finalize(st);
+        throw DbError(msg);
+    }
+    if (!st) throw DbError(u"Boş SQL ifadesi"_s);
+    if (m_statementOrder.size() >= kCachedStatements) sqlite3_finalize(m_statements.take(m_statementOrder.takeFirst()));
+    m_statements.insert(sql, st);
+    m_statementOrder.append(sql);
+    return st;
+}
+
+void Database::finalizeStatements()
+{
+    for (sqlite3_stmt* st : std::as_const(m_statements)) sqlite3_finalize(st);
+    m_statements.clear();
+    m_statementOrder.clear();
+}
+
 int Database::exec(const QString& sql, const Params& params)
 {
-    const DdlPlan plan = translateJetDdl(sql);
-    switch (plan.kind) {
-    case DdlPlan::Kind::Passthrough: return execRaw(sql, params);
-    case DdlPlan::Kind::Statements: {
-        Transaction t(*this);
-        for (const QString& s : plan.statements) execRaw(s, params);
-        t.commit();
-        return 0;
+    sqlite3_stmt* st = cachedStatement(sql);
+    if (!st) {
+        const DdlPlan plan = translateJetDdl(sql);
+        switch (plan.kind) {
+        case DdlPlan::Kind::Passthrough: st = keepStatement(sql, sql); break;
+        case DdlPlan::Kind::Statements: {
+            Transaction t(*this);
+            for (const QString& s : plan.statements) execRaw(s, params);
+            t.commit();
+            return 0;
+        }
+        case DdlPlan::Kind::AlterColumn: rebuildForAlterColumn(plan.table, plan.column); return 0;
+        }
     }
-    case DdlPlan::Kind::AlterColumn: rebuildForAlterColumn(plan.table, plan.column); return 0;
-    }
-    return 0;
+    const ResetAfterUse reset{st};
+    bindParams(st, params);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
+    if (rc != SQLITE_DONE) throw DbError(engineMessage(m_db, rc));
+    return sqlite3_changes(m_db);
 }
 
 ResultSet Database::query(const QString& sql, const Params& params)
 {
-    Stmt st(m_db, JetSelect::prepare(sql));
-    bindParams(st.get(), params);
+    sqlite3_stmt* st = cachedStatement(sql);
+    if (!st) st = keepStatement(sql, JetSelect::prepare(sql));
+    const ResetAfterUse reset{st};
+    bindParams(st, params);
     ResultSet rs;
-    const int n = sqlite3_column_count(st.get());
-    rs.columns = JetSelect::describeColumns(m_db, st.get());
+    const int n = sqlite3_column_count(st);
+    rs.columns = JetSelect::describeColumns(m_db, st);
     int rc;
-    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         QVariantList row;
         row.reserve(n);
-        for (int i = 0; i < n; ++i) row.append(columnValue(st.get(), i));
+        for (int i = 0; i < n; ++i) row.append(columnValue(st, i));
         rs.rows.append(std::move(row));
     }
     if (rc != SQLITE_DONE) throw DbError(engineMessage(m_db, rc));

@@ -3,8 +3,10 @@
 #include "DbError.h"
 #include "FieldKind.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -70,7 +72,8 @@ public:
     bool createdNow() const { return m_created; } // the file did not exist before this open
 
     // Runs one statement; CREATE/ALTER TABLE in the Jet dialect are translated. Returns the number
-    // of rows changed.
+    // of rows changed. Statements run again and again (an update per row) are prepared once: the
+    // connection keeps the last few dozen by their text.
     int exec(const QString& sql, const Params& params = {});
     // Runs a statement that returns rows; all rows are read.
     ResultSet query(const QString& sql, const Params& params = {});
@@ -112,6 +115,9 @@ private:
     int execRaw(const QString& sql, const Params& params);
     void checkOneReadOnlyStatement(const QString& sql);
     void closeAndTidy();
+    sqlite3_stmt* cachedStatement(const QString& sql) const;
+    sqlite3_stmt* keepStatement(const QString& sql, const QString& prepared);
+    void finalizeStatements();
 
     QString m_path;
     sqlite3* m_db = nullptr;
@@ -119,6 +125,8 @@ private:
     bool m_readOnlyFile = false; // opened read-only because the file may not be written
     bool m_hadSidecars = false;  // the -wal or -shm file was there before this open
     int m_savepointCounter = 0;
+    QHash<QString, sqlite3_stmt*> m_statements; // by the caller's SQL text
+    QStringList m_statementOrder;               // oldest first, for eviction
 };
 
 // Formats an SQLite error of `db` for the user.

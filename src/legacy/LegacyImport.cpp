@@ -20,6 +20,7 @@
 #include <QTemporaryFile>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -346,11 +347,26 @@ struct ColumnMap {
     bool password = false; // Users.Password: hashed, never kept in clear text
 };
 
+// Where a row is: its key, or its place in the table when it has none.
+struct RowKey {
+    QString column; // the key column, empty for a table without one
+    QVariant value;
+    qint64 row = 0;
+    QString text() const
+    {
+        if (column.isEmpty()) return u"satır %1"_s.arg(row);
+        return u"%1=%2"_s.arg(column, value.isNull() ? u"(boş)"_s : value.toString());
+    }
+};
+
 struct Reference {
     int relation;
     qint64 value;
-    QString key;
+    RowKey key; // made into text only for the few that dangle
 };
+
+// The command's option for texts too long for their column; the program's window has no such option.
+QString truncationHint() { return u" Uzun metinler --truncate-long-texts ile kısaltılarak aktarılabilir."_s; }
 
 QString failureOfDisk(const QString& target, const QString& engine)
 {
@@ -445,6 +461,13 @@ ImportReport importLegacyFile(const ImportOptions& options)
 
     try {
         auto db = std::make_unique<db::Database>(workPath);
+        // The whole import is one transaction: pages it changed stay in memory instead of going
+        // out to the log and back while later rows are written.
+        sqlite3_exec(db->handle(), "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+        // Nobody sees the file before it is complete, and a failure throws all of it away: it needs
+        // no log on disk (the photographs would be written twice) and is synced once, at the end.
+        sqlite3_exec(db->handle(), "PRAGMA journal_mode = MEMORY", nullptr, nullptr, nullptr);
+        sqlite3_exec(db->handle(), "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
         // The shape of the old file: the base tables, then what the old file has of the upgrade's
         // tables and columns; the rest comes from the full upgrade after the rows.
         data::createBaseSchema(*db);
@@ -509,9 +532,19 @@ ImportReport importLegacyFile(const ImportOptions& options)
                         relationOf[m] = r;
 
             std::unique_ptr<Statement> insert;
+            QStringList laterIndexes;
             if (!options.dryRun) {
                 // The old file's rows replace what a new file was seeded with.
                 db->exec(u"DELETE FROM %1"_s.arg(quoted(table)));
+                // An index built once over all rows costs a fraction of one kept up row by row.
+                // Unique ones stay, so that a duplicate is refused at its own row.
+                for (const QVariantList& r : db->query(u"SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = :t "
+                                                       "AND sql IS NOT NULL AND sql NOT LIKE 'CREATE UNIQUE%'"_s,
+                                                       {{u"t"_s, table}})
+                                                 .rows) {
+                    db->exec(u"DROP INDEX %1"_s.arg(quoted(r[0].toString())));
+                    laterIndexes << r[1].toString();
+                }
                 QStringList names, marks;
                 for (const ColumnMap& m : maps) names << quoted(m.to.name), marks << u"?"_s;
                 if (!maps.isEmpty())
@@ -526,28 +559,32 @@ ImportReport importLegacyFile(const ImportOptions& options)
                 ++count.read;
                 if (options.progress && (++done & 0xff) == 0) options.progress(done, total);
                 const QVariant keyValue = keyMap >= 0 ? row[maps[keyMap].source] : QVariant();
-                const QString key = keyMap >= 0 ? u"%1=%2"_s.arg(maps[keyMap].to.name, keyValue.isNull() ? u"(boş)"_s : keyValue.toString())
-                                                : u"satır %1"_s.arg(count.read);
+                const RowKey rowKey{keyMap >= 0 ? maps[keyMap].to.name : QString(), keyValue, count.read};
                 bool refused = false;
                 for (int m = 0; m < maps.size(); ++m) {
                     const ColumnMap& map = maps[m];
                     const QVariant& v = row[map.source];
                     Converted c = convert(v, map.from, map.to, options.truncateLongTexts);
                     if (!c.refusal.isEmpty()) {
-                        report.issues.append({ImportIssue::Kind::Refused, table, key, map.to.name, shown(v, map.from), c.refusal});
+                        report.issues.append(
+                            {ImportIssue::Kind::Refused, table, rowKey.text(), map.to.name, shown(v, map.from), c.refusal});
                         refused = true;
+                        values[m] = QVariant(); // nothing of an earlier row stays behind
                         continue;
                     }
                     if (c.cut)
-                        report.issues.append({ImportIssue::Kind::Cut, table, key, map.to.name, shown(v, map.from),
+                        report.issues.append({ImportIssue::Kind::Cut, table, rowKey.text(), map.to.name, shown(v, map.from),
                                               u"%1 karaktere kısaltıldı"_s.arg(map.to.type.width)});
-                    if (map.password && !c.value.isNull()) c.value = data::Passwords::hash(c.value.toString());
+                    // Hashing takes a deliberate moment per user; the dry run writes nothing to hash for.
+                    if (map.password && !c.value.isNull() && !options.dryRun) c.value = data::Passwords::hash(c.value.toString());
                     values[m] = c.value;
                 }
-                if (keyMap >= 0 && !values[keyMap].isNull() && !refused) {
+                // A row refused for another value is still in the old file: its key counts, so that
+                // the rows pointing to it are not reported as dangling.
+                if (keyMap >= 0 && !values[keyMap].isNull()) {
                     const qint64 k = values[keyMap].toLongLong();
                     if (keys.contains(k)) {
-                        report.issues.append({ImportIssue::Kind::Refused, table, key, maps[keyMap].to.name, keyValue.toString(),
+                        report.issues.append({ImportIssue::Kind::Refused, table, rowKey.text(), maps[keyMap].to.name, keyValue.toString(),
                                               u"aynı anahtar ikinci kez"_s});
                         refused = true;
                     } else {
@@ -560,7 +597,7 @@ ImportReport importLegacyFile(const ImportOptions& options)
                 }
                 for (int m = 0; m < maps.size(); ++m)
                     if (relationOf[m] >= 0 && !values[m].isNull() && values[m].toLongLong() != 0)
-                        references.append({relationOf[m], values[m].toLongLong(), key});
+                        references.append({relationOf[m], values[m].toLongLong(), rowKey});
                 if (insert && !blocked) {
                     sqlite3_stmt* st = insert->get();
                     for (int m = 0; m < maps.size(); ++m) bind(st, m + 1, values[m]);
@@ -571,7 +608,8 @@ ImportReport importLegacyFile(const ImportOptions& options)
                         const int primary = rc & 0xff;
                         if (primary != SQLITE_CONSTRAINT)
                             throw db::DbError(failureOfDisk(report.target, db::engineMessage(db->handle(), rc)));
-                        report.issues.append({ImportIssue::Kind::Refused, table, key, {}, {}, db::engineMessage(db->handle(), rc)});
+                        report.issues.append(
+                            {ImportIssue::Kind::Refused, table, rowKey.text(), {}, {}, db::engineMessage(db->handle(), rc)});
                         blocked = true;
                         return true;
                     }
@@ -579,6 +617,7 @@ ImportReport importLegacyFile(const ImportOptions& options)
                 ++count.written;
                 return true;
             });
+            for (const QString& sql : std::as_const(laterIndexes)) db->exec(sql);
             report.tables.append(count);
         }
         if (options.progress) options.progress(total, total);
@@ -589,16 +628,14 @@ ImportReport importLegacyFile(const ImportOptions& options)
             const QString target = QString::fromUtf16(rel.target).toLower();
             if (!oldTable(target)) continue; // the new file's own list stands in for it
             if (keysOf.value(target).contains(r.value)) continue;
-            report.issues.append({ImportIssue::Kind::Dangling, QString::fromUtf16(rel.table), r.key, QString::fromUtf16(rel.column),
+            report.issues.append({ImportIssue::Kind::Dangling, QString::fromUtf16(rel.table), r.key.text(), QString::fromUtf16(rel.column),
                                   QString::number(r.value),
                                   u"%1 tablosunda bu numara yok; olduğu gibi aktarıldı"_s.arg(QString::fromUtf16(rel.target))});
         }
 
         if (blocked) {
-            report.error = options.truncateLongTexts
-                               ? u"Veritabanının kabul etmediği değerler var (listede); aktarma yapılmadı."_s
-                               : u"Veritabanının kabul etmediği değerler var (listede); aktarma yapılmadı. Uzun metinler "
-                                 "--truncate-long-texts ile kısaltılarak aktarılabilir."_s;
+            report.error = u"Veritabanının kabul etmediği değerler var (listede); aktarma yapılmadı."_s;
+            if (!options.truncateLongTexts) report.error += truncationHint();
             for (TableCount& c : report.tables)
                 if (!options.dryRun) c.written = 0;
             // The open transaction rolls back before its connection goes.
@@ -611,14 +648,25 @@ ImportReport importLegacyFile(const ImportOptions& options)
 
         transaction->commit();
         transaction.reset();
+        // Every value was checked against its column as it was written, and the columns the
+        // upgrade adds start empty: re-checking each column it adds would read every row
+        // (photographs too) once per column. The integrity check below still checks every row.
+        sqlite3_exec(db->handle(), "PRAGMA ignore_check_constraints = 1", nullptr, nullptr, nullptr);
         const data::UpgradeReport upgrade = data::runUpgrade(*db);
+        sqlite3_exec(db->handle(), "PRAGMA ignore_check_constraints = 0", nullptr, nullptr, nullptr);
         report.upgradeSteps = upgrade.stepsRun;
         if (!upgrade.ok()) throw db::DbError(u"Güncelleme tamamlanamadı: %1\nAktarma yapılmadı."_s.arg(upgrade.error));
         QStringList integrity;
         for (const QVariantList& r : db->query(u"PRAGMA integrity_check"_s).rows) integrity << r[0].toString();
         report.integrity = integrity.join(u"; "_s);
         if (report.integrity != u"ok") throw db::DbError(u"Bütünlük denetimi başarısız: %1\nAktarma yapılmadı."_s.arg(report.integrity));
+        sqlite3_exec(db->handle(), "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr); // as every file of the program
         db.reset();
+        {
+            QFile written(workPath);
+            if (!written.open(QIODevice::ReadWrite) || ::fsync(written.handle()) != 0)
+                throw db::DbError(failureOfDisk(report.target, QString::fromLocal8Bit(std::strerror(errno))));
+        }
 
         // rename() replaces an empty target in one step; nobody sees half a file.
         if (std::rename(QFile::encodeName(workPath).constData(), QFile::encodeName(report.target).constData()) != 0)
@@ -644,7 +692,7 @@ void replaceContents(db::Database& into, const QString& from)
     if (rc != SQLITE_DONE) throw db::DbError(db::engineMessage(into.handle(), rc));
 }
 
-QString formatReport(const ImportReport& r)
+QString formatReport(const ImportReport& r, ReportFor reader)
 {
     const QLocale tr(QLocale::Turkish, QLocale::Turkey);
     QString s;
@@ -689,7 +737,7 @@ QString formatReport(const ImportReport& r)
     if (!r.upgradeSteps.isEmpty()) s += u"\nGüncelleme adımları: %1\n"_s.arg(r.upgradeSteps.join(u", "_s));
     if (!r.integrity.isEmpty()) s += u"Bütünlük denetimi: %1\n"_s.arg(r.integrity);
     if (!r.ok())
-        s += u"\n%1\n"_s.arg(r.error);
+        s += u"\n%1\n"_s.arg(reader == ReportFor::CommandLine ? r.error : QString(r.error).remove(truncationHint()));
     else if (!r.dryRun)
         s += u"\nAktarma tamamlandı.\n"_s;
     return s;

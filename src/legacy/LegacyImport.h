@@ -76,7 +76,8 @@ ImportReport importLegacyFile(const ImportOptions& options);
 void replaceContents(db::Database& into, const QString& from);
 
 // The report as the command prints it and the program's window shows it: one line per table
-// with rows read and written, then every problem.
-QString formatReport(const ImportReport& report);
+// with rows read and written, then every problem. The window's leaves out the command's options.
+enum class ReportFor { CommandLine, Window };
+QString formatReport(const ImportReport& report, ReportFor reader = ReportFor::CommandLine);
 
 } // namespace tirsa::legacy

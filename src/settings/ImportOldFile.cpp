@@ -32,9 +32,11 @@ legacy::ImportReport runWithProgress(QWidget* parent, legacy::ImportOptions opti
     QProgressDialog progress(label, QString(), 0, 1000, parent);
     progress.setWindowTitle(kTitle);
     progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(300);
+    // Shown from the first rows on: even the dry run of an office's file takes seconds.
+    progress.setMinimumDuration(0);
     progress.setCancelButton(nullptr);
     progress.setAutoClose(false);
+    progress.setMinimumWidth(360);
     options.progress = [&progress](qint64 done, qint64 total) {
         if (total > 0) progress.setValue(int(done * 1000 / total));
     };
@@ -54,7 +56,7 @@ DlgEskiAktar::DlgEskiAktar(const QString& report, bool canImport, QWidget* paren
     m_text->setReadOnly(true);
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    m_text->setMinimumSize(640, 360);
+    m_text->setMinimumSize(760, 400);
     auto* buttons = new QDialogButtonBox(this);
     m_import = buttons->addButton(u"Aktar"_s, QDialogButtonBox::AcceptRole);
     m_import->setEnabled(canImport);
@@ -116,7 +118,10 @@ void importOldFile(QWidget* parent, db::Database& current)
     options.target = target;
     options.dryRun = true;
     const legacy::ImportReport dry = runWithProgress(parent, options, u"Eski veritabanı okunuyor..."_s);
-    DlgEskiAktar dlg(legacy::formatReport(dry), dry.ok(), parent);
+    // The report names the file the user will have, not the scratch file beside it.
+    legacy::ImportReport shown = dry;
+    if (!holdsData) shown.target = current.path();
+    DlgEskiAktar dlg(legacy::formatReport(shown, legacy::ReportFor::Window), dry.ok(), parent);
     if (dlg.exec() != QDialog::Accepted) return;
 
     options.dryRun = false;

@@ -147,7 +147,14 @@ TEST(Upgrade, PeriodDateIsFilledWithTheFirstDayOfEachRowsPeriod)
     const struct {
         int month, year;
         QDate expected;
-    } cases[] = {{3, 2009, QDate(2009, 3, 1)}, {12, 2010, QDate(2010, 12, 1)}, {1, 2024, QDate(2024, 1, 1)}, {2, 2000, QDate(2000, 2, 1)}};
+    } cases[] = {{3, 2009, QDate(2009, 3, 1)},
+                 {12, 2010, QDate(2010, 12, 1)},
+                 {1, 2024, QDate(2024, 1, 1)},
+                 {2, 2000, QDate(2000, 2, 1)},
+                 // before the day numbers' start, and the first and last months a date can have
+                 {6, 1850, QDate(1850, 6, 1)},
+                 {1, 1, QDate(1, 1, 1)},
+                 {12, 9999, QDate(9999, 12, 1)}};
     QStringList inserts;
     int id = 0;
     for (const auto& c : cases) {
