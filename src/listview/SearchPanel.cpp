@@ -7,6 +7,7 @@
 #include "db/TurkishText.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -73,10 +74,32 @@ int SearchPanel::chosenColumn() const
     return m_columns->currentIndex() < 0 ? -1 : m_columns->findText(m_columns->currentText(), Qt::MatchExactly);
 }
 
-bool SearchPanel::matchesAt(int ordinal, int column, const QString& upperText) const
+const std::vector<QString>& SearchPanel::upperTexts(int column)
 {
     ListModel* m = m_grid->model();
-    return db::TurkishText::upper(m->cellText(m->posAtOrdinal(ordinal), column)).startsWith(upperText);
+    const db::Dataset* ds = m->dataset();
+    const int n = m->leafCount();
+    if (m_texts.dataset == ds && ds && m_texts.generation == ds->generation() && m_texts.filter == ds->filter().get() &&
+        m_texts.column == column && int(m_texts.upper.size()) == n)
+        return m_texts.upper;
+    m_texts = {ds, ds ? ds->generation() : 0, ds ? ds->filter().get() : nullptr, column, {}};
+    m_texts.upper.resize(size_t(n));
+    // Lists repeat their values; each distinct text is upper-cased once.
+    QHash<QString, QString> seen;
+    for (int pos = 0; pos < n; ++pos) {
+        const QString text = m->cellText(pos, column);
+        auto it = seen.constFind(text);
+        if (it == seen.cend()) it = seen.insert(text, db::TurkishText::upper(text));
+        m_texts.upper[size_t(pos)] = it.value();
+    }
+    return m_texts.upper;
+}
+
+bool SearchPanel::matchesAt(int ordinal, int column, const QString& upperText)
+{
+    const int pos = m_grid->model()->posAtOrdinal(ordinal);
+    const std::vector<QString>& texts = upperTexts(column);
+    return pos >= 0 && size_t(pos) < texts.size() && texts[size_t(pos)].startsWith(upperText);
 }
 
 bool SearchPanel::locate(int column, const QString& text)

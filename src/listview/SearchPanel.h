@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <vector>
+
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -40,7 +42,8 @@ private:
     void step(bool down);
     void showResult(bool found);
     int chosenColumn() const;
-    bool matchesAt(int ordinal, int column, const QString& upperText) const;
+    bool matchesAt(int ordinal, int column, const QString& upperText);
+    const std::vector<QString>& upperTexts(int column);
 
     ListGrid* m_grid;
     QComboBox* m_columns = nullptr;
@@ -50,6 +53,16 @@ private:
     // The current search, from a successful locate until one finds nothing.
     int m_searchColumn = -1;
     QString m_searchText; // upper case
+
+    // The searched column's shown texts in upper case by dataset position, kept while the same
+    // rows are shown (a sort or a grouping keeps them; new rows or another filter do not).
+    struct Texts {
+        const void* dataset = nullptr;
+        quint64 generation = 0;
+        const void* filter = nullptr;
+        int column = -1;
+        std::vector<QString> upper;
+    } m_texts;
 };
 
 } // namespace tirsa::listview
