@@ -2,6 +2,9 @@
 
 #include "listview/FilterPanel.h"
 
+#include <QLabel>
+#include <QStyleOptionComboBox>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -197,5 +200,26 @@ TEST(FilterPanel, LettersInNumberAndDateBoxesLeaveTheFilterAsItWas)
         f.press(u"FiltreleButton"_s);
         EXPECT_EQ(f.names(), c.expected);
         EXPECT_EQ(f.grid->statusText(3), c.status);
+    }
+}
+
+// What a person reads is whole: every operator fits its list, every caption its place (or shows
+// whole as its tip).
+TEST(FilterPanel, OperatorsCaptionsAndTabsAreNotCut)
+{
+    FilterPanelTest f;
+    for (int n = 1; n <= f.grid->filterPanel()->rowCount(); ++n) {
+        SCOPED_TRACE(n);
+        auto* combo = f.child<QComboBox>(u"FCombo%1"_s.arg(n));
+        for (int i = 0; i < combo->count(); ++i) {
+            QStyleOptionComboBox opt;
+            opt.initFrom(combo);
+            const QRect text = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+            EXPECT_LE(combo->fontMetrics().horizontalAdvance(combo->itemText(i)), text.width()) << combo->itemText(i).toStdString();
+        }
+        auto* label = f.child<QLabel>(u"SLabel%1"_s.arg(n));
+        const QString caption = GridFixture::columns()[n - 1].caption;
+        EXPECT_TRUE(label->text() == caption || label->toolTip() == caption);
+        EXPECT_LE(label->geometry().right(), combo->geometry().left());
     }
 }
