@@ -283,8 +283,10 @@ void BM_SearchStepNoMatch(benchmark::State& state)
 }
 BENCHMARK(BM_SearchStepNoMatch)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The first search after the rows were read again: the column's texts are made anew.
-void BM_SearchFirstStepAfterDataChange(benchmark::State& state)
+// The first search after the rows were read again: the column's texts are made as the search
+// reaches them, so a letter found near the current row is quick and a letter found nowhere reads
+// the whole column once.
+void BM_SearchFirstStepAfterDataChange(benchmark::State& state, const QString& text)
 {
     SearchGrid& g = searchGrid();
     for (auto _ : state) {
@@ -292,14 +294,16 @@ void BM_SearchFirstStepAfterDataChange(benchmark::State& state)
         g.panel->searchBox()->clear();
         g.ds.close();
         g.ds.open();
+        g.grid.setCurrentPos(0);
         state.ResumeTiming();
-        g.panel->searchBox()->setText(u"Ğ"_s);
+        g.panel->searchBox()->setText(text);
     }
     g.panel->searchBox()->clear();
     state.counters["goal_ms"] = 20;
     report(state);
 }
-BENCHMARK(BM_SearchFirstStepAfterDataChange)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_SearchFirstStepAfterDataChange, Found, u"Z"_s)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_SearchFirstStepAfterDataChange, NoMatch, u"Ğ"_s)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Typing a name letter by letter from the first row: each letter moves to the first row that
 // still matches.

@@ -74,32 +74,38 @@ int SearchPanel::chosenColumn() const
     return m_columns->currentIndex() < 0 ? -1 : m_columns->findText(m_columns->currentText(), Qt::MatchExactly);
 }
 
-const std::vector<QString>& SearchPanel::upperTexts(int column)
+const QString& SearchPanel::upperText(int pos, int column)
 {
     ListModel* m = m_grid->model();
     const db::Dataset* ds = m->dataset();
     const int n = m->leafCount();
-    if (m_texts.dataset == ds && ds && m_texts.generation == ds->generation() && m_texts.filter == ds->filter().get() &&
-        m_texts.column == column && int(m_texts.upper.size()) == n)
-        return m_texts.upper;
-    m_texts = {ds, ds ? ds->generation() : 0, ds ? ds->filter().get() : nullptr, column, {}};
-    m_texts.upper.resize(size_t(n));
-    // Lists repeat their values; each distinct text is upper-cased once.
-    QHash<QString, QString> seen;
-    for (int pos = 0; pos < n; ++pos) {
-        const QString text = m->cellText(pos, column);
-        auto it = seen.constFind(text);
-        if (it == seen.cend()) it = seen.insert(text, db::TurkishText::upper(text));
-        m_texts.upper[size_t(pos)] = it.value();
+    if (m_texts.dataset != ds || !ds || m_texts.generation != ds->generation() || m_texts.filter != ds->filter().get() ||
+        m_texts.column != column || int(m_texts.upper.size()) != n) {
+        m_texts = {ds, ds ? ds->generation() : 0, ds ? ds->filter().get() : nullptr, column, {}, {}, {}};
+        m_texts.upper.resize(size_t(n));
+        m_texts.made.resize(size_t(n), false);
     }
-    return m_texts.upper;
+    QString& text = m_texts.upper[size_t(pos)];
+    if (m_texts.made[size_t(pos)]) return text;
+    m_texts.made[size_t(pos)] = true;
+    // Lists repeat their values, and a shown text depends only on the value: each distinct text
+    // value is shown and upper-cased once.
+    const QVariant v = m->cellValue(pos, column);
+    if (v.typeId() != QMetaType::QString) {
+        if (!v.isNull()) text = db::TurkishText::upper(m->cellText(pos, column));
+        return text;
+    }
+    const QString raw = v.toString();
+    auto it = m_texts.byValue.constFind(raw);
+    if (it == m_texts.byValue.cend()) it = m_texts.byValue.insert(raw, db::TurkishText::upper(m->cellText(pos, column)));
+    text = it.value();
+    return text;
 }
 
 bool SearchPanel::matchesAt(int ordinal, int column, const QString& upperText)
 {
     const int pos = m_grid->model()->posAtOrdinal(ordinal);
-    const std::vector<QString>& texts = upperTexts(column);
-    return pos >= 0 && size_t(pos) < texts.size() && texts[size_t(pos)].startsWith(upperText);
+    return pos >= 0 && this->upperText(pos, column).startsWith(upperText);
 }
 
 bool SearchPanel::locate(int column, const QString& text)

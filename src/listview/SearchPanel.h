@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QWidget>
 
@@ -43,7 +44,8 @@ private:
     void showResult(bool found);
     int chosenColumn() const;
     bool matchesAt(int ordinal, int column, const QString& upperText);
-    const std::vector<QString>& upperTexts(int column);
+    // The shown text of the row at dataset position `pos` in `column`, upper-cased.
+    const QString& upperText(int pos, int column);
 
     ListGrid* m_grid;
     QComboBox* m_columns = nullptr;
@@ -54,14 +56,17 @@ private:
     int m_searchColumn = -1;
     QString m_searchText; // upper case
 
-    // The searched column's shown texts in upper case by dataset position, kept while the same
-    // rows are shown (a sort or a grouping keeps them; new rows or another filter do not).
+    // The searched column's shown texts in upper case by dataset position, made as the search
+    // reaches them and kept while the same rows are shown (a sort or a grouping keeps them; new
+    // rows or another filter do not).
     struct Texts {
         const void* dataset = nullptr;
         quint64 generation = 0;
         const void* filter = nullptr;
         int column = -1;
         std::vector<QString> upper;
+        std::vector<bool> made;
+        QHash<QString, QString> byValue; // a text value -> its shown text, upper-cased
     } m_texts;
 };
 
