@@ -207,10 +207,20 @@ void BM_TwoGroupStatistics(benchmark::State& state)
 }
 BENCHMARK(BM_TwoGroupStatistics)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_GroupByOneColumn(benchmark::State& state)
+// Grouping with the column's ranks kept from the last grouping, and the first grouping after the
+// rows were read again.
+void BM_GroupByOneColumn(benchmark::State& state, bool afterDataChange)
 {
     Store& s = store();
     for (auto _ : state) {
+        state.PauseTiming();
+        s.model->setGroupFields({});
+        if (afterDataChange) {
+            s.ds->close();
+            s.ds->open();
+            s.model->reload();
+        }
+        state.ResumeTiming();
         s.model->setGroupFields({u"Firma"_s});
         benchmark::DoNotOptimize(s.model->rowCount());
     }
@@ -219,27 +229,8 @@ void BM_GroupByOneColumn(benchmark::State& state)
     s.model->setGroupFields({});
     report(state);
 }
-BENCHMARK(BM_GroupByOneColumn)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void BM_GroupByOneColumnAfterDataChange(benchmark::State& state)
-{
-    Store& s = store();
-    for (auto _ : state) {
-        state.PauseTiming();
-        s.model->setGroupFields({});
-        s.ds->close();
-        s.ds->open();
-        s.model->reload();
-        state.ResumeTiming();
-        s.model->setGroupFields({u"Sehir"_s});
-        benchmark::DoNotOptimize(s.model->rowCount());
-    }
-    state.counters["groups"] = s.model->rowCount();
-    state.counters["goal_ms"] = 100;
-    s.model->setGroupFields({});
-    report(state);
-}
-BENCHMARK(BM_GroupByOneColumnAfterDataChange)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_GroupByOneColumn, Kept, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_GroupByOneColumn, AfterDataChange, true)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The search panel of a grid made offscreen over its own copy of the list. A step is one letter
 // typed into the search box or one press of "Sonraki" (goal 20 ms).

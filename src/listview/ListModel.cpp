@@ -48,7 +48,10 @@ std::vector<int> rankValues(const std::vector<QVariant>& values)
             cls[i] = 2;
             const QString t = v.toString();
             auto it = textIndex.constFind(t);
-            if (it == textIndex.cend()) it = textIndex.insert(t, int(texts.size())), texts.push_back(t);
+            if (it == textIndex.cend()) {
+                it = textIndex.insert(t, int(texts.size()));
+                texts.push_back(t);
+            }
             which[i] = it.value();
         } else {
             cls[i] = 1;
