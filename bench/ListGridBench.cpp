@@ -189,12 +189,21 @@ void BM_FilterPanelThreeConditions(benchmark::State& state)
 }
 BENCHMARK(BM_FilterPanelThreeConditions)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Two statistics of the group statistics panel over a list grouped by company (goal 150 ms).
-void BM_TwoGroupStatistics(benchmark::State& state)
+// Two statistics of the group statistics panel over a list grouped by company (goal 150 ms):
+// recomputed with the amounts kept from the last time, and the first time after the rows change.
+void BM_TwoGroupStatistics(benchmark::State& state, bool afterDataChange)
 {
     Store& s = store();
     s.model->setGroupFields({u"Firma"_s});
     for (auto _ : state) {
+        if (afterDataChange) {
+            state.PauseTiming();
+            s.model->setGroupSummaries({listview::defaultGroupCount(u"AdSoyad"_s)});
+            s.ds->close();
+            s.ds->open();
+            s.model->reload();
+            state.ResumeTiming();
+        }
         s.model->setGroupSummaries({listview::defaultGroupCount(u"AdSoyad"_s),
                                     {u"Maas"_s, listview::SummaryKind::Max, u"[Maaş](Max) "_s},
                                     {u"Maas"_s, listview::SummaryKind::Sum, u"[Maaş](Toplam) "_s}});
@@ -205,7 +214,8 @@ void BM_TwoGroupStatistics(benchmark::State& state)
     s.model->setGroupFields({});
     report(state);
 }
-BENCHMARK(BM_TwoGroupStatistics)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_TwoGroupStatistics, Kept, false)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_TwoGroupStatistics, AfterDataChange, true)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Grouping with the column's ranks kept from the last grouping, and the first grouping after the
 // rows were read again.

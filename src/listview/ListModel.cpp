@@ -240,41 +240,59 @@ int ListModel::columnOfField(const QString& field) const
     return -1;
 }
 
-std::vector<int> ListModel::ranksByPos(const QString& field) const
+template <typename T, typename Make>
+std::vector<T> ListModel::keptByPos(QHash<QString, Kept<T>>& cache, const QString& field, Make make) const
 {
     const int n = m_ds->recordCount();
-    if (m_ranksOf != m_ds || m_ranksGeneration != m_ds->generation()) {
+    if (m_keptOf != m_ds || m_keptGeneration != m_ds->generation()) {
         m_ranks.clear();
-        m_ranksOf = m_ds;
-        m_ranksGeneration = m_ds->generation();
+        m_numbers.clear();
+        m_keptOf = m_ds;
+        m_keptGeneration = m_ds->generation();
     }
     auto values = [&] {
         std::vector<QVariant> v(static_cast<size_t>(n));
         for (int p = 0; p < n; ++p) v[size_t(p)] = m_ds->valueAt(p, field);
         return v;
     };
-    if (!storedField(*m_ds, field)) return rankValues(values());
+    if (!storedField(*m_ds, field)) return make(values());
 
-    // Ranks are kept by stored row, so a narrower filter reuses them; rows not ranked yet (a wider
-    // filter) rank the shown rows again.
-    std::vector<int>& byRow = m_ranks[field.toUpper()];
+    // Kept by stored row, so a narrower filter reuses them; rows not read yet (a wider filter)
+    // are read again with the shown ones.
+    Kept<T>& kept = cache[field.toUpper()];
     std::vector<int> rows(static_cast<size_t>(n));
     bool complete = true;
     for (int p = 0; p < n; ++p) {
         const int r = m_ds->rowIndexAt(p);
         rows[size_t(p)] = r;
-        complete = complete && r < int(byRow.size()) && byRow[size_t(r)] >= 0;
+        complete = complete && r < int(kept.made.size()) && kept.made[size_t(r)];
     }
-    std::vector<int> out(static_cast<size_t>(n));
+    std::vector<T> out(static_cast<size_t>(n));
     if (complete) {
-        for (int p = 0; p < n; ++p) out[size_t(p)] = byRow[size_t(rows[size_t(p)])];
+        for (int p = 0; p < n; ++p) out[size_t(p)] = kept.byRow[size_t(rows[size_t(p)])];
         return out;
     }
-    out = rankValues(values());
+    out = make(values());
     const int maxRow = n ? *std::max_element(rows.begin(), rows.end()) : -1;
-    byRow.assign(size_t(maxRow + 1), -1);
-    for (int p = 0; p < n; ++p) byRow[size_t(rows[size_t(p)])] = out[size_t(p)];
+    kept.byRow.assign(size_t(maxRow + 1), T{});
+    kept.made.assign(size_t(maxRow + 1), false);
+    for (int p = 0; p < n; ++p) {
+        kept.byRow[size_t(rows[size_t(p)])] = out[size_t(p)];
+        kept.made[size_t(rows[size_t(p)])] = true;
+    }
     return out;
+}
+
+std::vector<int> ListModel::ranksByPos(const QString& field) const { return keptByPos(m_ranks, field, rankValues); }
+
+std::vector<double> ListModel::numbersByPos(const QString& field) const
+{
+    return keptByPos(m_numbers, field, [](const std::vector<QVariant>& values) {
+        std::vector<double> out(values.size());
+        for (size_t i = 0; i < values.size(); ++i)
+            out[i] = !values[i].isValid() || values[i].isNull() ? std::numeric_limits<double>::quiet_NaN() : values[i].toDouble();
+        return out;
+    });
 }
 
 void ListModel::buildGroups()
@@ -349,16 +367,15 @@ void ListModel::buildGroups()
 
 void ListModel::labelGroups()
 {
-    // Each statistic's field is read once, in display order; the groups then sum their ranges.
+    // Each statistic's field is read once (and kept until the rows change), in display order; the
+    // groups then sum their ranges.
     QHash<QString, std::vector<double>> columns; // NaN for an empty value
     for (const GroupSummary& s : std::as_const(m_summaries)) {
         if (s.kind == SummaryKind::Count || !m_ds->hasField(s.field) || columns.contains(s.field.toUpper())) continue;
+        const std::vector<double> byPos = numbersByPos(s.field);
         std::vector<double>& v = columns[s.field.toUpper()];
         v.resize(m_order.size());
-        for (size_t i = 0; i < m_order.size(); ++i) {
-            const QVariant x = m_ds->valueAt(m_order[i], s.field);
-            v[i] = !x.isValid() || x.isNull() ? std::numeric_limits<double>::quiet_NaN() : x.toDouble();
-        }
+        for (size_t i = 0; i < m_order.size(); ++i) v[i] = byPos[size_t(m_order[i])];
     }
 
     std::function<void(Node*)> label = [&](Node* node) {

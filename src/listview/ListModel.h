@@ -93,6 +93,15 @@ private:
     // The rank of each dataset position's value of `field` in the list's order (nulls, numbers,
     // texts in the Turkish collation); equal values share a rank.
     std::vector<int> ranksByPos(const QString& field) const;
+    // Each dataset position's value of `field` as a number; NaN for an empty value.
+    std::vector<double> numbersByPos(const QString& field) const;
+    template <typename T>
+    struct Kept {
+        std::vector<T> byRow;   // by stored row index
+        std::vector<bool> made; // by stored row index
+    };
+    template <typename T, typename Make>
+    std::vector<T> keptByPos(QHash<QString, Kept<T>>& cache, const QString& field, Make make) const;
     Node* nodeOf(const QModelIndex& groupIndex) const;
     bool fieldOk(int column) const;
 
@@ -111,11 +120,12 @@ private:
     std::vector<int> m_leafRow;    // dataset position -> its row in that node
     QStringList m_levels;          // the group fields the dataset has, outermost first
 
-    // Ranks by stored row index (-1: not ranked yet), per upper-cased field; valid for one
-    // generation of the dataset's rows.
-    mutable QHash<QString, std::vector<int>> m_ranks;
-    mutable quint64 m_ranksGeneration = 0;
-    mutable const db::Dataset* m_ranksOf = nullptr;
+    // Ranks and numbers of the fields the list was sorted, grouped or summed by, per upper-cased
+    // field; valid for one generation of the dataset's rows.
+    mutable QHash<QString, Kept<int>> m_ranks;
+    mutable QHash<QString, Kept<double>> m_numbers;
+    mutable quint64 m_keptGeneration = 0;
+    mutable const db::Dataset* m_keptOf = nullptr;
 };
 
 } // namespace tirsa::listview

@@ -327,6 +327,7 @@ TEST(ListGrid, RowsKeepTheMarksOverCapitals)
 TEST(ListGrid, SortAndGroupsFollowTheRowsAsTheyChange)
 {
     GridFixture f;
+    f.grid->setGroupSummaries({{u"Maas"_s, SummaryKind::Sum, u"Toplam : "_s}});
     f.ds->open();
     f.grid->clickHeader(0);
     using F = db::FilterExpr;
@@ -367,5 +368,11 @@ TEST(ListGrid, SortAndGroupsFollowTheRowsAsTheyChange)
     ListModel* m = f.grid->model();
     ASSERT_EQ(m->rowCount(), 3);
     EXPECT_EQ(m->rowCount(m->index(0, 0)), 3);
-    EXPECT_EQ(m->data(m->index(0, 0)).toString(), u"Firma : Ağaç (Kayıt Sayısı : 3)"_s);
+    EXPECT_EQ(m->data(m->index(0, 0)).toString(), u"Firma : Ağaç (Kayıt Sayısı : 3; Toplam : 10.750)"_s);
+    // A saved amount shows in its group's sum.
+    ASSERT_TRUE(f.ds->locate(u"AdSoyad"_s, u"Deniz"_s));
+    f.ds->edit();
+    f.ds->setValue(u"Maas"_s, 1250);
+    f.ds->post();
+    EXPECT_EQ(m->data(m->index(0, 0)).toString(), u"Firma : Ağaç (Kayıt Sayısı : 3; Toplam : 11.750)"_s);
 }
