@@ -159,6 +159,8 @@ public:
     // Index of the current view position in the stored rows (for models that keep rows stable).
     int rowIndexAt(int position) const;
     QVariant rowValue(int rowIndex, const QString& field) const;
+    // Changes whenever the stored rows do (open, close, post, delete); not on sort or filter.
+    quint64 generation() const { return m_generation; }
 
 private:
     struct Extra;

@@ -54,6 +54,7 @@ FilterPanel::RowKind kindOf(db::FieldKind k)
 
 constexpr int kWideBox = 179;
 constexpr int kNarrowBox = 86;
+constexpr int kCaptionWidth = 84;
 
 } // namespace
 
@@ -139,13 +140,26 @@ void FilterPanel::addRow(int n, const QString& caption, const QString& field, Ro
     row.check->setToolTip(u"Boş değer kabul et"_s);
     row.check->resize(row.check->sizeHint());
 
-    auto* label = new QLabel(caption, m_rowsArea);
+    // The operator list is wide enough to show "Büyük Eşit" whole; the caption beside it takes two
+    // lines when it needs them (upwards, into the gap above the row), and only a caption longer
+    // than that ends in an ellipsis, showing whole as its tip.
+    auto* label = new QLabel(m_rowsArea);
     label->setObjectName(u"SLabel%1"_s.arg(n));
-    label->setGeometry(22, c + 19, 100, 15);
+    label->setGeometry(22, c + 5, kCaptionWidth, 29);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    label->setWordWrap(true);
+    const QFontMetrics fm = label->fontMetrics();
+    if (fm.boundingRect(QRect(0, 0, kCaptionWidth, 1000), Qt::TextWordWrap, caption).height() <= label->height()) {
+        label->setText(caption);
+    } else {
+        label->setWordWrap(false);
+        label->setText(fm.elidedText(caption, Qt::ElideRight, kCaptionWidth));
+        label->setToolTip(caption);
+    }
 
     row.op = new QComboBox(m_rowsArea);
     row.op->setObjectName(u"FCombo%1"_s.arg(n));
-    row.op->setGeometry(128, c + 12, 73, 21);
+    row.op->setGeometry(22 + kCaptionWidth + 2, c + 12, kWideBox - kCaptionWidth - 2, 21);
     row.op->addItems(kind == RowKind::Text ? textOperators() : valueOperators());
     row.op->setCurrentIndex(0);
     row.op->setToolTip(field);

@@ -8,6 +8,8 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <numeric>
 #include <optional>
 
@@ -21,61 +23,85 @@ struct ListModel::Node {
     int level = -1;
     QString text;
     std::vector<std::unique_ptr<Node>> children;
+    QString value; // the group's value as shown
     int first = 0; // display ordinal of its first data row
     int count = 0; // data rows below it
 };
 
 namespace {
 
-// One field's values of every row, reduced to keys that compare fast: nulls first, then
-// numbers, then texts in the Turkish collation without regard to case (the database's order).
-class SortKeys {
-public:
-    SortKeys(const db::Dataset& ds, const QString& field, int rows)
-    {
-        QCollator collator(QLocale(QLocale::Turkish, QLocale::Turkey));
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        collator.setNumericMode(false);
-        collator.setIgnorePunctuation(false);
-        m_cls.resize(size_t(rows));
-        m_num.resize(size_t(rows));
-        m_textIdx.resize(size_t(rows), -1);
-        for (int p = 0; p < rows; ++p) {
-            const QVariant v = ds.valueAt(p, field);
-            if (!v.isValid() || v.isNull()) {
-                m_cls[size_t(p)] = 0;
-            } else if (v.typeId() == QMetaType::QString) {
-                m_cls[size_t(p)] = 2;
-                m_textIdx[size_t(p)] = int(m_text.size());
-                m_text.push_back(collator.sortKey(v.toString()));
-            } else {
-                m_cls[size_t(p)] = 1;
-                m_num[size_t(p)] = v.toDouble();
+// Ranks of values in the list's order: nulls first, then numbers, then texts in the Turkish
+// collation without regard to case (the database's order). Equal values share a rank. Each
+// distinct text gets one collation key, and the rows then compare as integers.
+std::vector<int> rankValues(const std::vector<QVariant>& values)
+{
+    const size_t n = values.size();
+    std::vector<quint8> cls(n, 0);
+    std::vector<int> which(n, 0); // index into the distinct texts, or of the row's number
+    std::vector<double> nums;
+    std::vector<QString> texts;
+    QHash<QString, int> textIndex;
+    for (size_t i = 0; i < n; ++i) {
+        const QVariant& v = values[i];
+        if (!v.isValid() || v.isNull()) continue;
+        if (v.typeId() == QMetaType::QString) {
+            cls[i] = 2;
+            const QString t = v.toString();
+            auto it = textIndex.constFind(t);
+            if (it == textIndex.cend()) {
+                it = textIndex.insert(t, int(texts.size()));
+                texts.push_back(t);
             }
+            which[i] = it.value();
+        } else {
+            cls[i] = 1;
+            which[i] = int(nums.size());
+            const double d = v.toDouble();
+            nums.push_back(std::isnan(d) ? -std::numeric_limits<double>::infinity() : d);
         }
     }
 
-    int compare(int a, int b) const
-    {
-        const int ca = m_cls[size_t(a)], cb = m_cls[size_t(b)];
-        if (ca != cb) return ca < cb ? -1 : 1;
-        if (ca == 1) {
-            const double x = m_num[size_t(a)], y = m_num[size_t(b)];
-            return x < y ? -1 : (x > y ? 1 : 0);
-        }
-        if (ca == 2) {
-            const int r = m_text[size_t(m_textIdx[size_t(a)])].compare(m_text[size_t(m_textIdx[size_t(b)])]);
-            return r < 0 ? -1 : (r > 0 ? 1 : 0);
-        }
-        return 0;
+    std::vector<double> distinctNums = nums;
+    std::sort(distinctNums.begin(), distinctNums.end());
+    distinctNums.erase(std::unique(distinctNums.begin(), distinctNums.end()), distinctNums.end());
+
+    QCollator collator(QLocale(QLocale::Turkish, QLocale::Turkey));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(false);
+    collator.setIgnorePunctuation(false);
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(texts.size());
+    for (const QString& t : texts) keys.push_back(collator.sortKey(t));
+    std::vector<int> byKey(texts.size());
+    std::iota(byKey.begin(), byKey.end(), 0);
+    std::sort(byKey.begin(), byKey.end(), [&](int x, int y) { return keys[size_t(x)].compare(keys[size_t(y)]) < 0; });
+    std::vector<int> textRank(texts.size(), 0);
+    int rank = 0;
+    for (size_t k = 0; k < byKey.size(); ++k) {
+        if (k > 0 && keys[size_t(byKey[k - 1])].compare(keys[size_t(byKey[k])]) != 0) ++rank;
+        textRank[size_t(byKey[k])] = rank;
     }
 
-private:
-    std::vector<quint8> m_cls;
-    std::vector<double> m_num;
-    std::vector<int> m_textIdx;
-    std::vector<QCollatorSortKey> m_text;
-};
+    const int firstText = 1 + int(distinctNums.size());
+    std::vector<int> out(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        if (cls[i] == 1) {
+            const double d = nums[size_t(which[i])];
+            out[i] = 1 + int(std::lower_bound(distinctNums.begin(), distinctNums.end(), d) - distinctNums.begin());
+        } else if (cls[i] == 2) {
+            out[i] = firstText + textRank[size_t(which[i])];
+        }
+    }
+    return out;
+}
+
+// A field stored in the dataset's rows (not a lookup or calculated one, whose values may change
+// with other data).
+bool storedField(const db::Dataset& ds, const QString& field)
+{
+    const QList<db::Column>& cols = ds.columns();
+    return std::any_of(cols.begin(), cols.end(), [&](const db::Column& c) { return c.name.compare(field, Qt::CaseInsensitive) == 0; });
+}
 
 } // namespace
 
@@ -128,10 +154,20 @@ void ListModel::setColumnAlignment(int column, Qt::Alignment alignment)
 
 void ListModel::setGroupSummaries(const QList<GroupSummary>& summaries)
 {
-    beginResetModel();
+    // The groups stay as they are: only their rows' texts change.
     m_summaries = summaries;
-    buildGroups();
-    endResetModel();
+    if (m_root->children.empty()) return;
+    labelGroups();
+    emitGroupsChanged({});
+}
+
+void ListModel::emitGroupsChanged(const QModelIndex& parent)
+{
+    const Node* node = nodeOf(parent);
+    if (!node || node->children.empty()) return;
+    const int last = int(node->children.size()) - 1;
+    Q_EMIT dataChanged(index(0, 0, parent), index(last, 0, parent), {Qt::DisplayRole});
+    for (int r = 0; r <= last; ++r) emitGroupsChanged(index(r, 0, parent));
 }
 
 bool ListModel::fieldOk(int column) const { return column >= 0 && column < m_fieldOk.size() && m_fieldOk[column]; }
@@ -157,11 +193,11 @@ void ListModel::rebuild()
 void ListModel::applySort()
 {
     if (m_sortField.isEmpty() || !m_ds || !m_ds->isOpen() || !m_ds->hasField(m_sortField) || m_order.size() < 2) return;
-    const SortKeys keys(*m_ds, m_sortField, int(m_order.size()));
+    const std::vector<int> rank = ranksByPos(m_sortField);
     std::iota(m_order.begin(), m_order.end(), 0);
     std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
-        const int c = keys.compare(a, b);
-        return m_sortDesc ? c > 0 : c < 0;
+        const int x = rank[size_t(a)], y = rank[size_t(b)];
+        return m_sortDesc ? x > y : x < y;
     });
 }
 
@@ -204,92 +240,109 @@ int ListModel::columnOfField(const QString& field) const
     return -1;
 }
 
+template <typename T, typename Make>
+std::vector<T> ListModel::keptByPos(QHash<QString, Kept<T>>& cache, const QString& field, Make make) const
+{
+    const int n = m_ds->recordCount();
+    if (m_keptOf != m_ds || m_keptGeneration != m_ds->generation()) {
+        m_ranks.clear();
+        m_numbers.clear();
+        m_keptOf = m_ds;
+        m_keptGeneration = m_ds->generation();
+    }
+    auto values = [&] {
+        std::vector<QVariant> v(static_cast<size_t>(n));
+        for (int p = 0; p < n; ++p) v[size_t(p)] = m_ds->valueAt(p, field);
+        return v;
+    };
+    if (!storedField(*m_ds, field)) return make(values());
+
+    // Kept by stored row, so a narrower filter reuses them; rows not read yet (a wider filter)
+    // are read again with the shown ones.
+    Kept<T>& kept = cache[field.toUpper()];
+    std::vector<int> rows(static_cast<size_t>(n));
+    bool complete = true;
+    for (int p = 0; p < n; ++p) {
+        const int r = m_ds->rowIndexAt(p);
+        rows[size_t(p)] = r;
+        complete = complete && r < int(kept.made.size()) && kept.made[size_t(r)];
+    }
+    std::vector<T> out(static_cast<size_t>(n));
+    if (complete) {
+        for (int p = 0; p < n; ++p) out[size_t(p)] = kept.byRow[size_t(rows[size_t(p)])];
+        return out;
+    }
+    out = make(values());
+    const int maxRow = n ? *std::max_element(rows.begin(), rows.end()) : -1;
+    kept.byRow.assign(size_t(maxRow + 1), T{});
+    kept.made.assign(size_t(maxRow + 1), false);
+    for (int p = 0; p < n; ++p) {
+        kept.byRow[size_t(rows[size_t(p)])] = out[size_t(p)];
+        kept.made[size_t(rows[size_t(p)])] = true;
+    }
+    return out;
+}
+
+std::vector<int> ListModel::ranksByPos(const QString& field) const { return keptByPos(m_ranks, field, rankValues); }
+
+std::vector<double> ListModel::numbersByPos(const QString& field) const
+{
+    return keptByPos(m_numbers, field, [](const std::vector<QVariant>& values) {
+        std::vector<double> out(values.size());
+        for (size_t i = 0; i < values.size(); ++i)
+            out[i] = !values[i].isValid() || values[i].isNull() ? std::numeric_limits<double>::quiet_NaN() : values[i].toDouble();
+        return out;
+    });
+}
+
 void ListModel::buildGroups()
 {
     m_root = std::make_unique<Node>();
     const int n = int(m_order.size());
-    QStringList levels;
+    m_levels.clear();
     if (m_ds && m_ds->isOpen())
         for (const QString& f : m_groupFields)
-            if (m_ds->hasField(f)) levels << f;
+            if (m_ds->hasField(f)) m_levels << f;
 
-    if (!levels.isEmpty() && n > 0) {
+    if (!m_levels.isEmpty() && n > 0) {
         // Groups follow their field's order (descending when the list is sorted so by that
         // field); inside a group the rows keep the list's order.
-        std::vector<std::unique_ptr<SortKeys>> keys;
+        std::vector<std::vector<int>> ranks;
         std::vector<bool> desc;
-        for (const QString& f : levels) {
-            keys.push_back(std::make_unique<SortKeys>(*m_ds, f, m_ds->recordCount()));
+        for (const QString& f : std::as_const(m_levels)) {
+            ranks.push_back(ranksByPos(f));
             desc.push_back(m_sortDesc && f.compare(m_sortField, Qt::CaseInsensitive) == 0);
         }
         std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
-            for (size_t k = 0; k < keys.size(); ++k) {
-                const int c = keys[k]->compare(a, b);
-                if (c != 0) return desc[k] ? c > 0 : c < 0;
+            for (size_t k = 0; k < ranks.size(); ++k) {
+                const int x = ranks[k][size_t(a)], y = ranks[k][size_t(b)];
+                if (x != y) return desc[k] ? x > y : x < y;
             }
             return false;
         });
 
-        // Split runs of equal keys, level by level.
+        // Split runs of equal values, level by level.
         std::function<void(Node*, int, int, int)> split = [&](Node* node, int from, int to, int level) {
             node->first = from;
             node->count = to - from;
-            if (level >= int(levels.size())) return;
+            if (level >= int(m_levels.size())) return;
+            const std::vector<int>& rank = ranks[size_t(level)];
             int start = from;
             while (start < to) {
                 int end = start + 1;
-                while (end < to && keys[size_t(level)]->compare(m_order[size_t(start)], m_order[size_t(end)]) == 0) ++end;
+                while (end < to && rank[size_t(m_order[size_t(start)])] == rank[size_t(m_order[size_t(end)])]) ++end;
                 auto child = std::make_unique<Node>();
                 child->parent = node;
                 child->rowInParent = int(node->children.size());
                 child->level = level;
-                child->text = m_ds->displayTextAt(m_order[size_t(start)], levels[level]);
+                child->value = m_ds->displayTextAt(m_order[size_t(start)], m_levels[level]);
                 split(child.get(), start, end, level + 1);
                 node->children.push_back(std::move(child));
                 start = end;
             }
         };
         split(m_root.get(), 0, n, 0);
-
-        // Group row texts: the column's caption, the value and the statistics.
-        std::function<void(Node*)> label = [&](Node* node) {
-            for (auto& c : node->children) label(c.get());
-            if (node->level < 0) return;
-            const QString& field = levels[node->level];
-            const int col = columnOfField(field);
-            const QString caption = col >= 0 ? m_columns[col].caption : field;
-            QStringList stats;
-            for (const GroupSummary& s : m_summaries) {
-                double v = 0;
-                if (s.kind == SummaryKind::Count) {
-                    v = node->count;
-                } else if (m_ds->hasField(s.field)) {
-                    std::optional<double> acc;
-                    int counted = 0;
-                    for (int i = node->first; i < node->first + node->count; ++i) {
-                        const QVariant x = m_ds->valueAt(m_order[size_t(i)], s.field);
-                        if (!x.isValid() || x.isNull()) continue;
-                        const double d = x.toDouble();
-                        ++counted;
-                        if (!acc)
-                            acc = d;
-                        else if (s.kind == SummaryKind::Min)
-                            acc = std::min(*acc, d);
-                        else if (s.kind == SummaryKind::Max)
-                            acc = std::max(*acc, d);
-                        else
-                            acc = *acc + d;
-                    }
-                    v = acc.value_or(0.0);
-                    if (s.kind == SummaryKind::Average) v = counted ? v / counted : 0.0;
-                }
-                stats << s.prefix + (s.date ? (v == 0 ? QString() : db::DisplayFormat::date(v, u"dd.mm.yyyy"_s))
-                                            : db::DisplayFormat::number(v, s.numberFormat));
-            }
-            node->text = caption + u" : "_s + node->text;
-            if (!stats.isEmpty()) node->text += u" ("_s + stats.join(u"; "_s) + u')';
-        };
-        label(m_root.get());
+        labelGroups();
     } else {
         m_root->first = 0;
         m_root->count = n;
@@ -310,6 +363,58 @@ void ListModel::buildGroups()
         }
     };
     place(m_root.get());
+}
+
+void ListModel::labelGroups()
+{
+    // Each statistic's field is read once (and kept until the rows change), in display order; the
+    // groups then sum their ranges.
+    QHash<QString, std::vector<double>> columns; // NaN for an empty value
+    for (const GroupSummary& s : std::as_const(m_summaries)) {
+        if (s.kind == SummaryKind::Count || !m_ds->hasField(s.field) || columns.contains(s.field.toUpper())) continue;
+        const std::vector<double> byPos = numbersByPos(s.field);
+        std::vector<double>& v = columns[s.field.toUpper()];
+        v.resize(m_order.size());
+        for (size_t i = 0; i < m_order.size(); ++i) v[i] = byPos[size_t(m_order[i])];
+    }
+
+    std::function<void(Node*)> label = [&](Node* node) {
+        for (auto& c : node->children) label(c.get());
+        if (node->level < 0) return;
+        const QString& field = m_levels[node->level];
+        const int col = columnOfField(field);
+        const QString caption = col >= 0 ? m_columns[col].caption : field;
+        QStringList stats;
+        for (const GroupSummary& s : std::as_const(m_summaries)) {
+            double v = 0;
+            if (s.kind == SummaryKind::Count) {
+                v = node->count;
+            } else if (const auto it = columns.constFind(s.field.toUpper()); it != columns.cend()) {
+                std::optional<double> acc;
+                int counted = 0;
+                for (int i = node->first; i < node->first + node->count; ++i) {
+                    const double d = it.value()[size_t(i)];
+                    if (std::isnan(d)) continue;
+                    ++counted;
+                    if (!acc)
+                        acc = d;
+                    else if (s.kind == SummaryKind::Min)
+                        acc = std::min(*acc, d);
+                    else if (s.kind == SummaryKind::Max)
+                        acc = std::max(*acc, d);
+                    else
+                        acc = *acc + d;
+                }
+                v = acc.value_or(0.0);
+                if (s.kind == SummaryKind::Average) v = counted ? v / counted : 0.0;
+            }
+            stats << s.prefix + (s.date ? (v == 0 ? QString() : db::DisplayFormat::date(v, u"dd.mm.yyyy"_s))
+                                        : db::DisplayFormat::number(v, s.numberFormat));
+        }
+        node->text = caption + u" : "_s + node->value;
+        if (!stats.isEmpty()) node->text += u" ("_s + stats.join(u"; "_s) + u')';
+    };
+    label(m_root.get());
 }
 
 // ---------------------------------------------------------------- mapping

@@ -6,6 +6,7 @@
 
 #include <QAbstractItemModel>
 #include <QFont>
+#include <QHash>
 
 #include <functional>
 #include <memory>
@@ -15,8 +16,9 @@ namespace tirsa::listview {
 
 // The rows of a Dataset as an item model: flat, or grouped by one or more fields with a group row
 // above each group. The grid's own sort order lives here as a permutation of the dataset's
-// positions, ordered by collation sort keys computed once per sort, so a header click on a large
-// list never compares texts pair by pair and never reads the database again.
+// positions, ordered by ranks made from collation sort keys. The ranks of a field are kept until the
+// dataset's rows change, so a header click or a grouping on a large list never compares texts pair
+// by pair, never builds a collation key twice and never reads the database again.
 class ListModel : public QAbstractItemModel {
     Q_OBJECT
 public:
@@ -86,6 +88,20 @@ private:
     void rebuild(); // order + groups from the current rows
     void applySort();
     void buildGroups();
+    void labelGroups(); // group row texts from the values and the statistics
+    void emitGroupsChanged(const QModelIndex& parent);
+    // The rank of each dataset position's value of `field` in the list's order (nulls, numbers,
+    // texts in the Turkish collation); equal values share a rank.
+    std::vector<int> ranksByPos(const QString& field) const;
+    // Each dataset position's value of `field` as a number; NaN for an empty value.
+    std::vector<double> numbersByPos(const QString& field) const;
+    template <typename T>
+    struct Kept {
+        std::vector<T> byRow;   // by stored row index
+        std::vector<bool> made; // by stored row index
+    };
+    template <typename T, typename Make>
+    std::vector<T> keptByPos(QHash<QString, Kept<T>>& cache, const QString& field, Make make) const;
     Node* nodeOf(const QModelIndex& groupIndex) const;
     bool fieldOk(int column) const;
 
@@ -102,6 +118,14 @@ private:
     std::unique_ptr<Node> m_root;
     std::vector<Node*> m_leafNode; // dataset position -> its node
     std::vector<int> m_leafRow;    // dataset position -> its row in that node
+    QStringList m_levels;          // the group fields the dataset has, outermost first
+
+    // Ranks and numbers of the fields the list was sorted, grouped or summed by, per upper-cased
+    // field; valid for one generation of the dataset's rows.
+    mutable QHash<QString, Kept<int>> m_ranks;
+    mutable QHash<QString, Kept<double>> m_numbers;
+    mutable quint64 m_keptGeneration = 0;
+    mutable const db::Dataset* m_keptOf = nullptr;
 };
 
 } // namespace tirsa::listview

@@ -7,6 +7,7 @@
 #include "db/TurkishText.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -73,10 +74,38 @@ int SearchPanel::chosenColumn() const
     return m_columns->currentIndex() < 0 ? -1 : m_columns->findText(m_columns->currentText(), Qt::MatchExactly);
 }
 
-bool SearchPanel::matchesAt(int ordinal, int column, const QString& upperText) const
+const QString& SearchPanel::upperText(int pos, int column)
 {
     ListModel* m = m_grid->model();
-    return db::TurkishText::upper(m->cellText(m->posAtOrdinal(ordinal), column)).startsWith(upperText);
+    const db::Dataset* ds = m->dataset();
+    const int n = m->leafCount();
+    if (m_texts.dataset != ds || !ds || m_texts.generation != ds->generation() || m_texts.filter != ds->filter().get() ||
+        m_texts.column != column || int(m_texts.upper.size()) != n) {
+        m_texts = {ds, ds ? ds->generation() : 0, ds ? ds->filter().get() : nullptr, column, {}, {}, {}};
+        m_texts.upper.resize(size_t(n));
+        m_texts.made.resize(size_t(n), false);
+    }
+    QString& text = m_texts.upper[size_t(pos)];
+    if (m_texts.made[size_t(pos)]) return text;
+    m_texts.made[size_t(pos)] = true;
+    // Lists repeat their values, and a shown text depends only on the value: each distinct text
+    // value is shown and upper-cased once.
+    const QVariant v = m->cellValue(pos, column);
+    if (v.typeId() != QMetaType::QString) {
+        if (!v.isNull()) text = db::TurkishText::upper(m->cellText(pos, column));
+        return text;
+    }
+    const QString raw = v.toString();
+    auto it = m_texts.byValue.constFind(raw);
+    if (it == m_texts.byValue.cend()) it = m_texts.byValue.insert(raw, db::TurkishText::upper(m->cellText(pos, column)));
+    text = it.value();
+    return text;
+}
+
+bool SearchPanel::matchesAt(int ordinal, int column, const QString& upperText)
+{
+    const int pos = m_grid->model()->posAtOrdinal(ordinal);
+    return pos >= 0 && this->upperText(pos, column).startsWith(upperText);
 }
 
 bool SearchPanel::locate(int column, const QString& text)

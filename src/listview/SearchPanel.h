@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QWidget>
+
+#include <vector>
 
 class QComboBox;
 class QLineEdit;
@@ -40,7 +43,9 @@ private:
     void step(bool down);
     void showResult(bool found);
     int chosenColumn() const;
-    bool matchesAt(int ordinal, int column, const QString& upperText) const;
+    bool matchesAt(int ordinal, int column, const QString& upperText);
+    // The shown text of the row at dataset position `pos` in `column`, upper-cased.
+    const QString& upperText(int pos, int column);
 
     ListGrid* m_grid;
     QComboBox* m_columns = nullptr;
@@ -50,6 +55,19 @@ private:
     // The current search, from a successful locate until one finds nothing.
     int m_searchColumn = -1;
     QString m_searchText; // upper case
+
+    // The searched column's shown texts in upper case by dataset position, made as the search
+    // reaches them and kept while the same rows are shown (a sort or a grouping keeps them; new
+    // rows or another filter do not).
+    struct Texts {
+        const void* dataset = nullptr;
+        quint64 generation = 0;
+        const void* filter = nullptr;
+        int column = -1;
+        std::vector<QString> upper;
+        std::vector<bool> made;
+        QHash<QString, QString> byValue; // a text value -> its shown text, upper-cased
+    } m_texts;
 };
 
 } // namespace tirsa::listview

@@ -72,10 +72,10 @@ StatsPanel::StatsPanel(ListGrid* grid, QWidget* parent)
     auto* removeButton = new QPushButton(u"Çıkar"_s, area);
     removeButton->setObjectName(u"CikarButton"_s);
     removeButton->setGeometry(105, 165, 100, 25);
-    (new QLabel(u"İstatistik Listesi"_s, area))->setGeometry(5, 202, 200, 15);
+    (new QLabel(u"İstatistik Listesi"_s, area))->setGeometry(5, 200, 200, 15);
     m_list = new QListWidget(area);
     m_list->setObjectName(u"IstatistikListesi"_s);
-    m_list->setGeometry(5, 215, 200, 300);
+    m_list->setGeometry(5, 216, 200, 300);
     scroll->setWidget(area);
     outer->addWidget(scroll, 1);
 

@@ -2,6 +2,9 @@
 
 #include "listview/FilterPanel.h"
 
+#include <QLabel>
+#include <QStyleOptionComboBox>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -95,6 +98,12 @@ TEST(FilterPanel, FiltreleBuildsTheConditionsOfTheRows)
         {"date up to a day", {{3, u"Küçük Eşit"_s, u"19.02.1982"_s}}, {u"Zeki"_s, u"ismet"_s}, u"Filtre Açık : Doğum Tarihi"_s},
         {"two rows", {{2, u"Başlayan"_s, u"ç"_s}, {7, u"Büyük"_s, u"1000"_s}}, {u"Çetin"_s}, u"Filtre Açık : Firma, Maaş"_s},
         {"letters in a number box are refused", {{7, u"Eşit"_s, u"abc"_s}}, kAll, u"Filtre Kapalı"_s},
+        {"letters in a date box are refused", {{3, u"Eşit"_s, u"abc"_s}}, kAll, u"Filtre Kapalı"_s},
+        {"percent at the start is itself", {{2, u"Başlayan"_s, u"%"_s}}, {u"*"_s}, u"Filtre Açık : Firma"_s},
+        {"percent alone contains only itself", {{2, u"İçinde"_s, u"%"_s}}, {u"*"_s}, u"Filtre Açık : Firma"_s},
+        {"equal to quote, percent, SQL words and backslash", {{2, u"Eşit"_s, u"%5 ' OR 1=1 --\\"_s}}, {u"*"_s}, u"Filtre Açık : Firma"_s},
+        {"SQL words are text", {{2, u"Büyük Eşit"_s, u"' OR 1=1"_s}, {2, u"Küçük"_s, u"A"_s}}, {u"*"_s}, u"Filtre Açık : Firma"_s},
+        {"a closing quote and a comment are text", {{1, u"Eşit"_s, u"Zeki' --"_s}}, {}, u"Filtre Açık : Ad Soyad"_s},
     };
     for (const FilterCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,4 +169,57 @@ TEST(FilterPanel, MarksClearingAndRemovingTheFilter)
 
     QTest::mouseClick(f.grid->sidePanel()->findChild<QToolButton*>(u"CloseButton"_s), Qt::LeftButton);
     EXPECT_FALSE(f.grid->sidePanel()->isVisible());
+}
+
+// A box that refuses letters keeps what it held, so the next "Filtrele" gives the same rows.
+TEST(FilterPanel, LettersInNumberAndDateBoxesLeaveTheFilterAsItWas)
+{
+    struct Case {
+        const char* name;
+        RowInput row;
+        QStringList expected;
+        QString status;
+    };
+    const Case cases[] = {
+        {"number", {7, u"Büyük"_s, u"3000"_s}, {u"Zeki"_s, u"Çetin"_s}, u"Filtre Açık : Maaş"_s},
+        {"date", {3, u"Küçük Eşit"_s, u"19.02.1982"_s}, {u"Zeki"_s, u"ismet"_s}, u"Filtre Açık : Doğum Tarihi"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FilterPanelTest f;
+        f.set(c.row);
+        f.press(u"FiltreleButton"_s);
+        ASSERT_EQ(f.names(), c.expected);
+        auto* box = f.child<QLineEdit>(u"EditBox%1"_s.arg(c.row.row));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClicks(box, u"xy"_s);
+        QTest::keyClick(box, Qt::Key_Home);
+        QTest::keyClicks(box, u"ab"_s);
+        EXPECT_EQ(box->text(), c.row.first);
+        f.press(u"FiltreleButton"_s);
+        EXPECT_EQ(f.names(), c.expected);
+        EXPECT_EQ(f.grid->statusText(3), c.status);
+    }
+}
+
+// What a person reads is whole: every operator fits its list, every caption its place (or shows
+// whole as its tip).
+TEST(FilterPanel, OperatorsCaptionsAndTabsAreNotCut)
+{
+    FilterPanelTest f;
+    for (int n = 1; n <= f.grid->filterPanel()->rowCount(); ++n) {
+        SCOPED_TRACE(n);
+        auto* combo = f.child<QComboBox>(u"FCombo%1"_s.arg(n));
+        for (int i = 0; i < combo->count(); ++i) {
+            QStyleOptionComboBox opt;
+            opt.initFrom(combo);
+            const QRect text = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+            EXPECT_LE(combo->fontMetrics().horizontalAdvance(combo->itemText(i)), text.width()) << combo->itemText(i).toStdString();
+        }
+        auto* label = f.child<QLabel>(u"SLabel%1"_s.arg(n));
+        const QString caption = GridFixture::columns()[n - 1].caption;
+        EXPECT_TRUE(label->text() == caption || label->toolTip() == caption);
+        EXPECT_LE(label->geometry().right(), combo->geometry().left());
+    }
 }

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 using namespace tirsa;
@@ -318,4 +320,59 @@ TEST(ListGrid, RowsKeepTheMarksOverCapitals)
         const int baseline = rect.top() + (rect.height() - fm.height()) / 2 + fm.ascent();
         EXPECT_GE(baseline + fm.tightBoundingRect(QString::fromUtf8(name)).top(), rect.top()) << name;
     }
+}
+
+// The grid keeps each column's order between header clicks; every change of the rows, a filter
+// narrower or wider than before, a save and a reading again, must still show the rows as they are.
+TEST(ListGrid, SortAndGroupsFollowTheRowsAsTheyChange)
+{
+    GridFixture f;
+    f.grid->setGroupSummaries({{u"Maas"_s, SummaryKind::Sum, u"Toplam : "_s}});
+    f.ds->open();
+    f.grid->clickHeader(0);
+    using F = db::FilterExpr;
+    auto rename = [&f](const QString& from, const QString& field, const QString& to) {
+        ASSERT_TRUE(f.ds->locate(u"AdSoyad"_s, from));
+        f.ds->edit();
+        f.ds->setValue(field, to);
+        f.ds->post();
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        QStringList names;
+    };
+    const Step steps[] = {
+        {"narrower filter", [&] { f.ds->setFilter(F::leaf(F::Op::Equal, u"Firma"_s, u"Çelik"_s)); }, {"Çetin", "ılgaz", "ismet"}},
+        {"no filter", [&] { f.ds->setFilter(nullptr); }, {"Cem", "Çetin", "Deniz", "ılgaz", "Irmak", "İsmail", "ismet", "Zeki"}},
+        {"a saved row",
+         [&] { rename(u"Zeki"_s, u"AdSoyad"_s, u"Ali"_s); },
+         {"Ali", "Cem", "Çetin", "Deniz", "ılgaz", "Irmak", "İsmail", "ismet"}},
+        {"read again",
+         [&] {
+             f.db->exec(u"UPDATE Kisi SET AdSoyad = 'Ümit' WHERE AdSoyad = 'Cem'"_s);
+             f.ds->requery();
+             f.grid->clickHeader(0);
+         },
+         {"Ali", "Çetin", "Deniz", "ılgaz", "Irmak", "İsmail", "ismet", "Ümit"}},
+        {"grouped", [&] { f.grid->groupBy(u"Firma"_s); }, {"Deniz", "Irmak", "Çetin", "ılgaz", "ismet", "Ali", "İsmail", "Ümit"}},
+        {"a row moved to another group",
+         [&] { rename(u"Ali"_s, u"Firma"_s, u"Ağaç"_s); },
+         {"Ali", "Deniz", "Irmak", "Çetin", "ılgaz", "ismet", "İsmail", "Ümit"}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.act();
+        EXPECT_EQ(f.names(), s.names);
+    }
+    ListModel* m = f.grid->model();
+    ASSERT_EQ(m->rowCount(), 3);
+    EXPECT_EQ(m->rowCount(m->index(0, 0)), 3);
+    EXPECT_EQ(m->data(m->index(0, 0)).toString(), u"Firma : Ağaç (Kayıt Sayısı : 3; Toplam : 10.750)"_s);
+    // A saved amount shows in its group's sum.
+    ASSERT_TRUE(f.ds->locate(u"AdSoyad"_s, u"Deniz"_s));
+    f.ds->edit();
+    f.ds->setValue(u"Maas"_s, 1250);
+    f.ds->post();
+    EXPECT_EQ(m->data(m->index(0, 0)).toString(), u"Firma : Ağaç (Kayıt Sayısı : 3; Toplam : 11.750)"_s);
 }

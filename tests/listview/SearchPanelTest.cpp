@@ -1,8 +1,11 @@
 #include "SidePanelFixture.h"
 
+#include "db/FilterExpr.h"
 #include "listview/SearchPanel.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -115,4 +118,48 @@ TEST(SearchPanel, ColumnListFollowsTheHeaderClickWithoutSearching)
     EXPECT_EQ(f.currentRow(), 1);
     f.press(u"TekAra"_s);
     EXPECT_EQ(f.currentRow(), 2);
+}
+
+// The search reads the rows as they are now: after a save, a filter or a reading again.
+TEST(SearchPanel, SearchesTheRowsAsTheyAreAfterAChange)
+{
+    SearchPanelTest f;
+    SidePanelFixture::chooseItem(f.panel->columnList(), 0);
+    f.type(u"v"_s);
+    ASSERT_EQ(f.current(), u"Veli"_s);
+    using F = db::FilterExpr;
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        QString text;
+        QString found; // empty: nothing matches
+    };
+    const Step steps[] = {
+        {"a saved row",
+         [&] {
+             ASSERT_TRUE(f.ds->locate(u"AdSoyad"_s, u"Veli"_s));
+             f.ds->edit();
+             f.ds->setValue(u"AdSoyad"_s, u"Zehra"_s);
+             f.ds->post();
+         },
+         u"z"_s, u"Zehra"_s},
+        {"the old text", [] {}, u"v"_s, {}},
+        {"a filter", [&] { f.ds->setFilter(F::leaf(F::Op::NotEqual, u"AdSoyad"_s, u"Ahmet"_s)); }, u"ah"_s, {}},
+        {"the filter removed", [&] { f.ds->setFilter(nullptr); }, u"ah"_s, u"Ahmet"_s},
+        {"read again",
+         [&] {
+             f.db->exec(u"UPDATE Kisi SET AdSoyad = 'Şule' WHERE AdSoyad = 'Ahmet'"_s);
+             f.ds->requery();
+         },
+         u"şu"_s, u"Şule"_s},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.change();
+        f.box->clear();
+        f.grid->setCurrentPos(0);
+        f.type(s.text);
+        EXPECT_EQ(f.panel->showsNoMatch(), s.found.isEmpty());
+        if (!s.found.isEmpty()) EXPECT_EQ(f.current(), s.found);
+    }
 }

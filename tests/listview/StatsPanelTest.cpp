@@ -95,3 +95,47 @@ TEST(StatsPanel, AddingAndRemovingUpdatesTheGroupRows)
     EXPECT_TRUE(g.contains(u"   [Maaş] Toplam : 10.000"_s)) << g.toStdString();
     EXPECT_TRUE(g.contains(u"Kayıt Sayısı"_s)) << g.toStdString();
 }
+
+TEST(StatsPanel, FieldListHasOnlyShownNumberAndDateColumnsBoundToAField)
+{
+    // Columns: 0 Ad Soyad, 1 Firma, 2 Doğum Tarihi, 3 Kota, 4 Cinsiyet Kodu, 5 Kod, 6 Maaş, and
+    // 7 "Prim" bound to no field of the list.
+    struct Case {
+        const char* name;
+        QList<int> hidden;
+        QStringList fields;
+    };
+    const Case cases[] = {
+        {"all shown", {}, {u"Doğum Tarihi"_s, u"Kota Miktarı (Gün)"_s, u"Maaş"_s}},
+        {"a hidden number column", {3}, {u"Doğum Tarihi"_s, u"Maaş"_s}},
+        {"hidden date and number columns", {2, 6}, {u"Kota Miktarı (Gün)"_s}},
+        {"hidden text columns change nothing", {0, 1}, {u"Doğum Tarihi"_s, u"Kota Miktarı (Gün)"_s, u"Maaş"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::GridFixture f;
+        f.grid->setColumns(test::GridFixture::columns() + QList<ListColumn>{{u"Prim"_s, u"Prim"_s, 80}});
+        for (int column : c.hidden) f.grid->view()->setColumnHidden(column, true);
+        f.ds->open(); // the field list is made at the first opening
+        QStringList fields;
+        for (int i = 0; i < f.grid->statsPanel()->fieldList()->count(); ++i) fields << f.grid->statsPanel()->fieldList()->itemText(i);
+        EXPECT_EQ(fields, c.fields);
+    }
+}
+
+TEST(StatsPanel, GroupsStayOpenAndInPlaceWhenAStatisticIsAdded)
+{
+    StatsPanelTest f;
+    f.grid->groupBy(u"Firma"_s);
+    ListModel* m = f.grid->model();
+    f.grid->view()->collapse(m->index(0, 0));
+    f.add(u"Maaş"_s, u"Toplam"_s);
+    ASSERT_EQ(m->rowCount(), 5);
+    // What the person sees: the collapsed group stays collapsed, the others open; every group
+    // row shows its new sum on one line across the columns.
+    EXPECT_FALSE(f.grid->view()->isExpanded(m->index(0, 0)));
+    EXPECT_TRUE(f.grid->view()->isExpanded(m->index(1, 0)));
+    EXPECT_TRUE(f.grid->view()->isFirstColumnSpanned(1, {}));
+    EXPECT_EQ(m->data(m->index(1, 0)).toString(), u"Firma : %5 ' OR 1=1 --\\ (Kayıt Sayısı : 1;    [Maaş] Toplam : 50)"_s);
+    EXPECT_TRUE(f.tirsaGroup().endsWith(u"   [Maaş] Toplam : 10.000)"_s)) << f.tirsaGroup().toStdString();
+}
