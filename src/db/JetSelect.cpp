@@ -85,7 +85,7 @@ bool selectListRange(const QString& sql, int& begin, int& end)
 
 // A FROM clause as a tree: a table (with its alias) or a join of two trees.
 struct JoinNode {
-    enum class Op { Table, Inner, Left, Right };
+    enum class Op { Table, Inner, Right };
     Op op = Op::Table;
     QString table; // "Sehir AS Sehir_1" for a table
     std::unique_ptr<JoinNode> left, right;
@@ -107,7 +107,9 @@ bool qualifiedOnly(const QString& cond)
 }
 
 // Parses "term (op term ON cond)*" where a term is a table, "Table AS Alias" or a parenthesised
-// join; joins associate to the left. Null for any other shape (subqueries, commas, USING, brackets).
+// join, op an inner or right join; joins associate to the left. Null for any other shape
+// (subqueries, commas, USING, brackets, left joins: without an ORDER BY their rows would come in
+// another order once flattened).
 std::unique_ptr<JoinNode> parseJoin(const QString& text)
 {
     const QList<Token> tokens = topLevelTokens(text);
@@ -139,8 +141,6 @@ std::unique_ptr<JoinNode> parseJoin(const QString& text)
         JoinNode::Op op;
         if (word(u"INNER"))
             op = JoinNode::Op::Inner, ++k;
-        else if (word(u"LEFT"))
-            op = JoinNode::Op::Left, ++k;
         else if (word(u"RIGHT"))
             op = JoinNode::Op::Right, ++k;
         else
@@ -173,17 +173,15 @@ std::unique_ptr<JoinNode> parseJoin(const QString& text)
 // Writes a tree as one chain "T0 op1 T1 ON c1 op2 T2 ON c2 …" evaluated from the left, which
 // SQLite plans with the keys instead of materialising each nested level. Each step keeps the
 // result: "A RIGHT JOIN X ON c" is "X LEFT JOIN A ON c"; an inner join takes its sides in either
-// order. Empty when a table would have to join a whole nested chain (an outer join with a nested
-// join on its preserved-against side, or an inner join of two nested joins).
+// order. Empty when a table would have to join a whole nested chain (a right join with a nested
+// join on its left, or an inner join of two nested joins).
 QString chain(const JoinNode& n)
 {
     if (n.op == JoinNode::Op::Table) return n.table;
     const JoinNode* nested = n.left.get();
     const JoinNode* single = n.right.get();
     QString op = u"INNER JOIN"_s;
-    if (n.op == JoinNode::Op::Left) {
-        op = u"LEFT JOIN"_s;
-    } else if (n.op == JoinNode::Op::Right) {
+    if (n.op == JoinNode::Op::Right) {
         op = u"LEFT JOIN"_s;
         std::swap(nested, single);
     } else if (single->op != JoinNode::Op::Table) {

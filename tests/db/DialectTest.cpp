@@ -244,8 +244,13 @@ TEST(JetSelectRewrite, InnerJoinsInsideTheNestingJoinTheChainWhereTheResultStays
          "SELECT A.X FROM B INNER JOIN C ON B.ID = C.BID LEFT JOIN A ON A.ID = B.AID"},
         {"SELECT A.X FROM A INNER JOIN (B RIGHT JOIN C ON B.ID = C.BID) ON A.ID = C.AID WHERE C.ID=:K",
          "SELECT A.X FROM C LEFT JOIN B ON B.ID = C.BID INNER JOIN A ON A.ID = C.AID WHERE C.ID=:K"},
-        {"SELECT A.X FROM (B RIGHT JOIN C ON B.ID = C.BID) LEFT OUTER JOIN A AS Z ON Z.ID = C.AID ORDER BY C.ID",
-         "SELECT A.X FROM C LEFT JOIN B ON B.ID = C.BID LEFT JOIN A AS Z ON Z.ID = C.AID ORDER BY C.ID"},
+        {"SELECT A.X FROM (B RIGHT JOIN C ON B.ID = C.BID) INNER JOIN A AS Z ON Z.ID = C.AID ORDER BY C.ID",
+         "SELECT A.X FROM C LEFT JOIN B ON B.ID = C.BID INNER JOIN A AS Z ON Z.ID = C.AID ORDER BY C.ID"},
+        // A left join inside keeps the order of its rows only as written (the maintenance report has
+        // no ORDER BY).
+        {"SELECT Araclar.PlakaNo FROM Firma RIGHT JOIN (AracBakim LEFT JOIN Araclar ON AracBakim.AracID = Araclar.ID) ON "
+         "Firma.ID = Araclar.FirmaID",
+         ""},
         // A bare "*" keeps its column order only as written; so does a nested join on the outer side.
         {"SELECT * FROM A RIGHT JOIN B ON A.ID = B.AID", ""},
         {"SELECT A.X FROM (A RIGHT JOIN B ON A.ID = B.AID) RIGHT JOIN C ON B.ID = C.BID", ""},
