@@ -1,5 +1,6 @@
 // Start-up work up to the login, the upgrade of an old file, and the two widest list queries on
-// a large file (10,000 persons).
+// a large file (10,000 persons); the program's whole process up to its login dialog beside a bare
+// Qt dialog program (goal: at most 1.3 times the bare program).
 
 #include "data/DatabaseFile.h"
 #include "data/Demo.h"
@@ -10,7 +11,11 @@
 #include "db/Dataset.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <benchmark/benchmark.h>
 
@@ -94,6 +99,68 @@ BENCHMARK(BM_OpenPersonelDataset)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_OpenNavigatorQuery(benchmark::State& state) { openDataset(state, data::Dm2::navSql()); }
 BENCHMARK(BM_OpenNavigatorQuery)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// A small current file with the demo's users, for the process to log in to.
+const QString& smallFile()
+{
+    static const QString path = [] {
+        const QString p = workDir().filePath(u"small.db"_s);
+        data::OpenedDatabase opened = data::openProgramDatabase(p);
+        data::fillDemo(*opened.db, {.persons = 60, .vehicles = 12, .seed = 1});
+        return p;
+    }();
+    return path;
+}
+
+// One run of `program` until its first dialog shows (the probe ends it there), in milliseconds;
+// negative when it ended otherwise.
+double msToFirstDialog(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    env.insert(u"LD_PRELOAD"_s, QString::fromUtf8(TIRSA_STARTUP_PROBE));
+    p.setProcessEnvironment(env);
+    QElapsedTimer t;
+    t.start();
+    p.start(program, args);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return -1;
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// Median of the runs, which are short and so easily disturbed; one figure per benchmark.
+void processToFirstDialog(benchmark::State& state, const QString& program, const QStringList& args)
+{
+    std::vector<double> runs;
+    for (auto _ : state) {
+        const double ms = msToFirstDialog(program, args);
+        if (ms < 0) {
+            state.SkipWithError("the process ended before its first dialog");
+            return;
+        }
+        runs.push_back(ms);
+        state.SetIterationTime(ms / 1000);
+    }
+    std::sort(runs.begin(), runs.end());
+    state.counters["median_ms"] = runs[runs.size() / 2];
+}
+
+double g_bareMedian = 0;
+
+void BM_BareQtDialogProcess(benchmark::State& state)
+{
+    processToFirstDialog(state, QString::fromUtf8(TIRSA_BARE_DIALOG), {});
+    g_bareMedian = state.counters["median_ms"];
+}
+BENCHMARK(BM_BareQtDialogProcess)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ProcessToLoginDialog(benchmark::State& state)
+{
+    processToFirstDialog(state, QString::fromUtf8(TIRSA_BINARY), {u"--database"_s, smallFile()});
+    state.counters["floor_ms"] = g_bareMedian;
+    state.counters["goal_ms"] = 1.3 * g_bareMedian;
+}
+BENCHMARK(BM_ProcessToLoginDialog)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -8,6 +8,8 @@ endif()
 set(expected
     ${BINDIR}/tirsa
     ${LIBDIR}/tirsa/libtirsa_sqlite.so
+    ${LIBDIR}/tirsa/libtirsa_camera.so
+    ${LIBDIR}/tirsa/libtirsa_network.so
     ${DATADIR}/applications/${APP_ID}.desktop
     ${DATADIR}/metainfo/${APP_ID}.metainfo.xml
     ${DATADIR}/icons/hicolor/scalable/apps/${APP_ID}.svg)

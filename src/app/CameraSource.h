@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CameraBackend.h"
+
 #include <QImage>
 #include <QObject>
 #include <QSize>
@@ -51,11 +53,8 @@ Q_SIGNALS:
     void frameGrabbed(const QImage& frame);
 };
 
-// The position in `sizes` of the size nearest to `wanted` (smallest difference of width plus
-// height; the first of equals), or -1 for an empty list.
-int nearestSizeIndex(const QList<QSize>& sizes, const QSize& wanted);
-
-// The system's video devices through Qt Multimedia.
+// The system's video devices through Qt Multimedia, which the camera library brings in when the
+// first source is made; without that library there are no devices.
 class MultimediaCameraSource : public CameraSource {
     Q_OBJECT
 public:

@@ -1,16 +1,14 @@
 #include "UpdateCheck.h"
 
 #include "BuildVersion.h"
+#include "HttpGetter.h"
 #include "Messages.h"
+#include "Plugins.h"
 
 #include "data/AppSettings.h"
 
 #include <QDesktopServices>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QStringDecoder>
-#include <QTimer>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
@@ -38,58 +36,28 @@ bool isPlainText(const QString& text)
 UpdateCheck::UpdateCheck(QWidget* window, QObject* parent)
     : QObject(parent)
     , m_window(window)
-    , m_network(new QNetworkAccessManager(this))
-    , m_timer(new QTimer(this))
 {
-    m_timer->setSingleShot(true);
-    connect(m_timer, &QTimer::timeout, this, &UpdateCheck::abandon);
 }
 
-UpdateCheck::~UpdateCheck()
-{
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-    }
-}
+// The getter abandons a running request without calling back.
+UpdateCheck::~UpdateCheck() = default;
 
 bool UpdateCheck::start(const QUrl& versionFile)
 {
-    if (!isWebAddress(versionFile) || m_reply) return false;
-    QNetworkRequest request(versionFile);
-    request.setTransferTimeout(m_timeoutMs);
-    request.setHeader(QNetworkRequest::UserAgentHeader, u"Tirsa/"_s + BuildVersionString().section(u' ', 1));
-    m_reply = m_network->get(request);
-    // A file larger than a version file can be is not read on: abandoned as soon as it says so
-    // or grows past the cap.
-    connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
-        if (m_reply && m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > maxFileSize) abandon();
-    });
-    connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
-        if (received > maxFileSize) abandon();
-    });
-    connect(m_reply, &QNetworkReply::finished, this, &UpdateCheck::received);
-    m_timer->start(m_timeoutMs);
-    return true;
+    if (!isWebAddress(versionFile) || m_running) return false;
+    static const auto create = reinterpret_cast<CreateHttpGetter>(pluginFunction(kNetworkLibrary, kCreateHttpGetter));
+    if (!create) return false;
+    if (!m_getter) m_getter.reset(create());
+    const QByteArray userAgent = (u"Tirsa/"_s + BuildVersionString().section(u' ', 1)).toUtf8();
+    m_running =
+        m_getter->get(versionFile, userAgent, m_timeoutMs, maxFileSize, [this](bool ok, const QByteArray& file) { received(ok, file); });
+    return m_running;
 }
 
-void UpdateCheck::abandon()
+void UpdateCheck::received(bool ok, const QByteArray& file)
 {
-    m_abandoned = true;
-    if (m_reply) m_reply->abort(); // finishes the reply, which ends the check
-}
-
-void UpdateCheck::received()
-{
-    m_timer->stop();
-    QNetworkReply* reply = m_reply;
-    m_reply = nullptr;
-    reply->deleteLater();
-    QUrl page;
-    if (!m_abandoned && reply->error() == QNetworkReply::NoError) {
-        const QByteArray file = reply->read(maxFileSize + 1);
-        if (file.size() <= maxFileSize) page = offeredPage(file, BuildVersionString());
-    }
+    m_running = false;
+    const QUrl page = ok ? offeredPage(file, BuildVersionString()) : QUrl();
     if (page.isEmpty()) {
         Q_EMIT finished(false);
         return;

@@ -6,22 +6,24 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
+
 namespace tirsa {
 using namespace Qt::StringLiterals;
 }
 
-class QNetworkAccessManager;
-class QNetworkReply;
-class QTimer;
 class QWidget;
 
 namespace tirsa::app {
+
+class HttpGetter;
 
 // Whether the maker has published another build: one GET of a small version file, read into
 // memory (line 1 the published build as BuildVersionString() writes it, line 2 the page to
 // open). When the builds differ the user is told so and the page is opened. It runs on the event
 // loop, so nobody waits for it; every failure (no network, server error, time-out, a file too
-// large, not text, or naming no web page) ends it silently.
+// large, not text, or naming no web page) ends it silently. The network library is loaded by the
+// first check, so the start of the program does not load Qt Network.
 class UpdateCheck : public QObject {
     Q_OBJECT
 public:
@@ -37,7 +39,8 @@ public:
     // The whole check, download included, ends after this long.
     void setTimeout(int ms) { m_timeoutMs = ms; }
 
-    // Asks for the version file; false (and no finished()) when the address is not http or https.
+    // Asks for the version file; false (and no finished()) when the address is not http or https,
+    // or the network library is missing.
     bool start(const QUrl& versionFile);
 
     // The page a version file offers for `ownBuild`: empty when the builds are the same or the
@@ -49,15 +52,12 @@ Q_SIGNALS:
     void finished(bool shown);
 
 private:
-    void received();
-    void abandon();
+    void received(bool ok, const QByteArray& file);
 
     QPointer<QWidget> m_window;
-    QNetworkAccessManager* m_network = nullptr;
-    QPointer<QNetworkReply> m_reply;
-    QTimer* m_timer = nullptr;
+    std::unique_ptr<HttpGetter> m_getter;
     int m_timeoutMs = defaultTimeoutMs;
-    bool m_abandoned = false;
+    bool m_running = false;
 };
 
 // Starts the check once the user has logged in, against the address of the update/url setting,

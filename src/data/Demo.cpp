@@ -781,6 +781,10 @@ void fillDemo(db::Database& db, const DemoOptions& options)
                           r.money(1500, 25000, 50), r.pick(kMaintenance)});
     }
     t.commit();
+    // Fresh statistics for the rows just written, so the printouts plan their joins by the keys
+    // from the first query on.
+    db.exec(u"PRAGMA analysis_limit=1000"_s);
+    db.exec(u"ANALYZE"_s);
 }
 
 } // namespace tirsa::data

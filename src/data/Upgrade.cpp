@@ -295,6 +295,19 @@ const Step kSteps[] = {
      u" Select AUTOTarih From PerMaasKesinti",
      {u" Alter Table PerMaasKesinti  Add AUTOTarih Date "},
      &kBackFillKesinti},
+    // Our own: the keys the printouts look rows up by. The day lines of a visit form are found by
+    // person; a person's salary and deductions of one period by person and period, which without
+    // these the engine may look up through the year alone. The probe fails while any is missing.
+    {38,
+     u"Dizinler: VizitePuantaj, PerMaas, PerMaasKesinti",
+     Kind::Probe,
+     u"Select 1 From VizitePuantaj Indexed By VizitePuantaj_PersonelIDX Where PersonelID=0 Union All Select 1 From PerMaas "
+     u"Indexed By PerMaas_PersonelDonemX Where PersonelID=0 Union All Select 1 From PerMaasKesinti Indexed By "
+     u"PerMaasKesinti_PersonelDonemX Where PersonelID=0",
+     {u"Create Index If Not Exists VizitePuantaj_PersonelIDX On VizitePuantaj (PersonelID)",
+      u"Create Index If Not Exists PerMaas_PersonelDonemX On PerMaas (PersonelID, MaasDonemYil, MaasDonemAy)",
+      u"Create Index If Not Exists PerMaasKesinti_PersonelDonemX On PerMaasKesinti (PersonelID, KesDonemYil, KesDonemAy)"},
+     nullptr},
 };
 
 // Whether the probe runs. Reading the first row is enough to meet every error the statement can
@@ -371,13 +384,30 @@ void runAlways(db::Database& db, const Step& s, UpgradeReport& report)
     }
 }
 
+// The planner's statistics. A file without any (new, older, or just imported) or whose indexes
+// just changed gets them now, sampled so that a large file does not hold up the start; after that
+// the close of each connection keeps them current.
+void refreshStatistics(db::Database& db, bool stepsRan)
+{
+    try {
+        const bool present = db.scalar(u"SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_stat1'"_s).toInt() > 0;
+        if (present && !stepsRan) return;
+        db.exec(u"PRAGMA analysis_limit=1000"_s);
+        db.exec(u"ANALYZE"_s);
+    } catch (const db::DbError&) {
+        // Statistics only make queries faster; a file that cannot take them now works without.
+    }
+}
+
 } // namespace
 
 int upgradeStepCount() { return int(std::size(kSteps)); }
 
 UpgradeReport runUpgrade(db::Database& db)
 {
-    return runUpgradeSteps(db, [](const QString&) { return true; });
+    UpgradeReport report = runUpgradeSteps(db, [](const QString&) { return true; });
+    refreshStatistics(db, !report.stepsRun.isEmpty());
+    return report;
 }
 
 UpgradeReport runUpgradeSteps(db::Database& db, const std::function<bool(const QString& probe)>& wanted)

@@ -17,9 +17,11 @@ struct UpgradeReport {
     bool ok() const { return error.isEmpty(); }
 };
 
-// Brings an older file up to date in place: each of the 37 steps probes for a table or column
-// and, when the probe fails, creates it. A step runs in one transaction, so it is done or not
-// done; the first failing step stops the upgrade and its message is returned (start-up goes on).
+// Brings an older file up to date in place: each of the 37 steps older versions ran probes for a
+// table or column and, when the probe fails, creates it; a 38th adds the indexes the printouts
+// look rows up by. A step runs in one transaction, so it is done or not done; the first failing
+// step stops the upgrade and its message is returned (start-up goes on). A file without planner
+// statistics, or whose steps just ran, gets them at the end.
 UpgradeReport runUpgrade(db::Database& db);
 
 // Runs only the steps whose probe text `wanted` accepts; the two steps without a probe always run.

@@ -234,8 +234,12 @@ Database::~Database()
     finalizeStatements();
     if (m_readOnlyFile)
         closeAndTidy();
-    else
+    else {
+        // Keeps the planner's statistics current, as SQLite recommends before each close; it
+        // only analyses the tables this connection's queries showed a need for.
+        sqlite3_exec(m_db, "PRAGMA optimize", nullptr, nullptr, nullptr);
         sqlite3_close_v2(m_db); // as the last connection, SQLite removes the WAL files itself
+    }
 }
 
 void Database::closeAndTidy()

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <memory>
+
 #include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
@@ -81,35 +83,122 @@ bool selectListRange(const QString& sql, int& begin, int& end)
     return false;
 }
 
-// Flattens "T RIGHT JOIN (inner) ON cond" or "T RIGHT JOIN U ON cond", and likewise with INNER
-// JOIN ("T INNER JOIN (inner) ON cond" is "inner INNER JOIN T ON cond"); empty when the text has
-// another shape.
-QString flattenJoin(const QString& text)
+// A FROM clause as a tree: a table (with its alias) or a join of two trees.
+struct JoinNode {
+    enum class Op { Table, Inner, Right };
+    Op op = Op::Table;
+    QString table; // "Sehir AS Sehir_1" for a table
+    std::unique_ptr<JoinNode> left, right;
+    QString on;
+};
+
+// Whether every column a join condition names is qualified ("Sehir.ID", not "ID"): once the
+// tables of nested joins stand side by side, a bare name could meet a second column of that name.
+bool qualifiedOnly(const QString& cond)
 {
-    const auto opts = QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption;
-    static const QRegularExpression head(uR"(^\s*(\w+(?:\s+AS\s+\w+)?)\s+(RIGHT|INNER)\s+(?:OUTER\s+)?JOIN\s+(.*)$)"_s, opts);
-    static const QRegularExpression plainRight(uR"(^\s*(\w+(?:\s+AS\s+\w+)?)\s+ON\s+(.*)$)"_s, opts);
-    static const QRegularExpression onCond(uR"(^\s*ON\s+(.*)$)"_s, opts);
-    const auto m = head.match(text);
-    if (!m.hasMatch()) return {};
-    const QString left = m.captured(1);
-    const bool inner = m.captured(2).compare(u"INNER"_s, Qt::CaseInsensitive) == 0;
-    const QString join = inner ? u" INNER JOIN "_s : u" LEFT JOIN "_s;
-    const QString rest = m.captured(3);
-    if (rest.trimmed().startsWith(u'(')) {
-        const QList<Token> tokens = topLevelTokens(rest);
-        if (tokens.isEmpty() || tokens.first().kind != Token::Kind::Paren) return {};
-        const int open = tokens.first().pos, close = tokens.first().end;
-        const auto c = onCond.match(rest.mid(close + 1));
-        if (!c.hasMatch()) return {};
-        const QString nested = flattenJoin(rest.mid(open + 1, close - open - 1));
-        if (nested.isEmpty()) return {};
-        return nested + join + left + u" ON "_s + c.captured(1).trimmed();
+    static const QRegularExpression word(uR"((?<![\w.\]])([A-Za-z_]\w*)(?!\w)(?!\s*[.(]))"_s);
+    static const QStringList keywords{u"AND"_s, u"OR"_s, u"NOT"_s, u"IS"_s, u"NULL"_s, u"IN"_s, u"LIKE"_s, u"BETWEEN"_s};
+    QString plain = cond;
+    static const QRegularExpression quoted(uR"('[^']*'|"[^"]*")"_s);
+    plain.replace(quoted, u"''"_s);
+    for (auto it = word.globalMatch(plain); it.hasNext();)
+        if (!keywords.contains(it.next().captured(1).toUpper())) return false;
+    return true;
+}
+
+// Parses "term (op term ON cond)*" where a term is a table, "Table AS Alias" or a parenthesised
+// join, op an inner or right join; joins associate to the left. Null for any other shape
+// (subqueries, commas, USING, brackets, left joins: without an ORDER BY their rows would come in
+// another order once flattened).
+std::unique_ptr<JoinNode> parseJoin(const QString& text)
+{
+    const QList<Token> tokens = topLevelTokens(text);
+    qsizetype k = 0;
+    const auto word = [&](const char16_t* w) { return k < tokens.size() && isWord(tokens[k], w); };
+    const auto term = [&]() -> std::unique_ptr<JoinNode> {
+        if (k >= tokens.size()) return nullptr;
+        const Token& t = tokens[k];
+        if (t.kind == Token::Kind::Paren) {
+            ++k;
+            return parseJoin(text.mid(t.pos + 1, t.end - t.pos - 1));
+        }
+        if (t.kind != Token::Kind::Word) return nullptr;
+        static const QStringList reserved{u"ON"_s, u"JOIN"_s, u"INNER"_s, u"LEFT"_s, u"RIGHT"_s, u"OUTER"_s, u"AS"_s, u"SELECT"_s};
+        if (reserved.contains(t.word)) return nullptr;
+        auto node = std::make_unique<JoinNode>();
+        int endPos = t.end;
+        ++k;
+        if (word(u"AS") && k + 1 < tokens.size() && tokens[k + 1].kind == Token::Kind::Word) {
+            endPos = tokens[k + 1].end;
+            k += 2;
+        }
+        node->table = text.mid(t.pos, endPos - t.pos);
+        return node;
+    };
+    auto tree = term();
+    if (!tree) return nullptr;
+    while (k < tokens.size()) {
+        JoinNode::Op op;
+        if (word(u"INNER"))
+            op = JoinNode::Op::Inner, ++k;
+        else if (word(u"RIGHT"))
+            op = JoinNode::Op::Right, ++k;
+        else
+            return nullptr;
+        if (op != JoinNode::Op::Inner && word(u"OUTER")) ++k;
+        if (!word(u"JOIN")) return nullptr;
+        ++k;
+        auto right = term();
+        if (!right || !word(u"ON")) return nullptr;
+        const int condFrom = tokens[k++].end;
+        qsizetype next = k;
+        while (next < tokens.size() && !isWord(tokens[next], u"INNER") && !isWord(tokens[next], u"LEFT") &&
+               !isWord(tokens[next], u"RIGHT") && !isWord(tokens[next], u"JOIN"))
+            ++next;
+        for (qsizetype j = k; j < next; ++j)
+            if (tokens[j].kind != Token::Kind::Word && tokens[j].kind != Token::Kind::Paren) return nullptr;
+        const int condTo = next < tokens.size() ? tokens[next].pos : int(text.size());
+        k = next;
+        auto join = std::make_unique<JoinNode>();
+        join->op = op;
+        join->left = std::move(tree);
+        join->right = std::move(right);
+        join->on = text.mid(condFrom, condTo - condFrom).trimmed();
+        if (join->on.isEmpty() || !qualifiedOnly(join->on)) return nullptr;
+        tree = std::move(join);
     }
-    const auto p = plainRight.match(rest);
-    if (!p.hasMatch() || p.captured(2).contains(u"JOIN"_s, Qt::CaseInsensitive)) return {};
-    if (inner) return left + join + p.captured(1) + u" ON "_s + p.captured(2).trimmed();
-    return p.captured(1) + join + left + u" ON "_s + p.captured(2).trimmed();
+    return tree;
+}
+
+// Writes a tree as one chain "T0 op1 T1 ON c1 op2 T2 ON c2 …" evaluated from the left, which
+// SQLite plans with the keys instead of materialising each nested level. Each step keeps the
+// result: "A RIGHT JOIN X ON c" is "X LEFT JOIN A ON c"; an inner join takes its sides in either
+// order. Empty when a table would have to join a whole nested chain (a right join with a nested
+// join on its left, or an inner join of two nested joins).
+QString chain(const JoinNode& n)
+{
+    if (n.op == JoinNode::Op::Table) return n.table;
+    const JoinNode* nested = n.left.get();
+    const JoinNode* single = n.right.get();
+    QString op = u"INNER JOIN"_s;
+    if (n.op == JoinNode::Op::Right) {
+        op = u"LEFT JOIN"_s;
+        std::swap(nested, single);
+    } else if (single->op != JoinNode::Op::Table) {
+        std::swap(nested, single);
+    }
+    if (single->op != JoinNode::Op::Table) return {};
+    const QString head = chain(*nested);
+    if (head.isEmpty()) return {};
+    return head + u' ' + op + u' ' + single->table + u" ON "_s + n.on;
+}
+
+// Whether the select list has a bare "*", whose column order follows the order of the tables.
+bool selectsStar(const QString& sql, int begin, int end)
+{
+    for (const QString& item : sql.mid(begin, end - begin).split(u','))
+        if (item.trimmed() == u"*") return true;
+    return false;
 }
 
 } // namespace
@@ -160,7 +249,10 @@ QString flattenRightJoins(const QString& sql)
             break;
         }
     }
-    const QString flat = flattenJoin(sql.mid(fromStart, fromEnd - fromStart));
+    if (selectsStar(sql, begin, end)) return sql;
+    const auto tree = parseJoin(sql.mid(fromStart, fromEnd - fromStart));
+    if (!tree || tree->op == JoinNode::Op::Table) return sql;
+    const QString flat = chain(*tree);
     if (flat.isEmpty()) return sql;
     return sql.left(fromStart) + u' ' + flat + u' ' + sql.mid(fromEnd);
 }

@@ -3,6 +3,7 @@
 #include "app/DlgKamera.h"
 #include "app/PhotoBox.h"
 #include "app/PhotoEditor.h"
+#include "app/Plugins.h"
 
 #include "app/Messages.h"
 
@@ -189,4 +190,21 @@ TEST(DlgKamera, SystemDevicesWithoutCamera)
     dialog->close();
     app::test::flushDeletes();
     EXPECT_TRUE(dialog.isNull());
+}
+
+// The camera library is found from the program's folder and lists the system's devices; without a
+// chosen device and a running preview nothing is grabbed.
+TEST(DlgKamera, CameraLibraryLoadsWhenFirstUsed)
+{
+    const auto create = reinterpret_cast<app::CreateCameraBackend>(app::pluginFunction(app::kCameraLibrary, app::kCreateCameraBackend));
+    ASSERT_NE(create, nullptr);
+    const std::unique_ptr<app::CameraBackend> camera(create());
+    QStringList system;
+    for (const QCameraDevice& d : QMediaDevices::videoInputs()) system << d.description();
+    EXPECT_EQ(camera->deviceNames(), system);
+    EXPECT_FALSE(camera->select(int(system.size())));
+    EXPECT_FALSE(camera->grabFrame());
+    EXPECT_FALSE(camera->startPreview(nullptr));
+    EXPECT_FALSE(camera->isPreviewing());
+    EXPECT_EQ(app::pluginFunction("tirsa_none", app::kCreateCameraBackend), nullptr);
 }

@@ -76,6 +76,10 @@ TEST(Demo, FillsEveryTableWithTurkishTextsAndSavedPeriods)
     db::Dataset personel(db, "Personel", "Select * from Personel order by ID");
     personel.open();
     EXPECT_EQ(personel.recordCount(), 12);
+
+    // The planner has statistics of the rows written.
+    EXPECT_EQ(db.scalar("Select stat from sqlite_stat1 where idx = 'VizitePuantaj_PersonelIDX'").toString().section(u' ', 0, 0).toInt(),
+              db.scalar("Select count(*) from VizitePuantaj").toInt());
 }
 
 TEST(Demo, TheSameSeedGivesTheSameRows)

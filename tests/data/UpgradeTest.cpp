@@ -34,8 +34,9 @@ const struct {
     {"PerIzinKota", {"PerIzinKota_PersonelIDX"}},
     {"PerIzin", {"PerIzin_PersonelIDX"}},
     {"AracBakim", {"AracBakim_AracIDX", "AracBakim_BakimTarihX"}},
-    {"PerMaas", {"PerMaas_MaasDonemAyX", "PerMaas_MaasDonemYilX", "PerMaas_PersonelIDX"}},
-    {"PerMaasKesinti", {"PerMaasKesinti_KesDonemAyX", "PerMaasKesinti_KesDonemYilX", "PerMaasKesinti_PersonelIDX"}},
+    {"PerMaas", {"PerMaas_MaasDonemAyX", "PerMaas_MaasDonemYilX", "PerMaas_PersonelIDX", "PerMaas_PersonelDonemX"}},
+    {"PerMaasKesinti",
+     {"PerMaasKesinti_KesDonemAyX", "PerMaasKesinti_KesDonemYilX", "PerMaasKesinti_PersonelIDX", "PerMaasKesinti_PersonelDonemX"}},
     {"SSKEK7", {"SSKEk7_FirmaIDX", "SSKEk7_Is_BasTarih", "SSKEk7_PersonelIDX"}},
     {"OGSHAREKET", {"OGSHAREKET_ARACIDX", "OGSHAREKET_PERSONELIDX", "OGSHAREKET_TARIH"}},
     {"PERHARCIRAH", {"PERHARCIRAH_PersonelIDX", "PERHARCIRAH_TarihX"}},
@@ -87,8 +88,8 @@ TEST(Upgrade, BaseOnlyFileGetsEveryTableIndexAndColumnAndStaysEmpty)
 
     const data::UpgradeReport r = data::runUpgrade(db);
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
-    ASSERT_EQ(r.stepsRun.size(), 37);
-    for (int i = 0; i < 37; ++i) EXPECT_TRUE(r.stepsRun[i].startsWith(QString::number(i + 1) + ':')) << r.stepsRun[i].toStdString();
+    ASSERT_EQ(r.stepsRun.size(), 38);
+    for (int i = 0; i < 38; ++i) EXPECT_TRUE(r.stepsRun[i].startsWith(QString::number(i + 1) + ':')) << r.stepsRun[i].toStdString();
 
     for (const auto& t : kUpgradeTables) {
         ASSERT_TRUE(db.tableExists(t.table)) << t.table;
@@ -106,6 +107,37 @@ TEST(Upgrade, BaseOnlyFileGetsEveryTableIndexAndColumnAndStaysEmpty)
     EXPECT_EQ(kindOf(db, "AracYakit", "Miktar"), db::FieldKind::Single);
     EXPECT_EQ(kindOf(db, "OGSHAREKET", "OGSHAREKET_ID"), db::FieldKind::Counter);
     EXPECT_EQ(rowCount(db, "Personel"), 0);
+}
+
+// A file upgraded before the lookup indexes existed gets them and the planner's statistics on its
+// next start, and the printouts' lookups then go through the keys instead of whole tables.
+TEST(Upgrade, AnEarlierUpgradedFileGetsTheLookupIndexesAndStatistics)
+{
+    TempDir tmp;
+    db::Database db(tmp.file("Personel.db"));
+    data::createBaseSchema(db);
+    ASSERT_TRUE(data::runUpgrade(db).ok());
+    for (const char* sql : {"DROP INDEX VizitePuantaj_PersonelIDX", "DROP INDEX PerMaas_PersonelDonemX", "DROP TABLE sqlite_stat1"})
+        db.exec(QString::fromUtf8(sql));
+    db.exec("INSERT INTO Personel (AdSoyad) VALUES ('Ayşe Yılmaz')");
+
+    const data::UpgradeReport r = data::runUpgrade(db);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.stepsRun, QStringList{"38: Dizinler: VizitePuantaj, PerMaas, PerMaasKesinti"});
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_stat1'").toInt(), 1);
+    EXPECT_GT(db.scalar("SELECT count(*) FROM sqlite_stat1 WHERE tbl = 'Personel'").toInt(), 0);
+
+    const auto plan = [&](const char* sql) {
+        QStringList steps;
+        for (const QVariantList& row : db.query(u"EXPLAIN QUERY PLAN "_s + QString::fromUtf8(sql)).rows) steps << row.last().toString();
+        return steps.join(u"; "_s);
+    };
+    EXPECT_TRUE(plan("SELECT Yil FROM VizitePuantaj WHERE PersonelID = 3").contains("VizitePuantaj_PersonelIDX"));
+    EXPECT_TRUE(plan("SELECT Sum(Maas) FROM PerMaas WHERE MaasDonemAy = 3 AND MaasDonemYil = 2009 AND PersonelID = 7")
+                    .contains("PerMaas_PersonelDonemX"));
+    EXPECT_TRUE(plan("SELECT Sum(Kesinti) FROM PerMaasKesinti WHERE KesDonemAy = 3 AND KesDonemYil = 2009 AND PersonelID = 7")
+                    .contains("PerMaasKesinti_PersonelDonemX"));
+    EXPECT_TRUE(data::runUpgrade(db).stepsRun.isEmpty());
 }
 
 TEST(Upgrade, ASecondRunChangesNothing)
@@ -202,7 +234,7 @@ TEST(Upgrade, BackFillStopsAtARowWithoutAValidPeriodKeepingWhatItDid)
     // The next start does not repeat the back-fill; it goes on with the step after it.
     const data::UpgradeReport next = data::runUpgrade(db);
     EXPECT_TRUE(next.ok()) << next.error.toStdString();
-    EXPECT_EQ(next.stepsRun, QStringList{"37: PerMaasKesinti.AUTOTarih"});
+    EXPECT_EQ(next.stepsRun, (QStringList{"37: PerMaasKesinti.AUTOTarih", "38: Dizinler: VizitePuantaj, PerMaas, PerMaasKesinti"}));
     EXPECT_FALSE(dateAt(db, "Select AUTOTarih from PerMaas where ID=:ID", 3).isValid());
 }
 

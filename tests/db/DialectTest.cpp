@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -259,4 +260,102 @@ TEST_F(DialectTest, NestedInnerAndRightJoinsKeepTheirRows)
     EXPECT_EQ(names("SELECT Personel.AdSoyad FROM Firma INNER JOIN (Personel INNER JOIN Form ON Personel.ID = Form.PersonelID) ON "
                     "Firma.ID = Form.FirmaID Where Firma.Firma='Tirsa' or Firma.Firma Is Null ORDER BY Form.ID"),
               QStringList{QString::fromUtf8("Ayşe")});
+}
+
+TEST(JetSelectRewrite, InnerJoinsInsideTheNestingJoinTheChainWhereTheResultStaysTheSame)
+{
+    using tirsa::db::JetSelect::flattenRightJoins;
+    struct Case {
+        const char* sql;
+        const char* flat; // empty: left as written
+    };
+    const Case cases[] = {
+        {"SELECT A.X FROM A RIGHT JOIN (B INNER JOIN C ON B.ID = C.BID) ON A.ID = B.AID",
+         "SELECT A.X FROM B INNER JOIN C ON B.ID = C.BID LEFT JOIN A ON A.ID = B.AID"},
+        {"SELECT A.X FROM A INNER JOIN (B RIGHT JOIN C ON B.ID = C.BID) ON A.ID = C.AID WHERE C.ID=:K",
+         "SELECT A.X FROM C LEFT JOIN B ON B.ID = C.BID INNER JOIN A ON A.ID = C.AID WHERE C.ID=:K"},
+        {"SELECT A.X FROM (B RIGHT JOIN C ON B.ID = C.BID) INNER JOIN A AS Z ON Z.ID = C.AID ORDER BY C.ID",
+         "SELECT A.X FROM C LEFT JOIN B ON B.ID = C.BID INNER JOIN A AS Z ON Z.ID = C.AID ORDER BY C.ID"},
+        // A left join inside keeps the order of its rows only as written (the maintenance report has
+        // no ORDER BY).
+        {"SELECT Araclar.PlakaNo FROM Firma RIGHT JOIN (AracBakim LEFT JOIN Araclar ON AracBakim.AracID = Araclar.ID) ON "
+         "Firma.ID = Araclar.FirmaID",
+         ""},
+        // A bare "*" keeps its column order only as written; so does a nested join on the outer side.
+        {"SELECT * FROM A RIGHT JOIN B ON A.ID = B.AID", ""},
+        {"SELECT A.X FROM (A RIGHT JOIN B ON A.ID = B.AID) RIGHT JOIN C ON B.ID = C.BID", ""},
+        {"SELECT A.X FROM (A INNER JOIN B ON A.ID = B.AID) INNER JOIN (C RIGHT JOIN D ON C.ID = D.CID) ON B.ID = C.BID", ""},
+        // An unqualified name could meet a second column of that name among the joined tables.
+        {"SELECT A.X FROM A RIGHT JOIN (B INNER JOIN C ON B.ID = BID) ON A.ID = B.AID", ""},
+        {"SELECT A.X FROM A RIGHT JOIN (SELECT ID FROM B) AS Q ON A.ID = Q.ID", ""},
+        {"SELECT A.X FROM A RIGHT JOIN B ON A.ID = B.AID, C", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const QString flat = flattenRightJoins(QString::fromUtf8(c.sql)).simplified();
+        EXPECT_EQ(flat, QString::fromUtf8(*c.flat ? c.flat : c.sql));
+    }
+}
+
+// Each printout's join shape, run as written by SQLite itself and as rewritten, over rows where
+// every link may be missing: the rows are the same, in the same order.
+TEST_F(DialectTest, FlattenedJoinsGiveTheRowsOfTheJoinsAsWritten)
+{
+    for (const char* ddl : {"Create Table Sehir (ID COUNTER CONSTRAINT PKEY Primary Key, Sehir Text(50))",
+                            "Create Table Firma (ID COUNTER CONSTRAINT PKEY Primary Key, Firma Text(50), SehirID Integer)",
+                            "Create Table Personel (ID COUNTER CONSTRAINT PKEY Primary Key, AdSoyad Text(50), FirmaID Integer, "
+                            "DogumYeri Integer)",
+                            "Create Table Form (ID COUNTER CONSTRAINT PKEY Primary Key, PersonelID Integer, FirmaID Integer)",
+                            "Create Table Puantaj (ID COUNTER CONSTRAINT PKEY Primary Key, PersonelID Integer, Gun Integer)"})
+        db->exec(QString::fromUtf8(ddl));
+    db->exec("INSERT INTO Sehir (Sehir) VALUES ('Adana'), ('Ankara')");
+    db->exec("INSERT INTO Firma (Firma, SehirID) VALUES ('Tirsa', 2), ('Kuzey', 7), ('Güney', NULL)");
+    db->exec("INSERT INTO Personel (AdSoyad, FirmaID, DogumYeri) VALUES ('Ayşe', 1, 1), ('Ali', 9, NULL), ('Can', 2, 2), "
+             "('Ece', NULL, 5)");
+    db->exec("INSERT INTO Form (PersonelID, FirmaID) VALUES (1, 1), (2, 3), (9, 1), (3, NULL), (4, 2), (1, 2)");
+    db->exec("INSERT INTO Puantaj (PersonelID, Gun) VALUES (1, 30), (3, 12), (1, 28), (8, 1), (1, 31), (3, 5)");
+
+    const char* const shapes[] = {
+        // The visit form: inner join at the bottom, right joins above, the day lines on top.
+        "SELECT Form.ID, Personel.AdSoyad, Firma.Firma, Sehir.Sehir, Sehir_Firma.Sehir, Puantaj.Gun FROM Puantaj RIGHT JOIN "
+        "(Sehir AS Sehir_Firma RIGHT JOIN (Sehir RIGHT JOIN (Firma RIGHT JOIN (Personel INNER JOIN Form ON Personel.ID = "
+        "Form.PersonelID) ON Firma.ID = Personel.FirmaID) ON Sehir.ID = Personel.DogumYeri) ON Sehir_Firma.ID = Firma.SehirID) "
+        "ON Puantaj.PersonelID = Personel.ID WHERE Form.ID=:K",
+        // The entry forms: an inner join with the company in the middle.
+        "SELECT Form.ID, Personel.AdSoyad, Firma.Firma, Sehir.Sehir, Firma_Sehir.Sehir FROM Sehir AS Firma_Sehir RIGHT JOIN "
+        "(Firma INNER JOIN (Sehir RIGHT JOIN (Personel INNER JOIN Form ON Personel.ID = Form.PersonelID) ON Sehir.ID = "
+        "Personel.DogumYeri) ON Firma.ID = Form.FirmaID) ON Firma_Sehir.ID = Firma.SehirID WHERE Form.ID=:K",
+        // The petition: a right join inside an inner join.
+        "SELECT Form.ID, Personel.AdSoyad, Puantaj.Gun, Sehir.Sehir FROM Sehir RIGHT JOIN (Personel INNER JOIN (Puantaj "
+        "RIGHT JOIN Form ON Puantaj.PersonelID = Form.PersonelID) ON Personel.ID = Form.PersonelID) ON Sehir.ID = "
+        "Personel.DogumYeri WHERE Form.ID=:K",
+    };
+    for (const char* shape : shapes) {
+        const QString sql = QString::fromUtf8(shape);
+        ASSERT_NE(JetSelect::flattenRightJoins(sql), sql) << shape;
+        for (int key = 1; key <= 6; ++key) {
+            SCOPED_TRACE(u"%1 / %2"_s.arg(sql).arg(key).toStdString());
+            // As written, straight to SQLite.
+            QStringList written;
+            sqlite3_stmt* st = nullptr;
+            const QByteArray utf8 = QString(sql).replace(u":K"_s, QString::number(key)).toUtf8();
+            ASSERT_EQ(sqlite3_prepare_v2(db->handle(), utf8.constData(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db->handle());
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                QStringList row;
+                for (int c = 0; c < sqlite3_column_count(st); ++c)
+                    row << (sqlite3_column_type(st, c) == SQLITE_NULL
+                                ? u"∅"_s
+                                : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))));
+                written << row.join(u'|');
+            }
+            sqlite3_finalize(st);
+            QStringList rewritten;
+            for (const QVariantList& r : db->query(sql, {{"K", key}}).rows) {
+                QStringList row;
+                for (const QVariant& v : r) row << (v.isNull() ? u"∅"_s : v.toString());
+                rewritten << row.join(u'|');
+            }
+            EXPECT_EQ(rewritten, written);
+        }
+    }
 }
