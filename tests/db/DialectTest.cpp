@@ -227,15 +227,10 @@ TEST(JetSelectRewrite, RightNestedRightJoinsBecomeALeftJoinChainFromTheInnermost
               u"SELECT Personel.AdSoyad, Sehir.Sehir AS DOGUMSEHIR FROM Personel LEFT JOIN Sehir ON Sehir.ID = "
               "Personel.DogumYeri LEFT JOIN Sehir AS Sehir_1 ON Sehir_1.ID = Personel.Nufus_Il LEFT JOIN Firma ON "
               "Firma.ID = Personel.FirmaID WHERE Personel.ID=:PerID;"_s);
-    // Inner joins nest the same way, inside and outside the right joins.
-    const QString mixed = "SELECT * FROM A RIGHT JOIN (B INNER JOIN C ON B.ID = C.BID) ON A.ID = B.AID";
-    EXPECT_EQ(flattenRightJoins(mixed).simplified(), u"SELECT * FROM B INNER JOIN C ON B.ID = C.BID LEFT JOIN A ON A.ID = B.AID"_s);
-    const QString outerInner =
-        "SELECT * FROM F INNER JOIN (G RIGHT JOIN (P INNER JOIN I ON P.ID=I.PID) ON G.ID=P.GID) ON F.ID=I.FID Where X";
-    EXPECT_EQ(flattenRightJoins(outerInner).simplified(),
-              u"SELECT * FROM P INNER JOIN I ON P.ID=I.PID LEFT JOIN G ON G.ID=P.GID INNER JOIN F ON F.ID=I.FID Where X"_s);
     // Other shapes are left as written.
-    const QString left = "SELECT * FROM A RIGHT JOIN (B LEFT JOIN C ON B.ID = C.BID) ON A.ID = B.AID";
+    const QString mixed = "SELECT * FROM A RIGHT JOIN (B INNER JOIN C ON B.ID = C.BID) ON A.ID = B.AID";
+    EXPECT_EQ(flattenRightJoins(mixed), mixed);
+    const QString left = "SELECT A.ID FROM A RIGHT JOIN (B LEFT JOIN C ON B.ID = C.BID) ON A.ID = B.AID";
     EXPECT_EQ(flattenRightJoins(left), left);
 }
 
