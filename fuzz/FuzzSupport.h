@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QList>
 #include <QString>
@@ -17,10 +18,14 @@
 
 namespace tirsa::fuzz {
 
+using namespace Qt::StringLiterals;
+
 // A Qt application made once; `gui` for targets that load pictures. No display is needed.
 inline void ensureApplication(bool gui = false)
 {
     if (QCoreApplication::instance()) return;
+    // Scratch files in memory: the databases the doors create wait for the disk on every commit.
+    if (qEnvironmentVariableIsEmpty("TMPDIR") && QFileInfo(u"/dev/shm"_s).isWritable()) qputenv("TMPDIR", "/dev/shm");
     static int argc = 1;
     static char name[] = "tirsa_fuzz";
     static char* argv[] = {name, nullptr};

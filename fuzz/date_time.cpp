@@ -1,5 +1,4 @@
-// What a clerk types into a date or a time box, read by the boxes' parsers. Input: one typed text
-// per line.
+// What a clerk types into a date or a time box, read by the boxes' parsers. Input: the typed text.
 
 #include "FuzzSupport.h"
 
@@ -12,7 +11,8 @@ using namespace tirsa;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::ensureApplication();
-    for (const QString& typed : fuzz::text(data, size).split(u'\n')) {
+    {
+        const QString typed = fuzz::text(data, size);
         for (const QDate& today : {QDate(2026, 6, 15), QDate(2000, 2, 29), QDate(1999, 12, 31)}) {
             const app::TypedDate d = app::parseTypedDate(typed, today);
             // A date taken is a day of the calendar; only an empty box takes no date.

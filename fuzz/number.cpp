@@ -1,6 +1,6 @@
 // What a clerk types into a number or money box (and any box over a field of another kind): the
 // conversion the typed text goes through into the field, and the text the box then shows. Input:
-// one typed text per line.
+// the typed text.
 
 #include "FuzzSupport.h"
 
@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::ensureApplication();
     db::Dataset& ds = dataset();
-    for (const QString& typed : fuzz::text(data, size).split(u'\n')) {
+    {
+        const QString typed = fuzz::text(data, size);
         for (const QString& f : fields) {
             try {
                 ds.setValue(f, typed);
