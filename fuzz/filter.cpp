@@ -2,10 +2,8 @@
 // Input: one row per line, "column|operator|checked|first value|second value"; column and
 // operator are numbers chosen among the list's columns and the row's operators.
 
-#include "FuzzSupport.h"
+#include "FuzzDataset.h"
 
-#include "db/Database.h"
-#include "db/Dataset.h"
 #include "db/DbError.h"
 #include "listview/FilterPanel.h"
 
@@ -26,18 +24,12 @@ const QList<ListColumn> columns{{u"Adi"_s, Kind::Text},   {u"Sicil"_s, Kind::Who
 
 db::Dataset& dataset()
 {
-    static db::Dataset* ds = [] {
-        auto* db = new db::Database(fuzz::scratch().filePath(u"filter.db"_s));
-        db->exec(u"CREATE TABLE Kisi (ID COUNTER PRIMARY KEY, Adi TEXT(50), Sicil LONG, Maas CURRENCY, Boy DOUBLE, "
-                 "Giris DATETIME, Notlar MEMO, Aktif BIT)"_s);
-        const QStringList rows{u"'Ömer İnce', 1, 12500.5, 1.82, 31000.25, 'not', 1"_s, u"'ılgaz', -7, 0, 0.5, 2, NULL, 0"_s,
-                               u"NULL, NULL, NULL, NULL, NULL, NULL, NULL"_s,
-                               u"'a%_*?[b]', 2147483647, -922337203685477.5808, 1e308, -657434, '', 1"_s};
-        for (const QString& r : rows) db->exec(u"INSERT INTO Kisi (Adi, Sicil, Maas, Boy, Giris, Notlar, Aktif) VALUES (%1)"_s.arg(r));
-        auto* d = new db::Dataset(*db, u"Kisi"_s, u"SELECT * FROM Kisi"_s);
-        d->open();
-        return d;
-    }();
+    static db::Dataset* ds = fuzz::openTable(u"Kisi"_s,
+                                             u"CREATE TABLE Kisi (ID COUNTER PRIMARY KEY, Adi TEXT(50), Sicil LONG, Maas CURRENCY, "
+                                             "Boy DOUBLE, Giris DATETIME, Notlar MEMO, Aktif BIT)"_s,
+                                             {u"'Ömer İnce', 1, 12500.5, 1.82, 31000.25, 'not', 1"_s, u"'ılgaz', -7, 0, 0.5, 2, NULL, 0"_s,
+                                              u"NULL, NULL, NULL, NULL, NULL, NULL, NULL"_s,
+                                              u"'a%_*?[b]', 2147483647, -922337203685477.5808, 1e308, -657434, '', 1"_s});
     return *ds;
 }
 
