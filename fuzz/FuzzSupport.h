@@ -26,6 +26,8 @@ inline void ensureApplication(bool gui = false)
     if (QCoreApplication::instance()) return;
     // Scratch files in memory: the databases the doors create wait for the disk on every commit.
     if (qEnvironmentVariableIsEmpty("TMPDIR") && QFileInfo(u"/dev/shm"_s).isWritable()) qputenv("TMPDIR", "/dev/shm");
+    // The readers' warnings about bad input would be most of the run's time and output.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     static int argc = 1;
     static char name[] = "tirsa_fuzz";
     static char* argv[] = {name, nullptr};
