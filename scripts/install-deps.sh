@@ -14,6 +14,7 @@ packages=(
   poppler-utils
   mdbtools-dev mdbtools python3
   desktop-file-utils appstream dpkg-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()

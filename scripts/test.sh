@@ -17,3 +17,6 @@ cmake --build build/asan -j"$jobs"
 # Qt and fontconfig keep caches until exit; leaks are not what this run looks for.
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan --output-on-failure
+
+# Every fuzz target once over its seed corpus (no mutation): the doors still take their seeds.
+FUZZ_JOBS=$jobs bash scripts/fuzz.sh --smoke

@@ -51,6 +51,7 @@ TypedDate parseTypedDate(const QString& text, const QDate& today)
     const QString t = text.trimmed();
     if (t.isEmpty()) return {true, {}};
     QStringList p = parts(t, uR"(./\-, )"_s);
+    if (p.isEmpty()) return {}; // separators only
     for (const QString& s : std::as_const(p))
         if (!allDigits(s)) return {};
     // Digits without separators: d, dd, ddMM, ddMMyy, ddMMyyyy.
@@ -88,6 +89,7 @@ TypedTime parseTypedTime(const QString& text)
     const QString t = text.trimmed();
     if (t.isEmpty()) return {true, {}};
     QStringList p = parts(t, u":., "_s);
+    if (p.isEmpty()) return {}; // separators only
     for (const QString& s : std::as_const(p))
         if (!allDigits(s)) return {};
     if (p.size() == 1) {

@@ -70,58 +70,74 @@ void PhotoEditor::showStored()
     m_box->showJpeg(bytes);
 }
 
+PictureKind pictureKind(const QString& fileName)
+{
+    const QString extension = u'.' + QFileInfo(fileName).suffix().toUpper();
+    if (extension == ".BMP"_L1) return PictureKind::Bitmap;
+    if (extension == ".JPG"_L1 || extension == ".JPEG"_L1) return PictureKind::Jpeg;
+    return PictureKind::Other;
+}
+
+LoadedPicture loadPicture(QIODevice& file, PictureKind kind)
+{
+    LoadedPicture loaded;
+    if (kind == PictureKind::Bitmap) {
+        QImageReader reader(&file, "BMP");
+        reader.setDecideFormatFromContent(false);
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (image.isNull()) return loaded;
+        QByteArray jpeg = encodeJpeg(image, PhotoEditor::bitmapJpegQuality);
+        auto decoded = decodeJpeg(jpeg);
+        if (!decoded) return loaded;
+        loaded.jpeg = std::move(jpeg);
+        loaded.image = *decoded;
+        return loaded;
+    }
+    if (kind != PictureKind::Jpeg) return loaded;
+    QByteArray jpeg = file.readAll();
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "JPEG");
+    reader.setDecideFormatFromContent(false);
+    reader.setAutoDetectImageFormat(false);
+    loaded.image = reader.read();
+    if (loaded.image.isNull())
+        loaded.error = reader.errorString();
+    else
+        loaded.jpeg = std::move(jpeg);
+    return loaded;
+}
+
 void PhotoEditor::pickFile()
 {
     const QString name = Dialogs::openFileName(this, pickHint, {}, fileFilter);
     if (name.trimmed().isEmpty()) return;
 
-    const QFileInfo info(name);
-    const qint64 size = info.size(); // 0 for a file that cannot be reached; reading it fails below
-    const QString extension = u'.' + info.suffix().toUpper();
-    const bool bitmap = extension == ".BMP"_L1;
-    if (!bitmap && extension != ".JPG"_L1 && extension != ".JPEG"_L1) {
+    const PictureKind kind = pictureKind(name);
+    if (kind == PictureKind::Other) {
         Messages::error(this, wrongKindText);
         return;
     }
-
-    QByteArray jpeg;
-    QImage picture;
-    if (bitmap) {
-        // A bitmap that cannot be read or converted leaves the picture as it was, without a word.
-        QFile file(name);
-        if (!file.open(QIODevice::ReadOnly)) return;
-        QImageReader reader(&file, "BMP");
-        reader.setDecideFormatFromContent(false);
-        reader.setAutoDetectImageFormat(false);
-        const QImage image = reader.read();
-        if (image.isNull()) return;
-        jpeg = encodeJpeg(image, bitmapJpegQuality);
-        auto decoded = decodeJpeg(jpeg);
-        if (!decoded) return;
-        picture = *decoded;
-    } else {
-        if (size > maxJpegBytes) {
-            Messages::error(this, tooLargeText);
-            return;
-        }
-        // A JPEG that cannot be read keeps the picture as it was and shows the reader's own message.
-        QFile file(name);
-        if (!file.open(QIODevice::ReadOnly)) {
-            Messages::engineError(this, file.errorString());
-            return;
-        }
-        jpeg = file.readAll();
-        QBuffer buffer(&jpeg);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer, "JPEG");
-        reader.setDecideFormatFromContent(false);
-        reader.setAutoDetectImageFormat(false);
-        picture = reader.read();
-        if (picture.isNull()) {
-            Messages::engineError(this, reader.errorString());
-            return;
-        }
+    // 0 for a file that cannot be reached; reading it fails below.
+    if (kind == PictureKind::Jpeg && QFileInfo(name).size() > maxJpegBytes) {
+        Messages::error(this, tooLargeText);
+        return;
     }
+    // A bitmap that cannot be read or converted leaves the picture as it was, without a word; a
+    // JPEG that cannot be read keeps it too and shows the reader's own message.
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (kind == PictureKind::Jpeg) Messages::engineError(this, file.errorString());
+        return;
+    }
+    const LoadedPicture loaded = loadPicture(file, kind);
+    if (loaded.image.isNull()) {
+        if (kind == PictureKind::Jpeg) Messages::engineError(this, loaded.error);
+        return;
+    }
+    const QImage& picture = loaded.image;
+    const QByteArray& jpeg = loaded.jpeg;
 
     m_box->showImage(picture);
     try {

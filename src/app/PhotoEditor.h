@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
@@ -9,6 +10,7 @@ using namespace Qt::StringLiterals;
 }
 
 class QGroupBox;
+class QIODevice;
 class QToolButton;
 
 namespace tirsa::db {
@@ -63,6 +65,20 @@ private:
     QToolButton* m_remove = nullptr;
     QToolButton* m_camera = nullptr;
 };
+
+// What a picked file is taken for, by its name's extension: a JPEG is stored as it is, a bitmap is
+// converted to JPEG, anything else is refused.
+enum class PictureKind { Jpeg, Bitmap, Other };
+PictureKind pictureKind(const QString& fileName);
+
+// A picked file read as the editor takes it: the bytes to store and the picture to show; a null
+// image when it cannot be read (with the reader's message for a JPEG).
+struct LoadedPicture {
+    QByteArray jpeg;
+    QImage image;
+    QString error;
+};
+LoadedPicture loadPicture(QIODevice& file, PictureKind kind);
 
 // A photo editor over `field` of `dataset` in a group box headed `title`, as the record windows put
 // it beside their fields: the picture at least `minimum` large. `editor` receives the editor.

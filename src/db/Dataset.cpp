@@ -867,7 +867,8 @@ void Dataset::rebuildView()
     m_view.clear();
     m_view.reserve(m_rows->size());
     for (int r = 0; r < m_rows->size(); ++r) {
-        if (m_filter && !m_filter->matches([&](const QString& f) { return rowValue(r, f); })) continue;
+        // A field the rows do not have (a list column the query lacks) is empty, as the list shows it.
+        if (m_filter && !m_filter->matches([&](const QString& f) { return fieldIndex(f) < 0 ? QVariant() : rowValue(r, f); })) continue;
         m_view.append(r);
     }
     if (m_sort.isEmpty()) return;

@@ -215,18 +215,20 @@ void FilterPanel::operatorChanged(Row& row)
     row.second->setVisible(between);
 }
 
+namespace {
+
 // The value as the row reads it: trimmed text, a number (0 when empty), a date ("0" when none).
-QString FilterPanel::readValue(const Row& row, const QLineEdit* box) const
+QString readValue(FilterPanel::RowKind kind, const QString& text)
 {
-    if (!box) return {};
-    const QString t = box->text().trimmed();
-    switch (row.kind) {
-    case RowKind::Whole:
-    case RowKind::Decimal: {
+    using K = FilterPanel::RowKind;
+    const QString t = text.trimmed();
+    switch (kind) {
+    case K::Whole:
+    case K::Decimal: {
         const double v = turkish().toDouble(t);
-        return v == 0 ? u"0"_s : turkish().toString(v, 'f', row.kind == RowKind::Whole ? 0 : 2);
+        return v == 0 ? u"0"_s : turkish().toString(v, 'f', kind == K::Whole ? 0 : 2);
     }
-    case RowKind::Date: {
+    case K::Date: {
         const QDate d = QDate::fromString(t, u"d.M.yyyy"_s);
         return d.isValid() ? d.toString(u"dd.MM.yyyy"_s) : u"0"_s;
     }
@@ -236,14 +238,14 @@ QString FilterPanel::readValue(const Row& row, const QLineEdit* box) const
 
 // The value the expression compares with, in the field's own terms: numbers as numbers, dates
 // as the stored day numbers, texts as they are.
-QVariant FilterPanel::typedValue(const Row& row, const QLineEdit* box) const
+QVariant typedValue(FilterPanel::RowKind kind, const QString& text)
 {
-    if (!box) return {};
-    const QString t = box->text().trimmed();
-    switch (row.kind) {
-    case RowKind::Whole:
-    case RowKind::Decimal: return turkish().toDouble(t);
-    case RowKind::Date: {
+    using K = FilterPanel::RowKind;
+    const QString t = text.trimmed();
+    switch (kind) {
+    case K::Whole:
+    case K::Decimal: return turkish().toDouble(t);
+    case K::Date: {
         const QDate d = QDate::fromString(t, u"d.M.yyyy"_s);
         return d.isValid() ? QVariant(db::JetDate::fromDate(d)) : QVariant(0.0);
     }
@@ -251,42 +253,46 @@ QVariant FilterPanel::typedValue(const Row& row, const QLineEdit* box) const
     }
 }
 
+} // namespace
+
+db::FilterExpr::Ptr filterCondition(const FilterRowInput& row)
+{
+    const QString x = readValue(row.kind, row.first);
+    const QString y = readValue(row.kind, row.second);
+    auto filled = [](const QString& v) { return !v.isEmpty() && v != u"0"_s; };
+    QString op = row.op;
+    const bool checked = row.checked;
+    bool takesPart = checked || filled(x);
+    if (op == u"Arasında"_s && !checked) takesPart = takesPart && filled(y);
+    if (!takesPart) return nullptr;
+    // An empty value with the box checked asks for empty fields, whatever the operator.
+    if (x.isEmpty() && checked && op != u"Eşit"_s && op != u"Eşit Değil"_s) op = u"Eşit"_s;
+    const QString& f = row.field;
+    const QVariant vx = typedValue(row.kind, row.first);
+    if (op == u"Başlayan"_s) return db::FilterExpr::leaf(x == u"*"_s ? Op::Equal : Op::StartsWith, f, x);
+    if (op == u"İçinde"_s) return db::FilterExpr::leaf(Op::Contains, f, x);
+    if (op == u"Eşit"_s) return checked ? db::FilterExpr::leaf(Op::IsNull, f) : db::FilterExpr::leaf(Op::Equal, f, vx);
+    if (op == u"Eşit Değil"_s) return checked ? db::FilterExpr::leaf(Op::IsNotNull, f) : db::FilterExpr::leaf(Op::NotEqual, f, vx);
+    if (op == u"Büyük Eşit"_s) return db::FilterExpr::leaf(Op::GreaterOrEqual, f, vx);
+    if (op == u"Küçük Eşit"_s) return db::FilterExpr::leaf(Op::LessOrEqual, f, vx);
+    if (op == u"Büyük"_s) return db::FilterExpr::leaf(Op::Greater, f, vx);
+    if (op == u"Küçük"_s) return db::FilterExpr::leaf(Op::Less, f, vx);
+    return db::FilterExpr::leaf(Op::Between, f, vx, typedValue(row.kind, row.second));
+}
+
 db::FilterExpr::Ptr FilterPanel::expression(QStringList* captions) const
 {
     QList<db::FilterExpr::Ptr> conditions;
     for (const Row& row : m_rows) {
-        const QString x = readValue(row, row.first);
-        const QString y = readValue(row, row.second);
-        auto filled = [](const QString& v) { return !v.isEmpty() && v != u"0"_s; };
-        QString op = row.op->currentText();
-        const bool checked = row.check->isChecked();
-        bool takesPart = checked || filled(x);
-        if (op == u"Arasında"_s && !checked) takesPart = takesPart && filled(y);
-        if (!takesPart) continue;
+        const FilterRowInput input{row.kind,
+                                   row.field,
+                                   row.op->currentText(),
+                                   row.check->isChecked(),
+                                   row.first ? row.first->text() : QString(),
+                                   row.second ? row.second->text() : QString()};
+        db::FilterExpr::Ptr c = filterCondition(input);
+        if (!c) continue;
         if (captions) *captions << row.caption;
-        // An empty value with the box checked asks for empty fields, whatever the operator.
-        if (x.isEmpty() && checked && op != u"Eşit"_s && op != u"Eşit Değil"_s) op = u"Eşit"_s;
-        const QString& f = row.field;
-        const QVariant vx = typedValue(row, row.first);
-        db::FilterExpr::Ptr c;
-        if (op == u"Başlayan"_s)
-            c = db::FilterExpr::leaf(x == u"*"_s ? Op::Equal : Op::StartsWith, f, x);
-        else if (op == u"İçinde"_s)
-            c = db::FilterExpr::leaf(Op::Contains, f, x);
-        else if (op == u"Eşit"_s)
-            c = checked ? db::FilterExpr::leaf(Op::IsNull, f) : db::FilterExpr::leaf(Op::Equal, f, vx);
-        else if (op == u"Eşit Değil"_s)
-            c = checked ? db::FilterExpr::leaf(Op::IsNotNull, f) : db::FilterExpr::leaf(Op::NotEqual, f, vx);
-        else if (op == u"Büyük Eşit"_s)
-            c = db::FilterExpr::leaf(Op::GreaterOrEqual, f, vx);
-        else if (op == u"Küçük Eşit"_s)
-            c = db::FilterExpr::leaf(Op::LessOrEqual, f, vx);
-        else if (op == u"Büyük"_s)
-            c = db::FilterExpr::leaf(Op::Greater, f, vx);
-        else if (op == u"Küçük"_s)
-            c = db::FilterExpr::leaf(Op::Less, f, vx);
-        else
-            c = db::FilterExpr::leaf(Op::Between, f, vx, typedValue(row, row.second));
         conditions << c;
     }
     return conditions.isEmpty() ? nullptr : db::FilterExpr::all(conditions);

@@ -60,13 +60,25 @@ private:
     void addRow(int n, const QString& caption, const QString& field, RowKind kind);
     void updateMark(Row& row);
     void operatorChanged(Row& row);
-    QString readValue(const Row& row, const QLineEdit* box) const;
-    QVariant typedValue(const Row& row, const QLineEdit* box) const;
 
     ListGrid* m_grid;
     QWidget* m_rowsArea = nullptr;
     std::vector<Row> m_rows;
     bool m_built = false;
 };
+
+// One row of the panel as the clerk left it: its kind, the field, the operator's text, the check
+// box and the text of the two value boxes (empty for a row without boxes).
+struct FilterRowInput {
+    FilterPanel::RowKind kind = FilterPanel::RowKind::Text;
+    QString field;
+    QString op;
+    bool checked = false;
+    QString first;
+    QString second;
+};
+
+// The condition a row adds to the filter; null when the row takes no part.
+db::FilterExpr::Ptr filterCondition(const FilterRowInput& row);
 
 } // namespace tirsa::listview

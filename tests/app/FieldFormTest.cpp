@@ -250,6 +250,10 @@ TEST(FieldForm, TypedDatesAndTimesAreReadTheWayAClerkWritesThem)
         {"1506198", {}, false},
         {"1.2.3.4", {}, false},
         {"15.0a.1985", {}, false},
+        // Separators only.
+        {".", {}, false},
+        {" -/ ", {}, false},
+        {",", {}, false},
     };
     for (const DateCase& c : dates) {
         const app::TypedDate d = app::parseTypedDate(QString::fromUtf8(c.typed), today);
@@ -262,9 +266,9 @@ TEST(FieldForm, TypedDatesAndTimesAreReadTheWayAClerkWritesThem)
         bool ok;
     };
     const TimeCase times[] = {
-        {"09:30", {9, 30}, true}, {"0930", {9, 30}, true},   {"930", {9, 30}, true}, {"9.30", {9, 30}, true},
-        {"9", {9, 0}, true},      {"23:59", {23, 59}, true}, {"", {}, true},         {"24:00", {}, false},
-        {"25:99", {}, false},     {"12:60", {}, false},      {"12345", {}, false},   {"1:2:3", {}, false},
+        {"09:30", {9, 30}, true},  {"0930", {9, 30}, true}, {"930", {9, 30}, true}, {"9.30", {9, 30}, true}, {"9", {9, 0}, true},
+        {"23:59", {23, 59}, true}, {"", {}, true},          {"24:00", {}, false},   {"25:99", {}, false},    {"12:60", {}, false},
+        {"12345", {}, false},      {"1:2:3", {}, false},    {":", {}, false},       {". ,", {}, false},
     };
     for (const TimeCase& c : times) {
         const app::TypedTime t = app::parseTypedTime(QString::fromUtf8(c.typed));

@@ -166,6 +166,11 @@ TEST_F(DatasetTest, SortsTheTurkishWayAndFiltersByExpressionTree)
     EXPECT_EQ(per.recordCount(), 0);
     per.setFilter(FilterExpr::leaf(Op::IsNull, "Maas"));
     EXPECT_EQ(per.recordCount(), 1);
+    // A list column the query lacks shows empty cells; its filter sees them so instead of failing.
+    per.setFilter(FilterExpr::leaf(Op::IsNull, "Yok"));
+    EXPECT_EQ(per.recordCount(), 3);
+    per.setFilter(FilterExpr::leaf(Op::StartsWith, "Yok", "Z"));
+    EXPECT_EQ(per.recordCount(), 0);
     per.setFilter(nullptr);
     EXPECT_EQ(per.recordCount(), 3);
 }

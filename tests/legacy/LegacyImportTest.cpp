@@ -279,6 +279,9 @@ TEST(LegacyImport, UnreadableFilesAreNamedAndNothingIsWritten)
         f.write(content);
         return f.fileName();
     };
+    // The header's creation time (masked like the rest of the header block) pushed far beyond any day.
+    QByteArray noDay = bytes;
+    noDay[0x79] = char(noDay[0x79] ^ 0x3f);
     struct Case {
         const char* name;
         QString path;
@@ -289,6 +292,7 @@ TEST(LegacyImport, UnreadableFilesAreNamedAndNothingIsWritten)
         {"truncated", write(u"cut.mdb"_s, bytes.left(bytes.size() / 2 + 100)), kPassword},
         {"cut after the header page", write(u"header.mdb"_s, bytes.left(4096)), kPassword},
         {"wrong password", good, u"yanlis"_s},
+        {"creation time that is no day", write(u"noday.mdb"_s, noDay), kPassword},
         {"missing", dir.file(u"yok.mdb"_s), kPassword},
         {"a folder", dir.dir.path(), kPassword},
     };
