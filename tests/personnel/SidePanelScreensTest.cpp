@@ -96,6 +96,9 @@ void shootPanels(Program& p, listview::ListGrid* grid, const QString& name, cons
         QTest::mouseClick(grid->sidePanel()->findChild<QPushButton*>(u"EkleButton"_s), Qt::LeftButton);
         EXPECT_EQ(s->statisticsList()->count(), 1);
         grid->groupBy(groupField);
+        // The picture is only worth looking at if the rows really are grouped.
+        ASSERT_GT(grid->model()->rowCount(), 0);
+        EXPECT_TRUE(grid->model()->isGroup(grid->model()->index(0, 0)));
     });
 }
 
@@ -115,5 +118,5 @@ TEST(SidePanelScreens, EachPanelOnTheNavigatorAndThePersonnelList)
     p.main->action(u"FrmNavigator"_s)->trigger();
     auto* nav = app::WindowRegistry::instance().window<app::FrmNavigator>(u"FrmNavigator"_s);
     ASSERT_NE(nav, nullptr);
-    shootPanels(p, nav->grid(), u"navigator"_s, u"Adı"_s, u"DEPARTMANADI"_s);
+    shootPanels(p, nav->grid(), u"navigator"_s, u"Adı"_s, u"DEPARTMAN"_s);
 }
