@@ -339,7 +339,7 @@ def inline_map(pages):
     bits = bytearray(MAP_BYTES)
     for p in pages:
         if p - start >= MAP_BYTES * 8:
-            raise SpecError('file too large for the writer\'s usage maps')
+            raise SpecError('pages %d..%d are too far apart for an inline usage map' % (start, max(pages)))
         bits[(p - start) // 8] |= 1 << ((p - start) % 8)
     return struct.pack('<BI', 0, start) + bytes(bits)
 
