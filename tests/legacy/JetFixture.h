@@ -10,8 +10,9 @@
 
 #include <gtest/gtest.h>
 
-// Old Access files for the tests, written at test time by the shared Jet 4 writer from a JSON
-// description (tables, columns, rows, database password).
+// Old Access files for the tests, written at test time from a JSON description (tables, columns,
+// rows, database password): Access 2000 (Jet 4) files by the shared writer beside the source tree,
+// Access 97 (Jet 3) files by the writer beside these tests.
 inline QString jetWriter()
 {
 #ifdef TIRSA_JET4WRITE
@@ -21,11 +22,21 @@ inline QString jetWriter()
 #endif
 }
 
+inline QString jet3Writer()
+{
+#ifdef TIRSA_JET3WRITE
+    return QStringLiteral(TIRSA_JET3WRITE);
+#else
+    return {};
+#endif
+}
+
 #define SKIP_WITHOUT_JET_WRITER()                                                                                                          \
     if (!QFile::exists(jetWriter())) GTEST_SKIP() << "the Jet 4 writer is not beside the source tree: " << jetWriter().toStdString()
 
-// Writes the tables `layout` describes as DIR/NAME.mdb and returns the path; fails the test when the writer refuses it.
-inline QString writeMdb(const TempDir& dir, const QString& name, const QJsonObject& layout)
+// Writes the tables `layout` describes as DIR/NAME.mdb with `writer` and returns the path; fails
+// the test when the writer refuses it.
+inline QString writeMdb(const TempDir& dir, const QString& name, const QJsonObject& layout, const QString& writer = jetWriter())
 {
     const QString json = dir.file(name + QStringLiteral(".json"));
     QFile f(json);
@@ -34,7 +45,7 @@ inline QString writeMdb(const TempDir& dir, const QString& name, const QJsonObje
     f.close();
     const QString mdb = dir.file(name + QStringLiteral(".mdb"));
     QProcess p;
-    p.start(QStringLiteral("python3"), {jetWriter(), mdb, json});
+    p.start(QStringLiteral("python3"), {writer, mdb, json});
     p.waitForFinished(60000);
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     return mdb;
