@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
 using tirsa::legacy::importLegacyFile;
@@ -44,19 +45,27 @@ QString chainedMemo()
 
 const QString kTurkish = u"ğüşıöçİĞÜŞÖÇ"_s;
 
+// A text as wide as its column: three of them take the first row past the 256 bytes a one-byte
+// offset reaches, so the row carries a jump table.
+QString wide(const QString& seed) { return seed.repeated(50 / seed.size() + 1).left(50); }
+
+// Short enough to stay in the row.
+const QString kShortAddress = u"Kısa: Iğdır, Çankırı; Şişli/İstanbul, Ödemiş/İzmir, Ağrı Dağı"_s;
+
 // An Access 97 installation's personnel: Turkish names and memos in the Windows code page, a birth
 // date with its time, an amount to four places, a Yes/No, a photograph.
 QJsonObject access97(const QJsonValue& password, int codePage)
 {
     const QJsonArray personelCols{
-        column(u"ID"_s, u"counter"_s),          column(u"Adi"_s, u"text"_s, 25),  column(u"AdSoyad"_s, u"text"_s, 50),
-        column(u"DogumTarih"_s, u"datetime"_s), column(u"Maas"_s, u"currency"_s), column(u"Evrak_Resim"_s, u"boolean"_s),
-        column(u"Adres"_s, u"memo"_s),          column(u"Resim"_s, u"ole"_s),     column(u"CocukSayi"_s, u"byte"_s),
-        column(u"BitirmeYil"_s, u"integer"_s),  column(u"Kilo"_s, u"double"_s),   column(u"FirmaID"_s, u"long"_s)};
+        column(u"ID"_s, u"counter"_s),          column(u"Adi"_s, u"text"_s, 25),       column(u"AdSoyad"_s, u"text"_s, 50),
+        column(u"DogumTarih"_s, u"datetime"_s), column(u"Maas"_s, u"currency"_s),      column(u"Evrak_Resim"_s, u"boolean"_s),
+        column(u"Adres"_s, u"memo"_s),          column(u"Resim"_s, u"ole"_s),          column(u"CocukSayi"_s, u"byte"_s),
+        column(u"BitirmeYil"_s, u"integer"_s),  column(u"Kilo"_s, u"double"_s),        column(u"FirmaID"_s, u"long"_s),
+        column(u"Soyadi"_s, u"text"_s, 50),     column(u"MezunOkul"_s, u"text"_s, 50), column(u"MezunBolum"_s, u"text"_s, 50)};
     const auto b64 = [](const QByteArray& b) { return QString::fromLatin1(b.toBase64()); };
     const QList<QJsonArray> personelRows{
-        QJsonArray{1, u"Şükrü"_s, kTurkish + u" Öztürk"_s, u"1975-06-01T08:30:15"_s, u"12345678.9876"_s, true, u"Kısa: Iğdır, Çankırı"_s,
-                   b64(photo()), 255, -32768, 72.5, 1},
+        QJsonArray{1, u"Şükrü"_s, kTurkish + u" Öztürk"_s, u"1975-06-01T08:30:15"_s, u"12345678.9876"_s, true, kShortAddress, b64(photo()),
+                   255, -32768, 72.5, 1, wide(u"Öztürkoğlu "_s), wide(u"Iğdır Lisesi "_s), wide(u"Çağdaş Sanatlar "_s)},
         QJsonArray{2, u"İlkay"_s, u"İlkay Çınar"_s, u"1850-03-15T13:45:10"_s, u"-0.0001"_s, false, pageMemo(),
                    b64(QByteArray::fromHex("00ff10e2")), 0, 2004, QJsonValue(), 1},
         QJsonArray{5, u"Ğİ"_s, QJsonValue(), QJsonValue(), u"0"_s, true, chainedMemo(), QJsonValue(), QJsonValue(), QJsonValue(),
@@ -145,7 +154,11 @@ TEST(Jet3Import, DryRunThenImportKeepsEveryValue)
             {"SELECT printf('%.4f', Maas) FROM Personel WHERE ID = 2", u"-0.0001"_s},
             {"SELECT printf('%.4f', Maas) FROM Personel WHERE ID = 5", u"0.0000"_s},
             {"SELECT group_concat(Evrak_Resim) FROM (SELECT Evrak_Resim FROM Personel ORDER BY ID)", u"1,0,1"_s},
-            {"SELECT Adres FROM Personel WHERE ID = 1", u"Kısa: Iğdır, Çankırı"_s},
+            {"SELECT Adres FROM Personel WHERE ID = 1", kShortAddress},
+            {"SELECT Soyadi FROM Personel WHERE ID = 1", wide(u"Öztürkoğlu "_s)},
+            {"SELECT MezunOkul FROM Personel WHERE ID = 1", wide(u"Iğdır Lisesi "_s)},
+            {"SELECT MezunBolum FROM Personel WHERE ID = 1", wide(u"Çağdaş Sanatlar "_s)},
+            {"SELECT Soyadi IS NULL FROM Personel WHERE ID = 2", 1},
             {"SELECT Adres FROM Personel WHERE ID = 2", pageMemo()},
             {"SELECT Adres FROM Personel WHERE ID = 5", chainedMemo()},
             {"SELECT Resim IS NULL FROM Personel WHERE ID = 5", 1},
@@ -175,4 +188,30 @@ TEST(Jet3Import, DryRunThenImportKeepsEveryValue)
         const QString stored = db.scalar(u"SELECT Password FROM Users WHERE ID = 3"_s).toString();
         EXPECT_TRUE(tirsa::data::Passwords::verify(u"çiğdem"_s, stored));
     }
+}
+
+// The written file is a faithful Access 97 file on its own: mdbtools' export, which takes the code
+// page from the file's header, reads the same rows and letters.
+TEST(Jet3Import, MdbtoolsExportReadsTheWrittenFile)
+{
+    const QString exporter = QStandardPaths::findExecutable(u"mdb-export"_s);
+    if (exporter.isEmpty()) GTEST_SKIP() << "mdbtools' mdb-export is not installed";
+    TempDir dir;
+    const QString mdb = writeMdb(dir, u"Personel97"_s, access97(QJsonValue(), 1254), jet3Writer());
+    QProcess p;
+    p.start(exporter, {u"-b"_s, u"hex"_s, u"-Q"_s, u"-d"_s, u"|"_s, mdb, u"Personel"_s});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    const QString expected[] = {
+        u"ID|Adi|AdSoyad|DogumTarih|Maas|Evrak_Resim|Adres|Resim|"_s,
+        u"\n1|Şükrü|%1 Öztürk|"_s.arg(kTurkish),
+        u"|12345678.9876|1|%1|%2|255|-32768|72.5|1|%3|"_s.arg(kShortAddress, QString::fromLatin1(photo().toHex().toUpper()),
+                                                              wide(u"Öztürkoğlu "_s)),
+        u"\n2|İlkay|İlkay Çınar|"_s,
+        pageMemo(),
+        u"\n5|Ğİ||"_s,
+        chainedMemo().left(4000), // the export cuts a memo at its 16 KB buffer, the import does not
+    };
+    for (const QString& part : expected) EXPECT_TRUE(out.contains(part)) << part.left(120).toStdString();
 }
