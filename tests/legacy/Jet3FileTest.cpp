@@ -32,7 +32,7 @@ QByteArray rc4(const QByteArray& key, QByteArray data)
 }
 
 // The first pages of an Access 97 (Jet 3) file: 2 KB pages, version byte 0, the database
-// password in clear Latin-1 inside the masked block. The catalogue pages hold nothing.
+// password in clear inside the masked block, in the Windows code page. The catalogue pages hold nothing.
 QByteArray jet3File(const QByteArray& password, int pages)
 {
     QByteArray file(2048 * pages, '\0');
@@ -54,6 +54,8 @@ TEST(Jet3File, PasswordPagesAndAnUnreadableCatalogue)
     const QByteArray file = jet3File("kovrantelimazu", 4);
     EXPECT_EQ(storedPassword(file.left(2048)), u"kovrantelimazu"_s);
     EXPECT_EQ(storedPassword(jet3File({}, 4).left(2048)), QString());
+    // Turkish letters in code page 1254: Ş i f r e ı ğ
+    EXPECT_EQ(storedPassword(jet3File(QByteArray::fromHex("de69667265fdf0"), 4).left(2048)), u"Şifreığ"_s);
 
     auto write = [&](const QString& name, const QByteArray& content) {
         QFile f(dir.file(name));
