@@ -19,7 +19,7 @@ SPEC.json:
                "rows": [[1, "Ali", ...], {"ID": 2, "Adi": "Veli"}, ...]}, ...],
    "password": "optional database password (at most 20 bytes in the code page)",
    "codepage": 1254,            optional; 0 writes a header that names no code page
-   "created": "optional YYYY-MM-DDTHH:MM:SS (default: now)"}
+   "created": "optional YYYY-MM-DDTHH:MM:SS for the catalogue's dates (default: now)"}
 
 Column types: counter, boolean, byte, integer, long, single, double, currency,
 datetime, text (size 1..255), memo, ole; binary (size 1..255) as the catalogue has it.
@@ -366,7 +366,7 @@ def tdef(tbl, nrows):
     return buf
 
 
-def header(password, codec, created):
+def header(password, codec):
     buf = bytearray(PG)
     buf[0:4] = b'\x00\x01\x00\x00'
     buf[4:20] = b'Standard Jet DB\x00'
@@ -385,7 +385,6 @@ def header(password, codec, created):
     if len(pw) > 20:
         raise SpecError('password longer than 20 bytes')
     block[0x42 - 0x18:0x42 - 0x18 + len(pw)] = pw
-    put(0x72, '<d', created)
     buf[0x18:0x18 + 126] = rc4(RC4_KEY, bytes(block))
     return buf
 
@@ -401,8 +400,8 @@ def msys_objects(codec):
 def build(spec):
     if not isinstance(spec, dict) or not isinstance(spec.get('tables', []), list):
         raise SpecError('spec must be an object with a "tables" list')
-    cp = spec.get('codepage', 1254)
-    codec = ('cp%d' % cp if cp else 'cp1254', int(cp))
+    cp = int(spec.get('codepage', 1254))
+    codec = ('cp%d' % cp if cp else 'cp1254', cp)  # 0: the header names none, the text is still Turkish
     try:
         ''.encode(codec[0])
     except LookupError:
@@ -473,7 +472,7 @@ def build(spec):
     for t in tables:
         pages.put(t.tdef_page, tdef(t, t.nrows))
     pages.put(1, data_page(1, [inline_map([]), inline_map([])]))
-    pages.put(0, header(spec.get('password'), codec, created))
+    pages.put(0, header(spec.get('password'), codec))
     return b''.join(pages.pages)
 
 
