@@ -11,7 +11,7 @@ seconds=${1:-60}
 smoke=0
 [ "$seconds" = "--smoke" ] && smoke=1
 build=build/fuzz
-targets=(jet_sql filter date_time number version_file mdb picture)
+targets=(jet_sql filter date_time number version_file mdb picture command_line)
 
 CC=clang CXX=clang++ cmake -S fuzz -B "$build" -G Ninja -DCMAKE_BUILD_TYPE= >/dev/null || exit 1
 cmake --build "$build" -j"${FUZZ_JOBS:-$(nproc)}" || exit 1

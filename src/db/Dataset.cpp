@@ -457,15 +457,24 @@ QVariant Dataset::valueAt(int position, const FieldRef& field) const
     return m_rows->value(row, field.index);
 }
 
-QString Dataset::displayTextAt(int position, const FieldRef& field) const
+bool Dataset::showsStoredText(int position, const FieldRef& field) const
 {
     // A stored text of a text field shows as it is: no number or date to format.
     const bool plain = field.kind != FieldKind::Date && field.kind != FieldKind::Currency && field.kind != FieldKind::Single &&
                        field.kind != FieldKind::Float;
-    if (plain && field.index >= 0 && field.index < m_columns.size() && position >= 0 && position < m_view.size() &&
-        m_rows->type(m_view[position], field.index) == RowStore::Text)
-        return m_rows->text(m_view[position], field.index);
+    return plain && field.index >= 0 && field.index < m_columns.size() && position >= 0 && position < m_view.size() &&
+           m_rows->type(m_view[position], field.index) == RowStore::Text;
+}
+
+QString Dataset::displayTextAt(int position, const FieldRef& field) const
+{
+    if (showsStoredText(position, field)) return m_rows->text(m_view[position], field.index);
     return DisplayFormat::value(valueAt(position, field), field.kind, field.format);
+}
+
+std::string_view Dataset::shownUtf8At(int position, const FieldRef& field) const
+{
+    return showsStoredText(position, field) ? m_rows->utf8(m_view[position], field.index) : std::string_view();
 }
 
 qint64 Dataset::asInt(const QString& field) const

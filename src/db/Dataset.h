@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string_view>
 
 namespace tirsa::db {
 
@@ -103,6 +104,11 @@ public:
     QString displayTextAt(int position, const QString& field) const;
     QVariant valueAt(int position, const FieldRef& field) const;
     QString displayTextAt(int position, const FieldRef& field) const;
+    // When the cell shows as the text it stores (a stored text of a field without a number or
+    // date format), that text's UTF-8 bytes, valid until the rows are read again (see
+    // generation()); otherwise a view without data. Lets a search over many rows skip a QString
+    // per cell.
+    std::string_view shownUtf8At(int position, const FieldRef& field) const;
     qint64 asInt(const QString& field) const;    // empty counts as 0
     double asDouble(const QString& field) const; // empty counts as 0
     QDate asDate(const QString& field) const;    // invalid when empty
@@ -166,6 +172,7 @@ private:
     struct Extra;
     void fire(Event e);
     void rebuildView();
+    bool showsStoredText(int position, const FieldRef& field) const;
     void scrolled();
     int fieldIndex(const QString& name) const;
     QVariant convertForField(int col, const QVariant& v) const;

@@ -234,6 +234,12 @@ QVariantList RowStore::row(int row) const
 
 QString RowStore::text(int row, int column) const
 {
+    const std::string_view bytes = utf8(row, column);
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+}
+
+std::string_view RowStore::utf8(int row, int column) const
+{
     const quint32 slot = m_rowSlot[size_t(row)];
     const quint32 offset = m_blocks[slot / kRowsPerBlock]->cells[size_t(slot % kRowsPerBlock) * size_t(m_columns) + size_t(column)];
     const char* p = m_pool[offset >> kPoolBits].get() + (offset & (kPoolBlock - 1));
@@ -242,7 +248,7 @@ QString RowStore::text(int row, int column) const
         bytes = ((bytes & 0x7f) << 16) | (qsizetype(quint8(p[0])) << 8) | qsizetype(quint8(p[1]));
         p += 2;
     }
-    return QString::fromUtf8(p, bytes);
+    return std::string_view(p, size_t(bytes));
 }
 
 QVariant RowStore::value(int row, int column) const

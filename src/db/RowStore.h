@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -39,6 +40,8 @@ public:
     QVariant value(int row, int column) const;
     Type type(int row, int column) const;
     QString text(int row, int column) const; // a Text cell
+    // A Text cell's UTF-8 bytes where they are kept: valid until the store is reset.
+    std::string_view utf8(int row, int column) const;
 
 private:
     struct Block;

@@ -81,13 +81,27 @@ const QString& SearchPanel::upperText(int pos, int column)
     const int n = m->leafCount();
     if (m_texts.dataset != ds || !ds || m_texts.generation != ds->generation() || m_texts.filter != ds->filter().get() ||
         m_texts.column != column || int(m_texts.upper.size()) != n) {
-        m_texts = {ds, ds ? ds->generation() : 0, ds ? ds->filter().get() : nullptr, column, {}, {}, {}};
+        m_texts = {ds, ds ? ds->generation() : 0, ds ? ds->filter().get() : nullptr, column, {}, {}, {}, {}, {}};
         m_texts.upper.resize(size_t(n));
         m_texts.made.resize(size_t(n), false);
+        const QString field = column >= 0 && column < m->columns().size() ? m->columns()[column].field : QString();
+        if (ds && !field.isEmpty()) m_texts.field = ds->fieldRef(field);
     }
     QString& text = m_texts.upper[size_t(pos)];
     if (m_texts.made[size_t(pos)]) return text;
     m_texts.made[size_t(pos)] = true;
+    // Most cells show the text they store: read its bytes in place, with no QString per row, so
+    // a search that finds nothing in a long list reads the column quickly the first time.
+    if (m_texts.field.index >= 0) {
+        const std::string_view bytes = ds->shownUtf8At(pos, m_texts.field);
+        if (bytes.data()) {
+            auto it = m_texts.byUtf8.find(bytes);
+            if (it == m_texts.byUtf8.end())
+                it = m_texts.byUtf8.emplace(bytes, db::TurkishText::upper(QString::fromUtf8(bytes.data(), qsizetype(bytes.size())))).first;
+            text = it->second;
+            return text;
+        }
+    }
     // Lists repeat their values, and a shown text depends only on the value: each distinct text
     // value is shown and upper-cased once.
     const QVariant v = m->cellValue(pos, column);

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "db/Dataset.h"
+
 #include <QHash>
 #include <QString>
 #include <QWidget>
 
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class QComboBox;
@@ -66,7 +70,10 @@ private:
         int column = -1;
         std::vector<QString> upper;
         std::vector<bool> made;
+        db::Dataset::FieldRef field;
         QHash<QString, QString> byValue; // a text value -> its shown text, upper-cased
+        // The same for texts read straight from the rows' storage (valid for this generation).
+        std::unordered_map<std::string_view, QString> byUtf8;
     } m_texts;
 };
 
