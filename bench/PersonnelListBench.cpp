@@ -89,7 +89,7 @@ class FloorConnection {
 public:
     explicit FloorConnection(const QString& file)
     {
-        if (sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        if (sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK)
             db::registerJetFunctions(m_db);
     }
     ~FloorConnection() { sqlite3_close(m_db); }
