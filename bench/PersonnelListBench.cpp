@@ -15,6 +15,7 @@
 #include "data/Dm2.h"
 #include "db/Database.h"
 #include "db/Dataset.h"
+#include "db/JetFunctions.h"
 #include "db/JetSelect.h"
 #include "listview/ListColumn.h"
 #include "personnel/FrmPersonel.h"
@@ -83,14 +84,31 @@ double heapMib()
     return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
 }
 
+// SQLite's own connection to the file, with the dialect's functions and collation: the floor.
+class FloorConnection {
+public:
+    explicit FloorConnection(const QString& file)
+    {
+        if (sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK)
+            db::registerJetFunctions(m_db);
+    }
+    ~FloorConnection() { sqlite3_close(m_db); }
+    FloorConnection(const FloorConnection&) = delete;
+    FloorConnection& operator=(const FloorConnection&) = delete;
+    sqlite3* get() const { return m_db; }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
 // Every row of every statement stepped through, each cell read in its own type.
-quint64 stepAll(db::Database& db, const QStringList& sqls)
+quint64 stepAll(sqlite3* db, const QStringList& sqls)
 {
     quint64 sum = 0;
     for (const QString& sql : sqls) {
         const QByteArray utf8 = db::JetSelect::prepare(sql).toUtf8();
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db.handle(), utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK) return 0;
+        if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK) return 0;
         const int n = sqlite3_column_count(st);
         while (sqlite3_step(st) == SQLITE_ROW) {
             for (int i = 0; i < n; ++i) {
@@ -217,9 +235,10 @@ void BM_PersonnelWindowDatasetsFloor(benchmark::State& state)
     WindowDatasets w(db);
     QStringList sqls;
     for (db::Dataset* ds : w.all()) sqls << ds->sql();
+    const FloorConnection floor(demoFile(persons));
     for (auto _ : state) {
         quint64 sum = 0;
-        const double s = timed([&] { sum = stepAll(db, sqls); });
+        const double s = timed([&] { sum = stepAll(floor.get(), sqls); });
         benchmark::DoNotOptimize(sum);
         state.SetIterationTime(s);
         keep("window datasets, sqlite3 alone", persons, s);
@@ -247,10 +266,10 @@ BENCHMARK(BM_Nav)->Arg(10000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit
 void BM_NavFloor(benchmark::State& state)
 {
     const int persons = int(state.range(0));
-    db::Database db(demoFile(persons));
+    const FloorConnection floor(demoFile(persons));
     for (auto _ : state) {
         quint64 sum = 0;
-        const double s = timed([&] { sum = stepAll(db, {data::Dm2::navSql()}); });
+        const double s = timed([&] { sum = stepAll(floor.get(), {data::Dm2::navSql()}); });
         benchmark::DoNotOptimize(sum);
         state.SetIterationTime(s);
         keep("Nav, sqlite3 alone", persons, s);
@@ -262,13 +281,13 @@ BENCHMARK(BM_NavFloor)->Arg(10000)->Arg(100000)->Iterations(3)->UseManualTime()-
 // numbers (dates with a date format), texts as texts, empty cells left out.
 int xlsxFloor(const char* file, const char* out)
 {
-    db::Database db(QFile::decodeName(file), db::Database::Mode::ReadOnly);
+    const FloorConnection db(QFile::decodeName(file));
     const QByteArray utf8 = db::JetSelect::prepare(data::Dm2::navSql()).toUtf8();
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db.handle(), utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK) return 1;
+    if (sqlite3_prepare_v2(db.get(), utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK) return 1;
     const QList<listview::ListColumn> columns = app::navigatorList().columns;
     // Named as the program names the columns.
-    const QList<db::Column> described = db::JetSelect::describeColumns(db.handle(), st);
+    const QList<db::Column> described = db::JetSelect::describeColumns(db.get(), st);
     std::vector<int> source;
     for (const listview::ListColumn& c : columns) {
         int found = -1;

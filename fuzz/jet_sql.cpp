@@ -13,28 +13,16 @@
 
 #include <QDate>
 
-#include <sqlite3.h>
-
 using namespace Qt::StringLiterals;
 using namespace tirsa;
 
 namespace {
-
-// Progress calls of the statement now running.
-int& progressSteps()
-{
-    static int steps = 0;
-    return steps;
-}
 
 db::Database& database()
 {
     static db::Database* db = [] {
         auto* d = new db::Database(fuzz::scratch().filePath(u"sql.db"_s));
         data::createBaseSchema(*d);
-        // A statement that would run for long is stopped, as any other failing statement.
-        sqlite3_progress_handler(
-            d->handle(), 1000, [](void* steps) { return ++*static_cast<int*>(steps) > 200 ? 1 : 0; }, &progressSteps());
         return d;
     }();
     return *db;
@@ -66,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     (void)db::translateJetDdl(sql);
     (void)db::JetSelect::prepare(sql);
-    progressSteps() = 0;
+    // A statement that would run for long is stopped, as any other failing statement.
+    database().setStatementBudget(200);
     try {
         (void)database().queryReadOnly(sql, params);
     } catch (const db::DbError&) {

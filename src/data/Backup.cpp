@@ -2,7 +2,6 @@
 
 #include "db/Database.h"
 #include "db/DbError.h"
-#include "db/JetFunctions.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +9,6 @@
 #include <QTemporaryFile>
 
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,13 +20,6 @@ using namespace Qt::StringLiterals;
 namespace tirsa::data {
 
 namespace {
-
-// Pages copied per step: large enough that the steps cost nothing, small enough for a progress
-// bar that moves.
-constexpr int kPagesPerStep = 2048;
-// How long a step waits, in all, for another program that holds the file locked.
-constexpr int kBusyWaitMs = 5000;
-constexpr int kBusySleepMs = 50;
 
 QByteArray nativePath(const QString& path) { return QFile::encodeName(path); }
 
@@ -56,29 +47,6 @@ private:
     bool m_kept = false;
 };
 
-// The destination connection, closed in every case.
-class Connection {
-public:
-    Connection() = default;
-    ~Connection() { close(); }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-
-    sqlite3** out() { return &m_db; }
-    sqlite3* get() const { return m_db; }
-    int close()
-    {
-        const int rc = m_db ? sqlite3_close_v2(m_db) : SQLITE_OK;
-        m_db = nullptr;
-        return rc;
-    }
-
-private:
-    sqlite3* m_db = nullptr;
-};
-
-QString engineText(sqlite3* db, int rc) { return db ? db::engineMessage(db, rc) : QString::fromUtf8(sqlite3_errstr(rc)); }
-
 // Flushes a file, or a folder's list of names, to the disk.
 bool syncToDisk(const QString& path)
 {
@@ -87,20 +55,6 @@ bool syncToDisk(const QString& path)
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
-}
-
-// The first line PRAGMA integrity_check answers: "ok" for a sound file.
-QString integrityVerdict(sqlite3* db)
-{
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
-    QString verdict;
-    if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW)
-        verdict = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    else
-        verdict = engineText(db, rc);
-    sqlite3_finalize(st);
-    return verdict;
 }
 
 } // namespace
@@ -127,48 +81,11 @@ QString backupDatabase(db::Database& source, const QString& folder, const QDate&
     }
     PendingCopy pending(tempPath);
 
-    Connection dest;
-    int rc = sqlite3_open_v2(nativePath(tempPath).constData(), dest.out(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) throw failure(engineText(dest.get(), rc));
-    sqlite3_extended_result_codes(dest.get(), 1);
-    // The integrity check compares text by the program's collation.
-    db::registerJetFunctions(dest.get());
-    // A copy that fails is thrown away, so its writes need no journal; one flush at the end.
-    sqlite3_exec(dest.get(), "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
-
-    sqlite3_backup* backup = sqlite3_backup_init(dest.get(), "main", source.handle(), "main");
-    if (!backup) throw failure(engineText(dest.get(), sqlite3_errcode(dest.get())));
-    int waited = 0;
-    while (true) {
-        rc = sqlite3_backup_step(backup, kPagesPerStep);
-        if (rc == SQLITE_OK || rc == SQLITE_DONE) {
-            waited = 0;
-            if (progress) progress(sqlite3_backup_pagecount(backup) - sqlite3_backup_remaining(backup), sqlite3_backup_pagecount(backup));
-            if (rc == SQLITE_DONE) break;
-            continue;
-        }
-        if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && waited < kBusyWaitMs) {
-            sqlite3_sleep(kBusySleepMs);
-            waited += kBusySleepMs;
-            continue;
-        }
-        break;
+    try {
+        source.backupTo(tempPath, progress);
+    } catch (const db::DbError& e) {
+        throw failure(e.message());
     }
-    const int finished = sqlite3_backup_finish(backup);
-    if (rc != SQLITE_DONE || finished != SQLITE_OK) {
-        const int code = rc != SQLITE_DONE ? rc : finished;
-        // The destination's own error says more ("database or disk is full") than the step's code.
-        const int destCode = sqlite3_errcode(dest.get());
-        throw failure(engineText(dest.get(), destCode != SQLITE_OK ? destCode : code));
-    }
-
-    // The check looks at what a copy can break: pages, b-trees, indexes, NOT NULL. The CHECK
-    // constraints (widths and ranges) held for every row when it was written and a page copy
-    // cannot change a value; evaluating them again would treble the time the check takes.
-    sqlite3_exec(dest.get(), "PRAGMA ignore_check_constraints=1", nullptr, nullptr, nullptr);
-    const QString verdict = integrityVerdict(dest.get());
-    if (verdict != "ok"_L1) throw failure(u"Alınan kopya denetimden geçmedi: %1"_s.arg(verdict));
-    if ((rc = dest.close()) != SQLITE_OK) throw failure(QString::fromUtf8(sqlite3_errstr(rc)));
 
     if (!syncToDisk(tempPath)) throw failure(u"Kopya diske yazılamadı."_s);
     QFile::setPermissions(tempPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

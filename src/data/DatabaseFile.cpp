@@ -17,7 +17,7 @@ OpenedDatabase openProgramDatabase(const QString& path)
     OpenedDatabase opened;
     opened.db = std::make_unique<db::Database>(path);
     // A file without any table (new, or left empty by an earlier start that failed) is a new one.
-    const bool empty = opened.db->scalar(u"SELECT count(*) FROM sqlite_master WHERE type = 'table'"_s).toInt() == 0;
+    const bool empty = opened.db->tableNames().isEmpty();
     if (opened.db->createdNow() || empty) {
         createBaseSchema(*opened.db);
         opened.created = true;

@@ -15,8 +15,6 @@
 #include <QStringList>
 #include <QTime>
 
-#include <sqlite3.h>
-
 #include <cmath>
 #include <memory>
 #include <random>
@@ -305,11 +303,11 @@ QVariant silhouette(Random& r, bool male)
 
 // ---------------------------------------------------------------- inserts
 
-// One prepared INSERT for a table, reused for every row.
+// One INSERT for a table, prepared once and reused for every row.
 class Inserter {
 public:
     Inserter(db::Database& db, const QString& table, const QStringList& columns)
-        : m_db(db.handle())
+        : m_db(db)
         , m_columns(int(columns.size()))
     {
         QStringList quoted, marks;
@@ -317,53 +315,18 @@ public:
             quoted << db::quoteIdent(c);
             marks << u"?"_s;
         }
-        const QByteArray sql =
-            u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(db::quoteIdent(table), quoted.join(u','), marks.join(u',')).toUtf8();
-        const int rc = sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &m_st, nullptr);
-        if (rc != SQLITE_OK) throw db::DbError(db::engineMessage(m_db, rc));
+        m_sql = u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(db::quoteIdent(table), quoted.join(u','), marks.join(u','));
     }
-    ~Inserter() { sqlite3_finalize(m_st); }
-    Inserter(const Inserter&) = delete;
-    Inserter& operator=(const Inserter&) = delete;
 
     qint64 insert(const QVariantList& values)
     {
         if (values.size() != m_columns) throw db::DbError(u"Örnek veri: sütun ve değer sayısı tutmuyor"_s);
-        for (int i = 0; i < values.size(); ++i) bind(i + 1, values[i]);
-        const int rc = sqlite3_step(m_st);
-        sqlite3_reset(m_st);
-        sqlite3_clear_bindings(m_st);
-        if (rc != SQLITE_DONE) throw db::DbError(db::engineMessage(m_db, rc));
-        return sqlite3_last_insert_rowid(m_db);
+        return m_db.insertRow(m_sql, values);
     }
 
 private:
-    void bind(int i, const QVariant& v)
-    {
-        if (!v.isValid() || v.isNull()) {
-            sqlite3_bind_null(m_st, i);
-            return;
-        }
-        switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::Bool: sqlite3_bind_int64(m_st, i, v.toLongLong()); return;
-        case QMetaType::Double: sqlite3_bind_double(m_st, i, v.toDouble()); return;
-        case QMetaType::QByteArray: {
-            const QByteArray b = v.toByteArray();
-            sqlite3_bind_blob(m_st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-            return;
-        }
-        default: {
-            const QString s = v.toString();
-            sqlite3_bind_text16(m_st, i, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
-            return;
-        }
-        }
-    }
-
-    sqlite3* m_db;
-    sqlite3_stmt* m_st = nullptr;
+    db::Database& m_db;
+    QString m_sql;
     int m_columns;
 };
 
@@ -783,8 +746,7 @@ void fillDemo(db::Database& db, const DemoOptions& options)
     t.commit();
     // Fresh statistics for the rows just written, so the printouts plan their joins by the keys
     // from the first query on.
-    db.exec(u"PRAGMA analysis_limit=1000"_s);
-    db.exec(u"ANALYZE"_s);
+    db.refreshStatistics();
 }
 
 } // namespace tirsa::data

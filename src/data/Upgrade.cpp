@@ -5,8 +5,6 @@
 
 #include <QDate>
 
-#include <sqlite3.h>
-
 using namespace Qt::StringLiterals;
 
 namespace tirsa::data {
@@ -310,24 +308,6 @@ const Step kSteps[] = {
      nullptr},
 };
 
-// Whether the probe runs. Reading the first row is enough to meet every error the statement can
-// raise (missing table or column, a lock), without reading a whole table on every start.
-bool probeSucceeds(db::Database& db, const QString& probe)
-{
-    const QByteArray sql = probe.toUtf8();
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db.handle(), sql.constData(), int(sql.size()), &st, nullptr);
-    if (rc == SQLITE_OK && st) rc = sqlite3_step(st);
-    sqlite3_finalize(st);
-    return rc == SQLITE_ROW || rc == SQLITE_DONE;
-}
-
-// The whole schema as text: tells whether a statement changed anything.
-QString schemaText(db::Database& db)
-{
-    return db.scalar(u"SELECT group_concat(sql, ';') FROM (SELECT sql FROM sqlite_master ORDER BY name)"_s).toString();
-}
-
 // Fills AUTOTarih row by row in the order of the select. A row whose period makes no date stops
 // the back-fill there: the rows before it keep their dates, the rest stay empty; returns the
 // message then.
@@ -374,11 +354,11 @@ QString stepName(const Step& s) { return u"%1: %2"_s.arg(s.number).arg(QString::
 void runAlways(db::Database& db, const Step& s, UpgradeReport& report)
 {
     try {
-        const QString before = schemaText(db);
+        const QString before = db.schemaFingerprint();
         db::Database::Transaction t(db);
         db.exec(QString::fromUtf16(s.statements[0]));
         t.commit();
-        if (schemaText(db) != before) report.stepsRun << stepName(s);
+        if (db.schemaFingerprint() != before) report.stepsRun << stepName(s);
     } catch (const db::DbError&) {
         // These steps only re-apply what a current file already has; a refusal leaves it as it was.
     }
@@ -390,10 +370,8 @@ void runAlways(db::Database& db, const Step& s, UpgradeReport& report)
 void refreshStatistics(db::Database& db, bool stepsRan)
 {
     try {
-        const bool present = db.scalar(u"SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_stat1'"_s).toInt() > 0;
-        if (present && !stepsRan) return;
-        db.exec(u"PRAGMA analysis_limit=1000"_s);
-        db.exec(u"ANALYZE"_s);
+        if (db.hasStatistics() && !stepsRan) return;
+        db.refreshStatistics();
     } catch (const db::DbError&) {
         // Statistics only make queries faster; a file that cannot take them now works without.
     }
@@ -419,7 +397,7 @@ UpgradeReport runUpgradeSteps(db::Database& db, const std::function<bool(const Q
             continue;
         }
         if (!wanted(QString::fromUtf16(s.probe))) continue;
-        if (probeSucceeds(db, QString::fromUtf16(s.probe))) continue;
+        if (db.statementRuns(QString::fromUtf16(s.probe))) continue;
         try {
             db::Database::Transaction t(db);
             for (const char16_t* stmt : s.statements)

@@ -13,10 +13,10 @@
 #include <functional>
 #include <memory>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace tirsa::db {
+
+class Backend;
+class RowStore;
 
 // Named parameters, without the colon. Names are matched with the statement's parameters
 // without regard to case. Values: integers, doubles, QString, QByteArray (blob), QDate /
@@ -55,7 +55,18 @@ struct ColumnInfo {
     bool primaryKey = false;
 };
 
-// The program's one connection to its SQLite file, speaking the Jet dialect.
+// An index made by a statement of its own (not one the engine keeps for a key).
+struct IndexInfo {
+    QString name;
+    QString definition; // the statement that makes it again
+    bool unique = false;
+};
+
+// Called as a copy goes, with what was copied so far and what there is in all.
+using CopyProgress = std::function<void(qint64 done, qint64 total)>;
+
+// The program's one connection to its database, speaking the Jet dialect. The engine underneath
+// (today the SQLite file) is a Backend that nothing outside src/db sees.
 class Database {
 public:
     enum class Mode { ReadWrite, ReadOnly };
@@ -68,8 +79,7 @@ public:
     Database& operator=(const Database&) = delete;
 
     const QString& path() const { return m_path; }
-    sqlite3* handle() const { return m_db; }
-    bool createdNow() const { return m_created; } // the file did not exist before this open
+    bool createdNow() const; // the file did not exist before this open
 
     // Runs one statement; CREATE/ALTER TABLE in the Jet dialect are translated. Returns the number
     // of rows changed. Statements run again and again (an update per row) are prepared once: the
@@ -77,10 +87,9 @@ public:
     int exec(const QString& sql, const Params& params = {});
     // Runs a statement that returns rows; all rows are read.
     ResultSet query(const QString& sql, const Params& params = {});
-    // The same, handing the columns and then the statement standing on each row to the
-    // callbacks, so that a caller keeps the cells in its own form.
-    void queryRows(const QString& sql, const Params& params, const std::function<void(QList<Column>)>& columns,
-                   const std::function<void(sqlite3_stmt*)>& row);
+    // The same, the cells going straight into `rows` (reset to the result's width) in their
+    // compact form; returns the columns.
+    QList<Column> queryInto(const QString& sql, const Params& params, RowStore& rows);
     // First column of the first row, or a null variant.
     QVariant scalar(const QString& sql, const Params& params = {});
     // Refuses anything but one read-only statement.
@@ -90,10 +99,46 @@ public:
     void streamReadOnly(const QString& sql, const Params& params, const std::function<void(const QList<Column>&)>& columns,
                         const std::function<void(const QVariantList&)>& row);
 
+    // Inserts one row by a statement with positional parameters ("?"), one value each in order;
+    // returns the new row's key. The statement is prepared once and kept with the others, so
+    // that loading many rows costs a step each. Throws DbError, whose cause() tells a refused
+    // value (Constraint) from a failure of the file.
+    qint64 insertRow(const QString& sql, const QVariantList& values);
+    // Whether the statement runs without error, reading at most its first row; nothing is
+    // translated. A missing table or column makes it false.
+    bool statementRuns(const QString& sql);
+
     qint64 lastInsertId() const;
 
     QList<ColumnInfo> tableColumns(const QString& table);
     bool tableExists(const QString& table);
+    QStringList tableNames(); // the program's tables, not the engine's own
+    QList<IndexInfo> tableIndexes(const QString& table);
+    // The whole schema as text: tells whether a statement changed anything.
+    QString schemaFingerprint();
+    // The planner's statistics: whether there are any, and gathering them afresh (sampled).
+    bool hasStatistics();
+    void refreshStatistics();
+    // "ok" alone for a sound database, else what is wrong, a line each.
+    QStringList integrityCheck();
+
+    // For loading a database that nobody uses before the load is complete and that a failure
+    // throws away: faster, without the safety against a crash. Off again restores the usual.
+    void setBulkLoadMode(bool on);
+    // Off: values are not checked against their columns' rules while it lasts (for rows already
+    // checked once, when a column is added).
+    void setCheckConstraints(bool on);
+    // Stops with an error whatever runs after this call once it took more than `thousandSteps`
+    // thousand steps of the engine; calling it again starts the count afresh, 0 lifts it. For
+    // statements from outside that might run without end.
+    void setStatementBudget(int thousandSteps);
+
+    // Copies the whole database, consistent even while it is being written, into the file at
+    // `path` (new and empty, or missing), checks the copy and closes it. Throws DbError with
+    // the reason when the copy or its check fails; the caller removes the file then.
+    void backupTo(const QString& path, const CopyProgress& progress = {});
+    // Makes this database a copy of `source`, in one step.
+    void replaceContentsWith(Database& source);
 
     // A transaction (a savepoint, so they nest). Rolls back unless commit() was called.
     class Transaction {
@@ -111,26 +156,9 @@ public:
     };
 
 private:
-    void rebuildForAlterColumn(const QString& table, const struct JetColumnDef& col);
-    int execRaw(const QString& sql, const Params& params);
-    void checkOneReadOnlyStatement(const QString& sql);
-    void closeAndTidy();
-    sqlite3_stmt* cachedStatement(const QString& sql) const;
-    sqlite3_stmt* keepStatement(const QString& sql, const QString& prepared);
-    void finalizeStatements();
-
     QString m_path;
-    sqlite3* m_db = nullptr;
-    bool m_created = false;
-    bool m_readOnlyFile = false; // opened read-only because the file may not be written
-    bool m_hadSidecars = false;  // the -wal or -shm file was there before this open
-    int m_savepointCounter = 0;
-    QHash<QString, sqlite3_stmt*> m_statements; // by the caller's SQL text
-    QStringList m_statementOrder;               // oldest first, for eviction
+    std::unique_ptr<Backend> m_backend;
 };
-
-// Formats an SQLite error of `db` for the user.
-QString engineMessage(sqlite3* db, int rc);
 
 } // namespace tirsa::db
 

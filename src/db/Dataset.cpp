@@ -126,16 +126,8 @@ void Dataset::open()
     if (isOpen()) return;
     fire(Event::BeforeOpen);
     // Cells go straight from the statement into the compact store; nothing changes on failure.
-    QList<Column> columns;
     auto rows = std::make_unique<RowStore>();
-    m_db.queryRows(
-        m_sql, m_params,
-        [&](QList<Column> described) {
-            columns = std::move(described);
-            rows->reset(int(columns.size()));
-        },
-        [&](sqlite3_stmt* st) { rows->appendFromStatement(st); });
-    m_columns = std::move(columns);
+    m_columns = m_db.queryInto(m_sql, m_params, *rows);
     m_rows = std::move(rows);
     m_columnIndex.clear();
     for (int i = 0; i < m_columns.size(); ++i) {

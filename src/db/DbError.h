@@ -9,15 +9,22 @@ namespace tirsa::db {
 // it is what the standard error box shows.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString& message)
+    // Constraint: the database refused a value (a rule of its column, a key given twice); the
+    // database itself is sound.
+    enum class Cause { Other, Constraint };
+
+    explicit DbError(const QString& message, Cause cause = Cause::Other)
         : std::runtime_error(message.toStdString())
         , m_message(message)
+        , m_cause(cause)
     {
     }
     const QString& message() const { return m_message; }
+    Cause cause() const { return m_cause; }
 
 private:
     QString m_message;
+    Cause m_cause;
 };
 
 } // namespace tirsa::db

@@ -1,7 +1,5 @@
 #include "RowStore.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -175,35 +173,17 @@ void RowStore::put(quint32 slot, int column, const QVariant& v)
     putOther(slot, column, v);
 }
 
-void RowStore::appendFromStatement(sqlite3_stmt* st)
+void RowStore::beginRow()
 {
-    const quint32 slot = newSlot();
-    m_rowSlot.push_back(slot);
-    for (int i = 0; i < m_columns; ++i) {
-        switch (sqlite3_column_type(st, i)) {
-        case SQLITE_INTEGER: putInt(slot, i, sqlite3_column_int64(st, i)); break;
-        case SQLITE_FLOAT: putReal(slot, i, sqlite3_column_double(st, i)); break;
-        case SQLITE_TEXT: {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-            const int bytes = sqlite3_column_bytes(st, i);
-            if (p && plainUtf8(p, bytes)) {
-                putText(slot, i, p, bytes);
-            } else {
-                // Read as a query reads it, through SQLite's UTF-16.
-                const auto* w = static_cast<const char16_t*>(sqlite3_column_text16(st, i));
-                putOther(slot, i, QVariant(QString::fromUtf16(w, sqlite3_column_bytes16(st, i) / 2)));
-            }
-            break;
-        }
-        case SQLITE_BLOB: {
-            const void* p = sqlite3_column_blob(st, i);
-            const int bytes = sqlite3_column_bytes(st, i);
-            putOther(slot, i, QVariant(QByteArray(static_cast<const char*>(p), bytes)));
-            break;
-        }
-        default: set(slot, i, Null, 0); break;
-        }
-    }
+    m_filling = newSlot();
+    m_rowSlot.push_back(m_filling);
+}
+
+bool RowStore::setUtf8(int column, const char* utf8, qsizetype bytes)
+{
+    if (!plainUtf8(utf8, int(bytes))) return false;
+    putText(m_filling, column, utf8, bytes);
+    return true;
 }
 
 void RowStore::append(const QVariantList& values) { insert(size(), values); }

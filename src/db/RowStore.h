@@ -8,8 +8,6 @@
 #include <string_view>
 #include <vector>
 
-struct sqlite3_stmt;
-
 namespace tirsa::db {
 
 // The rows of an open dataset, kept compactly. A cell is four bytes and a type byte: a whole
@@ -30,7 +28,16 @@ public:
     int size() const { return int(m_rowSlot.size()); }
     int columnCount() const { return m_columns; }
 
-    void appendFromStatement(sqlite3_stmt* st); // the row the statement stands on
+    // A backend reading a result fills a new last row cell by cell; every cell is set once.
+    void beginRow();
+    void setNull(int column) { set(m_filling, column, Null, 0); }
+    void setInt(int column, qint64 n) { putInt(m_filling, column, n); }
+    void setReal(int column, double d) { putReal(m_filling, column, d); }
+    // False, keeping nothing, for a text that would not read back the same from UTF-8; the
+    // caller sets it as a QString then.
+    bool setUtf8(int column, const char* utf8, qsizetype bytes);
+    void setValue(int column, QVariant v) { putOther(m_filling, column, std::move(v)); }
+
     void append(const QVariantList& values);
     void insert(int row, const QVariantList& values);
     void replace(int row, const QVariantList& values);
@@ -54,6 +61,7 @@ private:
     void set(quint32 slot, int column, Type t, quint32 bits);
 
     int m_columns = 0;
+    quint32 m_filling = 0;          // the slot of the row a backend is filling
     std::vector<quint32> m_rowSlot; // row -> its slot in the blocks
     std::vector<std::unique_ptr<Block>> m_blocks;
     quint32 m_slots = 0;

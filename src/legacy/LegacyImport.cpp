@@ -19,7 +19,6 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -297,47 +296,7 @@ Probe parseProbe(const QString& text)
     return p;
 }
 
-void bind(sqlite3_stmt* st, int i, const QVariant& v)
-{
-    if (v.isNull()) {
-        sqlite3_bind_null(st, i);
-        return;
-    }
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float: sqlite3_bind_double(st, i, v.toDouble()); break;
-    case QMetaType::QString: {
-        const QString s = v.toString();
-        sqlite3_bind_text16(st, i, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
-        break;
-    }
-    case QMetaType::QByteArray: {
-        const QByteArray b = v.toByteArray();
-        sqlite3_bind_blob64(st, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    default: sqlite3_bind_int64(st, i, v.toLongLong()); break;
-    }
-}
-
 QString quoted(const QString& name) { return u'"' + QString(name).replace(u'"', u"\"\""_s) + u'"'; }
-
-class Statement {
-public:
-    Statement(sqlite3* db, const QString& sql)
-    {
-        const QByteArray u = sql.toUtf8();
-        if (sqlite3_prepare_v2(db, u.constData(), int(u.size()), &m_st, nullptr) != SQLITE_OK)
-            throw db::DbError(QString::fromUtf8(sqlite3_errmsg(db)));
-    }
-    ~Statement() { sqlite3_finalize(m_st); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    sqlite3_stmt* get() const { return m_st; }
-
-private:
-    sqlite3_stmt* m_st = nullptr;
-};
 
 // What a column of the old table becomes.
 struct ColumnMap {
@@ -387,9 +346,7 @@ bool targetHoldsData(const QString& path)
 {
     if (!QFileInfo::exists(path)) return false;
     db::Database db(path, db::Database::Mode::ReadOnly);
-    const db::ResultSet tables = db.query(u"SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"_s);
-    for (const QVariantList& r : tables.rows) {
-        const QString name = r[0].toString();
+    for (const QString& name : db.tableNames()) {
         if (seededTables().contains(name.toLower())) continue;
         if (db.scalar(u"SELECT EXISTS (SELECT 1 FROM %1)"_s.arg(quoted(name))).toInt() != 0) return true;
     }
@@ -461,13 +418,9 @@ ImportReport importLegacyFile(const ImportOptions& options)
 
     try {
         auto db = std::make_unique<db::Database>(workPath);
-        // The whole import is one transaction: pages it changed stay in memory instead of going
-        // out to the log and back while later rows are written.
-        sqlite3_exec(db->handle(), "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
-        // Nobody sees the file before it is complete, and a failure throws all of it away: it needs
-        // no log on disk (the photographs would be written twice) and is synced once, at the end.
-        sqlite3_exec(db->handle(), "PRAGMA journal_mode = MEMORY", nullptr, nullptr, nullptr);
-        sqlite3_exec(db->handle(), "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+        // Nobody sees the file before it is complete, and a failure throws all of it away; the
+        // whole import is one transaction and the file is synced once, at the end.
+        db->setBulkLoadMode(true);
         // The shape of the old file: the base tables, then what the old file has of the upgrade's
         // tables and columns; the rest comes from the full upgrade after the rows.
         data::createBaseSchema(*db);
@@ -484,8 +437,7 @@ ImportReport importLegacyFile(const ImportOptions& options)
         if (!shape.ok()) throw db::DbError(shape.error);
 
         QHash<QString, QString> ourTables; // lower-case name -> name
-        for (const QVariantList& r : db->query(u"SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"_s).rows)
-            ourTables.insert(r[0].toString().toLower(), r[0].toString());
+        for (const QString& name : db->tableNames()) ourTables.insert(name.toLower(), name);
 
         qint64 total = 0, done = 0;
         for (const JetTable& t : oldTables)
@@ -531,25 +483,22 @@ ImportReport importLegacyFile(const ImportOptions& options)
                         maps[m].to.name.compare(QString::fromUtf16(kRelations[r].column), Qt::CaseInsensitive) == 0)
                         relationOf[m] = r;
 
-            std::unique_ptr<Statement> insert;
+            QString insert;
             QStringList laterIndexes;
             if (!options.dryRun) {
                 // The old file's rows replace what a new file was seeded with.
                 db->exec(u"DELETE FROM %1"_s.arg(quoted(table)));
                 // An index built once over all rows costs a fraction of one kept up row by row.
                 // Unique ones stay, so that a duplicate is refused at its own row.
-                for (const QVariantList& r : db->query(u"SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = :t "
-                                                       "AND sql IS NOT NULL AND sql NOT LIKE 'CREATE UNIQUE%'"_s,
-                                                       {{u"t"_s, table}})
-                                                 .rows) {
-                    db->exec(u"DROP INDEX %1"_s.arg(quoted(r[0].toString())));
-                    laterIndexes << r[1].toString();
+                for (const db::IndexInfo& index : db->tableIndexes(table)) {
+                    if (index.unique) continue;
+                    db->exec(u"DROP INDEX %1"_s.arg(quoted(index.name)));
+                    laterIndexes << index.definition;
                 }
                 QStringList names, marks;
                 for (const ColumnMap& m : maps) names << quoted(m.to.name), marks << u"?"_s;
                 if (!maps.isEmpty())
-                    insert = std::make_unique<Statement>(
-                        db->handle(), u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(quoted(table), names.join(u", "_s), marks.join(u", "_s)));
+                    insert = u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(quoted(table), names.join(u", "_s), marks.join(u", "_s));
             }
 
             TableCount count{table};
@@ -598,18 +547,12 @@ ImportReport importLegacyFile(const ImportOptions& options)
                 for (int m = 0; m < maps.size(); ++m)
                     if (relationOf[m] >= 0 && !values[m].isNull() && values[m].toLongLong() != 0)
                         references.append({relationOf[m], values[m].toLongLong(), rowKey});
-                if (insert && !blocked) {
-                    sqlite3_stmt* st = insert->get();
-                    for (int m = 0; m < maps.size(); ++m) bind(st, m + 1, values[m]);
-                    const int rc = sqlite3_step(st);
-                    sqlite3_reset(st);
-                    sqlite3_clear_bindings(st);
-                    if (rc != SQLITE_DONE) {
-                        const int primary = rc & 0xff;
-                        if (primary != SQLITE_CONSTRAINT)
-                            throw db::DbError(failureOfDisk(report.target, db::engineMessage(db->handle(), rc)));
-                        report.issues.append(
-                            {ImportIssue::Kind::Refused, table, rowKey.text(), {}, {}, db::engineMessage(db->handle(), rc)});
+                if (!insert.isEmpty() && !blocked) {
+                    try {
+                        db->insertRow(insert, values);
+                    } catch (const db::DbError& e) {
+                        if (e.cause() != db::DbError::Cause::Constraint) throw db::DbError(failureOfDisk(report.target, e.message()));
+                        report.issues.append({ImportIssue::Kind::Refused, table, rowKey.text(), {}, {}, e.message()});
                         blocked = true;
                         return true;
                     }
@@ -651,16 +594,14 @@ ImportReport importLegacyFile(const ImportOptions& options)
         // Every value was checked against its column as it was written, and the columns the
         // upgrade adds start empty: re-checking each column it adds would read every row
         // (photographs too) once per column. The integrity check below still checks every row.
-        sqlite3_exec(db->handle(), "PRAGMA ignore_check_constraints = 1", nullptr, nullptr, nullptr);
+        db->setCheckConstraints(false);
         const data::UpgradeReport upgrade = data::runUpgrade(*db);
-        sqlite3_exec(db->handle(), "PRAGMA ignore_check_constraints = 0", nullptr, nullptr, nullptr);
+        db->setCheckConstraints(true);
         report.upgradeSteps = upgrade.stepsRun;
         if (!upgrade.ok()) throw db::DbError(u"Güncelleme tamamlanamadı: %1\nAktarma yapılmadı."_s.arg(upgrade.error));
-        QStringList integrity;
-        for (const QVariantList& r : db->query(u"PRAGMA integrity_check"_s).rows) integrity << r[0].toString();
-        report.integrity = integrity.join(u"; "_s);
+        report.integrity = db->integrityCheck().join(u"; "_s);
         if (report.integrity != u"ok") throw db::DbError(u"Bütünlük denetimi başarısız: %1\nAktarma yapılmadı."_s.arg(report.integrity));
-        sqlite3_exec(db->handle(), "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr); // as every file of the program
+        db->setBulkLoadMode(false); // as every file of the program
         db.reset();
         {
             QFile written(workPath);
@@ -685,11 +626,7 @@ ImportReport importLegacyFile(const ImportOptions& options)
 void replaceContents(db::Database& into, const QString& from)
 {
     db::Database source(from, db::Database::Mode::ReadOnly);
-    sqlite3_backup* b = sqlite3_backup_init(into.handle(), "main", source.handle(), "main");
-    if (!b) throw db::DbError(db::engineMessage(into.handle(), sqlite3_errcode(into.handle())));
-    const int rc = sqlite3_backup_step(b, -1);
-    sqlite3_backup_finish(b);
-    if (rc != SQLITE_DONE) throw db::DbError(db::engineMessage(into.handle(), rc));
+    into.replaceContentsWith(source);
 }
 
 QString formatReport(const ImportReport& r, ReportFor reader)

@@ -1,5 +1,6 @@
 #include "db/Database.h"
 #include "db/JetDate.h"
+#include "db/JetFunctions.h"
 #include "db/JetSelect.h"
 #include "db/TurkishText.h"
 #include "support/TempDir.h"
@@ -309,6 +310,11 @@ TEST_F(DialectTest, FlattenedJoinsGiveTheRowsOfTheJoinsAsWritten)
              "('Ece', NULL, 5)");
     db->exec("INSERT INTO Form (PersonelID, FirmaID) VALUES (1, 1), (2, 3), (9, 1), (3, NULL), (4, 2), (1, 2)");
     db->exec("INSERT INTO Puantaj (PersonelID, Gun) VALUES (1, 30), (3, 12), (1, 28), (8, 1), (1, 31), (3, 5)");
+    // SQLite's own answer comes from a connection of its own, with the dialect's collation.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(tmp.file("t.db").toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closeRaw(raw, sqlite3_close);
+    ASSERT_EQ(registerJetFunctions(raw), SQLITE_OK);
 
     const char* const shapes[] = {
         // The visit form: inner join at the bottom, right joins above, the day lines on top.
@@ -334,7 +340,7 @@ TEST_F(DialectTest, FlattenedJoinsGiveTheRowsOfTheJoinsAsWritten)
             QStringList written;
             sqlite3_stmt* st = nullptr;
             const QByteArray utf8 = QString(sql).replace(u":K"_s, QString::number(key)).toUtf8();
-            ASSERT_EQ(sqlite3_prepare_v2(db->handle(), utf8.constData(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db->handle());
+            ASSERT_EQ(sqlite3_prepare_v2(raw, utf8.constData(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
             while (sqlite3_step(st) == SQLITE_ROW) {
                 QStringList row;
                 for (int c = 0; c < sqlite3_column_count(st); ++c)
