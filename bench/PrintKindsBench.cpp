@@ -3,11 +3,16 @@
 // than its data shows up. Goals where there is one (goal_s, at 10,000 persons): the visit forms
 // ek4/ek5/ek6 0.3 s, the payroll report maas-donem 2 s, the photo list 3 s. The visit form's floor
 // (floor_ms) is its query, joins written by hand as one chain, over the same file with the sqlite3
-// library alone.
+// library alone. The photo list once more with every person photographed by a camera (1200 x 1600
+// JPEGs of about 70 KB, 20 different ones): each picture is printed at the size of its box and held
+// once per distinct picture, not once per row.
 // Run: ./bench/tirsa_print_kinds_bench
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -16,6 +21,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -47,6 +53,53 @@ QString demoFile(int persons)
     p.setProcessEnvironment(offscreen());
     p.start(binary(), {u"demo"_s, u"--persons"_s, QString::number(persons), u"--database"_s, path});
     if (!p.waitForFinished(600000) || p.exitCode() != 0) return {};
+    made[persons] = path;
+    return path;
+}
+
+// A camera's portrait: a gradient ground with a darker figure, as JPEG.
+QByteArray cameraPicture(int seed)
+{
+    QImage img(1200, 1600, QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const int dx = x - 600, dy = y - 650;
+            const bool figure = dx * dx + dy * dy < 260 * 260 || (y > 1000 && std::abs(dx) < 420 + (y - 1000) / 3);
+            const int shade = (x / 5 + y / 7 + seed * 37) % 255;
+            line[x] = figure ? qRgb(40 + seed, 40, 45) : qRgb(shade, (shade + seed * 11) % 255, 160);
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "JPEG", 85);
+    return bytes;
+}
+
+// The demo file of `persons` persons with every person photographed, one of 20 pictures each.
+QString photographedFile(int persons)
+{
+    static QMap<int, QString> made;
+    if (made.contains(persons)) return made[persons];
+    const QString demo = demoFile(persons);
+    const QString path = workDir().filePath(u"photographed%1.db"_s.arg(persons));
+    if (demo.isEmpty() || !QFile::copy(demo, path)) return {};
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK) return {};
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE Personel SET Resim = ?1 WHERE ID % 20 = ?2", -1, &st, nullptr);
+    bool ok = true;
+    for (int i = 0; i < 20; ++i) {
+        const QByteArray picture = cameraPicture(i);
+        sqlite3_bind_blob(st, 1, picture.constData(), int(picture.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(st, 2, i);
+        ok = ok && sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    if (!ok) return {};
     made[persons] = path;
     return path;
 }
@@ -112,9 +165,9 @@ double ek4FloorMs(const QString& file)
     return runs[runs.size() / 2];
 }
 
-void BM_Print(benchmark::State& state, const Kind& kind, int persons)
+void BM_Print(benchmark::State& state, const Kind& kind, int persons, bool photographed)
 {
-    const QString file = demoFile(persons);
+    const QString file = photographed ? photographedFile(persons) : demoFile(persons);
     if (file.isEmpty()) {
         state.SkipWithError("tirsa demo failed");
         return;
@@ -140,7 +193,7 @@ void BM_Print(benchmark::State& state, const Kind& kind, int persons)
     // "PDF yazıldı: FILE (N sayfa)"
     const int open = said.lastIndexOf('(');
     state.counters["pages"] = said.mid(open + 1).split(' ').value(0).toDouble();
-    if (persons == 10000 && goalSeconds(kind.name) > 0) state.counters["goal_s"] = goalSeconds(kind.name);
+    if (persons == 10000 && !photographed && goalSeconds(kind.name) > 0) state.counters["goal_s"] = goalSeconds(kind.name);
     if (kind.name == u"ek4") state.counters["floor_ms"] = ek4FloorMs(file);
 }
 
@@ -153,11 +206,18 @@ int main(int argc, char** argv)
     for (const int persons : {1000, 10000})
         for (const Kind& kind : kinds) {
             const std::string name = "BM_Print/" + kind.name.toStdString() + "/" + std::to_string(persons);
-            benchmark::RegisterBenchmark(name.c_str(), BM_Print, kind, persons)
+            benchmark::RegisterBenchmark(name.c_str(), BM_Print, kind, persons, false)
                 ->Iterations(3)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
         }
+    static const Kind photoList{u"personel-foto-liste"_s, {}};
+    for (const int persons : {1000, 10000})
+        benchmark::RegisterBenchmark(("BM_Print/personel-foto-liste/photographed/" + std::to_string(persons)).c_str(), BM_Print, photoList,
+                                     persons, true)
+            ->Iterations(3)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

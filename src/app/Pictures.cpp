@@ -1,6 +1,8 @@
 #include "Pictures.h"
 
+#include <QFile>
 #include <QGuiApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -50,11 +52,48 @@ QPixmap renderPicture(const QString& name, const QSize& size)
     return pm;
 }
 
+// An SVG icon that reads its file when it is first drawn or measured. Qt's SVG icon engine parses
+// the file as soon as the icon is made, and the main window makes every menu entry's icon at the
+// start, most of them drawn only when their menu opens, if ever.
+class DeferredSvgIcon final : public QIconEngine {
+public:
+    explicit DeferredSvgIcon(const QString& path)
+        : m_path(path)
+    {
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override { return icon().pixmap(size, 1.0, mode, state); }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return icon().pixmap(size / scale, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override { return icon().actualSize(size, mode, state); }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override { return icon().availableSizes(mode, state); }
+    QIconEngine* clone() const override { return new DeferredSvgIcon(*this); }
+    QString key() const override { return u"DeferredSvgIcon"_s; }
+    // A missing picture is a null icon, as it would be when parsed; finding it costs no parsing.
+    bool isNull() override { return m_icon.isNull() ? !QFile::exists(m_path) : false; }
+
+private:
+    QIcon& icon()
+    {
+        if (m_icon.isNull()) m_icon = QIcon(m_path);
+        return m_icon;
+    }
+
+    QString m_path;
+    QIcon m_icon;
+};
+
 } // namespace
 
 QIcon programIcon(IconKind kind) { return resourceIcon(iconName(kind)); }
 
-QIcon resourceIcon(const QString& name) { return QIcon(iconPath(name)); }
+QIcon resourceIcon(const QString& name) { return QIcon(new DeferredSvgIcon(iconPath(name))); }
 
 QIcon applicationIcon() { return resourceIcon(u"tirsa"_s); }
 

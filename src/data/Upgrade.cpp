@@ -24,7 +24,8 @@ const BackFill kBackFillKesinti{u" Select * From PerMaasKesinti  ", u"PerMaasKes
 
 enum class Kind {
     Probe,    // statements run when the probe fails
-    Always,   // runs on every start; its failure is expected on a current file and discarded
+    Always,   // runs on every start unless its probe counts what it makes; its failure is expected on a
+              // current file and discarded
     BackFill, // like Probe, then the back-fill
 };
 
@@ -279,8 +280,21 @@ const Step kSteps[] = {
       u" Gorev Text(30),  Aciklama Text(25),  Harcama_Tutar Currency) ",
       u" Create Index PERHARCAMA_PersonelIDX  On PERHARCAMA (PersonelID)", u" Create Index PERHARCAMA_TarihX  On PERHARCAMA (Tarih)"},
      nullptr},
-    {34, u"AracYakit.Miktar", Kind::Always, nullptr, {u"Alter Table [AracYakit] Alter Column Miktar Single"}, nullptr},
-    {35, u"AracHareket.MALMIKTAR", Kind::Always, nullptr, {u"Alter Table ARACHAREKET Add MALMIKTAR Integer "}, nullptr},
+    // A current file already has both; the probes find them without reading the whole schema twice
+    // a step, which is most of what opening a current file costs.
+    {34,
+     u"AracYakit.Miktar",
+     Kind::Always,
+     u"SELECT count(*) FROM pragma_table_info('AracYakit') WHERE name = 'Miktar' COLLATE NOCASE AND type = 'Single' COLLATE NOCASE "
+     u"AND \"notnull\" = 0",
+     {u"Alter Table [AracYakit] Alter Column Miktar Single"},
+     nullptr},
+    {35,
+     u"AracHareket.MALMIKTAR",
+     Kind::Always,
+     u"SELECT count(*) FROM pragma_table_info('ARACHAREKET') WHERE name = 'MALMIKTAR' COLLATE NOCASE",
+     {u"Alter Table ARACHAREKET Add MALMIKTAR Integer "},
+     nullptr},
     {36,
      u"PerMaas.AUTOTarih",
      Kind::BackFill,
@@ -349,11 +363,12 @@ QString runBackFill(db::Database& db, const BackFill& bf)
 
 QString stepName(const Step& s) { return u"%1: %2"_s.arg(s.number).arg(QString::fromUtf16(s.label)); }
 
-// Steps without a probe: one statement, any error discarded. Reported when it changed the file
-// (re-applying Miktar's type to a current file changes nothing).
+// One statement, any error discarded, skipped when its probe finds what it makes already there.
+// Reported when it changed the file (re-applying Miktar's type to a current file changes nothing).
 void runAlways(db::Database& db, const Step& s, UpgradeReport& report)
 {
     try {
+        if (s.probe && db.scalar(QString::fromUtf16(s.probe)).toLongLong() > 0) return;
         const QString before = db.schemaFingerprint();
         db::Database::Transaction t(db);
         db.exec(QString::fromUtf16(s.statements[0]));

@@ -2,8 +2,10 @@
 
 #include "Formats.h"
 
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QImageReader>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -130,6 +132,25 @@ bool ruleHolds(const QVariant& v, const QVariant& equals)
         return ok && d == equals.toDouble();
     }
     return v.toString().trimmed() == equals.toString().trimmed();
+}
+
+// A picture is printed at no more than this many dots per inch of its box.
+constexpr double kPictureDpi = 300.0;
+
+// Stored picture bytes as printed in a box of `boxMm`: a camera's photograph is decoded straight
+// to the size the box can show, not kept (and written into a PDF) at full size. Bytes that are no
+// picture give a null image, and the box stays empty.
+QImage decodeForPrint(const QByteArray& bytes, const QSizeF& boxMm)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize full = reader.size();
+    const QSize most(int(std::ceil(boxMm.width() / 25.4 * kPictureDpi)), int(std::ceil(boxMm.height() / 25.4 * kPictureDpi)));
+    if (full.isValid() && !most.isEmpty() && (full.width() > most.width() || full.height() > most.height()))
+        reader.setScaledSize(full.scaled(most, Qt::KeepAspectRatio));
+    return reader.read();
 }
 
 class Layouter {
@@ -413,9 +434,12 @@ private:
         if (c.pictureColumn >= 0) {
             const QVariant v = value(row, c.pictureColumn);
             if (v.typeId() != QMetaType::QByteArray) return {};
-            QImage img;
-            img.loadFromData(v.toByteArray()); // bytes that are no picture leave the box empty
-            return img;
+            // Rows with the same photograph share one decoded picture, which a PDF then holds once.
+            QHash<QByteArray, QImage>& decoded = m_photos[&it];
+            const QByteArray bytes = v.toByteArray();
+            auto found = decoded.find(bytes);
+            if (found == decoded.end()) found = decoded.insert(bytes, decodeForPrint(bytes, it.rect.size()));
+            return *found;
         }
         if (!it.image.isNull()) return it.image;
         if (it.pictureFile.isEmpty()) return {};
@@ -447,6 +471,7 @@ private:
     std::vector<double> m_grow, m_shift;
     std::vector<std::pair<size_t, size_t>> m_pageTokenItems;
     QHash<QString, QImage> m_files;
+    QHash<const Item*, QHash<QByteArray, QImage>> m_photos;
     double m_footerHeight = 0;
     double m_bodyBottom = 0;
     double m_y = 0;

@@ -1,5 +1,7 @@
 #include "Render.h"
 
+#include "ShapedText.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -33,14 +35,20 @@ QPen pen(const Scale& s, const QColor& c, double widthMm)
     return p;
 }
 
-void drawText(QPainter& p, const Scale& s, const PlacedItem& pi)
+void drawText(QPainter& p, const Scale& s, const PlacedItem& pi, ShapedTexts& shapes)
 {
     const Item& it = pi.item;
     if (pi.text.isEmpty()) return;
-    p.setFont(toQFont(it.font));
     p.setPen(it.color);
     const QRectF box = s(pi.rect.adjusted(it.padding, 0, -it.padding, 0));
     int flags = int(it.align);
+    if (!it.grows && !it.wordWrap) {
+        if (const ShapedTexts::Line* line = shapes.line(p, it.font, pi.text); line && line->advance <= box.width()) {
+            ShapedTexts::draw(p, *line, box, flags);
+            return;
+        }
+    }
+    p.setFont(toQFont(it.font));
     if (it.grows || it.wordWrap) {
         flags |= Qt::TextWordWrap;
         if (it.grows) flags = (flags & ~Qt::AlignVertical_Mask) | Qt::AlignTop;
@@ -58,7 +66,7 @@ void drawText(QPainter& p, const Scale& s, const PlacedItem& pi)
     p.drawText(box, flags | Qt::TextSingleLine, t);
 }
 
-void drawItem(QPainter& p, const Scale& s, const PlacedItem& pi)
+void drawItem(QPainter& p, const Scale& s, const PlacedItem& pi, ShapedTexts& shapes)
 {
     const Item& it = pi.item;
     const QRectF r = s(pi.rect);
@@ -69,7 +77,7 @@ void drawItem(QPainter& p, const Scale& s, const PlacedItem& pi)
     }
     if (it.fill.isValid()) p.fillRect(r, it.fill);
     switch (it.kind) {
-    case ItemKind::Text: drawText(p, s, pi); break;
+    case ItemKind::Text: drawText(p, s, pi, shapes); break;
     case ItemKind::CheckBox:
         p.setPen(pen(s, it.borderColor, it.lineWidth));
         p.setBrush(Qt::NoBrush);
@@ -88,7 +96,7 @@ void drawItem(QPainter& p, const Scale& s, const PlacedItem& pi)
             const QRectF target(r.center().x() - size.width() / 2, r.center().y() - size.height() / 2, size.width(), size.height());
             p.drawImage(target, pi.picture);
         } else {
-            drawText(p, s, pi);
+            drawText(p, s, pi, shapes);
         }
         break;
     case ItemKind::Rect:
@@ -115,9 +123,7 @@ QPageLayout pageLayoutOf(const Document& doc)
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-} // namespace
-
-void paintPage(QPainter& painter, const Document& doc, int pageIndex, double dpi)
+void paint(QPainter& painter, const Document& doc, int pageIndex, double dpi, ShapedTexts& shapes)
 {
     if (pageIndex < 0 || pageIndex >= int(doc.pages.size())) return;
     const Scale s{dpi / 25.4};
@@ -125,8 +131,29 @@ void paintPage(QPainter& painter, const Document& doc, int pageIndex, double dpi
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    for (const PlacedItem& pi : doc.pages[size_t(pageIndex)].items) drawItem(painter, s, pi);
+    for (const PlacedItem& pi : doc.pages[size_t(pageIndex)].items) drawItem(painter, s, pi, shapes);
     painter.restore();
+}
+
+QImage pageImage(const Document& doc, int pageIndex, int dpi, ShapedTexts& shapes)
+{
+    const double k = dpi / 25.4;
+    QImage img(int(std::lround(doc.page.width() * k)), int(std::lround(doc.page.height() * k)), QImage::Format_RGB32);
+    const int dpm = int(std::lround(dpi / 0.0254));
+    img.setDotsPerMeterX(dpm);
+    img.setDotsPerMeterY(dpm);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    paint(p, doc, pageIndex, dpi, shapes);
+    return img;
+}
+
+} // namespace
+
+void paintPage(QPainter& painter, const Document& doc, int pageIndex, double dpi)
+{
+    ShapedTexts shapes;
+    paint(painter, doc, pageIndex, dpi, shapes);
 }
 
 void setupPagedDevice(QPagedPaintDevice& device, const Document& doc) { device.setPageLayout(pageLayoutOf(doc)); }
@@ -147,9 +174,10 @@ void writePdf(const Document& doc, const QString& path)
             file.cancelWriting();
             throw ReportError(u"PDF dosyası yazılamadı: %1"_s.arg(QFileInfo(path).absoluteFilePath()));
         }
+        ShapedTexts shapes;
         for (int i = 0; i < int(doc.pages.size()); ++i) {
             if (i > 0) writer.newPage();
-            paintPage(painter, doc, i, writer.resolution());
+            paint(painter, doc, i, writer.resolution(), shapes);
         }
         painter.end();
     }
@@ -158,27 +186,21 @@ void writePdf(const Document& doc, const QString& path)
 
 QImage pageImage(const Document& doc, int pageIndex, int dpi)
 {
-    const double k = dpi / 25.4;
-    QImage img(int(std::lround(doc.page.width() * k)), int(std::lround(doc.page.height() * k)), QImage::Format_RGB32);
-    const int dpm = int(std::lround(dpi / 0.0254));
-    img.setDotsPerMeterX(dpm);
-    img.setDotsPerMeterY(dpm);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    paintPage(p, doc, pageIndex, dpi);
-    return img;
+    ShapedTexts shapes;
+    return pageImage(doc, pageIndex, dpi, shapes);
 }
 
 QStringList writeImages(const Document& doc, const QString& path, const char* format, int dpi)
 {
     const QFileInfo fi(path);
     QStringList written;
+    ShapedTexts shapes;
     for (int i = 0; i < int(doc.pages.size()); ++i) {
         const QString name =
             doc.pages.size() == 1 ? path : fi.dir().filePath(u"%1-%2.%3"_s.arg(fi.completeBaseName()).arg(i + 1).arg(fi.suffix()));
         QSaveFile file(name);
         if (!file.open(QIODevice::WriteOnly) ||
-            !pageImage(doc, i, dpi).save(&file, format, QByteArray(format).toUpper() == "PNG" ? -1 : 90) || !file.commit())
+            !pageImage(doc, i, dpi, shapes).save(&file, format, QByteArray(format).toUpper() == "PNG" ? -1 : 90) || !file.commit())
             throw ReportError(u"Resim dosyası yazılamadı: %1\n%2"_s.arg(QFileInfo(name).absoluteFilePath(), file.errorString()));
         written << name;
     }
@@ -195,9 +217,10 @@ void printDocument(const Document& doc, QPrinter& printer)
     int to = printer.toPage() > 0 ? std::min(printer.toPage(), count) : count;
     QPainter painter;
     if (!painter.begin(&printer)) throw ReportError(u"Yazıcıya yazdırılamadı."_s);
+    ShapedTexts shapes;
     for (int i = from; i <= to; ++i) {
         if (i > from) printer.newPage();
-        paintPage(painter, doc, i - 1, printer.resolution());
+        paint(painter, doc, i - 1, printer.resolution(), shapes);
     }
     painter.end();
 }

@@ -312,4 +312,41 @@ TEST(ReportLayout, SummaryListHasFramedHeadingsAndFooter)
     writeImages(doc, reporttest::outDir() + u"/ozet-listesi.png"_s, "PNG", 110);
 }
 
+// A camera's photograph prints from a picture no larger than its box needs at 300 dots per inch,
+// and rows with the same photograph share one picture (which a PDF then holds once).
+TEST(ReportLayout, StoredPhotographsAreDecodedOnceAtTheSizeTheyPrint)
+{
+    const auto jpegOf = [](QSize size, QColor colour) {
+        QImage img(size, QImage::Format_RGB32);
+        img.fill(colour);
+        QByteArray bytes;
+        QBuffer buf(&bytes);
+        buf.open(QIODevice::WriteOnly);
+        img.save(&buf, "JPEG");
+        return bytes;
+    };
+    const QByteArray large = jpegOf({3000, 4000}, Qt::darkCyan), small = jpegOf({120, 150}, Qt::gray);
+    Template t;
+    t.name = u"Resimli"_s;
+    Band rows{BandKind::MasterData, 45};
+    Item pic;
+    pic.kind = ItemKind::Picture;
+    pic.rect = QRectF(0, 0, 32, 40);
+    pic.pictureField = u"Resim"_s;
+    rows.items.push_back(pic);
+    t.bands = {rows};
+    const Report r{t, resultSet({{"Resim", db::FieldKind::Blob}}, {{large}, {small}, {QByteArray(large)}, {small}})};
+    const Document doc = layout(r);
+    std::vector<QImage> pictures;
+    for (const Page& page : doc.pages)
+        for (const PlacedItem& p : page.items) pictures.push_back(p.picture);
+    ASSERT_EQ(pictures.size(), 4u);
+    // 32 x 40 mm at 300 dpi is 378 x 473 dots; the photograph keeps its shape.
+    EXPECT_EQ(pictures[0].size(), QSize(354, 473));
+    EXPECT_EQ(pictures[1].size(), QSize(120, 150)); // smaller than the box needs: as stored
+    EXPECT_EQ(pictures[0].cacheKey(), pictures[2].cacheKey());
+    EXPECT_EQ(pictures[1].cacheKey(), pictures[3].cacheKey());
+    EXPECT_NE(pictures[0].cacheKey(), pictures[1].cacheKey());
+}
+
 } // namespace
