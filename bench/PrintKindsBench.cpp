@@ -122,6 +122,10 @@ QList<Kind> listedKinds()
         Kind k{cells.value(0), {}};
         if (cells.contains(u"--id"_s)) k.args << u"--id"_s << u"1"_s;
         if (cells.contains(u"--param RAPOR="_s)) k.args << u"--param"_s << u"RAPOR=1"_s; // the first statistics report
+        // The general report and its lists: the first list, over every date the demo data has.
+        if (cells.contains(u"--param TUR="_s)) k.args << u"--param"_s << u"TUR=1"_s;
+        if (cells.contains(u"--param T1="_s)) k.args << u"--param"_s << u"T1=01.01.2000"_s;
+        if (cells.contains(u"--param T2="_s)) k.args << u"--param"_s << u"T2=31.12.2030"_s;
         kinds << k;
     }
     return kinds;
