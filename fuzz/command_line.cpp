@@ -26,6 +26,17 @@ bool boundedCommand(const QString& word)
 
 const QString kDatabase = u"Personel.db"_s;
 
+// Runs a command with the scratch folder as the working folder, then goes back: libFuzzer reads
+// its corpus by the names it was given, relative to where it started.
+int runInScratch(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    const QString start = QDir::currentPath();
+    QDir::setCurrent(tirsa::fuzz::scratch().path());
+    const int rc = tirsa::cli::runCommand(args, out, err);
+    QDir::setCurrent(start);
+    return rc;
+}
+
 void prepare()
 {
     // Backups and settings go under the scratch folder, never the real home.
@@ -39,11 +50,10 @@ void prepare()
     static char name[] = "tirsa_fuzz";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv); // charts and printouts draw with fonts
-    QDir::setCurrent(tirsa::fuzz::scratch().path());
     QString text;
     QTextStream out(&text), err(&text);
     const QStringList demo{u"demo"_s, u"--database"_s, kDatabase, u"--persons"_s, u"4"_s, u"--vehicles"_s, u"2"_s};
-    if (tirsa::cli::runCommand(demo, out, err) != 0) std::abort();
+    if (runInScratch(demo, out, err) != 0) std::abort();
 }
 
 // What a command wrote beside the database goes before the next input.
@@ -76,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     QString outText, errText;
     QTextStream out(&outText), err(&errText);
-    const int rc = tirsa::cli::runCommand(args, out, err);
+    const int rc = runInScratch(args, out, err);
     out.flush();
     err.flush();
     removeOutputs();
