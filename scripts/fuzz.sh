@@ -30,7 +30,9 @@ for t in "${targets[@]}"; do
   if [ $smoke = 1 ]; then
     "$build/fuzz_$t" -runs=0 "$seeds" >"$log" 2>&1
     rc=$?
-    execs=$(ls "$seeds" | wc -l)
+    execs=$(sed -n 's/^#\([0-9]*\)[[:space:]]*INITED.*/\1/p' "$log" | tail -1)
+    # Seeds the target turns away all give no coverage: the door would go untested.
+    grep -q 'INITED cov:' "$log" || rc=1
   else
     work=$build/corpus/$t
     findings=$build/findings/$t/
