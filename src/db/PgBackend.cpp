@@ -90,8 +90,8 @@ public:
     int size() const { return int(m_bytes.size()); }
     const Oid* types() const { return m_types.data(); }
     const int* formats() const { return m_formats.data(); }
-    // Pointers into the values, made once all are added.
-    const char* const* values()
+    // Makes the pointers into the values; called once all are added, before values() and lengths().
+    void finish()
     {
         m_values.clear();
         m_lengths.clear();
@@ -99,8 +99,8 @@ public:
             m_values.push_back(m_null[i] ? nullptr : m_bytes[i].constData());
             m_lengths.push_back(int(m_bytes[i].size()));
         }
-        return m_values.data();
     }
+    const char* const* values() const { return m_values.data(); }
     const int* lengths() const { return m_lengths.data(); }
 
 private:
@@ -325,6 +325,8 @@ PgBackend::PgBackend(const QString& address, Database::Mode mode)
                           .arg(version % 10000 / 100)
                           .arg(m_server));
     }
+    // The server's notices (what a DROP … CASCADE took with it) are no messages for the user.
+    PQsetNoticeProcessor(m_conn, [](void*, const char*) {}, nullptr);
     try {
         // Dates come back in the one form dayNumber reads.
         raw("SET DateStyle = ISO, YMD");
@@ -356,6 +358,7 @@ Result PgBackend::run(const QString& text, Bound& values)
 {
     const QByteArray utf8 = text.toUtf8();
     const int n = values.size();
+    values.finish();
     Result r = wrap(PQexecParams(m_conn, utf8.constData(), n, n ? values.types() : nullptr, n ? values.values() : nullptr,
                                  n ? values.lengths() : nullptr, n ? values.formats() : nullptr, 0));
     switch (PQresultStatus(r.get())) {
@@ -629,6 +632,7 @@ void PgBackend::streamReadOnly(const QString& sql, const Params& params, const s
     if (ownTransaction) raw("BEGIN READ ONLY");
     const QByteArray utf8 = st.text.toUtf8();
     const int n = values.size();
+    values.finish();
     if (!PQsendQueryParams(m_conn, utf8.constData(), n, n ? values.types() : nullptr, n ? values.values() : nullptr,
                            n ? values.lengths() : nullptr, n ? values.formats() : nullptr, 0)) {
         const DbError e = failure(nullptr);
