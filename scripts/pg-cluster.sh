@@ -3,7 +3,8 @@
 #   scripts/pg-cluster.sh start DIR   initdb in DIR, start, print the connection URL
 #   scripts/pg-cluster.sh stop DIR    stop it and remove what start made in DIR
 # The server listens on a Unix socket in DIR only (no TCP), runs without fsync, and trusts whoever
-# reaches the socket: DIR is made readable by the server's user only. Run as root (CI), the
+# reaches the socket (DIR is made readable by the server's user only), except the role
+# tirsa_parolali, which must give its password. Run as root (CI), the
 # server runs as an unprivileged user ($PG_CLUSTER_USER, default nobody), which then owns DIR.
 # The database "tirsa" is made from template1, which holds the Turkish case-insensitive
 # collation tr_ci, so databases a test makes from it have the collation too.
@@ -54,6 +55,8 @@ case $action in
     if [ ! -f "$dir/data/PG_VERSION" ]; then
       run_owner "$pgbin/initdb" -D "$dir/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 --no-sync >"$dir/initdb.log" 2>&1 ||
         { cat "$dir/initdb.log" >&2; exit 1; }
+      # One role logs in with a password, for the tests of the password file and of a wrong password.
+      run_owner sed -i '1i local all tirsa_parolali scram-sha-256' "$dir/data/pg_hba.conf"
     fi
     if ! run_owner "$pgbin/pg_ctl" -D "$dir/data" status >/dev/null 2>&1; then
       run_owner "$pgbin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -s \

@@ -9,9 +9,12 @@
 #include <QDate>
 #include <QHash>
 #include <QSet>
+#include <QTimeZone>
 
 #include <libpq-fe.h>
 
+#include <array>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -330,6 +333,10 @@ PgBackend::PgBackend(const QString& address, Database::Mode mode)
     try {
         // Dates come back in the one form dayNumber reads.
         raw("SET DateStyle = ISO, YMD");
+        // Date() and today's date are the clerk's, not the server's; a zone the server does not
+        // know leaves its own.
+        const QByteArray zone = QTimeZone::systemTimeZoneId();
+        if (!zone.isEmpty()) PQclear(PQexecParams(m_conn, "SELECT set_config('TimeZone', $1, false)", 1, nullptr, std::array{zone.constData()}.data(), nullptr, nullptr, 0));
         if (mode == Database::Mode::ReadOnly) raw("SET default_transaction_read_only = on");
     } catch (...) {
         PQfinish(m_conn);
@@ -647,6 +654,14 @@ void PgBackend::streamReadOnly(const QString& sql, const Params& params, const s
         bool ownTransaction;
         ~Finish()
         {
+            // Given up early: the server stops sending the rest instead of sending it for nothing.
+            if (std::uncaught_exceptions() > 0) {
+                if (PGcancel* cancel = PQgetCancel(conn)) {
+                    char why[256];
+                    PQcancel(cancel, why, sizeof why);
+                    PQfreeCancel(cancel);
+                }
+            }
             while (PGresult* r = PQgetResult(conn)) PQclear(r);
             if (ownTransaction) PQclear(PQexec(conn, "ROLLBACK"));
         }

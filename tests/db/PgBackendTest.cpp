@@ -4,6 +4,7 @@
 #include "db/RowStore.h"
 #include "support/TempDir.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
@@ -301,4 +302,75 @@ TEST_F(PgBackendTest, AUnionOrderedInTheOriginalEnginesWayRuns)
     EXPECT_EQ(joined.columns[0].name, u"A.ID"_s);
     EXPECT_EQ(joined.columns[1].name, u"E.ID"_s);
     EXPECT_EQ(joined.columns[2].name, u"Marka"_s);
+}
+
+TEST_F(PgBackendTest, AReadOnlyConnectionWritesNothing)
+{
+    Database reader(qEnvironmentVariable("TIRSA_PG_URL"), Database::Mode::ReadOnly);
+    reader.exec(u"SET search_path = %1, public"_s.arg(schema));
+    EXPECT_EQ(reader.query(u"SELECT count(*) FROM Kisi"_s).rows.first().first().toInt(), 0);
+    EXPECT_THROW(reader.exec(u"INSERT INTO Kisi (AdSoyad) VALUES ('a')"_s), DbError);
+    EXPECT_TRUE(names().isEmpty());
+}
+
+TEST_F(PgBackendTest, ALostConnectionSaysSoAndNamesTheServer)
+{
+    Database victim(qEnvironmentVariable("TIRSA_PG_URL"));
+    const qint64 pid = victim.scalar(u"SELECT pg_backend_pid()"_s).toLongLong();
+    db->scalar(u"SELECT pg_terminate_backend(:P)"_s, {{u"P"_s, pid}});
+    const QString msg = errorOf([&] { victim.query(u"SELECT 1"_s); });
+    EXPECT_TRUE(msg.startsWith(u"PostgreSQL sunucusuyla bağlantı koptu: "_s)) << msg.toStdString();
+    EXPECT_TRUE(msg.contains(u"/tirsa"_s)) << msg.toStdString();
+}
+
+TEST_F(PgBackendTest, APasswordComesFromThePasswordFileOnlyAndAWrongOneIsRefused)
+{
+    const QString url = qEnvironmentVariable("TIRSA_PG_URL");
+    if (!url.contains(u"user=postgres"_s)) GTEST_SKIP() << "needs the address scripts/pg-cluster.sh prints";
+    try {
+        db->exec(u"CREATE ROLE tirsa_parolali LOGIN"_s);
+    } catch (const DbError&) { // made by an earlier run on this cluster
+    }
+    db->exec(u"ALTER ROLE tirsa_parolali PASSWORD 'dogru-parola'"_s);
+    const QString asRole = QString(url).replace(u"user=postgres"_s, u"user=tirsa_parolali"_s);
+
+    TempDir dir;
+    const QString passFile = dir.file(u"pgpass"_s);
+    const QByteArray before = qgetenv("PGPASSFILE");
+    const bool hadBefore = qEnvironmentVariableIsSet("PGPASSFILE");
+    struct Restore {
+        QByteArray value;
+        bool had;
+        ~Restore() { had ? qputenv("PGPASSFILE", value) : qunsetenv("PGPASSFILE"); }
+    } restore{before, hadBefore};
+    qputenv("PGPASSFILE", QFile::encodeName(passFile));
+    const auto writePassword = [&](const char* password) {
+        QFile f(passFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("*:*:*:tirsa_parolali:") + password + '\n');
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner); // libpq ignores a file others can read
+    };
+
+    const struct {
+        const char* password; // null: no password file
+        const char* message;  // how the message starts; null: the login succeeds
+    } cases[] = {
+        {nullptr, "PostgreSQL sunucusu parola istiyor"},
+        {"yanlis-parola", "PostgreSQL sunucusu girişi kabul etmedi (kullanıcı adı ya da parola yanlış)"},
+        {"dogru-parola", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.password ? c.password : "no file");
+        QFile::remove(passFile);
+        if (c.password) writePassword(c.password);
+        const QString msg = errorOf([&] { Database d(asRole); });
+        if (!c.message) {
+            EXPECT_TRUE(msg.isEmpty()) << msg.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(msg.startsWith(QString::fromUtf8(c.message))) << msg.toStdString();
+        EXPECT_TRUE(msg.contains(u"/tirsa"_s)) << msg.toStdString();
+        EXPECT_FALSE(msg.contains(u"parola-"_s)) << msg.toStdString();
+    }
 }
