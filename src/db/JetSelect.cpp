@@ -70,7 +70,6 @@ bool selectListRange(const QString& sql, int& begin, int& end)
     return false;
 }
 
-
 namespace {
 
 // A FROM clause as a tree: a table (with its alias) or a join of two trees.

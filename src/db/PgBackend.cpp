@@ -329,14 +329,17 @@ PgBackend::PgBackend(const QString& address, Database::Mode mode)
                           .arg(m_server));
     }
     // The server's notices (what a DROP … CASCADE took with it) are no messages for the user.
-    PQsetNoticeProcessor(m_conn, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        m_conn, [](void*, const char*) {}, nullptr);
     try {
         // Dates come back in the one form dayNumber reads.
         raw("SET DateStyle = ISO, YMD");
         // Date() and today's date are the clerk's, not the server's; a zone the server does not
         // know leaves its own.
         const QByteArray zone = QTimeZone::systemTimeZoneId();
-        if (!zone.isEmpty()) PQclear(PQexecParams(m_conn, "SELECT set_config('TimeZone', $1, false)", 1, nullptr, std::array{zone.constData()}.data(), nullptr, nullptr, 0));
+        if (!zone.isEmpty())
+            PQclear(PQexecParams(m_conn, "SELECT set_config('TimeZone', $1, false)", 1, nullptr, std::array{zone.constData()}.data(),
+                                 nullptr, nullptr, 0));
         if (mode == Database::Mode::ReadOnly) raw("SET default_transaction_read_only = on");
     } catch (...) {
         PQfinish(m_conn);
@@ -347,7 +350,8 @@ PgBackend::PgBackend(const QString& address, Database::Mode mode)
 DbError PgBackend::failure(const PGresult* r) const
 {
     if (PQstatus(m_conn) == CONNECTION_BAD)
-        return DbError(u"PostgreSQL sunucusuyla bağlantı koptu: %1\n%2"_s.arg(m_server, QString::fromUtf8(PQerrorMessage(m_conn)).trimmed()));
+        return DbError(
+            u"PostgreSQL sunucusuyla bağlantı koptu: %1\n%2"_s.arg(m_server, QString::fromUtf8(PQerrorMessage(m_conn)).trimmed()));
     const auto field = [r](int code) { return r ? QString::fromUtf8(PQresultErrorField(r, code)) : QString(); };
     const QString state = field(PG_DIAG_SQLSTATE);
     QString message = field(PG_DIAG_MESSAGE_PRIMARY);
@@ -356,8 +360,9 @@ DbError PgBackend::failure(const PGresult* r) const
     // Integrity constraints: a refused value, told the way the SQLite file tells it.
     const QString constraint = field(PG_DIAG_CONSTRAINT_NAME);
     if (state == u"23514" && !constraint.isEmpty()) return DbError(constraint, DbError::Cause::Constraint);
-    if (state == u"23502") return DbError(field(PG_DIAG_TABLE_NAME) + u'.' + field(PG_DIAG_COLUMN_NAME) + u" alanı boş bırakılamaz"_s,
-                                          DbError::Cause::Constraint);
+    if (state == u"23502")
+        return DbError(field(PG_DIAG_TABLE_NAME) + u'.' + field(PG_DIAG_COLUMN_NAME) + u" alanı boş bırakılamaz"_s,
+                       DbError::Cause::Constraint);
     return DbError(message, DbError::Cause::Constraint);
 }
 
@@ -461,14 +466,13 @@ void PgBackend::loadAttributes(const QList<Oid>& tables)
 {
     QStringList oids;
     for (Oid t : tables) oids << QString::number(t);
-    const Result r =
-        raw("SELECT a.attrelid, a.attnum, c.relname, a.attname, t.typname, coalesce(b.typname, t.typname), "
-            "CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END, a.attnotnull, "
-            "EXISTS (SELECT 1 FROM pg_index i WHERE i.indrelid = a.attrelid AND i.indisprimary AND a.attnum = ANY (i.indkey)) "
-            "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_type t ON t.oid = a.atttypid "
-            "LEFT JOIN pg_type b ON t.typtype = 'd' AND b.oid = t.typbasetype "
-            "WHERE a.attrelid = ANY ($1::oid[]) AND a.attnum > 0 AND NOT a.attisdropped",
-            {(u'{' + oids.join(u',') + u'}').toUtf8()});
+    const Result r = raw("SELECT a.attrelid, a.attnum, c.relname, a.attname, t.typname, coalesce(b.typname, t.typname), "
+                         "CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END, a.attnotnull, "
+                         "EXISTS (SELECT 1 FROM pg_index i WHERE i.indrelid = a.attrelid AND i.indisprimary AND a.attnum = ANY (i.indkey)) "
+                         "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_type t ON t.oid = a.atttypid "
+                         "LEFT JOIN pg_type b ON t.typtype = 'd' AND b.oid = t.typbasetype "
+                         "WHERE a.attrelid = ANY ($1::oid[]) AND a.attnum > 0 AND NOT a.attisdropped",
+                         {(u'{' + oids.join(u',') + u'}').toUtf8()});
     for (int i = 0; i < PQntuples(r.get()); ++i) {
         const auto text = [&](int c) { return QString::fromUtf8(PQgetvalue(r.get(), i, c)); };
         Attribute a;
@@ -825,11 +829,13 @@ QString PgBackend::schemaFingerprint()
         "  WHERE c.relkind IN ('r', 'p', 'v') AND pg_table_is_visible(c.oid) AND n.nspname NOT IN ('pg_catalog', 'information_schema')) "
         "SELECT string_agg(line, E'\\n' ORDER BY line) FROM ("
         "  SELECT t.relname || '.' || a.attname || ' ' || format_type(a.atttypid, a.atttypmod) "
-        "    || CASE WHEN a.attnotnull THEN ' NOT NULL' ELSE '' END || coalesce(' DEFAULT ' || pg_get_expr(d.adbin, d.adrelid), '') AS line "
+        "    || CASE WHEN a.attnotnull THEN ' NOT NULL' ELSE '' END || coalesce(' DEFAULT ' || pg_get_expr(d.adbin, d.adrelid), '') AS "
+        "line "
         "  FROM t JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum > 0 AND NOT a.attisdropped "
         "  LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
         "  UNION ALL SELECT pg_get_indexdef(x.indexrelid) FROM pg_index x JOIN t ON t.oid = x.indrelid "
-        "  UNION ALL SELECT t.relname || ' ' || k.conname || ' ' || pg_get_constraintdef(k.oid) FROM pg_constraint k JOIN t ON t.oid = k.conrelid"
+        "  UNION ALL SELECT t.relname || ' ' || k.conname || ' ' || pg_get_constraintdef(k.oid) FROM pg_constraint k JOIN t ON t.oid = "
+        "k.conrelid"
         ") s");
     return PQntuples(r.get()) > 0 ? QString::fromUtf8(PQgetvalue(r.get(), 0, 0)) : QString();
 }

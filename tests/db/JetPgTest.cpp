@@ -9,7 +9,7 @@ namespace {
 
 struct Case {
     const char* jet;
-    const char* pg;         // blanks collapsed before comparing
+    const char* pg;          // blanks collapsed before comparing
     const char* params = ""; // the names behind $1, $2, … joined by commas
 };
 

@@ -1,6 +1,6 @@
+#include "db/PgBackend.h"
 #include "db/Database.h"
 #include "db/JetDate.h"
-#include "db/PgBackend.h"
 #include "db/RowStore.h"
 #include "support/TempDir.h"
 
@@ -226,7 +226,8 @@ TEST_F(PgBackendTest, RefusedValuesAreConstraintErrorsInTheUsersWords)
         {[&] { db->exec(u"INSERT INTO Kisi (ID, AdSoyad) VALUES (7, 'a'), (7, 'b')"_s); }, {}, DbError::Cause::Constraint},
         {[&] { db->exec(u"INSERT INTO Yok (A) VALUES (1)"_s); }, {}, DbError::Cause::Other},
         {[&] { db->exec(u"DELETE FROM Kisi WHERE ID = :ID"_s); }, u"ID parametresine değer verilmedi"_s, DbError::Cause::Other},
-        {[&] { add(QString(u"a\0b"_s)); }, u"Metin bir NUL karakteri içeriyor; PostgreSQL böyle bir metni saklamaz."_s, DbError::Cause::Other},
+        {[&] { add(QString(u"a\0b"_s)); }, u"Metin bir NUL karakteri içeriyor; PostgreSQL böyle bir metni saklamaz."_s,
+         DbError::Cause::Other},
     };
     for (const Case& c : cases) {
         try {
@@ -245,7 +246,8 @@ TEST_F(PgBackendTest, ReadOnlyQueriesCannotWriteEvenThroughAFunction)
     add(u"A"_s);
     db->exec(u"CREATE SEQUENCE sayac"_s);
     EXPECT_EQ(db->queryReadOnly(u"SELECT AdSoyad FROM Kisi"_s).rows.size(), 1);
-    for (const QString& sql : {u"DELETE FROM Kisi"_s, u"SELECT nextval('sayac')"_s, u"SELECT 1; DELETE FROM Kisi"_s, u"SELECT * INTO K2 FROM Kisi"_s}) {
+    for (const QString& sql :
+         {u"DELETE FROM Kisi"_s, u"SELECT nextval('sayac')"_s, u"SELECT 1; DELETE FROM Kisi"_s, u"SELECT * INTO K2 FROM Kisi"_s}) {
         SCOPED_TRACE(sql.toStdString());
         EXPECT_THROW(db->queryReadOnly(sql), DbError);
     }
@@ -262,7 +264,9 @@ TEST_F(PgBackendTest, ReadOnlyQueriesCannotWriteEvenThroughAFunction)
     EXPECT_EQ(cols[0].name, u"AdSoyad"_s);
     ASSERT_TRUE(rows[0][1].canConvert<BlobSize>());
     EXPECT_EQ(rows[0][1].value<BlobSize>().bytes, 1000);
-    EXPECT_THROW(db->streamReadOnly(u"DELETE FROM Kisi"_s, {}, [](const QList<Column>&) {}, [](const QVariantList&) {}), DbError);
+    EXPECT_THROW(db->streamReadOnly(
+                     u"DELETE FROM Kisi"_s, {}, [](const QList<Column>&) {}, [](const QVariantList&) {}),
+                 DbError);
     // A callback that gives up leaves the connection ready for the next statement.
     EXPECT_THROW(db->streamReadOnly(
                      u"SELECT AdSoyad FROM Kisi"_s, {}, [](const QList<Column>&) {}, [](const QVariantList&) { throw DbError(u"dur"_s); }),
