@@ -56,6 +56,9 @@ QString rewrite(const QString& sql, Plain plain)
     return out;
 }
 
+// Marks a quoted output name between the two passes of translate(); no statement holds it.
+constexpr QChar kExact(0xE000);
+
 bool startsName(QChar c) { return c.isLetter() || c == u'_'; }
 bool insideName(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
@@ -69,22 +72,43 @@ QString foldIdentifier(const QString& name)
     return out;
 }
 
-QString bracketsToIdentifiers(const QString& sql)
+QString foldNames(const QString& sql)
 {
-    return rewrite(sql, [](const QString& s, qsizetype& i, QString& out) {
-        if (s[i] != u'[') {
-            out += s[i++];
-            return;
+    QString out;
+    out.reserve(sql.size());
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar ch = sql[i];
+        if (ch == kExact) { // an output name exactly as the program spells it: copied, mark dropped
+            qsizetype close = sql.indexOf(u'"', i + 2);
+            while (close >= 0 && close + 1 < n && sql[close + 1] == u'"') close = sql.indexOf(u'"', close + 2);
+            const qsizetype end = close < 0 ? n : close + 1;
+            out += QStringView(sql).mid(i + 1, end - i - 1);
+            i = end;
+        } else if (ch == u'\'' || (ch == u'-' && i + 1 < n && sql[i + 1] == u'-')) {
+            const qsizetype close = ch == u'\'' ? sql.indexOf(u'\'', i + 1) : sql.indexOf(u'\n', i);
+            const qsizetype end = close < 0 ? n : close + (ch == u'\'' ? 1 : 0);
+            out += QStringView(sql).mid(i, end - i);
+            i = end;
+        } else if (ch == u'[' || ch == u'"') {
+            const QChar closing = ch == u'[' ? u']' : u'"';
+            qsizetype close = sql.indexOf(closing, i + 1);
+            // A doubled quote inside a quoted name is one quote.
+            while (ch == u'"' && close >= 0 && close + 1 < n && sql[close + 1] == u'"') close = sql.indexOf(closing, close + 2);
+            if (close < 0) {
+                out += QStringView(sql).mid(i);
+                break;
+            }
+            QString name = sql.mid(i + 1, close - i - 1);
+            if (ch == u'"') name.replace(u"\"\""_s, u"\""_s);
+            out += quoteIdent(foldIdentifier(name));
+            i = close + 1;
+        } else {
+            out += ch;
+            ++i;
         }
-        const qsizetype close = s.indexOf(u']', i + 1);
-        if (close < 0) {
-            out += QStringView(s).mid(i);
-            i = s.size();
-            return;
-        }
-        out += quoteIdent(foldIdentifier(s.mid(i + 1, close - i - 1)));
-        i = close + 1;
-    });
+    }
+    return out;
 }
 
 Statement numberParameters(const QString& sql)
@@ -144,14 +168,19 @@ QString numberPositional(const QString& sql, int* count)
     return text;
 }
 
-QString quoteOutputNames(const QString& sql)
+namespace {
+
+// Quotes an output name, marked (when `mark`) so that foldNames leaves it as it is.
+QString exact(const QString& name, bool mark) { return mark ? kExact + quoteIdent(name) : quoteIdent(name); }
+
+QString quoteOutputNames(const QString& sql, bool mark)
 {
     int begin = 0, end = 0;
     if (!JetSelect::selectListRange(sql, begin, end)) return sql;
 
     static const QRegularExpression aliased(uR"(^\s*(.*?\S)\s+AS\s+(%1)\s*$)"_s.arg(kName), kPattern);
     static const QRegularExpression qualified(uR"(^\s*(%1)\.(%1)\s*$)"_s.arg(kName), kPattern);
-    static const QRegularExpression bare(uR"(^\s*(\[[^\]]+\]|[\p{L}_][\p{L}\p{N}_]*)\s*$)"_s, kPattern);
+    static const QRegularExpression bare(uR"(^\s*(%1)\s*$)"_s.arg(kName), kPattern);
     static const QStringList notNames{u"NULL"_s, u"TRUE"_s, u"FALSE"_s, u"CURRENT_DATE"_s, u"CURRENT_TIME"_s, u"CURRENT_TIMESTAMP"_s};
 
     struct Item {
@@ -194,7 +223,7 @@ QString quoteOutputNames(const QString& sql)
         const bool repeated = !it.alias && !it.qualifier.isEmpty() && plainCount.value(it.name.toUpper()) > 1;
         const QString output = repeated ? it.qualifier + u'.' + it.name : it.name;
         outputs << output;
-        rebuilt << u' ' + it.expr.trimmed() + u" AS "_s + quoteIdent(output) + u' ';
+        rebuilt << u' ' + it.expr.trimmed() + u" AS "_s + exact(output, mark) + u' ';
     }
     QString out = sql.left(begin) + rebuilt.join(u',') + sql.mid(end);
 
@@ -237,14 +266,18 @@ QString quoteOutputNames(const QString& sql)
         if (m.capturedLength(2) > 0) output = find(nameOf(m.captured(2)) + u'.' + column);
         if (output.isEmpty()) output = find(column);
         if (output.isEmpty() && isUnion) output = column;
-        keys << (output.isEmpty() ? item : m.captured(1) + quoteIdent(output) + m.captured(4) + m.captured(5));
+        keys << (output.isEmpty() ? item : m.captured(1) + exact(output, mark) + m.captured(4) + m.captured(5));
     }
     return out.left(from) + keys.join(u',') + out.mid(to);
 }
 
+} // namespace
+
+QString quoteOutputNames(const QString& sql) { return quoteOutputNames(sql, false); }
+
 Statement translate(const QString& sql)
 {
-    return numberParameters(bracketsToIdentifiers(quoteOutputNames(JetSelect::dropOrderByInsideUnion(sql))));
+    return numberParameters(foldNames(quoteOutputNames(JetSelect::dropOrderByInsideUnion(sql), true)));
 }
 
 QString insertTarget(const QString& sql)

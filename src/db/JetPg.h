@@ -12,8 +12,8 @@ struct Statement {
     QStringList params; // the names behind $1, $2, … in that order, as first written
 };
 
-// All rewrites below, in order: the inner UNION ORDER BY dropped, output names quoted, brackets
-// made identifiers, parameters numbered.
+// All rewrites below, in order: the inner UNION ORDER BY dropped, output names quoted, the other
+// quoted names folded, parameters numbered.
 Statement translate(const QString& sql);
 
 // PostgreSQL folds unquoted names to lower case, so "AdSoyad" would come back as "adsoyad". Every
@@ -24,10 +24,11 @@ Statement translate(const QString& sql);
 // ("ARC.MODEL") is taken as the output it names.
 QString quoteOutputNames(const QString& sql);
 
-// "[Name]" is a name of the original engine, where case does not count: it becomes the name an
-// unquoted Name is on the server (ASCII letters in lower case), quoted so that blanks and reserved
-// words survive.
-QString bracketsToIdentifiers(const QString& sql);
+// "[Name]" and "\"Name\"" are names of the program's dialect, where case does not count, quoted or
+// not: each becomes the name an unquoted Name is on the server (ASCII letters in lower case),
+// quoted so that blanks and reserved words survive. Only the output names that translate() quotes
+// keep their case.
+QString foldNames(const QString& sql);
 
 // ":name" → "$n", one number per name without regard to case; casts ("::int"), texts and quoted
 // names are left alone.

@@ -454,8 +454,13 @@ QString PgBackend::withReturnedKey(const QString& text, bool& returns)
 
 int PgBackend::exec(const QString& sql, const Params& params)
 {
-    static const QStringList schemaWords{u"CREATE"_s, u"ALTER"_s, u"DROP"_s};
-    const QString first = sql.trimmed().section(u' ', 0, 0).toUpper();
+    // After these the catalog may answer otherwise (SET: another search_path).
+    static const QStringList schemaWords{u"CREATE"_s, u"ALTER"_s, u"DROP"_s, u"SET"_s};
+    QString first;
+    for (const QChar c : sql.trimmed()) {
+        if (!c.isLetter()) break;
+        first += c.toUpper();
+    }
     const Result r = runJet(sql, params);
     if (schemaWords.contains(first)) forgetSchema();
     if (PQresultStatus(r.get()) == PGRES_TUPLES_OK && qstrncmp(PQcmdStatus(r.get()), "SELECT", 6) == 0) return 0;
@@ -704,7 +709,7 @@ qint64 PgBackend::insertRow(const QString& sql, const QVariantList& values)
     Bound bound;
     for (const QVariant& v : values) bound.add(v);
     int placeholders = 0;
-    const QString text = JetPg::bracketsToIdentifiers(JetPg::numberPositional(sql, &placeholders));
+    const QString text = JetPg::foldNames(JetPg::numberPositional(sql, &placeholders));
     if (placeholders != values.size()) throw DbError(u"Sütun ve değer sayısı tutmuyor"_s);
     bool returnsKey = false;
     const Result r = run(withReturnedKey(text, returnsKey), bound);

@@ -23,7 +23,13 @@ TEST(JetPgTest, StatementsBecomePostgreSqlWithTheOriginalEnginesNamesAndResults)
         {"UPDATE T SET A = ':no', B = \"a:b\", C = D::int WHERE E = :Ölçü", "UPDATE T SET A = ':no', B = \"a:b\", C = D::int WHERE E = $1",
          "Ölçü"},
         {"DELETE FROM T WHERE A = 'it''s :x' AND B = :y", "DELETE FROM T WHERE A = 'it''s :x' AND B = $1", "y"},
-        // Brackets name what an unquoted name would: ASCII letters folded, blanks kept.
+        // Quoted names are names without regard to case, as in the SQLite file: they name what an
+        // unquoted name would, ASCII letters folded, blanks kept.
+        {"INSERT INTO \"Personel\" (\"AdSoyad\", \"Ölçü\") VALUES (:p1, :p2)",
+         "INSERT INTO \"personel\" (\"adsoyad\", \"Ölçü\") VALUES ($1, $2)", "p1,p2"},
+        {"SELECT \"AdSoyad\", \"P\".\"Kod\" FROM \"Personel\" AS \"P\"",
+         "SELECT \"adsoyad\" AS \"AdSoyad\" , \"p\".\"kod\" AS \"Kod\" FROM \"personel\" AS \"p\""},
+        {"SELECT A AS [Sütun \"1\"] FROM T", "SELECT A AS \"Sütun \"\"1\"\"\" FROM T"},
         {"DELETE FROM [AracYakit] WHERE [Ad Soyad] = :A", "DELETE FROM \"aracyakit\" WHERE \"ad soyad\" = $1", "A"},
         {"DELETE FROM [Şube] WHERE [Order] = 1", "DELETE FROM \"Şube\" WHERE \"order\" = 1"},
         // Output names keep their spelling; a name that repeats is Table.Column.
