@@ -192,12 +192,20 @@ QVariant cellValue(const PGresult* r, int row, int col, Oid type)
 // A base column as the catalog describes it.
 struct Attribute {
     int number = 0;
-    QString table;
-    QString name;
-    QString declType; // in the original engine's words, so that typeFromDeclared reads it
+    QString table;      // as the program spells it
+    QString name;       // as the program spells it
+    QString serverName; // as the server has it (folded)
+    QString declType;   // in the original engine's words, so that typeFromDeclared reads it
     bool notNull = false;
     bool primaryKey = false;
 };
+
+// The server folds the names of tables and columns made without quotes to lower case; a comment
+// on the table or column that is its name in another case gives the program's spelling back.
+QString spelled(const QString& name, const QString& comment)
+{
+    return !comment.isEmpty() && comment.compare(name, Qt::CaseInsensitive) == 0 ? comment : name;
+}
 
 // The original engine's declared type of a column of server type `type` (a domain "jet_x" says x).
 QString declaredType(const QString& type, const QString& base, int width)
@@ -455,7 +463,7 @@ QString PgBackend::withReturnedKey(const QString& text, bool& returns)
 int PgBackend::exec(const QString& sql, const Params& params)
 {
     // After these the catalog may answer otherwise (SET: another search_path).
-    static const QStringList schemaWords{u"CREATE"_s, u"ALTER"_s, u"DROP"_s, u"SET"_s};
+    static const QStringList schemaWords{u"CREATE"_s, u"ALTER"_s, u"DROP"_s, u"SET"_s, u"COMMENT"_s};
     QString first;
     for (const QChar c : sql.trimmed()) {
         if (!c.isLetter()) break;
@@ -471,20 +479,23 @@ void PgBackend::loadAttributes(const QList<Oid>& tables)
 {
     QStringList oids;
     for (Oid t : tables) oids << QString::number(t);
-    const Result r = raw("SELECT a.attrelid, a.attnum, c.relname, a.attname, t.typname, coalesce(b.typname, t.typname), "
-                         "CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END, a.attnotnull, "
-                         "EXISTS (SELECT 1 FROM pg_index i WHERE i.indrelid = a.attrelid AND i.indisprimary AND a.attnum = ANY (i.indkey)) "
-                         "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_type t ON t.oid = a.atttypid "
-                         "LEFT JOIN pg_type b ON t.typtype = 'd' AND b.oid = t.typbasetype "
-                         "WHERE a.attrelid = ANY ($1::oid[]) AND a.attnum > 0 AND NOT a.attisdropped",
-                         {(u'{' + oids.join(u',') + u'}').toUtf8()});
+    const Result r =
+        raw("SELECT a.attrelid, a.attnum, c.relname, a.attname, t.typname, coalesce(b.typname, t.typname), "
+            "CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END, a.attnotnull, "
+            "EXISTS (SELECT 1 FROM pg_index i WHERE i.indrelid = a.attrelid AND i.indisprimary AND a.attnum = ANY (i.indkey)), "
+            "col_description(a.attrelid, a.attnum), obj_description(c.oid, 'pg_class') "
+            "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_type t ON t.oid = a.atttypid "
+            "LEFT JOIN pg_type b ON t.typtype = 'd' AND b.oid = t.typbasetype "
+            "WHERE a.attrelid = ANY ($1::oid[]) AND a.attnum > 0 AND NOT a.attisdropped",
+            {(u'{' + oids.join(u',') + u'}').toUtf8()});
     for (int i = 0; i < PQntuples(r.get()); ++i) {
         const auto text = [&](int c) { return QString::fromUtf8(PQgetvalue(r.get(), i, c)); };
         Attribute a;
         const Oid table = QByteArrayView(PQgetvalue(r.get(), i, 0)).toUInt();
         a.number = text(1).toInt();
-        a.table = text(2);
-        a.name = text(3);
+        a.table = spelled(text(2), text(10));
+        a.name = spelled(text(3), text(9));
+        a.serverName = text(3);
         const int typmod = text(6).toInt();
         const QString base = text(5);
         // A character type's modifier is its width plus four.
@@ -509,11 +520,12 @@ QList<Column> PgBackend::describe(const PGresult* r)
     QStringList plain, qualified;
     for (int i = 0; i < n; ++i) {
         Column c;
-        const QString raw = QString::fromUtf8(PQfname(r, i));
+        QString raw = QString::fromUtf8(PQfname(r, i));
         const Oid table = PQftable(r, i);
         if (table != InvalidOid) {
             const auto it = m_attributes.constFind((quint64(table) << 16) | quint64(PQftablecol(r, i)));
             if (it != m_attributes.cend()) {
+                if (raw == it->serverName) raw = it->name; // a column of "*", not renamed
                 c.table = it->table;
                 c.origin = it->name;
                 c.declType = it->declType;
@@ -803,11 +815,13 @@ bool PgBackend::tableExists(const QString& table) { return tableOid(table, true)
 
 QStringList PgBackend::tableNames()
 {
-    const Result r = raw("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                         "WHERE c.relkind IN ('r', 'p') AND pg_table_is_visible(c.oid) "
-                         "AND n.nspname NOT IN ('pg_catalog', 'information_schema') ORDER BY c.relname");
+    const Result r =
+        raw("SELECT c.relname, obj_description(c.oid, 'pg_class') FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+            "WHERE c.relkind IN ('r', 'p') AND pg_table_is_visible(c.oid) "
+            "AND n.nspname NOT IN ('pg_catalog', 'information_schema') ORDER BY c.relname");
     QStringList names;
-    for (int i = 0; i < PQntuples(r.get()); ++i) names << QString::fromUtf8(PQgetvalue(r.get(), i, 0));
+    for (int i = 0; i < PQntuples(r.get()); ++i)
+        names << spelled(QString::fromUtf8(PQgetvalue(r.get(), i, 0)), QString::fromUtf8(PQgetvalue(r.get(), i, 1)));
     return names;
 }
 

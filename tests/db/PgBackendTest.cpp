@@ -379,3 +379,20 @@ TEST_F(PgBackendTest, APasswordComesFromThePasswordFileOnlyAndAWrongOneIsRefused
         EXPECT_FALSE(msg.contains(u"parola-"_s)) << msg.toStdString();
     }
 }
+
+TEST_F(PgBackendTest, ACommentThatIsTheNameGivesTheProgramsSpellingBack)
+{
+    db->exec(u"COMMENT ON TABLE kisi IS 'Kisi'"_s);
+    db->exec(u"COMMENT ON COLUMN kisi.adsoyad IS 'AdSoyad'"_s);
+    db->exec(u"COMMENT ON COLUMN kisi.notlar IS 'Serbest açıklama'"_s); // a description, not a spelling
+    add(u"A"_s);
+    const ResultSet rs = db->query(u"SELECT * FROM Kisi"_s);
+    EXPECT_EQ(rs.columns[0].name, u"id"_s);
+    EXPECT_EQ(rs.columns[1].name, u"AdSoyad"_s);
+    EXPECT_EQ(rs.columns[1].table, u"Kisi"_s);
+    EXPECT_EQ(rs.columns[1].origin, u"AdSoyad"_s);
+    EXPECT_EQ(rs.columns[2].name, u"notlar"_s);
+    EXPECT_EQ(db->query(u"SELECT adsoyad AS Ad FROM Kisi"_s).columns[0].name, u"Ad"_s);
+    EXPECT_EQ(db->tableNames(), QStringList{u"Kisi"_s});
+    EXPECT_EQ(db->tableColumns(u"kisi"_s)[1].name, u"AdSoyad"_s);
+}
