@@ -27,7 +27,7 @@ dir=$(cd "$dir" && pwd)
 
 # The newest server installed, or the one on PATH.
 pgbin=
-for d in $(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V -r); do
+for d in $(printf '%s\n' /usr/lib/postgresql/*/bin | sort -V -r); do
   [ -x "$d/initdb" ] && { pgbin=$d; break; }
 done
 if [ -z "$pgbin" ]; then
