@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-charts-dev qt6-multimedia-dev qt6-svg-dev
   qt6-translations-l10n qt6-qpa-plugins
   libsqlite3-dev sqlite3
+  libpq-dev postgresql
   libxlsxwriter-dev libsodium-dev
   libgtest-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core

@@ -22,6 +22,11 @@ public:
     virtual QList<Column> queryInto(const QString& sql, const Params& params, RowStore& rows) = 0;
     // Throws unless `sql` is one statement that only reads.
     virtual void checkOneReadOnlyStatement(const QString& sql) = 0;
+    virtual ResultSet queryReadOnly(const QString& sql, const Params& params)
+    {
+        checkOneReadOnlyStatement(sql);
+        return query(sql, params);
+    }
     virtual void streamReadOnly(const QString& sql, const Params& params, const std::function<void(const QList<Column>&)>& columns,
                                 const std::function<void(const QVariantList&)>& row) = 0;
     virtual qint64 insertRow(const QString& sql, const QVariantList& values) = 0;

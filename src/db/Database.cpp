@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "Backend.h"
+#include "PgBackend.h"
 
 #include <QFileInfo>
 
@@ -23,8 +24,8 @@ QVariant ResultSet::value(int row, const QString& column) const
 }
 
 Database::Database(const QString& path, Mode mode)
-    : m_path(QFileInfo(path).absoluteFilePath())
-    , m_backend(openSqliteBackend(m_path, mode))
+    : m_path(isServerAddress(path) ? path : QFileInfo(path).absoluteFilePath())
+    , m_backend(isServerAddress(path) ? openPgBackend(m_path, mode) : openSqliteBackend(m_path, mode))
 {
 }
 
@@ -41,11 +42,7 @@ QList<Column> Database::queryInto(const QString& sql, const Params& params, RowS
     return m_backend->queryInto(sql, params, rows);
 }
 
-ResultSet Database::queryReadOnly(const QString& sql, const Params& params)
-{
-    m_backend->checkOneReadOnlyStatement(sql);
-    return m_backend->query(sql, params);
-}
+ResultSet Database::queryReadOnly(const QString& sql, const Params& params) { return m_backend->queryReadOnly(sql, params); }
 
 void Database::streamReadOnly(const QString& sql, const Params& params, const std::function<void(const QList<Column>&)>& columns,
                               const std::function<void(const QVariantList&)>& row)

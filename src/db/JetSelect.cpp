@@ -13,19 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace tirsa::db::JetSelect {
 
-namespace {
-
-// What stands at the top level of a statement (outside quotes, brackets and parentheses): words
-// upper-cased, commas, semicolons, and each opening parenthesis with the index of its closing one.
-struct Token {
-    enum class Kind { Word, Comma, Semicolon, Paren };
-    Kind kind;
-    int pos;
-    int end; // one past the word, or the index of the closing parenthesis
-    QString word;
-};
-
-QList<Token> topLevelTokens(const QString& sql, int from = 0, int to = -1)
+QList<Token> topLevelTokens(const QString& sql, int from, int to)
 {
     if (to < 0) to = int(sql.size());
     QList<Token> tokens;
@@ -66,7 +54,6 @@ QList<Token> topLevelTokens(const QString& sql, int from = 0, int to = -1)
 
 bool isWord(const Token& t, const char16_t* w) { return t.kind == Token::Kind::Word && t.word == w; }
 
-// Positions of the outer select list: [begin, end) between SELECT and its FROM.
 bool selectListRange(const QString& sql, int& begin, int& end)
 {
     static const QRegularExpression head(uR"(^\s*select\s+(?:distinct\s+|distinctrow\s+|all\s+)?(?:top\s+\d+\s+)?)"_s,
@@ -82,6 +69,8 @@ bool selectListRange(const QString& sql, int& begin, int& end)
     }
     return false;
 }
+
+namespace {
 
 // A FROM clause as a tree: a table (with its alias) or a join of two trees.
 struct JoinNode {

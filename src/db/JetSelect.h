@@ -30,4 +30,21 @@ QString flattenRightJoins(const QString& sql);
 
 QList<Column> describeColumns(sqlite3* db, sqlite3_stmt* stmt);
 
+// Pieces the statement rewrites of both engines share.
+
+// What stands at the top level of a statement (outside quotes, brackets and parentheses): words
+// upper-cased, commas, semicolons, and each opening parenthesis with the index of its closing one.
+struct Token {
+    enum class Kind { Word, Comma, Semicolon, Paren };
+    Kind kind;
+    int pos;
+    int end; // one past the word, or the index of the closing parenthesis
+    QString word;
+};
+
+QList<Token> topLevelTokens(const QString& sql, int from = 0, int to = -1);
+bool isWord(const Token& t, const char16_t* w);
+// Positions of the outer select list: [begin, end) between SELECT and its FROM.
+bool selectListRange(const QString& sql, int& begin, int& end);
+
 } // namespace tirsa::db::JetSelect

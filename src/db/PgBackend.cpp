@@ -1,0 +1,884 @@
+#include "PgBackend.h"
+
+#include "JetDate.h"
+#include "JetDdl.h"
+#include "JetPg.h"
+#include "JetSelect.h"
+#include "RowStore.h"
+
+#include <QDate>
+#include <QHash>
+#include <QSet>
+#include <QTimeZone>
+
+#include <libpq-fe.h>
+
+#include <array>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace tirsa::db {
+
+namespace {
+
+// Type OIDs fixed in every PostgreSQL.
+constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701, kDate = 1082,
+              kTime = 1083, kTimestamp = 1114, kTimestampTz = 1184, kNumeric = 1700;
+
+constexpr int kOldestServer = 130000;
+
+using Result = std::unique_ptr<PGresult, void (*)(PGresult*)>;
+Result wrap(PGresult* r) { return Result(r, PQclear); }
+
+DbError unsupported(const QString& what) { return DbError(u"PostgreSQL: desteklenmiyor (%1)"_s.arg(what)); }
+
+// The values of one statement's parameters as libpq takes them: text, except blobs in binary.
+class Bound {
+public:
+    void add(const QVariant& v)
+    {
+        QByteArray bytes;
+        bool null = !v.isValid() || v.isNull();
+        int format = 0;
+        Oid type = 0; // the server infers it from where the parameter stands
+        if (!null) {
+            switch (v.typeId()) {
+            case QMetaType::Bool: bytes = v.toBool() ? "1" : "0"; break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Long:
+            case QMetaType::LongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::UChar:
+            case QMetaType::Char:
+            case QMetaType::SChar:
+            case QMetaType::ULong: bytes = QByteArray::number(v.toLongLong()); break;
+            case QMetaType::ULongLong: bytes = QByteArray::number(v.toULongLong()); break;
+            case QMetaType::Double:
+            case QMetaType::Float: bytes = QByteArray::number(v.toDouble(), 'g', 17); break;
+            case QMetaType::QDate:
+            case QMetaType::QDateTime:
+            case QMetaType::QTime: {
+                // Day numbers, as the SQLite file keeps them.
+                const QVariant d = JetDate::toDayNumber(v);
+                null = d.isNull();
+                bytes = QByteArray::number(d.toDouble(), 'g', 17);
+                break;
+            }
+            case QMetaType::QByteArray:
+                bytes = v.toByteArray();
+                format = 1;
+                type = kBytea;
+                break;
+            default: {
+                const QString s = v.toString();
+                // libpq reads a text parameter up to its first NUL: the rest would be lost unseen.
+                if (s.contains(QChar(0))) throw DbError(u"Metin bir NUL karakteri içeriyor; PostgreSQL böyle bir metni saklamaz."_s);
+                bytes = s.toUtf8();
+                break;
+            }
+            }
+        }
+        m_bytes.push_back(std::move(bytes));
+        m_null.push_back(null);
+        m_formats.push_back(format);
+        m_types.push_back(type);
+    }
+
+    int size() const { return int(m_bytes.size()); }
+    const Oid* types() const { return m_types.data(); }
+    const int* formats() const { return m_formats.data(); }
+    // Makes the pointers into the values; called once all are added, before values() and lengths().
+    void finish()
+    {
+        m_values.clear();
+        m_lengths.clear();
+        for (size_t i = 0; i < m_bytes.size(); ++i) {
+            m_values.push_back(m_null[i] ? nullptr : m_bytes[i].constData());
+            m_lengths.push_back(int(m_bytes[i].size()));
+        }
+    }
+    const char* const* values() const { return m_values.data(); }
+    const int* lengths() const { return m_lengths.data(); }
+
+private:
+    std::vector<QByteArray> m_bytes;
+    std::vector<bool> m_null;
+    std::vector<int> m_formats;
+    std::vector<Oid> m_types;
+    std::vector<const char*> m_values;
+    std::vector<int> m_lengths;
+};
+
+// "HH:MM:SS[.ffffff]" as a fraction of a day.
+std::optional<double> dayFraction(QByteArrayView t)
+{
+    if (t.size() < 8 || t[2] != ':' || t[5] != ':') return std::nullopt;
+    bool okH, okM, okS;
+    const int h = t.sliced(0, 2).toInt(&okH), m = t.sliced(3, 2).toInt(&okM);
+    const double s = t.sliced(6).toDouble(&okS);
+    if (!okH || !okM || !okS) return std::nullopt;
+    return (h * 3600.0 + m * 60.0 + s) / 86400.0;
+}
+
+// A date or timestamp as text (ISO, as the session asks for) as a day number.
+std::optional<double> dayNumber(QByteArrayView v)
+{
+    if (v.size() < 10) return std::nullopt;
+    const QDate d = QDate::fromString(QLatin1StringView(v.sliced(0, 10)), Qt::ISODate);
+    if (!d.isValid()) return std::nullopt; // infinity, BC, a year past 9999
+    double n = JetDate::fromDate(d);
+    if (v.size() > 11) {
+        QByteArrayView time = v.sliced(11);
+        // A time zone offset ("+03") follows the seconds of a timestamptz; the wall time counts.
+        for (qsizetype i = 8; i < time.size(); ++i)
+            if (time[i] == '+' || time[i] == '-') {
+                time = time.sliced(0, i);
+                break;
+            }
+        const auto f = dayFraction(time);
+        if (!f) return std::nullopt;
+        n += *f;
+    }
+    return n;
+}
+
+QByteArray blobOf(const char* p, int len)
+{
+    if (len >= 2 && p[0] == '\\' && p[1] == 'x') return QByteArray::fromHex(QByteArray::fromRawData(p + 2, len - 2));
+    size_t n = 0;
+    unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(p), &n);
+    QByteArray b(reinterpret_cast<const char*>(raw), qsizetype(n));
+    PQfreemem(raw);
+    return b;
+}
+
+// A cell as the SQLite backend gives it: whole numbers and truth values as integers; real
+// numbers, exact numbers (Currency) and dates (day numbers) as doubles; texts; blobs as bytes.
+QVariant cellValue(const PGresult* r, int row, int col, Oid type)
+{
+    if (PQgetisnull(r, row, col)) return {};
+    const char* p = PQgetvalue(r, row, col);
+    const int len = PQgetlength(r, row, col);
+    const QByteArrayView v(p, len);
+    switch (type) {
+    case kBool: return QVariant(qlonglong(*p == 't' ? 1 : 0));
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kOid: return QVariant(qlonglong(v.toLongLong()));
+    case kFloat4:
+    case kFloat8:
+    case kNumeric: return QVariant(v.toDouble());
+    case kBytea: return QVariant(blobOf(p, len));
+    case kDate:
+    case kTimestamp:
+    case kTimestampTz:
+        if (const auto n = dayNumber(v)) return QVariant(*n);
+        break;
+    case kTime:
+        if (const auto f = dayFraction(v)) return QVariant(*f);
+        break;
+    default: break;
+    }
+    return QVariant(QString::fromUtf8(p, len));
+}
+
+// A base column as the catalog describes it.
+struct Attribute {
+    int number = 0;
+    QString table;      // as the program spells it
+    QString name;       // as the program spells it
+    QString serverName; // as the server has it (folded)
+    QString declType;   // in the original engine's words, so that typeFromDeclared reads it
+    bool notNull = false;
+    bool primaryKey = false;
+};
+
+// The server folds the names of tables and columns made without quotes to lower case; a comment
+// on the table or column that is its name in another case gives the program's spelling back.
+QString spelled(const QString& name, const QString& comment)
+{
+    return !comment.isEmpty() && comment.compare(name, Qt::CaseInsensitive) == 0 ? comment : name;
+}
+
+// The original engine's declared type of a column of server type `type` (a domain "jet_x" says x).
+QString declaredType(const QString& type, const QString& base, int width)
+{
+    if (type.startsWith(u"jet_"_s)) {
+        const QString jet = type.mid(4);
+        return width > 0 ? u"%1(%2)"_s.arg(jet).arg(width) : jet;
+    }
+    if (base == u"varchar" || base == u"bpchar") return width > 0 ? u"Text(%1)"_s.arg(width) : u"Text"_s;
+    if (base == u"text") return u"LongText"_s;
+    if (base == u"int2") return u"Short"_s;
+    if (base == u"int4" || base == u"int8") return u"Integer"_s;
+    if (base == u"float4") return u"Single"_s;
+    if (base == u"float8") return u"Double"_s;
+    if (base == u"numeric") return u"Currency"_s;
+    if (base == u"bytea") return u"OleObject"_s;
+    if (base == u"bool") return u"YesNo"_s;
+    if (base == u"date" || base == u"timestamp" || base == u"timestamptz" || base == u"time") return u"DateTime"_s;
+    return base;
+}
+
+class PgBackend final : public Backend {
+public:
+    PgBackend(const QString& address, Database::Mode mode);
+    ~PgBackend() override { PQfinish(m_conn); }
+
+    bool createdNow() const override { return false; }
+    int exec(const QString& sql, const Params& params) override;
+    ResultSet query(const QString& sql, const Params& params) override;
+    QList<Column> queryInto(const QString& sql, const Params& params, RowStore& rows) override;
+    void checkOneReadOnlyStatement(const QString& sql) override;
+    ResultSet queryReadOnly(const QString& sql, const Params& params) override;
+    void streamReadOnly(const QString& sql, const Params& params, const std::function<void(const QList<Column>&)>& columns,
+                        const std::function<void(const QVariantList&)>& row) override;
+    qint64 insertRow(const QString& sql, const QVariantList& values) override;
+    bool statementRuns(const QString& sql) override;
+    qint64 lastInsertId() const override { return m_lastId; }
+
+    QString savepoint() override;
+    void release(const QString& name) override;
+    void rollbackTo(const QString& name) noexcept override;
+
+    QList<ColumnInfo> tableColumns(const QString& table) override;
+    bool tableExists(const QString& table) override;
+    QStringList tableNames() override;
+    QList<IndexInfo> tableIndexes(const QString& table) override;
+    QString schemaFingerprint() override;
+    bool hasStatistics() override;
+    void refreshStatistics() override { raw("ANALYZE"); }
+
+    void setBulkLoadMode(bool on) override { raw(on ? "SET synchronous_commit = off" : "RESET synchronous_commit"); }
+    // The server checks every value as it is written; rows checked once pass again.
+    void setCheckConstraints(bool) override {}
+    void setStatementBudget(int thousandSteps) override;
+    QStringList integrityCheck() override { throw unsupported(u"bütünlük denetimi"_s); }
+    void backupTo(const QString&, const CopyProgress&) override { throw unsupported(u"yedek dosyası"_s); }
+    void replaceContentsWith(Backend&) override { throw unsupported(u"veritabanını kopyayla değiştirme"_s); }
+
+private:
+    // A statement in the program's dialect, translated once.
+    const JetPg::Statement& translated(const QString& sql);
+    Result run(const QString& text, Bound& values);
+    Result runJet(const QString& sql, const Params& params);
+    // A catalog statement of our own, untranslated, with text parameters.
+    Result raw(const char* sql, const QList<QByteArray>& params = {});
+    DbError failure(const PGresult* r) const;
+    QList<Column> describe(const PGresult* r);
+    void loadAttributes(const QList<Oid>& tables);
+    Oid tableOid(const QString& table, bool tablesOnly);
+    // The identity (or serial) column of `table` as written in a statement, empty if none.
+    QString keyColumn(const QString& table);
+    // Adds RETURNING for the new row's key to a plain INSERT into a table that has one.
+    QString withReturnedKey(const QString& text, bool& returns);
+    void forgetSchema();
+
+    PGconn* m_conn = nullptr;
+    QString m_server; // host:port/database, for messages
+    qint64 m_lastId = 0;
+    QStringList m_open; // savepoint names, outermost (the transaction) first
+    QHash<QString, JetPg::Statement> m_translated;
+    QHash<quint64, Attribute> m_attributes; // (table OID, column number)
+    QSet<Oid> m_loadedTables;
+    QHash<QString, QString> m_keyColumns;
+};
+
+PgBackend::PgBackend(const QString& address, Database::Mode mode)
+{
+    const QByteArray url = address.toUtf8();
+    char* parseError = nullptr;
+    PQconninfoOption* options = PQconninfoParse(url.constData(), &parseError);
+    if (!options) {
+        const QString why = parseError ? QString::fromUtf8(parseError).trimmed() : QString();
+        PQfreemem(parseError);
+        throw DbError(u"PostgreSQL bağlantı adresi okunamadı: %1"_s.arg(why));
+    }
+    bool hasPassword = false;
+    for (const PQconninfoOption* o = options; o->keyword; ++o)
+        if (qstrcmp(o->keyword, "password") == 0 && o->val && *o->val) hasPassword = true;
+    PQconninfoFree(options);
+    // An address is shown in messages, lists and process tables: the password stays out of it.
+    if (hasPassword)
+        throw DbError(u"PostgreSQL bağlantı adresine parola yazılmaz. Parolayı PostgreSQL parola dosyasına (PGPASSFILE ya da "
+                      "~/.pgpass) koyup adresi parolasız verin."_s);
+
+    const char* keys[] = {"dbname", "client_encoding", "fallback_application_name", nullptr};
+    const char* values[] = {url.constData(), "UTF8", "Tirsa", nullptr};
+    m_conn = PQconnectdbParams(keys, values, 1);
+    if (!m_conn) throw DbError(u"PostgreSQL bağlantısı kurulamadı: bellek yetmedi"_s);
+    const QString host = QString::fromUtf8(PQhost(m_conn));
+    m_server = u"%1:%2/%3"_s.arg(host, QString::fromUtf8(PQport(m_conn)), QString::fromUtf8(PQdb(m_conn)));
+    if (PQstatus(m_conn) != CONNECTION_OK) {
+        const QString why = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+        QString head;
+        if (PQconnectionNeedsPassword(m_conn))
+            head = u"PostgreSQL sunucusu parola istiyor; parolayı PostgreSQL parola dosyasına (PGPASSFILE ya da ~/.pgpass) koyun: %1"_s;
+        else if (PQconnectionUsedPassword(m_conn))
+            head = u"PostgreSQL sunucusu girişi kabul etmedi (kullanıcı adı ya da parola yanlış): %1"_s;
+        else
+            head = u"PostgreSQL sunucusuna bağlanılamadı: %1"_s;
+        PQfinish(m_conn);
+        m_conn = nullptr;
+        throw DbError(head.arg(m_server) + u'\n' + why);
+    }
+    if (const int version = PQserverVersion(m_conn); version < kOldestServer) {
+        PQfinish(m_conn);
+        m_conn = nullptr;
+        throw DbError(u"PostgreSQL sunucusu çok eski (sürüm %1.%2); Tirsa en az PostgreSQL 13 ister: %3"_s.arg(version / 10000)
+                          .arg(version % 10000 / 100)
+                          .arg(m_server));
+    }
+    // The server's notices (what a DROP … CASCADE took with it) are no messages for the user.
+    PQsetNoticeProcessor(
+        m_conn, [](void*, const char*) {}, nullptr);
+    try {
+        // Dates come back in the one form dayNumber reads.
+        raw("SET DateStyle = ISO, YMD");
+        // Date() and today's date are the clerk's, not the server's; a zone the server does not
+        // know leaves its own.
+        const QByteArray zone = QTimeZone::systemTimeZoneId();
+        if (!zone.isEmpty())
+            PQclear(PQexecParams(m_conn, "SELECT set_config('TimeZone', $1, false)", 1, nullptr, std::array{zone.constData()}.data(),
+                                 nullptr, nullptr, 0));
+        if (mode == Database::Mode::ReadOnly) raw("SET default_transaction_read_only = on");
+    } catch (...) {
+        PQfinish(m_conn);
+        throw;
+    }
+}
+
+DbError PgBackend::failure(const PGresult* r) const
+{
+    if (PQstatus(m_conn) == CONNECTION_BAD)
+        return DbError(
+            u"PostgreSQL sunucusuyla bağlantı koptu: %1\n%2"_s.arg(m_server, QString::fromUtf8(PQerrorMessage(m_conn)).trimmed()));
+    const auto field = [r](int code) { return r ? QString::fromUtf8(PQresultErrorField(r, code)) : QString(); };
+    const QString state = field(PG_DIAG_SQLSTATE);
+    QString message = field(PG_DIAG_MESSAGE_PRIMARY);
+    if (message.isEmpty()) message = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+    if (!state.startsWith(u"23"_s)) return DbError(message);
+    // Integrity constraints: a refused value, told the way the SQLite file tells it.
+    const QString constraint = field(PG_DIAG_CONSTRAINT_NAME);
+    if (state == u"23514" && !constraint.isEmpty()) return DbError(constraint, DbError::Cause::Constraint);
+    if (state == u"23502")
+        return DbError(field(PG_DIAG_TABLE_NAME) + u'.' + field(PG_DIAG_COLUMN_NAME) + u" alanı boş bırakılamaz"_s,
+                       DbError::Cause::Constraint);
+    return DbError(message, DbError::Cause::Constraint);
+}
+
+Result PgBackend::run(const QString& text, Bound& values)
+{
+    const QByteArray utf8 = text.toUtf8();
+    const int n = values.size();
+    values.finish();
+    Result r = wrap(PQexecParams(m_conn, utf8.constData(), n, n ? values.types() : nullptr, n ? values.values() : nullptr,
+                                 n ? values.lengths() : nullptr, n ? values.formats() : nullptr, 0));
+    switch (PQresultStatus(r.get())) {
+    case PGRES_TUPLES_OK:
+    case PGRES_COMMAND_OK: return r;
+    case PGRES_EMPTY_QUERY: throw DbError(u"Boş SQL ifadesi"_s);
+    default: throw failure(r.get());
+    }
+}
+
+Result PgBackend::raw(const char* sql, const QList<QByteArray>& params)
+{
+    std::vector<const char*> values;
+    for (const QByteArray& p : params) values.push_back(p.constData());
+    Result r = wrap(PQexecParams(m_conn, sql, int(values.size()), nullptr, values.data(), nullptr, nullptr, 0));
+    const ExecStatusType s = PQresultStatus(r.get());
+    if (s != PGRES_TUPLES_OK && s != PGRES_COMMAND_OK) throw failure(r.get());
+    return r;
+}
+
+const JetPg::Statement& PgBackend::translated(const QString& sql)
+{
+    auto it = m_translated.constFind(sql);
+    if (it != m_translated.cend()) return *it;
+    if (m_translated.size() >= 256) m_translated.clear();
+    return *m_translated.insert(sql, JetPg::translate(sql));
+}
+
+Result PgBackend::runJet(const QString& sql, const Params& params)
+{
+    const JetPg::Statement st = translated(sql);
+    Bound values;
+    if (!st.params.isEmpty()) {
+        QHash<QString, QVariant> byName;
+        for (auto it = params.cbegin(); it != params.cend(); ++it) byName.insert(it.key().toUpper(), it.value());
+        for (const QString& name : st.params) {
+            const auto it = byName.constFind(name.toUpper());
+            if (it == byName.cend()) throw DbError(u"%1 parametresine değer verilmedi"_s.arg(name));
+            values.add(it.value());
+        }
+    }
+    bool returnsKey = false;
+    const QString text = withReturnedKey(st.text, returnsKey);
+    Result r = run(text, values);
+    if (returnsKey && PQntuples(r.get()) > 0) m_lastId = QByteArrayView(PQgetvalue(r.get(), PQntuples(r.get()) - 1, 0)).toLongLong();
+    return r;
+}
+
+void PgBackend::forgetSchema()
+{
+    m_attributes.clear();
+    m_loadedTables.clear();
+    m_keyColumns.clear();
+}
+
+QString PgBackend::keyColumn(const QString& table)
+{
+    const auto it = m_keyColumns.constFind(table);
+    if (it != m_keyColumns.cend()) return *it;
+    const Result r = raw("SELECT a.attname FROM pg_attribute a LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
+                         "WHERE a.attrelid = to_regclass($1) AND a.attnum > 0 AND NOT a.attisdropped "
+                         "AND (a.attidentity <> '' OR pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval(%') ORDER BY a.attnum LIMIT 1",
+                         {table.toUtf8()});
+    const QString column = PQntuples(r.get()) > 0 ? QString::fromUtf8(PQgetvalue(r.get(), 0, 0)) : QString();
+    m_keyColumns.insert(table, column);
+    return column;
+}
+
+QString PgBackend::withReturnedKey(const QString& text, bool& returns)
+{
+    returns = false;
+    const QString table = JetPg::insertTarget(text);
+    if (table.isEmpty()) return text;
+    const QString key = keyColumn(table);
+    if (key.isEmpty()) return text;
+    QString t = text.trimmed();
+    while (t.endsWith(u';')) t = t.chopped(1).trimmed();
+    returns = true;
+    return t + u" RETURNING "_s + quoteIdent(key);
+}
+
+int PgBackend::exec(const QString& sql, const Params& params)
+{
+    // After these the catalog may answer otherwise (SET: another search_path).
+    static const QStringList schemaWords{u"CREATE"_s, u"ALTER"_s, u"DROP"_s, u"SET"_s, u"COMMENT"_s};
+    QString first;
+    for (const QChar c : sql.trimmed()) {
+        if (!c.isLetter()) break;
+        first += c.toUpper();
+    }
+    const Result r = runJet(sql, params);
+    if (schemaWords.contains(first)) forgetSchema();
+    if (PQresultStatus(r.get()) == PGRES_TUPLES_OK && qstrncmp(PQcmdStatus(r.get()), "SELECT", 6) == 0) return 0;
+    return QByteArrayView(PQcmdTuples(r.get())).toInt();
+}
+
+void PgBackend::loadAttributes(const QList<Oid>& tables)
+{
+    QStringList oids;
+    for (Oid t : tables) oids << QString::number(t);
+    const Result r =
+        raw("SELECT a.attrelid, a.attnum, c.relname, a.attname, t.typname, coalesce(b.typname, t.typname), "
+            "CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END, a.attnotnull, "
+            "EXISTS (SELECT 1 FROM pg_index i WHERE i.indrelid = a.attrelid AND i.indisprimary AND a.attnum = ANY (i.indkey)), "
+            "col_description(a.attrelid, a.attnum), obj_description(c.oid, 'pg_class') "
+            "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_type t ON t.oid = a.atttypid "
+            "LEFT JOIN pg_type b ON t.typtype = 'd' AND b.oid = t.typbasetype "
+            "WHERE a.attrelid = ANY ($1::oid[]) AND a.attnum > 0 AND NOT a.attisdropped",
+            {(u'{' + oids.join(u',') + u'}').toUtf8()});
+    for (int i = 0; i < PQntuples(r.get()); ++i) {
+        const auto text = [&](int c) { return QString::fromUtf8(PQgetvalue(r.get(), i, c)); };
+        Attribute a;
+        const Oid table = QByteArrayView(PQgetvalue(r.get(), i, 0)).toUInt();
+        a.number = text(1).toInt();
+        a.table = spelled(text(2), text(10));
+        a.name = spelled(text(3), text(9));
+        a.serverName = text(3);
+        const int typmod = text(6).toInt();
+        const QString base = text(5);
+        // A character type's modifier is its width plus four.
+        const int width = (base == u"varchar" || base == u"bpchar") && typmod > 4 ? typmod - 4 : 0;
+        a.declType = declaredType(text(4), base, width);
+        a.notNull = *PQgetvalue(r.get(), i, 7) == 't';
+        a.primaryKey = *PQgetvalue(r.get(), i, 8) == 't';
+        m_attributes.insert((quint64(table) << 16) | quint64(a.number), a);
+    }
+    for (Oid t : tables) m_loadedTables.insert(t);
+}
+
+QList<Column> PgBackend::describe(const PGresult* r)
+{
+    const int n = PQnfields(r);
+    QList<Oid> missing;
+    for (int i = 0; i < n; ++i)
+        if (const Oid t = PQftable(r, i); t != InvalidOid && !m_loadedTables.contains(t) && !missing.contains(t)) missing << t;
+    if (!missing.isEmpty()) loadAttributes(missing);
+
+    QList<Column> cols;
+    QStringList plain, qualified;
+    for (int i = 0; i < n; ++i) {
+        Column c;
+        QString raw = QString::fromUtf8(PQfname(r, i));
+        const Oid table = PQftable(r, i);
+        if (table != InvalidOid) {
+            const auto it = m_attributes.constFind((quint64(table) << 16) | quint64(PQftablecol(r, i)));
+            if (it != m_attributes.cend()) {
+                if (raw == it->serverName) raw = it->name; // a column of "*", not renamed
+                c.table = it->table;
+                c.origin = it->name;
+                c.declType = it->declType;
+                c.primaryKey = it->primaryKey;
+            }
+        }
+        const TypeInfo t = typeFromDeclared(c.declType, c.primaryKey);
+        c.kind = t.kind;
+        c.width = t.width;
+        QString p = raw, q;
+        const int dot = int(raw.indexOf(u'.'));
+        if (dot > 0 && !c.origin.isEmpty() && raw.mid(dot + 1).compare(c.origin, Qt::CaseInsensitive) == 0) {
+            p = raw.mid(dot + 1);
+            q = raw;
+        } else {
+            q = c.table.isEmpty() ? p : c.table + u'.' + (c.origin.isEmpty() ? p : c.origin);
+        }
+        plain << p;
+        qualified << q;
+        cols << c;
+    }
+    QHash<QString, int> counts;
+    for (const QString& p : std::as_const(plain)) ++counts[p.toUpper()];
+    for (int i = 0; i < n; ++i) cols[i].name = counts.value(plain[i].toUpper()) > 1 ? qualified[i] : plain[i];
+    return cols;
+}
+
+ResultSet PgBackend::query(const QString& sql, const Params& params)
+{
+    const Result r = runJet(sql, params);
+    ResultSet rs;
+    rs.columns = describe(r.get());
+    const int n = PQnfields(r.get()), rows = PQntuples(r.get());
+    std::vector<Oid> types(n);
+    for (int c = 0; c < n; ++c) types[c] = PQftype(r.get(), c);
+    rs.rows.reserve(rows);
+    for (int i = 0; i < rows; ++i) {
+        QVariantList row;
+        row.reserve(n);
+        for (int c = 0; c < n; ++c) row.append(cellValue(r.get(), i, c, types[c]));
+        rs.rows.append(std::move(row));
+    }
+    return rs;
+}
+
+QList<Column> PgBackend::queryInto(const QString& sql, const Params& params, RowStore& rows)
+{
+    const Result r = runJet(sql, params);
+    QList<Column> columns = describe(r.get());
+    const int n = PQnfields(r.get()), count = PQntuples(r.get());
+    rows.reset(n);
+    std::vector<Oid> types(n);
+    for (int c = 0; c < n; ++c) types[c] = PQftype(r.get(), c);
+    for (int i = 0; i < count; ++i) {
+        rows.beginRow();
+        for (int c = 0; c < n; ++c) {
+            if (PQgetisnull(r.get(), i, c)) {
+                rows.setNull(c);
+                continue;
+            }
+            const char* p = PQgetvalue(r.get(), i, c);
+            const int len = PQgetlength(r.get(), i, c);
+            switch (types[c]) {
+            case kInt2:
+            case kInt4:
+            case kInt8:
+            case kOid: rows.setInt(c, QByteArrayView(p, len).toLongLong()); break;
+            case kBool: rows.setInt(c, *p == 't' ? 1 : 0); break;
+            case kFloat4:
+            case kFloat8:
+            case kNumeric: rows.setReal(c, QByteArrayView(p, len).toDouble()); break;
+            case kBytea:
+            case kDate:
+            case kTime:
+            case kTimestamp:
+            case kTimestampTz: rows.setValue(c, cellValue(r.get(), i, c, types[c])); break;
+            default:
+                if (!rows.setUtf8(c, p, len)) rows.setValue(c, QVariant(QString::fromUtf8(p, len)));
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+void PgBackend::checkOneReadOnlyStatement(const QString& sql)
+{
+    const QString text = translated(sql).text;
+    if (text.trimmed().isEmpty()) throw DbError(u"Boş SQL ifadesi"_s);
+    // The server takes one statement only through the protocol every query here uses.
+    bool ended = false;
+    for (const JetSelect::Token& t : JetSelect::topLevelTokens(text)) {
+        if (t.kind == JetSelect::Token::Kind::Semicolon)
+            ended = true;
+        else if (ended)
+            throw DbError(u"Tek seferde yalnızca bir SQL deyimi çalıştırılabilir"_s);
+    }
+    if (!JetPg::readsOnly(text)) throw DbError(u"Yalnızca veri okuyan sorgular çalıştırılabilir"_s);
+}
+
+ResultSet PgBackend::queryReadOnly(const QString& sql, const Params& params)
+{
+    checkOneReadOnlyStatement(sql);
+    if (!m_open.isEmpty()) return query(sql, params);
+    // Outside a transaction the server itself keeps the statement from writing (a function
+    // called in a SELECT included).
+    raw("BEGIN READ ONLY");
+    try {
+        ResultSet rs = query(sql, params);
+        raw("COMMIT");
+        return rs;
+    } catch (...) {
+        wrap(PQexec(m_conn, "ROLLBACK"));
+        throw;
+    }
+}
+
+void PgBackend::streamReadOnly(const QString& sql, const Params& params, const std::function<void(const QList<Column>&)>& columns,
+                               const std::function<void(const QVariantList&)>& row)
+{
+    checkOneReadOnlyStatement(sql);
+    const JetPg::Statement st = translated(sql);
+    Bound values;
+    QHash<QString, QVariant> byName;
+    for (auto it = params.cbegin(); it != params.cend(); ++it) byName.insert(it.key().toUpper(), it.value());
+    for (const QString& name : st.params) {
+        const auto it = byName.constFind(name.toUpper());
+        if (it == byName.cend()) throw DbError(u"%1 parametresine değer verilmedi"_s.arg(name));
+        values.add(it.value());
+    }
+    const bool ownTransaction = m_open.isEmpty();
+    if (ownTransaction) raw("BEGIN READ ONLY");
+    const QByteArray utf8 = st.text.toUtf8();
+    const int n = values.size();
+    values.finish();
+    if (!PQsendQueryParams(m_conn, utf8.constData(), n, n ? values.types() : nullptr, n ? values.values() : nullptr,
+                           n ? values.lengths() : nullptr, n ? values.formats() : nullptr, 0)) {
+        const DbError e = failure(nullptr);
+        if (ownTransaction) wrap(PQexec(m_conn, "ROLLBACK"));
+        throw e;
+    }
+    PQsetSingleRowMode(m_conn);
+    // However the rows end (an error, a callback that throws), the connection is read to its end
+    // and the read-only transaction closed before anything else is sent.
+    struct Finish {
+        PGconn* conn;
+        bool ownTransaction;
+        ~Finish()
+        {
+            // Given up early: the server stops sending the rest instead of sending it for nothing.
+            if (std::uncaught_exceptions() > 0) {
+                if (PGcancel* cancel = PQgetCancel(conn)) {
+                    char why[256];
+                    PQcancel(cancel, why, sizeof why);
+                    PQfreeCancel(cancel);
+                }
+            }
+            while (PGresult* r = PQgetResult(conn)) PQclear(r);
+            if (ownTransaction) PQclear(PQexec(conn, "ROLLBACK"));
+        }
+    } finish{m_conn, ownTransaction};
+
+    bool described = false;
+    std::vector<Oid> types;
+    QVariantList cells;
+    while (PGresult* next = PQgetResult(m_conn)) {
+        const Result r = wrap(next);
+        const ExecStatusType s = PQresultStatus(r.get());
+        if (s != PGRES_SINGLE_TUPLE && s != PGRES_TUPLES_OK) {
+            if (s == PGRES_COMMAND_OK || s == PGRES_EMPTY_QUERY) continue;
+            throw failure(r.get());
+        }
+        if (!described) {
+            columns(describe(r.get()));
+            for (int c = 0; c < PQnfields(r.get()); ++c) types.push_back(PQftype(r.get(), c));
+            described = true;
+        }
+        for (int i = 0; i < PQntuples(r.get()); ++i) {
+            cells.clear();
+            for (int c = 0; c < int(types.size()); ++c) {
+                if (types[c] == kBytea && !PQgetisnull(r.get(), i, c))
+                    cells.append(QVariant::fromValue(BlobSize{qint64(PQgetlength(r.get(), i, c) - 2) / 2}));
+                else
+                    cells.append(cellValue(r.get(), i, c, types[c]));
+            }
+            row(cells);
+        }
+    }
+}
+
+qint64 PgBackend::insertRow(const QString& sql, const QVariantList& values)
+{
+    Bound bound;
+    for (const QVariant& v : values) bound.add(v);
+    int placeholders = 0;
+    const QString text = JetPg::foldNames(JetPg::numberPositional(sql, &placeholders));
+    if (placeholders != values.size()) throw DbError(u"Sütun ve değer sayısı tutmuyor"_s);
+    bool returnsKey = false;
+    const Result r = run(withReturnedKey(text, returnsKey), bound);
+    if (returnsKey && PQntuples(r.get()) > 0) m_lastId = QByteArrayView(PQgetvalue(r.get(), PQntuples(r.get()) - 1, 0)).toLongLong();
+    return returnsKey ? m_lastId : 0;
+}
+
+bool PgBackend::statementRuns(const QString& sql)
+{
+    // Inside a transaction a failed statement would spoil everything after it: it runs under a
+    // savepoint of its own there.
+    const bool nested = !m_open.isEmpty();
+    if (nested && PQresultStatus(wrap(PQexec(m_conn, "SAVEPOINT probe")).get()) != PGRES_COMMAND_OK) return false;
+    const QByteArray utf8 = translated(sql).text.toUtf8();
+    const Result r = wrap(PQexecParams(m_conn, utf8.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0));
+    const ExecStatusType s = PQresultStatus(r.get());
+    if (nested) wrap(PQexec(m_conn, "ROLLBACK TO SAVEPOINT probe; RELEASE SAVEPOINT probe"));
+    return s == PGRES_TUPLES_OK || s == PGRES_COMMAND_OK;
+}
+
+QString PgBackend::savepoint()
+{
+    const QString name = u"sp%1"_s.arg(m_open.size() + 1);
+    // The outermost is the transaction itself: the server takes no savepoint outside one.
+    if (m_open.isEmpty())
+        raw("BEGIN");
+    else
+        raw(u"SAVEPOINT %1"_s.arg(name).toUtf8().constData());
+    m_open << name;
+    return name;
+}
+
+void PgBackend::release(const QString& name)
+{
+    const qsizetype at = m_open.indexOf(name);
+    if (at < 0) return;
+    m_open.resize(at);
+    if (at == 0)
+        raw("COMMIT"); // a COMMIT that fails has rolled back: the transaction is over either way
+    else
+        raw(u"RELEASE SAVEPOINT %1"_s.arg(name).toUtf8().constData());
+}
+
+void PgBackend::rollbackTo(const QString& name) noexcept
+{
+    const qsizetype at = m_open.indexOf(name);
+    if (at < 0) return;
+    m_open.resize(at);
+    const QByteArray sql = at == 0 ? QByteArray("ROLLBACK") : u"ROLLBACK TO SAVEPOINT %1; RELEASE SAVEPOINT %1"_s.arg(name).toUtf8();
+    PQclear(PQexec(m_conn, sql.constData()));
+}
+
+Oid PgBackend::tableOid(const QString& table, bool tablesOnly)
+{
+    // Names are found as the original engine found them, without regard to case.
+    const Result r = raw(tablesOnly ? "SELECT c.oid FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                      "WHERE c.relkind IN ('r', 'p') AND pg_table_is_visible(c.oid) "
+                                      "AND n.nspname NOT IN ('pg_catalog', 'information_schema') AND lower(c.relname) = lower($1) "
+                                      "ORDER BY c.relname = $1 DESC LIMIT 1"
+                                    : "SELECT c.oid FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                      "WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') AND pg_table_is_visible(c.oid) "
+                                      "AND n.nspname NOT IN ('pg_catalog', 'information_schema') AND lower(c.relname) = lower($1) "
+                                      "ORDER BY c.relname = $1 DESC LIMIT 1",
+                         {unbracket(table).toUtf8()});
+    return PQntuples(r.get()) > 0 ? QByteArrayView(PQgetvalue(r.get(), 0, 0)).toUInt() : InvalidOid;
+}
+
+QList<ColumnInfo> PgBackend::tableColumns(const QString& table)
+{
+    const Oid oid = tableOid(table, false);
+    if (oid == InvalidOid) return {};
+    if (!m_loadedTables.contains(oid)) loadAttributes({oid});
+    QList<Attribute> attrs;
+    for (auto it = m_attributes.cbegin(); it != m_attributes.cend(); ++it)
+        if ((it.key() >> 16) == oid) attrs << *it;
+    std::sort(attrs.begin(), attrs.end(), [](const Attribute& a, const Attribute& b) { return a.number < b.number; });
+    QList<ColumnInfo> cols;
+    for (const Attribute& a : std::as_const(attrs)) {
+        ColumnInfo c;
+        c.name = a.name;
+        c.declType = a.declType;
+        c.notNull = a.notNull;
+        c.primaryKey = a.primaryKey;
+        c.type = typeFromDeclared(c.declType, c.primaryKey);
+        cols << c;
+    }
+    return cols;
+}
+
+bool PgBackend::tableExists(const QString& table) { return tableOid(table, true) != InvalidOid; }
+
+QStringList PgBackend::tableNames()
+{
+    const Result r =
+        raw("SELECT c.relname, obj_description(c.oid, 'pg_class') FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+            "WHERE c.relkind IN ('r', 'p') AND pg_table_is_visible(c.oid) "
+            "AND n.nspname NOT IN ('pg_catalog', 'information_schema') ORDER BY c.relname");
+    QStringList names;
+    for (int i = 0; i < PQntuples(r.get()); ++i)
+        names << spelled(QString::fromUtf8(PQgetvalue(r.get(), i, 0)), QString::fromUtf8(PQgetvalue(r.get(), i, 1)));
+    return names;
+}
+
+QList<IndexInfo> PgBackend::tableIndexes(const QString& table)
+{
+    // Those the server makes for a key or a UNIQUE constraint go with the table.
+    const Oid oid = tableOid(table, true);
+    if (oid == InvalidOid) return {};
+    const Result r = raw("SELECT i.relname, pg_get_indexdef(i.oid), x.indisunique FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
+                         "WHERE x.indrelid = $1::oid AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conindid = x.indexrelid) "
+                         "ORDER BY i.relname",
+                         {QByteArray::number(oid)});
+    QList<IndexInfo> indexes;
+    for (int i = 0; i < PQntuples(r.get()); ++i)
+        indexes.append({QString::fromUtf8(PQgetvalue(r.get(), i, 0)), QString::fromUtf8(PQgetvalue(r.get(), i, 1)),
+                        *PQgetvalue(r.get(), i, 2) == 't'});
+    return indexes;
+}
+
+QString PgBackend::schemaFingerprint()
+{
+    const Result r = raw(
+        "WITH t AS (SELECT c.oid, c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "  WHERE c.relkind IN ('r', 'p', 'v') AND pg_table_is_visible(c.oid) AND n.nspname NOT IN ('pg_catalog', 'information_schema')) "
+        "SELECT string_agg(line, E'\\n' ORDER BY line) FROM ("
+        "  SELECT t.relname || '.' || a.attname || ' ' || format_type(a.atttypid, a.atttypmod) "
+        "    || CASE WHEN a.attnotnull THEN ' NOT NULL' ELSE '' END || coalesce(' DEFAULT ' || pg_get_expr(d.adbin, d.adrelid), '') AS "
+        "line "
+        "  FROM t JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum > 0 AND NOT a.attisdropped "
+        "  LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
+        "  UNION ALL SELECT pg_get_indexdef(x.indexrelid) FROM pg_index x JOIN t ON t.oid = x.indrelid "
+        "  UNION ALL SELECT t.relname || ' ' || k.conname || ' ' || pg_get_constraintdef(k.oid) FROM pg_constraint k JOIN t ON t.oid = "
+        "k.conrelid"
+        ") s");
+    return PQntuples(r.get()) > 0 ? QString::fromUtf8(PQgetvalue(r.get(), 0, 0)) : QString();
+}
+
+bool PgBackend::hasStatistics()
+{
+    const Result r = raw("SELECT EXISTS (SELECT 1 FROM pg_stats WHERE schemaname = current_schema())");
+    return *PQgetvalue(r.get(), 0, 0) == 't';
+}
+
+void PgBackend::setStatementBudget(int thousandSteps)
+{
+    // The server counts time, not steps; a step count has no honest translation.
+    if (thousandSteps > 0) throw unsupported(u"deyim adım sınırı"_s);
+    raw("SET statement_timeout = 0");
+}
+
+} // namespace
+
+bool isServerAddress(const QString& path)
+{
+    return path.startsWith(u"postgresql://"_s, Qt::CaseInsensitive) || path.startsWith(u"postgres://"_s, Qt::CaseInsensitive);
+}
+
+std::unique_ptr<Backend> openPgBackend(const QString& address, Database::Mode mode) { return std::make_unique<PgBackend>(address, mode); }
+
+} // namespace tirsa::db
