@@ -11,8 +11,10 @@ namespace tirsa::data {
 
 OpenedDatabase openProgramDatabase(const QString& path)
 {
-    // When the folder cannot be made, opening names the file in its message.
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    // When the folder cannot be made, opening names the file in its message. A server's address
+    // names no folder.
+    const bool server = path.startsWith(u"postgresql://"_s) || path.startsWith(u"postgres://"_s);
+    if (!server) QDir().mkpath(QFileInfo(path).absolutePath());
 
     OpenedDatabase opened;
     opened.db = std::make_unique<db::Database>(path);

@@ -23,6 +23,8 @@ QVariant ResultSet::value(int row, const QString& column) const
     return rows[row][c];
 }
 
+// A postgresql:// (or postgres://) address opens that server database instead of a file; path()
+// is then the address, which never holds a password.
 Database::Database(const QString& path, Mode mode)
     : m_path(isServerAddress(path) ? path : QFileInfo(path).absoluteFilePath())
     , m_backend(isServerAddress(path) ? openPgBackend(m_path, mode) : openSqliteBackend(m_path, mode))

@@ -72,9 +72,7 @@ public:
     enum class Mode { ReadWrite, ReadOnly };
 
     // Opens (and with ReadWrite creates, readable by its owner only) the file. Throws DbError with
-    // a message naming the file when it is no database, damaged, or cannot be written. A
-    // postgresql:// (or postgres://) address opens that server database instead; path() is then
-    // the address, which never holds a password.
+    // a message naming the file when it is no database, damaged, or cannot be written.
     explicit Database(const QString& path, Mode mode = Mode::ReadWrite);
     ~Database();
     Database(const Database&) = delete;
