@@ -1,5 +1,6 @@
 // A statement in the program's Jet dialect with its named parameters: the DDL translation, the
-// SELECT rewrites, and the read-only run with the parameters bound, against the program's schema.
+// SELECT rewrites, the PostgreSQL translation, and the read-only run with the parameters bound,
+// against the program's schema.
 // Input: lines ":name=value" (parameters; an integer, a number, a date yyyy-MM-dd, 0x… bytes or
 // text), then the statement.
 
@@ -9,6 +10,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/JetDdl.h"
+#include "db/JetPg.h"
 #include "db/JetSelect.h"
 
 #include <QDate>
@@ -54,6 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     (void)db::translateJetDdl(sql);
     (void)db::JetSelect::prepare(sql);
+    // Every parameter the server statement numbers is one the text names.
+    const db::JetPg::Statement pg = db::JetPg::translate(sql);
+    for (const QString& name : pg.params) fuzz::require(sql.contains(u':' + name, Qt::CaseInsensitive));
     // A statement that would run for long is stopped, as any other failing statement.
     database().setStatementBudget(200);
     try {
