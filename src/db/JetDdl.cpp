@@ -45,6 +45,8 @@ bool parseColumn(const QString& def, JetColumnDef& out)
     const QString rest = m.captured(4).simplified().toUpper();
     out.notNull = rest.contains(u"NOT NULL");
     out.primaryKey = rest.contains(u"PRIMARY KEY");
+    static const QRegularExpression known(uR"(\bNOT NULL\b|\bCONSTRAINT \w+ PRIMARY KEY\b|\bPRIMARY KEY\b)"_s);
+    out.unread = QString(rest).remove(known).simplified();
     return true;
 }
 
@@ -81,7 +83,7 @@ QString sqliteColumnDef(const QString& table, const JetColumnDef& col)
     QString check;
     auto range = [&](qint64 lo, qint64 hi) {
         check = u"%1 IS NULL OR (typeof(%1) = 'integer' AND %1 BETWEEN %2 AND %3)"_s.arg(q).arg(lo).arg(hi);
-        return u"%1 alanına %2 ile %3 arasında bir tam sayı girilmelidir"_s.arg(label).arg(lo).arg(hi);
+        return rangeSentence(label, lo, hi);
     };
     QString message;
     switch (t.kind) {
@@ -125,7 +127,7 @@ QString sqliteColumnDef(const QString& table, const JetColumnDef& col)
     case FieldKind::Blob: def += u"OleObject"_s; break;
     default: def += col.jetType; break;
     }
-    if (col.notNull) def += u" CONSTRAINT %1 NOT NULL"_s.arg(constraintName(label + u" alanı boş bırakılamaz"_s));
+    if (col.notNull) def += u" CONSTRAINT %1 NOT NULL"_s.arg(constraintName(notNullSentence(label)));
     if (!check.isEmpty()) def += u" CONSTRAINT %1 CHECK (%2)"_s.arg(constraintName(message), check);
     return def;
 }
@@ -155,42 +157,70 @@ JetColumnDef jetColumnFromDeclared(const QString& name, const QString& declType,
     return c;
 }
 
-DdlPlan translateJetDdl(const QString& sql)
+JetDdlStatement parseJetDdl(const QString& sql)
 {
     static const QRegularExpression createRe(uR"(^\s*create\s+table\s+(\[[^\]]+\]|\w+)\s*\((.*)\)\s*;?\s*$)"_s, kOpts);
     static const QRegularExpression alterColumnRe(uR"(^\s*alter\s+table\s+(\[[^\]]+\]|\w+)\s+alter\s+column\s+(.*?)\s*;?\s*$)"_s, kOpts);
     static const QRegularExpression addRe(uR"(^\s*alter\s+table\s+(\[[^\]]+\]|\w+)\s+add\s+(?:column\s+)?(.*?)\s*;?\s*$)"_s, kOpts);
 
-    DdlPlan plan;
+    JetDdlStatement st;
+    QString columns;
     if (const auto m = createRe.match(sql); m.hasMatch()) {
-        const QString table = unbracket(m.captured(1));
-        QStringList defs;
-        for (const QString& part : splitTopLevel(m.captured(2))) {
-            JetColumnDef col;
-            if (!parseColumn(part, col)) return plan; // let SQLite report it
-            defs << sqliteColumnDef(table, col);
-        }
-        plan.kind = DdlPlan::Kind::Statements;
-        plan.statements << u"CREATE TABLE %1 (%2)"_s.arg(quoteIdent(table), defs.join(u", "_s));
-        return plan;
-    }
-    if (const auto m = alterColumnRe.match(sql); m.hasMatch()) {
+        st.kind = JetDdlStatement::Kind::CreateTable;
+        st.table = unbracket(m.captured(1));
+        columns = m.captured(2);
+    } else if (const auto m = alterColumnRe.match(sql); m.hasMatch()) {
         JetColumnDef col;
-        if (!parseColumn(m.captured(2), col)) return plan;
-        plan.kind = DdlPlan::Kind::AlterColumn;
-        plan.table = unbracket(m.captured(1));
-        plan.column = col;
-        return plan;
+        if (!parseColumn(m.captured(2), col)) return {};
+        st.kind = JetDdlStatement::Kind::AlterColumn;
+        st.table = unbracket(m.captured(1));
+        st.columns << col;
+        return st;
+    } else if (const auto m = addRe.match(sql); m.hasMatch()) {
+        st.kind = JetDdlStatement::Kind::AddColumns;
+        st.table = unbracket(m.captured(1));
+        columns = m.captured(2);
+    } else {
+        return {};
     }
-    if (const auto m = addRe.match(sql); m.hasMatch()) {
-        const QString table = unbracket(m.captured(1));
+    for (const QString& part : splitTopLevel(columns)) {
+        JetColumnDef col;
+        if (!parseColumn(part, col)) return {}; // let the engine report it
+        st.columns << col;
+    }
+    return st;
+}
+
+QString rangeSentence(const QString& label, qint64 lo, qint64 hi)
+{
+    return u"%1 alanına %2 ile %3 arasında bir tam sayı girilmelidir"_s.arg(label).arg(lo).arg(hi);
+}
+
+QString notNullSentence(const QString& label) { return label + u" alanı boş bırakılamaz"_s; }
+
+DdlPlan translateJetDdl(const QString& sql)
+{
+    const JetDdlStatement st = parseJetDdl(sql);
+    DdlPlan plan;
+    switch (st.kind) {
+    case JetDdlStatement::Kind::None: break;
+    case JetDdlStatement::Kind::CreateTable: {
+        QStringList defs;
+        for (const JetColumnDef& col : st.columns) defs << sqliteColumnDef(st.table, col);
         plan.kind = DdlPlan::Kind::Statements;
-        for (const QString& part : splitTopLevel(m.captured(2))) {
-            JetColumnDef col;
-            if (!parseColumn(part, col)) return DdlPlan{};
-            plan.statements << u"ALTER TABLE %1 ADD COLUMN %2"_s.arg(quoteIdent(table), sqliteColumnDef(table, col));
-        }
-        return plan;
+        plan.statements << u"CREATE TABLE %1 (%2)"_s.arg(quoteIdent(st.table), defs.join(u", "_s));
+        break;
+    }
+    case JetDdlStatement::Kind::AlterColumn:
+        plan.kind = DdlPlan::Kind::AlterColumn;
+        plan.table = st.table;
+        plan.column = st.columns.first();
+        break;
+    case JetDdlStatement::Kind::AddColumns:
+        plan.kind = DdlPlan::Kind::Statements;
+        for (const JetColumnDef& col : st.columns)
+            plan.statements << u"ALTER TABLE %1 ADD COLUMN %2"_s.arg(quoteIdent(st.table), sqliteColumnDef(st.table, col));
+        break;
     }
     return plan;
 }

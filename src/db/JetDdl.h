@@ -14,6 +14,7 @@ struct JetColumnDef {
     int width = 0;
     bool notNull = false;
     bool primaryKey = false;
+    QString unread; // what follows the type besides NOT NULL and the key, upper case (SQLite ignores it)
 };
 
 // What one Jet statement becomes on SQLite.
@@ -24,6 +25,20 @@ struct DdlPlan {
     QString table;          // for AlterColumn
     JetColumnDef column;    // for AlterColumn: the column with its new type
 };
+
+// A Jet CREATE TABLE, ALTER TABLE ... ADD a, b, c or ALTER TABLE ... ALTER COLUMN, read; Kind::None
+// for anything else (or a column it cannot read, for the engine to report).
+struct JetDdlStatement {
+    enum class Kind { None, CreateTable, AddColumns, AlterColumn };
+    Kind kind = Kind::None;
+    QString table; // as written, without brackets
+    QList<JetColumnDef> columns;
+};
+JetDdlStatement parseJetDdl(const QString& sql);
+
+// The sentences a refused value gets, `label` being Table.Column as the program spells them.
+QString rangeSentence(const QString& label, qint64 lo, qint64 hi);
+QString notNullSentence(const QString& label);
 
 // Translates CREATE TABLE (COUNTER key, Jet types with their widths and ranges as CHECK
 // constraints, the Turkish collation on text), ALTER TABLE ... ADD a, b, c (one statement per

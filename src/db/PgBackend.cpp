@@ -3,11 +3,13 @@
 #include "JetDate.h"
 #include "JetDdl.h"
 #include "JetPg.h"
+#include "JetPgDdl.h"
 #include "JetSelect.h"
 #include "RowStore.h"
 
 #include <QDate>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTimeZone>
 
@@ -279,7 +281,14 @@ private:
     QString keyColumn(const QString& table);
     // Adds RETURNING for the new row's key to a plain INSERT into a table that has one.
     QString withReturnedKey(const QString& text, bool& returns);
+    // After an INSERT that returned its keys: an identity that numbers on from the highest key
+    // given explicitly, so the next row without one does not collide with it.
+    void afterInsert(const QString& text, const PGresult* r);
     void forgetSchema();
+    // The Jet kinds, the collation and the functions, made where missing, once a connection.
+    void installServerObjects();
+    // Table.Column as the program spells them, from what is already known of the catalog.
+    QString spelledLabel(const QString& table, const QString& column) const;
 
     PGconn* m_conn = nullptr;
     QString m_server; // host:port/database, for messages
@@ -289,6 +298,7 @@ private:
     QHash<quint64, Attribute> m_attributes; // (table OID, column number)
     QSet<Oid> m_loadedTables;
     QHash<QString, QString> m_keyColumns;
+    bool m_serverObjectsInstalled = false;
 };
 
 PgBackend::PgBackend(const QString& address, Database::Mode mode)
@@ -367,11 +377,31 @@ DbError PgBackend::failure(const PGresult* r) const
     if (!state.startsWith(u"23"_s)) return DbError(message);
     // Integrity constraints: a refused value, told the way the SQLite file tells it.
     const QString constraint = field(PG_DIAG_CONSTRAINT_NAME);
-    if (state == u"23514" && !constraint.isEmpty()) return DbError(constraint, DbError::Cause::Constraint);
+    if (state == u"23514" && !constraint.isEmpty()) {
+        const QString sentence = JetPgDdl::checkSentence(constraint);
+        return DbError(sentence.isEmpty() ? constraint : sentence, DbError::Cause::Constraint);
+    }
     if (state == u"23502")
-        return DbError(field(PG_DIAG_TABLE_NAME) + u'.' + field(PG_DIAG_COLUMN_NAME) + u" alanı boş bırakılamaz"_s,
-                       DbError::Cause::Constraint);
+        return DbError(notNullSentence(spelledLabel(field(PG_DIAG_TABLE_NAME), field(PG_DIAG_COLUMN_NAME))), DbError::Cause::Constraint);
     return DbError(message, DbError::Cause::Constraint);
+}
+
+QString PgBackend::spelledLabel(const QString& table, const QString& column) const
+{
+    // The refusal has spoilt the transaction, so the catalog cannot be asked now.
+    for (const Attribute& a : m_attributes)
+        if (a.serverName == column && JetPg::foldIdentifier(a.table) == table) return a.table + u'.' + a.name;
+    return table + u'.' + column;
+}
+
+void PgBackend::installServerObjects()
+{
+    if (m_serverObjectsInstalled) return;
+    for (const JetPgDdl::ServerObject& o : JetPgDdl::serverObjects()) {
+        const Result r = raw(o.exists.toUtf8().constData());
+        if (*PQgetvalue(r.get(), 0, 0) != 't') raw(o.create.toUtf8().constData());
+    }
+    m_serverObjectsInstalled = true;
 }
 
 Result PgBackend::run(const QString& text, Bound& values)
@@ -423,7 +453,7 @@ Result PgBackend::runJet(const QString& sql, const Params& params)
     bool returnsKey = false;
     const QString text = withReturnedKey(st.text, returnsKey);
     Result r = run(text, values);
-    if (returnsKey && PQntuples(r.get()) > 0) m_lastId = QByteArrayView(PQgetvalue(r.get(), PQntuples(r.get()) - 1, 0)).toLongLong();
+    if (returnsKey) afterInsert(st.text, r.get());
     return r;
 }
 
@@ -444,6 +474,8 @@ QString PgBackend::keyColumn(const QString& table)
                          {table.toUtf8()});
     const QString column = PQntuples(r.get()) > 0 ? QString::fromUtf8(PQgetvalue(r.get(), 0, 0)) : QString();
     m_keyColumns.insert(table, column);
+    // A refused row is told with the program's names, which a spoilt transaction cannot look up.
+    if (const Oid oid = tableOid(table, true); oid != InvalidOid && !m_loadedTables.contains(oid)) loadAttributes({oid});
     return column;
 }
 
@@ -460,8 +492,45 @@ QString PgBackend::withReturnedKey(const QString& text, bool& returns)
     return t + u" RETURNING "_s + quoteIdent(key);
 }
 
+void PgBackend::afterInsert(const QString& text, const PGresult* r)
+{
+    const int rows = PQntuples(r);
+    if (rows == 0) return;
+    m_lastId = QByteArrayView(PQgetvalue(r, rows - 1, 0)).toLongLong();
+    static const QRegularExpression columnList(uR"(^\s*INSERT\s+INTO\s+[^(]+\(([^)]*)\))"_s, QRegularExpression::CaseInsensitiveOption);
+    const auto m = columnList.match(text);
+    if (!m.hasMatch()) return;
+    const QString table = JetPg::insertTarget(text);
+    const QString key = keyColumn(table);
+    bool named = false;
+    for (const QString& c : m.captured(1).split(u','))
+        if (JetPg::foldIdentifier(unbracket(c.trimmed())) == key) named = true;
+    if (!named) return;
+    qint64 highest = m_lastId;
+    for (int i = 0; i < rows; ++i) highest = std::max(highest, QByteArrayView(PQgetvalue(r, i, 0)).toLongLong());
+    raw("SELECT setval(s, $3::bigint) FROM pg_get_serial_sequence($1, $2) AS s "
+        "WHERE $3::bigint > coalesce(pg_sequence_last_value(s::regclass), 0)",
+        {quoteIdent(JetPg::foldIdentifier(unbracket(table))).toUtf8(), key.toUtf8(), QByteArray::number(highest)});
+}
+
 int PgBackend::exec(const QString& sql, const Params& params)
 {
+    if (const auto ddl = JetPgDdl::translate(sql)) {
+        installServerObjects();
+        // Several statements make one change: all of them or none.
+        const bool own = m_open.isEmpty();
+        if (own) raw("BEGIN");
+        try {
+            for (const QString& statement : *ddl) raw(statement.toUtf8().constData());
+            if (own) raw("COMMIT");
+        } catch (...) {
+            if (own) PQclear(PQexec(m_conn, "ROLLBACK"));
+            forgetSchema();
+            throw;
+        }
+        forgetSchema();
+        return 0;
+    }
     // After these the catalog may answer otherwise (SET: another search_path).
     static const QStringList schemaWords{u"CREATE"_s, u"ALTER"_s, u"DROP"_s, u"SET"_s, u"COMMENT"_s};
     QString first;
@@ -725,7 +794,7 @@ qint64 PgBackend::insertRow(const QString& sql, const QVariantList& values)
     if (placeholders != values.size()) throw DbError(u"Sütun ve değer sayısı tutmuyor"_s);
     bool returnsKey = false;
     const Result r = run(withReturnedKey(text, returnsKey), bound);
-    if (returnsKey && PQntuples(r.get()) > 0) m_lastId = QByteArrayView(PQgetvalue(r.get(), PQntuples(r.get()) - 1, 0)).toLongLong();
+    if (returnsKey) afterInsert(text, r.get());
     return returnsKey ? m_lastId : 0;
 }
 
@@ -770,6 +839,8 @@ void PgBackend::rollbackTo(const QString& name) noexcept
     const qsizetype at = m_open.indexOf(name);
     if (at < 0) return;
     m_open.resize(at);
+    // What was made in the part rolled back may be gone again.
+    m_serverObjectsInstalled = false;
     const QByteArray sql = at == 0 ? QByteArray("ROLLBACK") : u"ROLLBACK TO SAVEPOINT %1; RELEASE SAVEPOINT %1"_s.arg(name).toUtf8();
     PQclear(PQexec(m_conn, sql.constData()));
 }

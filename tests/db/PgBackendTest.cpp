@@ -396,3 +396,85 @@ TEST_F(PgBackendTest, ACommentThatIsTheNameGivesTheProgramsSpellingBack)
     EXPECT_EQ(db->tableNames(), QStringList{u"Kisi"_s});
     EXPECT_EQ(db->tableColumns(u"kisi"_s)[1].name, u"AdSoyad"_s);
 }
+
+TEST_F(PgBackendTest, TheProgramsDdlMakesTablesOfItsKindsThatRefuseValuesWithItsSentences)
+{
+    db->exec(u" Create Table Arac  (ID COUNTER CONSTRAINT PKEY Primary Key,   FirmaID Integer NOT NULL,  Renk Byte,  Aktif YesNo, "
+             "Plaka Text(12),  Tutar Currency,  Miktar Integer,  Notlar Memo,  Alis Date) "_s);
+    db->exec(u" Alter Table Arac  Add Kapsam Byte,  KurTarih Date "_s);
+    db->exec(u"Alter Table [Arac] Alter Column Miktar Single"_s);
+    struct Kind {
+        const char* column;
+        FieldKind kind;
+        bool notNull;
+    };
+    const Kind kinds[] = {{"ID", FieldKind::Counter, true},     {"FirmaID", FieldKind::Long, true},  {"Renk", FieldKind::Byte, false},
+                          {"Aktif", FieldKind::Boolean, false}, {"Plaka", FieldKind::Text, false},   {"Tutar", FieldKind::Currency, false},
+                          {"Miktar", FieldKind::Single, false}, {"Notlar", FieldKind::Memo, false},  {"Alis", FieldKind::Date, false},
+                          {"Kapsam", FieldKind::Byte, false},   {"KurTarih", FieldKind::Date, false}};
+    const QList<ColumnInfo> cols = db->tableColumns(u"ARAC"_s);
+    ASSERT_EQ(cols.size(), std::size(kinds));
+    for (int i = 0; i < cols.size(); ++i) {
+        SCOPED_TRACE(kinds[i].column);
+        EXPECT_EQ(cols[i].name, QString::fromUtf8(kinds[i].column));
+        EXPECT_EQ(cols[i].type.kind, kinds[i].kind);
+        EXPECT_EQ(cols[i].notNull, kinds[i].notNull);
+    }
+    EXPECT_EQ(cols[4].type.width, 12);
+    EXPECT_EQ(db->tableNames(), QStringList{u"Arac"_s} << u"kisi"_s);
+
+    // An explicit key moves the numbering on: the next row gets the one after it.
+    db->exec(u"Insert Into Arac (ID, FirmaID) Values (:ID, 1)"_s, {{u"ID"_s, 40}});
+    db->exec(u"Insert Into Arac (FirmaID, Miktar, Tutar) Values (1, :M, :T)"_s, {{u"M"_s, 2.25}, {u"T"_s, 0.1}});
+    EXPECT_EQ(db->lastInsertId(), 41);
+    EXPECT_EQ(db->scalar(u"SELECT Sum(Tutar) * 3 FROM Arac"_s).toString(), u"0.3"_s);
+
+    const struct {
+        const char* sql;
+        const char* message;
+    } refused[] = {
+        {"Insert Into Arac (FirmaID, Renk) Values (1, 256)", "Arac.Renk alanına 0 ile 255 arasında bir tam sayı girilmelidir"},
+        {"Update Arac Set Aktif = 2", "Arac.Aktif alanına -1 ile 1 arasında bir tam sayı girilmelidir"},
+        {"Insert Into Arac (Renk) Values (1)", "Arac.FirmaID alanı boş bırakılamaz"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.sql);
+        DbError::Cause cause{};
+        QString msg;
+        try {
+            db->exec(QString::fromUtf8(r.sql));
+        } catch (const DbError& e) {
+            msg = e.message();
+            cause = e.cause();
+        }
+        EXPECT_EQ(msg, QString::fromUtf8(r.message));
+        EXPECT_EQ(cause, DbError::Cause::Constraint);
+    }
+}
+
+TEST_F(PgBackendTest, DateCintAndIifAreTheOriginalEnginesOnTheServer)
+{
+    db->exec(u"Create Table Sayi (ID COUNTER CONSTRAINT PKEY Primary Key, A Single, Y Text(10))"_s);
+    EXPECT_EQ(db->scalar(u"SELECT Date()"_s).toDouble(), JetDate::fromDate(QDate::currentDate()));
+    const struct {
+        const char* expr;
+        QVariant value;
+    } cases[] = {
+        {"CINT(2.5)", 2},
+        {"CINT(3.5)", 4},
+        {"CINT(-2.5)", -2},
+        {"CINT(:A)", 4},
+        {"CINT(' 12,6 ')", 13},
+        {"CINT(NULL)", {}},
+        {"IIF(1 < 2, 'a', 'b')", u"a"_s},
+        {"IIF(:A > 4.0, 1, 0)", 0},
+        {"Date() + 10 - Date()", 10.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expr);
+        const QVariant v = db->scalar(u"SELECT "_s + QString::fromUtf8(c.expr), {{u"A"_s, 3.5}});
+        EXPECT_EQ(v.isNull(), c.value.isNull());
+        if (!c.value.isNull()) EXPECT_EQ(v.toString(), c.value.toString());
+    }
+    EXPECT_FALSE(errorOf([&] { db->scalar(u"SELECT CINT(32767.5)"_s); }).isEmpty());
+}
