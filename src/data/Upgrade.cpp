@@ -4,6 +4,8 @@
 #include "db/JetDate.h"
 
 #include <QDate>
+#include <QPair>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -36,7 +38,37 @@ struct Step {
     const char16_t* probe;
     const char16_t* statements[6];
     const BackFill* backFill;
+    // Where the probe is not a statement every engine runs the same: whether what the step makes is
+    // there, asked of the catalog. The probe text then only names what the step is about.
+    bool (*present)(db::Database&) = nullptr;
 };
+
+const db::ColumnInfo* findColumn(const QList<db::ColumnInfo>& columns, const QString& name)
+{
+    for (const db::ColumnInfo& c : columns)
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0) return &c;
+    return nullptr;
+}
+
+bool miktarIsSingle(db::Database& db)
+{
+    const QList<db::ColumnInfo> columns = db.tableColumns(u"AracYakit"_s);
+    const db::ColumnInfo* c = findColumn(columns, u"Miktar"_s);
+    return c && c->declType.compare(u"Single"_s, Qt::CaseInsensitive) == 0 && !c->notNull;
+}
+
+bool hasMalMiktar(db::Database& db) { return findColumn(db.tableColumns(u"ARACHAREKET"_s), u"MALMIKTAR"_s) != nullptr; }
+
+bool hasLookupIndexes(db::Database& db)
+{
+    const auto has = [&db](const QString& table, const QString& index) {
+        for (const db::IndexInfo& i : db.tableIndexes(table))
+            if (i.name.compare(index, Qt::CaseInsensitive) == 0) return true;
+        return false;
+    };
+    return has(u"VizitePuantaj"_s, u"VizitePuantaj_PersonelIDX"_s) && has(u"PerMaas"_s, u"PerMaas_PersonelDonemX"_s) &&
+           has(u"PerMaasKesinti"_s, u"PerMaasKesinti_PersonelDonemX"_s);
+}
 
 // The texts are those older versions of the program ran, blanks included, so a file upgraded by
 // any version ends in the same state.
@@ -285,16 +317,17 @@ const Step kSteps[] = {
     {34,
      u"AracYakit.Miktar",
      Kind::Always,
-     u"SELECT count(*) FROM pragma_table_info('AracYakit') WHERE name = 'Miktar' COLLATE NOCASE AND type = 'Single' COLLATE NOCASE "
-     u"AND \"notnull\" = 0",
+     u"AracYakit.Miktar Single",
      {u"Alter Table [AracYakit] Alter Column Miktar Single"},
-     nullptr},
+     nullptr,
+     miktarIsSingle},
     {35,
      u"AracHareket.MALMIKTAR",
      Kind::Always,
-     u"SELECT count(*) FROM pragma_table_info('ARACHAREKET') WHERE name = 'MALMIKTAR' COLLATE NOCASE",
+     u"ARACHAREKET.MALMIKTAR",
      {u"Alter Table ARACHAREKET Add MALMIKTAR Integer "},
-     nullptr},
+     nullptr,
+     hasMalMiktar},
     {36,
      u"PerMaas.AUTOTarih",
      Kind::BackFill,
@@ -319,7 +352,8 @@ const Step kSteps[] = {
      {u"Create Index If Not Exists VizitePuantaj_PersonelIDX On VizitePuantaj (PersonelID)",
       u"Create Index If Not Exists PerMaas_PersonelDonemX On PerMaas (PersonelID, MaasDonemYil, MaasDonemAy)",
       u"Create Index If Not Exists PerMaasKesinti_PersonelDonemX On PerMaasKesinti (PersonelID, KesDonemYil, KesDonemAy)"},
-     nullptr},
+     nullptr,
+     hasLookupIndexes},
 };
 
 // Fills AUTOTarih row by row in the order of the select. A row whose period makes no date stops
@@ -331,13 +365,28 @@ QString runBackFill(db::Database& db, const BackFill& bf)
     const QString month = QString::fromUtf16(bf.monthColumn);
     const QString year = QString::fromUtf16(bf.yearColumn);
     // When every period is a whole month and year (as the entry windows and an import write them),
-    // one statement gives each row the same day number as the loop below, without a round trip
-    // per row.
-    const QString wellFormed =
-        u"typeof(%1) = 'integer' AND typeof(%2) = 'integer' AND %1 BETWEEN 1 AND 12 AND %2 BETWEEN 1 AND 9999"_s.arg(month, year);
-    if (db.scalar(u"SELECT count(*) FROM %1 WHERE NOT (%2)"_s.arg(table, wellFormed)).toLongLong() == 0) {
-        const QString date = u"printf('%04d-%02d-01', "_s + year + u", "_s + month + u')';
-        db.exec(u"UPDATE "_s + table + u" SET AUTOTarih = julianday("_s + date + u") - julianday('1899-12-30')"_s);
+    // one statement per period gives its rows the same day number as the loop below, without a
+    // round trip per row.
+    const db::ResultSet periods = db.query(u"SELECT %1, %2 FROM %3"_s.arg(month, year, table));
+    QSet<QPair<qint64, qint64>> wellFormed;
+    bool allWellFormed = true;
+    for (const QVariantList& row : periods.rows) {
+        const auto whole = [](const QVariant& v) { return v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int; };
+        if (!whole(row[0]) || !whole(row[1])) {
+            allWellFormed = false;
+            break;
+        }
+        const qint64 m = row[0].toLongLong(), y = row[1].toLongLong();
+        if (m < 1 || m > 12 || y < 1 || y > 9999) {
+            allWellFormed = false;
+            break;
+        }
+        wellFormed.insert({m, y});
+    }
+    if (allWellFormed) {
+        const QString update = u"UPDATE %1 SET AUTOTarih = :T WHERE %2 = :M AND %3 = :Y"_s.arg(table, month, year);
+        for (const auto& [m, y] : std::as_const(wellFormed))
+            db.exec(update, {{u"T"_s, db::JetDate::fromDate(QDate(int(y), int(m), 1))}, {u"M"_s, m}, {u"Y"_s, y}});
         return {};
     }
 
@@ -368,7 +417,7 @@ QString stepName(const Step& s) { return u"%1: %2"_s.arg(s.number).arg(QString::
 void runAlways(db::Database& db, const Step& s, UpgradeReport& report)
 {
     try {
-        if (s.probe && db.scalar(QString::fromUtf16(s.probe)).toLongLong() > 0) return;
+        if (s.present && s.present(db)) return;
         const QString before = db.schemaFingerprint();
         db::Database::Transaction t(db);
         db.exec(QString::fromUtf16(s.statements[0]));
@@ -412,7 +461,7 @@ UpgradeReport runUpgradeSteps(db::Database& db, const std::function<bool(const Q
             continue;
         }
         if (!wanted(QString::fromUtf16(s.probe))) continue;
-        if (db.statementRuns(QString::fromUtf16(s.probe))) continue;
+        if (s.present ? s.present(db) : db.statementRuns(QString::fromUtf16(s.probe))) continue;
         try {
             db::Database::Transaction t(db);
             for (const char16_t* stmt : s.statements)

@@ -1,0 +1,148 @@
+#include "data/DatabaseFile.h"
+#include "data/Demo.h"
+#include "data/Dm1.h"
+#include "data/Dm2.h"
+#include "data/Upgrade.h"
+#include "db/Database.h"
+#include "db/Dataset.h"
+#include "support/TempDir.h"
+
+#include <QRandomGenerator>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace tirsa;
+
+// The program's schema, upgrade and demo data on a PostgreSQL server, compared with a SQLite file
+// made from the same seed. The server comes from TIRSA_PG_URL, as scripts/pg-cluster.sh prints it;
+// each test works in a database of its own, dropped afterwards.
+
+namespace {
+
+struct PgSchemaTest : ::testing::Test {
+    QString adminUrl;
+    QString name = u"t_%1"_s.arg(QRandomGenerator::global()->generate64(), 0, 36);
+    QString url; // the test's own, empty database
+    TempDir dir;
+
+    void SetUp() override
+    {
+        adminUrl = qEnvironmentVariable("TIRSA_PG_URL");
+        if (adminUrl.isEmpty()) GTEST_SKIP() << "TIRSA_PG_URL is not set (scripts/pg-cluster.sh start DIR prints one)";
+        db::Database(adminUrl).exec(u"CREATE DATABASE "_s + name);
+        QUrl u(adminUrl);
+        u.setPath(u'/' + name);
+        url = u.toString();
+    }
+    void TearDown() override
+    {
+        if (!url.isEmpty()) db::Database(adminUrl).exec(u"DROP DATABASE IF EXISTS "_s + name);
+    }
+};
+
+QStringList rowTexts(const db::ResultSet& rs)
+{
+    QStringList rows;
+    for (const QVariantList& r : rs.rows) {
+        QStringList cells;
+        for (const QVariant& v : r) cells << (v.isNull() ? u"∅"_s : v.toString());
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST_F(PgSchemaTest, TheSchemaAndTheWholeUpgradeRunOnAnEmptyServerDatabaseAndASecondUpgradeRunsNothing)
+{
+    data::OpenedDatabase pg = data::openProgramDatabase(url);
+    EXPECT_TRUE(pg.created);
+    EXPECT_EQ(pg.upgrade.error.toStdString(), "");
+    EXPECT_EQ(pg.upgrade.stepsRun.size(), data::upgradeStepCount());
+    const data::UpgradeReport again = data::runUpgrade(*pg.db);
+    EXPECT_TRUE(again.ok()) << again.error.toStdString();
+    EXPECT_EQ(again.stepsRun, QStringList()) << again.stepsRun.join(u", "_s).toStdString();
+    pg.db.reset();
+
+    // Opened again, the database is neither new nor behind.
+    const data::OpenedDatabase reopened = data::openProgramDatabase(url);
+    EXPECT_FALSE(reopened.created);
+    EXPECT_EQ(reopened.upgrade.stepsRun, QStringList());
+
+    // Every table and column as on the SQLite file: same names, spelling and kinds.
+    const data::OpenedDatabase file = data::openProgramDatabase(dir.file(u"tirsa.db"_s));
+    const QStringList tables = file.db->tableNames();
+    QStringList serverTables = reopened.db->tableNames();
+    EXPECT_EQ(serverTables.size(), tables.size());
+    for (const QString& table : tables) {
+        SCOPED_TRACE(table.toStdString());
+        const QList<db::ColumnInfo> want = file.db->tableColumns(table);
+        const QList<db::ColumnInfo> got = reopened.db->tableColumns(table);
+        ASSERT_EQ(got.size(), want.size());
+        for (int i = 0; i < want.size(); ++i) {
+            SCOPED_TRACE(want[i].name.toStdString());
+            EXPECT_EQ(got[i].name, want[i].name);
+            EXPECT_EQ(got[i].type.kind, want[i].type.kind);
+            EXPECT_EQ(got[i].type.width, want[i].type.width);
+            EXPECT_EQ(got[i].primaryKey, want[i].primaryKey);
+            if (!want[i].primaryKey) EXPECT_EQ(got[i].notNull, want[i].notNull); // a key is never empty on the server
+        }
+        QStringList wantIndexes, gotIndexes;
+        for (const db::IndexInfo& i : file.db->tableIndexes(table)) wantIndexes << i.name.toLower();
+        for (const db::IndexInfo& i : reopened.db->tableIndexes(table)) gotIndexes << i.name.toLower();
+        wantIndexes.sort();
+        gotIndexes.sort();
+        EXPECT_EQ(gotIndexes, wantIndexes);
+    }
+}
+
+TEST_F(PgSchemaTest, TheDemoDataGoesInAndTheProgramsListsGiveTheRowsOfTheSqliteFile)
+{
+    const data::DemoOptions demo{.persons = 40, .vehicles = 6, .seed = 7};
+    data::OpenedDatabase pg = data::openProgramDatabase(url);
+    ASSERT_TRUE(pg.upgrade.ok()) << pg.upgrade.error.toStdString();
+    data::fillDemo(*pg.db, demo);
+    data::OpenedDatabase file = data::openProgramDatabase(dir.file(u"tirsa.db"_s));
+    data::fillDemo(*file.db, demo);
+
+    for (const QString& table : file.db->tableNames()) {
+        SCOPED_TRACE(table.toStdString());
+        const QString count = u"SELECT count(*) FROM "_s + table;
+        EXPECT_EQ(pg.db->scalar(count).toLongLong(), file.db->scalar(count).toLongLong());
+    }
+
+    // The lists the record windows choose from and the navigator, as the program opens them.
+    data::Dm1 dm1File(*file.db), dm1Pg(*pg.db);
+    data::Dm2 dm2File(*file.db, dm1File), dm2Pg(*pg.db, dm1Pg);
+    QStringList sqls;
+    for (db::Dataset* ds : dm2File.datasets()) sqls << ds->sql();
+    ASSERT_TRUE(sqls.contains(data::Dm2::navSql()));
+    for (const QString& sql : std::as_const(sqls)) {
+        SCOPED_TRACE(sql.toStdString());
+        const db::ResultSet want = file.db->query(sql);
+        if (sql == data::Dm2::navSql() || sql.contains(u"From Personel Order By AdSoyad"_s)) EXPECT_GE(want.rows.size(), demo.persons);
+        db::ResultSet got;
+        try {
+            got = pg.db->query(sql);
+        } catch (const db::DbError& e) {
+            ADD_FAILURE() << e.message().toStdString();
+            continue;
+        }
+        ASSERT_EQ(got.columns.size(), want.columns.size());
+        for (int c = 0; c < want.columns.size(); ++c) EXPECT_EQ(got.columns[c].name, want.columns[c].name);
+        QStringList wantRows = rowTexts(want), gotRows = rowTexts(got);
+        // Rows tied on the order asked for may come in another order; the order itself is the same.
+        if (const int key = want.columnIndex(u"AdSoyad"_s); key >= 0 && sql.contains(u"Order By AdSoyad"_s, Qt::CaseInsensitive)) {
+            QStringList wantKeys, gotKeys;
+            for (const QVariantList& r : want.rows) wantKeys << r[key].toString();
+            for (const QVariantList& r : got.rows) gotKeys << r[key].toString();
+            EXPECT_EQ(gotKeys, wantKeys);
+        }
+        wantRows.sort();
+        gotRows.sort();
+        EXPECT_EQ(gotRows, wantRows);
+    }
+}
