@@ -2,9 +2,11 @@
 #include "data/Demo.h"
 #include "data/Dm1.h"
 #include "data/Dm2.h"
+#include "data/Schema.h"
 #include "data/Upgrade.h"
 #include "db/Database.h"
 #include "db/Dataset.h"
+#include "db/JetDate.h"
 #include "support/TempDir.h"
 
 #include <QRandomGenerator>
@@ -144,5 +146,41 @@ TEST_F(PgSchemaTest, TheDemoDataGoesInAndTheProgramsListsGiveTheRowsOfTheSqliteF
         wantRows.sort();
         gotRows.sort();
         EXPECT_EQ(gotRows, wantRows);
+    }
+}
+
+TEST_F(PgSchemaTest, TheSalaryPeriodsBackFillGivesTheFirstDayOfEachPeriodAndStopsAtOneWithoutADate)
+{
+    const struct {
+        const char* name;
+        QList<std::pair<int, int>> periods; // month, year
+        QList<QDate> expected;              // null: left empty
+        bool ok;
+    } cases[] = {
+        {"well formed",
+         {{3, 2009}, {12, 2010}, {6, 1850}, {1, 1}, {12, 9999}},
+         {QDate(2009, 3, 1), QDate(2010, 12, 1), QDate(1850, 6, 1), QDate(1, 1, 1), QDate(9999, 12, 1)},
+         true},
+        {"a month 13", {{3, 2009}, {13, 2009}, {5, 2009}}, {QDate(2009, 3, 1), QDate(), QDate()}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::Database admin(adminUrl);
+        admin.exec(u"DROP DATABASE IF EXISTS "_s + name);
+        admin.exec(u"CREATE DATABASE "_s + name);
+        db::Database db(url);
+        data::createBaseSchema(db);
+        // The shape of a database from before the period dates.
+        data::runUpgradeSteps(db, [](const QString& probe) { return !probe.contains(u"AUTOTarih"_s); });
+        int id = 0;
+        for (const auto& [month, year] : c.periods)
+            db.exec(u"INSERT INTO PerMaas (ID, PersonelID, MaasDonemAy, MaasDonemYil) VALUES (:ID, 1, :M, :Y)"_s,
+                    {{u"ID"_s, ++id}, {u"M"_s, month}, {u"Y"_s, year}});
+        const data::UpgradeReport r = data::runUpgrade(db);
+        EXPECT_EQ(r.ok(), c.ok) << r.error.toStdString();
+        for (int i = 0; i < c.expected.size(); ++i) {
+            const QVariant v = db.scalar(u"SELECT AUTOTarih FROM PerMaas WHERE ID = :ID"_s, {{u"ID"_s, i + 1}});
+            EXPECT_EQ(v.isNull() ? QDate() : db::JetDate::toDate(v.toDouble()), c.expected[i]) << i + 1;
+        }
     }
 }
