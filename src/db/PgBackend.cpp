@@ -374,6 +374,9 @@ DbError PgBackend::failure(const PGresult* r) const
     const QString state = field(PG_DIAG_SQLSTATE);
     QString message = field(PG_DIAG_MESSAGE_PRIMARY);
     if (message.isEmpty()) message = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+    // A value the column's type cannot hold (a text too long, a number out of range) is refused
+    // like one a constraint refuses, though the server names no column for it.
+    if (state.startsWith(u"22"_s)) return DbError(message, DbError::Cause::Constraint);
     if (!state.startsWith(u"23"_s)) return DbError(message);
     // Integrity constraints: a refused value, told the way the SQLite file tells it.
     const QString constraint = field(PG_DIAG_CONSTRAINT_NAME);

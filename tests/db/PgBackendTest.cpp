@@ -436,6 +436,9 @@ TEST_F(PgBackendTest, TheProgramsDdlMakesTablesOfItsKindsThatRefuseValuesWithIts
         {"Insert Into Arac (FirmaID, Renk) Values (1, 256)", "Arac.Renk alanına 0 ile 255 arasında bir tam sayı girilmelidir"},
         {"Update Arac Set Aktif = 2", "Arac.Aktif alanına -1 ile 1 arasında bir tam sayı girilmelidir"},
         {"Insert Into Arac (Renk) Values (1)", "Arac.FirmaID alanı boş bırakılamaz"},
+        // The type itself refuses these; the server names no column then, only the type.
+        {"Insert Into Arac (FirmaID, Plaka) Values (1, '34 ABC 123 456')", ""},
+        {"Insert Into Arac (FirmaID, Renk) Values (1, 40000)", ""},
     };
     for (const auto& r : refused) {
         SCOPED_TRACE(r.sql);
@@ -447,7 +450,8 @@ TEST_F(PgBackendTest, TheProgramsDdlMakesTablesOfItsKindsThatRefuseValuesWithIts
             msg = e.message();
             cause = e.cause();
         }
-        EXPECT_EQ(msg, QString::fromUtf8(r.message));
+        if (*r.message) EXPECT_EQ(msg, QString::fromUtf8(r.message));
+        EXPECT_FALSE(msg.isEmpty());
         EXPECT_EQ(cause, DbError::Cause::Constraint);
     }
 }
