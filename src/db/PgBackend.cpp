@@ -117,6 +117,21 @@ private:
     std::vector<int> m_lengths;
 };
 
+// The values behind $1, $2, … in order; names match without regard to case, as on the file.
+Bound boundByName(const JetPg::Statement& st, const Params& params)
+{
+    Bound values;
+    if (st.params.isEmpty()) return values;
+    QHash<QString, QVariant> byName;
+    for (auto it = params.cbegin(); it != params.cend(); ++it) byName.insert(it.key().toUpper(), it.value());
+    for (const QString& name : st.params) {
+        const auto it = byName.constFind(name.toUpper());
+        if (it == byName.cend()) throw DbError(u"%1 parametresine değer verilmedi"_s.arg(name));
+        values.add(it.value());
+    }
+    return values;
+}
+
 // "HH:MM:SS[.ffffff]" as a fraction of a day.
 std::optional<double> dayFraction(QByteArrayView t)
 {
@@ -443,16 +458,7 @@ const JetPg::Statement& PgBackend::translated(const QString& sql)
 Result PgBackend::runJet(const QString& sql, const Params& params)
 {
     const JetPg::Statement st = translated(sql);
-    Bound values;
-    if (!st.params.isEmpty()) {
-        QHash<QString, QVariant> byName;
-        for (auto it = params.cbegin(); it != params.cend(); ++it) byName.insert(it.key().toUpper(), it.value());
-        for (const QString& name : st.params) {
-            const auto it = byName.constFind(name.toUpper());
-            if (it == byName.cend()) throw DbError(u"%1 parametresine değer verilmedi"_s.arg(name));
-            values.add(it.value());
-        }
-    }
+    Bound values = boundByName(st, params);
     bool returnsKey = false;
     const QString text = withReturnedKey(st.text, returnsKey);
     Result r = run(text, values);
@@ -720,14 +726,7 @@ void PgBackend::streamReadOnly(const QString& sql, const Params& params, const s
 {
     checkOneReadOnlyStatement(sql);
     const JetPg::Statement st = translated(sql);
-    Bound values;
-    QHash<QString, QVariant> byName;
-    for (auto it = params.cbegin(); it != params.cend(); ++it) byName.insert(it.key().toUpper(), it.value());
-    for (const QString& name : st.params) {
-        const auto it = byName.constFind(name.toUpper());
-        if (it == byName.cend()) throw DbError(u"%1 parametresine değer verilmedi"_s.arg(name));
-        values.add(it.value());
-    }
+    Bound values = boundByName(st, params);
     const bool ownTransaction = m_open.isEmpty();
     if (ownTransaction) raw("BEGIN READ ONLY");
     const QByteArray utf8 = st.text.toUtf8();
