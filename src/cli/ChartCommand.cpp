@@ -5,6 +5,7 @@
 #include "charts/FleetChart.h"
 #include "data/FleetCharts.h"
 #include "db/Database.h"
+#include "db/ServerAddress.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -85,7 +86,7 @@ int runChart(const QStringList& args, const QString& databasePath, QTextStream& 
         err << "chart: çizim için grafik uygulama nesnesi gerekli\n";
         return 1;
     }
-    if (!QFileInfo::exists(databasePath)) {
+    if (!db::isServerAddress(databasePath) && !QFileInfo::exists(databasePath)) {
         err << "Veritabanı bulunamadı: " << databasePath << '\n';
         return 1;
     }

@@ -4,6 +4,7 @@
 
 #include "data/DueQueries.h"
 #include "db/Database.h"
+#include "db/ServerAddress.h"
 #include "db/DbError.h"
 
 #include <QFileInfo>
@@ -89,7 +90,7 @@ int runDue(const QStringList& args, const QString& databasePath, QTextStream& ou
         err << "Bilinmeyen biçim: " << options.value(u"format"_s) << " (txt ya da json)\n";
         return 2;
     }
-    if (!QFileInfo::exists(databasePath)) {
+    if (!db::isServerAddress(databasePath) && !QFileInfo::exists(databasePath)) {
         err << "Veritabanı bulunamadı: " << databasePath << '\n';
         return 1;
     }

@@ -5,6 +5,7 @@
 
 #include "control/ControlLists.h"
 #include "db/Database.h"
+#include "db/ServerAddress.h"
 #include "forms/FormPrintouts.h"
 #include "forms/SummaryLists.h"
 #include "personnel/PersonnelPrintouts.h"
@@ -94,7 +95,7 @@ int runPrint(const QStringList& args, const QString& databasePath, QTextStream& 
         return 1;
     }
     try {
-        if (!QFileInfo::exists(databasePath)) {
+        if (!db::isServerAddress(databasePath) && !QFileInfo::exists(databasePath)) {
             err << "Veritabanı bulunamadı: " << databasePath << '\n';
             return 1;
         }

@@ -2,6 +2,8 @@
 
 #include "Schema.h"
 
+#include "db/ServerAddress.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -13,8 +15,7 @@ OpenedDatabase openProgramDatabase(const QString& path)
 {
     // When the folder cannot be made, opening names the file in its message. A server's address
     // names no folder.
-    const bool server = path.startsWith(u"postgresql://"_s) || path.startsWith(u"postgres://"_s);
-    if (!server) QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!db::isServerAddress(path)) QDir().mkpath(QFileInfo(path).absolutePath());
 
     OpenedDatabase opened;
     opened.db = std::make_unique<db::Database>(path);

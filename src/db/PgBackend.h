@@ -1,11 +1,9 @@
 #pragma once
 
 #include "Backend.h"
+#include "ServerAddress.h"
 
 namespace tirsa::db {
-
-// Whether `path` names a PostgreSQL database (postgresql://… or postgres://…) rather than a file.
-bool isServerAddress(const QString& path);
 
 // A connection to a PostgreSQL server (13 or newer) through libpq. The address may not hold a
 // password: libpq takes it from its password file (PGPASSFILE, ~/.pgpass) or PGPASSWORD. Throws
