@@ -6,6 +6,7 @@
 #include "cli/BackupCommand.h"
 #include "cli/ChartCommand.h"
 #include "cli/CommandOptions.h"
+#include "cli/CopyCommand.h"
 #include "cli/DueCommand.h"
 #include "cli/ExportCommand.h"
 #include "cli/ImportCommand.h"
@@ -45,6 +46,7 @@ const char* const kUsage = "Kullanım:\n"
                            "  tirsa backup [--database DOSYA] [--to KLASÖR]   günün yedeğini alır, yazılan dosyayı yazdırır\n"
                            "  tirsa due [--days N] [--format txt|json]      süresi dolan ya da N gün içinde dolacakları yazar\n"
                            "  tirsa import ESKİ.mdb [--dry-run] [--truncate-long-texts]   eski kurulumun dosyasını aktarır\n"
+                           "  tirsa copy --from DOSYA.db --to postgresql://…  dosyayı boş bir PostgreSQL veritabanına taşır\n"
                            "  tirsa chart N [--param T1=... --param T2=...] --png|--svg|--pdf DOSYA  bir grafiği dosyaya çizer (--list)\n"
                            "Her komut --help ile kendi seçeneklerini anlatır.\n"
                            "Veritabanı: --database, yoksa TIRSA_DATABASE, yoksa ~/.local/share/tirsa/Personel.db\n";
@@ -270,6 +272,13 @@ int runCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     // These read --database and their own options themselves.
     if (s.command == u"backup") return runBackup(args, out, err);
     if (s.command == u"import") return runImport(args, out, err);
+    if (s.command == u"copy") {
+        if (!s.database.isEmpty()) {
+            err << "copy: --database yerine --from ve --to verilir\n";
+            return 2;
+        }
+        return runCopy(s.rest, out, err);
+    }
     try {
         const QString path = data::resolveDatabasePath(s.database);
         if (s.command == u"sql") return runSql(s.rest, path, out, err);

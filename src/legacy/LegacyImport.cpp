@@ -346,6 +346,11 @@ bool targetHoldsData(const QString& path)
 {
     if (!QFileInfo::exists(path)) return false;
     db::Database db(path, db::Database::Mode::ReadOnly);
+    return databaseHoldsData(db);
+}
+
+bool databaseHoldsData(db::Database& db)
+{
     for (const QString& name : db.tableNames()) {
         if (seededTables().contains(name.toLower())) continue;
         if (db.scalar(u"SELECT EXISTS (SELECT 1 FROM %1)"_s.arg(quoted(name))).toInt() != 0) return true;

@@ -64,6 +64,8 @@ struct ImportReport {
 // Whether `path` is a database that already holds data of its own (anything beyond the lists a
 // new installation starts with: provinces, countries, users). Such a file is never imported into.
 bool targetHoldsData(const QString& path);
+// The same for an open database (a file or a server's).
+bool databaseHoldsData(db::Database& db);
 
 // The dry run (options.dryRun) or the import. Never throws: a file that cannot be read, a target
 // that holds data, refused values and failures of the target's disk end in `error`, and then the

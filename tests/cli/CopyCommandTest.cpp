@@ -1,0 +1,111 @@
+#include "cli/Commands.h"
+#include "db/Database.h"
+#include "support/TempDir.h"
+
+#include <QRandomGenerator>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace tirsa;
+
+// `tirsa copy` from a demo file to a PostgreSQL server. The server comes from TIRSA_PG_URL, as
+// scripts/pg-cluster.sh prints it; each test copies into a database of its own, dropped afterwards.
+
+namespace {
+
+struct CommandResult {
+    int rc;
+    QString out, err;
+};
+
+CommandResult run(const QStringList& args)
+{
+    CommandResult r;
+    QTextStream out(&r.out), err(&r.err);
+    r.rc = cli::runCommand(args, out, err);
+    out.flush();
+    err.flush();
+    return r;
+}
+
+struct CopyCommandTest : ::testing::Test {
+    QString adminUrl;
+    QString name = u"t_%1"_s.arg(QRandomGenerator::global()->generate64(), 0, 36);
+    QString url;
+    TempDir tmp;
+
+    void SetUp() override
+    {
+        adminUrl = qEnvironmentVariable("TIRSA_PG_URL");
+        if (adminUrl.isEmpty()) GTEST_SKIP() << "TIRSA_PG_URL is not set (scripts/pg-cluster.sh start DIR prints one)";
+        db::Database(adminUrl).exec(u"CREATE DATABASE "_s + name);
+        QUrl u(adminUrl);
+        u.setPath(u'/' + name);
+        url = u.toString();
+    }
+    void TearDown() override
+    {
+        if (!url.isEmpty()) db::Database(adminUrl).exec(u"DROP DATABASE IF EXISTS "_s + name);
+    }
+};
+
+qint64 rowCount(db::Database& db, const QString& table)
+{
+    return db.scalar(u"SELECT COUNT(*) FROM [%1]"_s.arg(table)).toLongLong();
+}
+
+} // namespace
+
+TEST_F(CopyCommandTest, EveryRowAndPhotoArrivesAndASecondCopyIsRefused)
+{
+    const QString file = tmp.file("Personel.db");
+    ASSERT_EQ(run({"demo", "--database", file, "--persons", "12", "--vehicles", "3"}).rc, 0);
+
+    const CommandResult copy = run({"copy", "--from", file, "--to", url});
+    ASSERT_EQ(copy.rc, 0) << copy.err.toStdString();
+    EXPECT_TRUE(copy.out.contains(u"Personel\t12"_s)) << copy.out.toStdString();
+
+    db::Database from(file, db::Database::Mode::ReadOnly);
+    db::Database to(url);
+    for (const QString& table : from.tableNames()) EXPECT_EQ(rowCount(to, table), rowCount(from, table)) << table.toStdString();
+
+    const QString photos = u"SELECT ID, Resim FROM Personel ORDER BY ID"_s;
+    const db::ResultSet a = from.query(photos), b = to.query(photos);
+    ASSERT_EQ(a.rows.size(), b.rows.size());
+    for (qsizetype i = 0; i < a.rows.size(); ++i) {
+        EXPECT_EQ(b.rows[i][0].toLongLong(), a.rows[i][0].toLongLong());
+        EXPECT_EQ(b.rows[i][1].toByteArray(), a.rows[i][1].toByteArray()) << "ID " << a.rows[i][0].toLongLong();
+    }
+    // Keys were kept, so the next new row follows the highest.
+    const qint64 highest = from.scalar(u"SELECT MAX(ID) FROM Personel"_s).toLongLong();
+    to.exec(u"INSERT INTO Personel (Adi, Soyadi) VALUES ('Yeni', 'Kişi')"_s);
+    EXPECT_GT(to.lastInsertId(), highest);
+
+    const CommandResult again = run({"copy", "--from", file, "--to", url});
+    EXPECT_EQ(again.rc, 1);
+    EXPECT_TRUE(again.err.contains(u"kayıtlar var"_s)) << again.err.toStdString();
+    EXPECT_EQ(rowCount(to, u"Personel"_s), 13);
+}
+
+TEST(CopyCommand, WrongWordsEndWithAMessage)
+{
+    TempDir tmp;
+    const struct {
+        QStringList args;
+        int rc;
+        const char* err;
+    } cases[] = {
+        {{"copy", "--from", "a.db"}, 2, "--to"},
+        {{"copy", "--from", "a.db", "--to", "b.db"}, 2, "PostgreSQL adresi"},
+        {{"copy", "--from", "postgresql:///x", "--to", "postgresql:///y"}, 2, "SQLite dosyası"},
+        {{"copy", "--from", "yok.db", "--to", "postgresql:///tirsa?host=/yok"}, 1, "bulunamadı"},
+        {{"copy", "--database", "a.db", "--from", "a.db", "--to", "postgresql:///y"}, 2, "--from ve --to"},
+    };
+    for (const auto& c : cases) {
+        const CommandResult r = run(c.args);
+        EXPECT_EQ(r.rc, c.rc) << c.args.join(u' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.err))) << r.err.toStdString();
+    }
+}
