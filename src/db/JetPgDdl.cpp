@@ -130,6 +130,10 @@ QList<ServerObject> serverObjects()
         function("iif(boolean,anycompatible,anycompatible)",
                  u"CREATE FUNCTION iif(boolean, anycompatible, anycompatible) RETURNS anycompatible LANGUAGE sql IMMUTABLE "
                  "AS $$SELECT CASE WHEN $1 THEN $2 ELSE $3 END$$"_s),
+        // The program's queries say IfNull where the server says coalesce.
+        function("ifnull(anycompatible,anycompatible)",
+                 u"CREATE FUNCTION ifnull(anycompatible, anycompatible) RETURNS anycompatible LANGUAGE sql IMMUTABLE "
+                 "AS $$SELECT coalesce($1, $2)$$"_s),
     };
 }
 

@@ -83,6 +83,12 @@ TEST_F(CopyCommandTest, EveryRowAndPhotoArrivesAndASecondCopyIsRefused)
     to.exec(u"INSERT INTO Personel (Adi, Soyadi) VALUES ('Yeni', 'Kişi')"_s);
     EXPECT_GT(to.lastInsertId(), highest);
 
+    // The commands that read it run on the copy.
+    for (const QStringList& command : {QStringList{"due", "--days", "400"}, QStringList{"sql", "Select count(*) as N from Personel"}}) {
+        const CommandResult r = run(command + QStringList{u"--database"_s, url});
+        EXPECT_EQ(r.rc, 0) << command.join(u' ').toStdString() << ": " << r.err.toStdString();
+    }
+
     const CommandResult again = run({"copy", "--from", file, "--to", url});
     EXPECT_EQ(again.rc, 1);
     EXPECT_TRUE(again.err.contains(u"kayıtlar var"_s)) << again.err.toStdString();
