@@ -51,10 +51,7 @@ struct CopyCommandTest : ::testing::Test {
     }
 };
 
-qint64 rowCount(db::Database& db, const QString& table)
-{
-    return db.scalar(u"SELECT COUNT(*) FROM [%1]"_s.arg(table)).toLongLong();
-}
+qint64 rowCount(db::Database& db, const QString& table) { return db.scalar(u"SELECT COUNT(*) FROM [%1]"_s.arg(table)).toLongLong(); }
 
 } // namespace
 
@@ -74,10 +71,13 @@ TEST_F(CopyCommandTest, EveryRowAndPhotoArrivesAndASecondCopyIsRefused)
     const QString photos = u"SELECT ID, Resim FROM Personel ORDER BY ID"_s;
     const db::ResultSet a = from.query(photos), b = to.query(photos);
     ASSERT_EQ(a.rows.size(), b.rows.size());
+    qsizetype photographs = 0;
     for (qsizetype i = 0; i < a.rows.size(); ++i) {
+        if (!a.rows[i][1].toByteArray().isEmpty()) ++photographs;
         EXPECT_EQ(b.rows[i][0].toLongLong(), a.rows[i][0].toLongLong());
         EXPECT_EQ(b.rows[i][1].toByteArray(), a.rows[i][1].toByteArray()) << "ID " << a.rows[i][0].toLongLong();
     }
+    EXPECT_GT(photographs, 0) << "the demo data holds photographs";
     // Keys were kept, so the next new row follows the highest.
     const qint64 highest = from.scalar(u"SELECT MAX(ID) FROM Personel"_s).toLongLong();
     to.exec(u"INSERT INTO Personel (Adi, Soyadi) VALUES ('Yeni', 'Kişi')"_s);
@@ -93,6 +93,21 @@ TEST_F(CopyCommandTest, EveryRowAndPhotoArrivesAndASecondCopyIsRefused)
     EXPECT_EQ(again.rc, 1);
     EXPECT_TRUE(again.err.contains(u"kayıtlar var"_s)) << again.err.toStdString();
     EXPECT_EQ(rowCount(to, u"Personel"_s), 13);
+}
+
+TEST_F(CopyCommandTest, AFailureHalfwayLeavesTheServerDatabaseAsItWas)
+{
+    const QString file = tmp.file("Personel.db");
+    ASSERT_EQ(run({"demo", "--database", file, "--persons", "3", "--vehicles", "1"}).rc, 0);
+    // A table of another tool's has no place on the server; it is met after the schema was made
+    // and other tables' rows went in.
+    db::Database(file).exec(u"CREATE TABLE Zzz_Baska (ID INTEGER PRIMARY KEY, Ad TEXT)"_s);
+
+    const CommandResult copy = run({"copy", "--from", file, "--to", url});
+    EXPECT_EQ(copy.rc, 1);
+    EXPECT_TRUE(copy.err.contains(u"Zzz_Baska"_s)) << copy.err.toStdString();
+    EXPECT_TRUE(copy.err.contains(u"olduğu gibi kaldı"_s)) << copy.err.toStdString();
+    EXPECT_EQ(db::Database(url).tableNames(), QStringList());
 }
 
 TEST(CopyCommand, WrongWordsEndWithAMessage)
