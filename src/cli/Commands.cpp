@@ -319,9 +319,10 @@ int run(int argc, char** argv)
         control::registerControlWindows();
         return app::runDesktop(app, data::resolveDatabasePath(s.database));
     }
-    // Rendering a printout or a chart needs fonts, so a GUI application; headless it draws offscreen.
+    // Rendering a printout, a chart or a list as PDF needs fonts, so a GUI application; headless
+    // it draws offscreen.
     std::unique_ptr<QCoreApplication> core;
-    if (s.command == u"print" || s.command == u"chart") {
+    if (s.command == u"print" || s.command == u"chart" || s.command == u"export") {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
             qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,6 +1,7 @@
 #include "cli/ExportCommand.h"
 #include "support/TestDatabase.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -50,4 +51,21 @@ TEST(ExportPdf, PrintsEveryColumnOfTheListWithTheTitle)
         // the personnel codes of the first and the last row.
         for (const QString& piece : {u"Firma"_s, u"EMail"_s, u"001"_s, u"012"_s}) EXPECT_TRUE(text.contains(piece)) << piece.toStdString();
     }
+}
+
+// The program itself, not the command inside a test's application: the list's PDF needs fonts.
+TEST(ExportPdf, TheProgramWritesItWithoutADisplay)
+{
+    tirsa::support::TestDatabase demo(tirsa::data::DemoOptions{3, 1, 1});
+    const QString pdf = demo.dir.file(u"nav.pdf"_s);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(QString::fromLatin1(name));
+    p.setProcessEnvironment(env);
+    p.start(qEnvironmentVariable("TIRSA_TEST_BINARY_DIR") + u"/tirsa"_s,
+            {u"export"_s, u"navigator"_s, u"--format"_s, u"pdf"_s, u"--out"_s, pdf, u"--database"_s, demo.path});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
 }
