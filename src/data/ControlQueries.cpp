@@ -22,34 +22,38 @@ const char16_t* const kPayCheckSql =
     u"Where :GunAlt Is Null Or Personel.MaasGun Between :GunAlt and :GunUst "
     u"Order by Personel.AdSoyad, Personel.ID";
 
+// The criterion is compared in each branch, and the branches are conditions throughout, so that
+// a server typing the parameter by its place reads it as a number and the CASE as a condition.
 const char16_t* const kPassportCheckSql =
     u"SELECT Personel.AdSoyad, Personel.ID, Firma.Firma, Personel.PasaportSeriNo, Personel.PasaportAlinanYer, "
     u"Personel.PasaportTemditTarih FROM Firma RIGHT JOIN Personel ON Firma.ID = Personel.FirmaID "
-    u"Where Personel.PasaportTemditTarih Is Not Null and Case :Kriter "
-    u"When 0 Then Personel.PasaportTemditTarih < :Bugun "
-    u"When 1 Then Personel.PasaportTemditTarih Between :Bugun and :Bugun + 30 "
-    u"When 2 Then Personel.PasaportTemditTarih > :Bugun + 30 Else 1 End "
+    u"Where Personel.PasaportTemditTarih Is Not Null and Case "
+    u"When :Kriter = 0 Then Personel.PasaportTemditTarih < :Bugun "
+    u"When :Kriter = 1 Then Personel.PasaportTemditTarih Between :Bugun and :Bugun + 30 "
+    u"When :Kriter = 2 Then Personel.PasaportTemditTarih > :Bugun + 30 Else 1 = 1 End "
     u"Order by Personel.AdSoyad, Firma.Firma Desc, Personel.ID";
 
 const char16_t* const kVisaCheckSql =
     u"SELECT Personel.AdSoyad, Firma.Firma, Vize.VizeBasTarih, Vize.VizeBitTarih, Ulke.Ulke, Personel.ID "
     u"FROM Vize INNER JOIN Personel ON Personel.ID = Vize.PersonelID LEFT JOIN Firma ON Firma.ID = Personel.FirmaID "
     u"LEFT JOIN Ulke ON Ulke.ID = Vize.UlkeID "
-    u"Where Case :Kriter "
-    u"When 0 Then Vize.VizeBitTarih < :Bugun "
-    u"When 1 Then Vize.VizeBitTarih > :Bugun and Vize.VizeBitTarih < :Bugun + 30 "
-    u"When 2 Then Vize.VizeBitTarih > :Bugun + 30 Else 1 End "
+    u"Where Case "
+    u"When :Kriter = 0 Then Vize.VizeBitTarih < :Bugun "
+    u"When :Kriter = 1 Then Vize.VizeBitTarih > :Bugun and Vize.VizeBitTarih < :Bugun + 30 "
+    u"When :Kriter = 2 Then Vize.VizeBitTarih > :Bugun + 30 Else 1 = 1 End "
     u"Order by Personel.AdSoyad, Firma.Firma Desc, Vize.VizeBitTarih, Vize.ID";
 
 const char16_t* const kVehicleCheckSql =
     u"SELECT Araclar.ID, Firma.Firma, Araclar.Marka, Araclar.Model, Araclar.ModelYili, Araclar.PlakaNo, Araclar.TrafikSig, "
     u"Araclar.KaskoSig, Araclar.Muayene, Araclar.CevrePulu, Araclar.AracNo FROM Firma INNER JOIN Araclar ON Firma.ID = Araclar.FirmaID "
-    u"Where Case :Kriter "
-    u"When 0 Then Araclar.TrafikSig < :Bugun When 1 Then Araclar.TrafikSig > :Bugun and Araclar.TrafikSig < :Bugun + 30 "
-    u"When 2 Then Araclar.KaskoSig < :Bugun When 3 Then Araclar.KaskoSig > :Bugun and Araclar.KaskoSig < :Bugun + 30 "
-    u"When 4 Then Araclar.Muayene < :Bugun When 5 Then Araclar.Muayene > :Bugun and Araclar.Muayene < :Bugun + 30 "
-    u"When 6 Then Araclar.CevrePulu < :Bugun When 7 Then Araclar.CevrePulu > :Bugun and Araclar.CevrePulu < :Bugun + 30 "
-    u"Else 1 End "
+    u"Where Case "
+    u"When :Kriter = 0 Then Araclar.TrafikSig < :Bugun When :Kriter = 1 Then Araclar.TrafikSig > :Bugun and Araclar.TrafikSig < :Bugun + "
+    u"30 "
+    u"When :Kriter = 2 Then Araclar.KaskoSig < :Bugun When :Kriter = 3 Then Araclar.KaskoSig > :Bugun and Araclar.KaskoSig < :Bugun + 30 "
+    u"When :Kriter = 4 Then Araclar.Muayene < :Bugun When :Kriter = 5 Then Araclar.Muayene > :Bugun and Araclar.Muayene < :Bugun + 30 "
+    u"When :Kriter = 6 Then Araclar.CevrePulu < :Bugun When :Kriter = 7 Then Araclar.CevrePulu > :Bugun and Araclar.CevrePulu < :Bugun + "
+    u"30 "
+    u"Else 1 = 1 End "
     u"Order by Firma.Firma, Araclar.Marka, Araclar.Model, Araclar.AracNo, Araclar.ID";
 
 } // namespace

@@ -84,7 +84,10 @@ TEST_F(CopyCommandTest, EveryRowAndPhotoArrivesAndASecondCopyIsRefused)
     EXPECT_GT(to.lastInsertId(), highest);
 
     // The commands that read it run on the copy.
-    for (const QStringList& command : {QStringList{"due", "--days", "400"}, QStringList{"sql", "Select count(*) as N from Personel"}}) {
+    QList<QStringList> commands{{"due", "--days", "400"}, {"sql", "Select count(*) as N from Personel"}};
+    for (const char* list : {"pasaport-kontrol", "vize-kontrol", "arac-kontrol"})
+        commands.append({"export", list, "--format", "txt", "--out", tmp.file(u"%1.txt"_s.arg(QLatin1StringView(list)))});
+    for (const QStringList& command : commands) {
         const CommandResult r = run(command + QStringList{u"--database"_s, url});
         EXPECT_EQ(r.rc, 0) << command.join(u' ').toStdString() << ": " << r.err.toStdString();
     }
