@@ -19,7 +19,8 @@ const char16_t* const kPayCheckSql =
     u"Group By PersonelID) K ON K.PersonelID = Personel.ID "
     u"LEFT JOIN (Select PersonelID, Sum(Maas) as MaasToplam From PerMaas Where MaasDonemAy=:Ay2 and MaasDonemYil=:Yil2 "
     u"Group By PersonelID) M ON M.PersonelID = Personel.ID "
-    u"Where :GunAlt Is Null Or Personel.MaasGun Between :GunAlt and :GunUst "
+    // The range first: a server types the parameter where it first stands.
+    u"Where Personel.MaasGun Between :GunAlt and :GunUst Or :GunAlt Is Null "
     u"Order by Personel.AdSoyad, Personel.ID";
 
 // The criterion is compared in each branch, and the branches are conditions throughout, so that

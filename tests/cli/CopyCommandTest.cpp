@@ -85,8 +85,10 @@ TEST_F(CopyCommandTest, EveryRowAndPhotoArrivesAndASecondCopyIsRefused)
 
     // The commands that read it run on the copy.
     QList<QStringList> commands{{"due", "--days", "400"}, {"sql", "Select count(*) as N from Personel"}};
-    for (const char* list : {"pasaport-kontrol", "vize-kontrol", "arac-kontrol"})
+    for (const char* list : {"pasaport-kontrol", "vize-kontrol", "arac-kontrol", "maas-kontrol"})
         commands.append({"export", list, "--format", "txt", "--out", tmp.file(u"%1.txt"_s.arg(QLatin1StringView(list)))});
+    // A whole period: no range of pay days.
+    commands.append({"export", "maas-kontrol", "--param", "Secim=2", "--format", "txt", "--out", tmp.file("donem.txt")});
     for (const QStringList& command : commands) {
         const CommandResult r = run(command + QStringList{u"--database"_s, url});
         EXPECT_EQ(r.rc, 0) << command.join(u' ').toStdString() << ": " << r.err.toStdString();
