@@ -1,8 +1,9 @@
 #include "cli/Commands.h"
 #include "db/Database.h"
+#include "support/CommandRun.h"
+#include "support/ServerDatabase.h"
 #include "support/TempDir.h"
 
-#include <QRandomGenerator>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -15,40 +16,12 @@ using namespace tirsa;
 
 namespace {
 
-struct CommandResult {
-    int rc;
-    QString out, err;
-};
+using support::CommandResult;
 
-CommandResult run(const QStringList& args)
-{
-    CommandResult r;
-    QTextStream out(&r.out), err(&r.err);
-    r.rc = cli::runCommand(args, out, err);
-    out.flush();
-    err.flush();
-    return r;
-}
+CommandResult run(const QStringList& args) { return support::runCommand(args); }
 
-struct CopyCommandTest : ::testing::Test {
-    QString adminUrl;
-    QString name = u"t_%1"_s.arg(QRandomGenerator::global()->generate64(), 0, 36);
-    QString url;
+struct CopyCommandTest : support::ServerDatabaseTest {
     TempDir tmp;
-
-    void SetUp() override
-    {
-        adminUrl = qEnvironmentVariable("TIRSA_PG_URL");
-        if (adminUrl.isEmpty()) GTEST_SKIP() << "TIRSA_PG_URL is not set (scripts/pg-cluster.sh start DIR prints one)";
-        db::Database(adminUrl).exec(u"CREATE DATABASE "_s + name);
-        QUrl u(adminUrl);
-        u.setPath(u'/' + name);
-        url = u.toString();
-    }
-    void TearDown() override
-    {
-        if (!url.isEmpty()) db::Database(adminUrl).exec(u"DROP DATABASE IF EXISTS "_s + name);
-    }
 };
 
 qint64 rowCount(db::Database& db, const QString& table) { return db.scalar(u"SELECT COUNT(*) FROM [%1]"_s.arg(table)).toLongLong(); }

@@ -7,9 +7,9 @@
 #include "db/Database.h"
 #include "db/Dataset.h"
 #include "db/JetDate.h"
+#include "support/ServerDatabase.h"
 #include "support/TempDir.h"
 
-#include <QRandomGenerator>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -24,37 +24,11 @@ using namespace tirsa;
 
 namespace {
 
-struct PgSchemaTest : ::testing::Test {
-    QString adminUrl;
-    QString name = u"t_%1"_s.arg(QRandomGenerator::global()->generate64(), 0, 36);
-    QString url; // the test's own, empty database
+struct PgSchemaTest : support::ServerDatabaseTest {
     TempDir dir;
-
-    void SetUp() override
-    {
-        adminUrl = qEnvironmentVariable("TIRSA_PG_URL");
-        if (adminUrl.isEmpty()) GTEST_SKIP() << "TIRSA_PG_URL is not set (scripts/pg-cluster.sh start DIR prints one)";
-        db::Database(adminUrl).exec(u"CREATE DATABASE "_s + name);
-        QUrl u(adminUrl);
-        u.setPath(u'/' + name);
-        url = u.toString();
-    }
-    void TearDown() override
-    {
-        if (!url.isEmpty()) db::Database(adminUrl).exec(u"DROP DATABASE IF EXISTS "_s + name);
-    }
 };
 
-QStringList rowTexts(const db::ResultSet& rs)
-{
-    QStringList rows;
-    for (const QVariantList& r : rs.rows) {
-        QStringList cells;
-        for (const QVariant& v : r) cells << (v.isNull() ? u"∅"_s : v.toString());
-        rows << cells.join(u'|');
-    }
-    return rows;
-}
+using support::rowTexts;
 
 } // namespace
 

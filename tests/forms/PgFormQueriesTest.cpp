@@ -3,10 +3,9 @@
 #include "db/Database.h"
 #include "forms/FormPrintouts.h"
 #include "report/Registry.h"
+#include "support/ServerDatabase.h"
 #include "support/TempDir.h"
 
-#include <QRandomGenerator>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -18,32 +17,24 @@ using namespace tirsa;
 
 namespace {
 
-QStringList rowTexts(const db::ResultSet& rs)
+// The forms list their rows in no asked order, so rows are compared as sets.
+QStringList sortedRowTexts(const db::ResultSet& rs)
 {
-    QStringList rows;
-    for (const QVariantList& r : rs.rows) {
-        QStringList cells;
-        for (const QVariant& v : r) cells << (v.isNull() ? u"∅"_s : v.toString());
-        rows << cells.join(u'|');
-    }
+    QStringList rows = support::rowTexts(rs);
     rows.sort();
     return rows;
 }
 
+struct PgFormQueries : support::ServerDatabaseTest {};
+
 } // namespace
 
-TEST(PgFormQueries, EachFormsPrintQueryGivesTheRowsOfTheSqliteFile)
+TEST_F(PgFormQueries, EachFormsPrintQueryGivesTheRowsOfTheSqliteFile)
 {
-    const QString adminUrl = qEnvironmentVariable("TIRSA_PG_URL");
-    if (adminUrl.isEmpty()) GTEST_SKIP() << "TIRSA_PG_URL is not set (scripts/pg-cluster.sh start DIR prints one)";
-    const QString name = u"t_%1"_s.arg(QRandomGenerator::global()->generate64(), 0, 36);
-    db::Database(adminUrl).exec(u"CREATE DATABASE "_s + name);
-    QUrl u(adminUrl);
-    u.setPath(u'/' + name);
     {
         TempDir dir;
         const data::DemoOptions demo{.persons = 30, .vehicles = 4, .seed = 3};
-        data::OpenedDatabase pg = data::openProgramDatabase(u.toString());
+        data::OpenedDatabase pg = data::openProgramDatabase(url);
         data::fillDemo(*pg.db, demo);
         data::OpenedDatabase file = data::openProgramDatabase(dir.file(u"tirsa.db"_s));
         data::fillDemo(*file.db, demo);
@@ -73,9 +64,8 @@ TEST(PgFormQueries, EachFormsPrintQueryGivesTheRowsOfTheSqliteFile)
                 }
                 ASSERT_EQ(got.columns.size(), want.columns.size());
                 for (int c = 0; c < want.columns.size(); ++c) EXPECT_EQ(got.columns[c].name, want.columns[c].name);
-                EXPECT_EQ(rowTexts(got), rowTexts(want));
+                EXPECT_EQ(sortedRowTexts(got), sortedRowTexts(want));
             }
         }
     }
-    db::Database(adminUrl).exec(u"DROP DATABASE IF EXISTS "_s + name);
 }
