@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """jet3write.py - write a small Microsoft Jet 3 (Access 97) .mdb file for the tests.
 
-Usage:  jet3write.py OUT.mdb SPEC.json      (SPEC.json may be - for stdin)
+Usage:  jet3write.py OUT.mdb LAYOUT.json      (LAYOUT.json may be - for stdin)
 
 Standard library only.  Layout as mdbtools' format notes (HACKING) describe Jet 3
 and as libmdb reads it: 2 KB pages; page 0 the database header (version byte 0,
@@ -10,10 +10,10 @@ page 2 the MSysObjects definition, then usage-map pages and, per table, its
 definition page, data pages and long-value (LVAL) pages.  No indexes.
 
 Text is single-byte in the file's Windows code page (1254, Turkish, unless the
-spec says otherwise); offsets in a row are one byte, with a jump table for rows
+layout says otherwise); offsets in a row are one byte, with a jump table for rows
 longer than 256 bytes.
 
-SPEC.json:
+LAYOUT.json:
   {"tables": [{"name": "T", "columns": [{"name": "ID", "type": "counter"},
                                         {"name": "Adi", "type": "text", "size": 50}, ...],
                "rows": [[1, "Ali", ...], {"ID": 2, "Adi": "Veli"}, ...]}, ...],
@@ -61,7 +61,7 @@ TYPES = {
 }
 
 
-class SpecError(Exception):
+class LayoutError(Exception):
     pass
 
 
@@ -91,7 +91,7 @@ def ole_date(v):
         except ValueError:
             dt = None
     if dt is None:
-        raise SpecError('bad datetime %r' % (v,))
+        raise LayoutError('bad datetime %r' % (v,))
     days = (dt.date() - OLE_EPOCH.date()).days
     frac = (dt.hour * 3600 + dt.minute * 60 + dt.second) / 86400.0
     # before 1899-12-30 the day part is negative and the time still counts away from zero
@@ -100,7 +100,7 @@ def ole_date(v):
 
 def whole(v, lo, hi, what):
     if isinstance(v, bool) or not isinstance(v, int) or not lo <= v <= hi:
-        raise SpecError('bad %s value %r' % (what, v))
+        raise LayoutError('bad %s value %r' % (what, v))
     return v
 
 
@@ -110,24 +110,24 @@ def blob(v):
             return bytes.fromhex(v['hex'])
         return base64.b64decode(v, validate=True)
     except (TypeError, ValueError, binascii.Error) as e:
-        raise SpecError('bad OLE value: %s' % e)
+        raise LayoutError('bad OLE value: %s' % e)
 
 
 class Column:
-    def __init__(self, spec, num, codec):
-        if not isinstance(spec, dict) or 'name' not in spec or 'type' not in spec:
-            raise SpecError('column needs "name" and "type": %r' % (spec,))
-        self.name, self.kind, self.num, self.codec = str(spec['name']), str(spec['type']).lower(), num, codec
+    def __init__(self, layout, num, codec):
+        if not isinstance(layout, dict) or 'name' not in layout or 'type' not in layout:
+            raise LayoutError('column needs "name" and "type": %r' % (layout,))
+        self.name, self.kind, self.num, self.codec = str(layout['name']), str(layout['type']).lower(), num, codec
         if self.kind not in TYPES:
-            raise SpecError('column %s: unknown type %r' % (self.name, spec['type']))
+            raise LayoutError('column %s: unknown type %r' % (self.name, layout['type']))
         self.type, self.fsize = TYPES[self.kind]
         self.fixed = self.fsize is not None
         self.is_lv = self.kind in ('memo', 'ole')
         self.textual = self.kind in ('text', 'memo')
         if self.kind in ('text', 'binary'):
-            self.length = int(spec.get('size', 255))
+            self.length = int(layout.get('size', 255))
             if not 1 <= self.length <= 255:
-                raise SpecError('%s column %s: size must be 1..255' % (self.kind, self.name))
+                raise LayoutError('%s column %s: size must be 1..255' % (self.kind, self.name))
         else:
             self.length = 0 if self.is_lv else max(self.fsize, 1)
         self.fixed_off = self.var_idx = 0
@@ -158,10 +158,10 @@ class Column:
         except decimal.InvalidOperation:
             d = None
         if d is None or not d.is_finite() or d != d.to_integral_value():
-            raise SpecError('currency %r is not exact to 4 places' % (v,))
+            raise LayoutError('currency %r is not exact to 4 places' % (v,))
         units = int(d)
         if not -2**63 <= units < 2**63:
-            raise SpecError('currency %r out of range' % (v,))
+            raise LayoutError('currency %r out of range' % (v,))
         return struct.pack('<q', units)
 
     def encode_var(self, v):
@@ -169,24 +169,24 @@ class Column:
             try:
                 b = str(v).encode(self.codec[0])
             except UnicodeEncodeError as e:
-                raise SpecError('%s: %s has no letter for %r' % (self.name, self.codec[0], e.object[e.start:e.end]))
+                raise LayoutError('%s: %s has no letter for %r' % (self.name, self.codec[0], e.object[e.start:e.end]))
             if self.kind == 'text' and len(b) > self.length:
-                raise SpecError('text too long for %s(%d)' % (self.name, self.length))
+                raise LayoutError('text too long for %s(%d)' % (self.name, self.length))
             return b
         b = blob(v)
         if self.kind == 'binary' and len(b) > self.length:
-            raise SpecError('binary value too long for %s(%d)' % (self.name, self.length))
+            raise LayoutError('binary value too long for %s(%d)' % (self.name, self.length))
         return b
 
 
 class Table:
     def __init__(self, name, columns, rows, codec, system=False):
         if not 1 <= len(name) <= 64 or not columns:
-            raise SpecError('table %r needs a name of 1..64 characters and columns' % name)
+            raise LayoutError('table %r needs a name of 1..64 characters and columns' % name)
         self.name, self.rows, self.system = name, rows, system
         self.columns = [Column(c, i, codec) for i, c in enumerate(columns)]
         if len({c.name.lower() for c in self.columns}) != len(self.columns):
-            raise SpecError('table %s: duplicate column' % name)
+            raise LayoutError('table %s: duplicate column' % name)
         off = nvar = 0
         for c in self.columns:
             if c.fixed:
@@ -203,10 +203,10 @@ class Table:
         if isinstance(r, dict):
             byname = {k.lower(): v for k, v in r.items()}
             if set(byname) - {c.name.lower() for c in self.columns}:
-                raise SpecError('table %s: unknown column in %r' % (self.name, r))
+                raise LayoutError('table %s: unknown column in %r' % (self.name, r))
             return [byname.get(c.name.lower()) for c in self.columns]
         if not isinstance(r, list) or len(r) > len(self.columns):
-            raise SpecError('table %s: bad row %r' % (self.name, r))
+            raise LayoutError('table %s: bad row %r' % (self.name, r))
         return r + [None] * (len(self.columns) - len(r))
 
 
@@ -293,7 +293,7 @@ def encode_row(tbl, values, lvals):
     for c, v in zip(tbl.columns, values):
         if c.kind == 'boolean':
             if v not in (None, False, True, 0, 1):
-                raise SpecError('bad boolean %r in %s' % (v, c.name))
+                raise LayoutError('bad boolean %r in %s' % (v, c.name))
             if v:
                 mask[c.num // 8] |= 1 << (c.num % 8)   # a Yes/No value is its bit in the null mask
             continue
@@ -323,13 +323,13 @@ def encode_row(tbl, values, lvals):
     while (eod + n + 1 + jumps + 1 + len(mask) - 1) // 256 != jumps:
         jumps += 1
     if eod // 256 < jumps - 1:
-        raise SpecError('table %s: row too long for the Jet 3 jump table' % tbl.name)
+        raise LayoutError('table %s: row too long for the Jet 3 jump table' % tbl.name)
     table = [next((i for i, a in enumerate(at) if a >= 256 * (k + 1)), 0xFF) for k in range(jumps)]
     row += bytes(a & 0xFF for a in reversed(at))     # eod first, the first column's offset last
     row += bytes(reversed(table))                    # the step of 256 next to the column count
     row += bytes([n]) + mask
     if len(row) > PG - DATA_HDR - 2:
-        raise SpecError('table %s: row too large (%d bytes)' % (tbl.name, len(row)))
+        raise LayoutError('table %s: row too large (%d bytes)' % (tbl.name, len(row)))
     return bytes(row)
 
 
@@ -339,7 +339,7 @@ def inline_map(pages):
     bits = bytearray(MAP_BYTES)
     for p in pages:
         if p - start >= MAP_BYTES * 8:
-            raise SpecError('pages %d..%d are too far apart for an inline usage map' % (start, max(pages)))
+            raise LayoutError('pages %d..%d are too far apart for an inline usage map' % (start, max(pages)))
         bits[(p - start) // 8] |= 1 << ((p - start) % 8)
     return struct.pack('<BI', 0, start) + bytes(bits)
 
@@ -357,7 +357,7 @@ def tdef(tbl, nrows):
     body += b'\xff\xff'
     buf = bytearray(PG)
     if TDEF_COLS + len(body) > PG:
-        raise SpecError('table %s: definition larger than a page' % tbl.name)
+        raise LayoutError('table %s: definition larger than a page' % tbl.name)
     ncols = len(tbl.columns)
     struct.pack_into('<BB2sIIIIBHHHIIII', buf, 0, 0x02, 0x01, b'VC', 0, TDEF_COLS + len(body), nrows,
                      tbl.autonum, 0x53 if tbl.system else 0x4E, ncols, tbl.num_var, ncols, 0, 0,
@@ -381,9 +381,9 @@ def header(password, codec):
     try:
         pw = (password or '').encode(codec[0])
     except UnicodeEncodeError:
-        raise SpecError('password has letters outside %s' % codec[0])
+        raise LayoutError('password has letters outside %s' % codec[0])
     if len(pw) > 20:
-        raise SpecError('password longer than 20 bytes')
+        raise LayoutError('password longer than 20 bytes')
     block[0x42 - 0x18:0x42 - 0x18 + len(pw)] = pw
     buf[0x18:0x18 + 126] = rc4(RC4_KEY, bytes(block))
     return buf
@@ -397,22 +397,22 @@ def msys_objects(codec):
     return Table('MSysObjects', [{'name': n, 'type': t} for n, t in cols], [], codec, system=True)
 
 
-def build(spec):
-    if not isinstance(spec, dict) or not isinstance(spec.get('tables', []), list):
-        raise SpecError('spec must be an object with a "tables" list')
-    cp = int(spec.get('codepage', 1254))
+def build(layout):
+    if not isinstance(layout, dict) or not isinstance(layout.get('tables', []), list):
+        raise LayoutError('the layout must be an object with a "tables" list')
+    cp = int(layout.get('codepage', 1254))
     codec = ('cp%d' % cp if cp else 'cp1254', cp)  # 0: the header names none, the text is still Turkish
     try:
         ''.encode(codec[0])
     except LookupError:
-        raise SpecError('unknown code page %r' % cp)
-    created = ole_date(spec.get('created') or datetime.datetime.now().strftime('%Y-%m-%dT%H:%M:%S'))
+        raise LayoutError('unknown code page %r' % cp)
+    created = ole_date(layout.get('created') or datetime.datetime.now().strftime('%Y-%m-%dT%H:%M:%S'))
 
     user, names = [], {'msysobjects'}
-    for ts in spec['tables']:
+    for ts in layout['tables']:
         name = str(ts.get('name', '')) if isinstance(ts, dict) else ''
         if name.lower() in names:
-            raise SpecError('duplicate or reserved table name %r' % name)
+            raise LayoutError('duplicate or reserved table name %r' % name)
         names.add(name.lower())
         user.append(Table(name, ts.get('columns', []), ts.get('rows') or [], codec))
     msys = msys_objects(codec)
@@ -439,8 +439,8 @@ def build(spec):
             vals = t.values(r)
             try:
                 rows.append(encode_row(t, vals, lvals))
-            except SpecError as e:
-                raise SpecError('table %s row %d: %s' % (t.name, i + 1, e))
+            except LayoutError as e:
+                raise LayoutError('table %s row %d: %s' % (t.name, i + 1, e))
             t.autonum = max([t.autonum] + [vals[c.num] for c in t.columns if c.kind == 'counter' and vals[c.num]])
         for c in t.lv_cols:
             t.lv_pages[c.num] = lvals[c.num].write()
@@ -472,22 +472,22 @@ def build(spec):
     for t in tables:
         pages.put(t.tdef_page, tdef(t, t.nrows))
     pages.put(1, data_page(1, [inline_map([]), inline_map([])]))
-    pages.put(0, header(spec.get('password'), codec))
+    pages.put(0, header(layout.get('password'), codec))
     return b''.join(pages.pages)
 
 
 def main(argv):
     if len(argv) != 3:
-        sys.stderr.write('usage: %s OUT.mdb SPEC.json\n' % os.path.basename(argv[0]))
+        sys.stderr.write('usage: %s OUT.mdb LAYOUT.json\n' % os.path.basename(argv[0]))
         return 2
     try:
         if argv[2] == '-':
-            spec = json.load(sys.stdin)
+            layout = json.load(sys.stdin)
         else:
             with open(argv[2], encoding='utf-8') as fh:
-                spec = json.load(fh)
-        data = build(spec)
-    except (SpecError, OSError, ValueError) as e:
+                layout = json.load(fh)
+        data = build(layout)
+    except (LayoutError, OSError, ValueError) as e:
         sys.stderr.write('jet3write: %s\n' % e)
         return 1
     tmp = argv[1] + '.tmp'

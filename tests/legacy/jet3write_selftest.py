@@ -41,10 +41,10 @@ for i in range(1, 400):
                  i % 2 == 0, i * 1000])
 
 with tempfile.TemporaryDirectory() as work:
-    spec, mdb = os.path.join(work, 'spec.json'), os.path.join(work, 'selftest.mdb')
-    with open(spec, 'w', encoding='utf-8') as fh:
+    layout, mdb = os.path.join(work, 'layout.json'), os.path.join(work, 'selftest.mdb')
+    with open(layout, 'w', encoding='utf-8') as fh:
         json.dump({'password': 'şifre', 'tables': [{'name': 'Büyük', 'columns': cols, 'rows': rows}]}, fh, ensure_ascii=False)
-    subprocess.run([sys.executable, writer, mdb, spec], check=True)
+    subprocess.run([sys.executable, writer, mdb, layout], check=True)
     out = subprocess.run(['mdb-export', '-b', 'hex', mdb, 'Büyük'], capture_output=True, check=True)
 
 got = list(csv.reader(io.StringIO(out.stdout.decode('utf-8'), newline='')))[1:]
