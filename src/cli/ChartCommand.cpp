@@ -5,9 +5,7 @@
 #include "charts/FleetChart.h"
 #include "data/FleetCharts.h"
 #include "db/Database.h"
-#include "db/ServerAddress.h"
 
-#include <QFileInfo>
 #include <QGuiApplication>
 
 using namespace Qt::StringLiterals;
@@ -86,10 +84,7 @@ int runChart(const QStringList& args, const QString& databasePath, QTextStream& 
         err << "chart: çizim için grafik uygulama nesnesi gerekli\n";
         return 1;
     }
-    if (!db::isServerAddress(databasePath) && !QFileInfo::exists(databasePath)) {
-        err << "Veritabanı bulunamadı: " << databasePath << '\n';
-        return 1;
-    }
+    if (!databaseFound(databasePath, err)) return 1;
     try {
         db::Database database(databasePath, db::Database::Mode::ReadOnly);
         charts::ChartContent content;

@@ -1,5 +1,9 @@
 #include "CommandOptions.h"
 
+#include "db/ServerAddress.h"
+
+#include <QFileInfo>
+
 using namespace Qt::StringLiterals;
 
 namespace tirsa::cli {
@@ -48,6 +52,13 @@ CommandOptions::Outcome CommandOptions::parse(const QStringList& args, QTextStre
             if (v.startsWith(d.fileName ? u"-"_s : u"--"_s)) return mistake(d.missingValue);
     }
     return Outcome::Run;
+}
+
+bool databaseFound(const QString& path, QTextStream& err)
+{
+    if (db::isServerAddress(path) || QFileInfo::exists(path)) return true;
+    err << "Veritabanı bulunamadı: " << path << '\n';
+    return false;
 }
 
 } // namespace tirsa::cli

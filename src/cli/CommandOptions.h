@@ -39,4 +39,9 @@ private:
     QCommandLineParser m_parser;
 };
 
+// Whether the database a reading command opens is there: a file must exist (opening it read-only
+// would otherwise fail less clearly); a server address is checked by connecting. When it is not,
+// says so on `err`.
+bool databaseFound(const QString& path, QTextStream& err);
+
 } // namespace tirsa::cli

@@ -4,10 +4,8 @@
 
 #include "data/DueQueries.h"
 #include "db/Database.h"
-#include "db/ServerAddress.h"
 #include "db/DbError.h"
 
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -90,10 +88,7 @@ int runDue(const QStringList& args, const QString& databasePath, QTextStream& ou
         err << "Bilinmeyen biçim: " << options.value(u"format"_s) << " (txt ya da json)\n";
         return 2;
     }
-    if (!db::isServerAddress(databasePath) && !QFileInfo::exists(databasePath)) {
-        err << "Veritabanı bulunamadı: " << databasePath << '\n';
-        return 1;
-    }
+    if (!databaseFound(databasePath, err)) return 1;
     try {
         db::Database database(databasePath, db::Database::Mode::ReadOnly);
         const QList<data::DueItem> items = data::dueList(database, today, days);

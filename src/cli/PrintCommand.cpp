@@ -5,7 +5,6 @@
 
 #include "control/ControlLists.h"
 #include "db/Database.h"
-#include "db/ServerAddress.h"
 #include "forms/FormPrintouts.h"
 #include "forms/SummaryLists.h"
 #include "personnel/PersonnelPrintouts.h"
@@ -13,7 +12,6 @@
 #include "report/Render.h"
 #include "vehicles/VehiclePrintouts.h"
 
-#include <QFileInfo>
 #include <QGuiApplication>
 
 using namespace Qt::StringLiterals;
@@ -95,10 +93,7 @@ int runPrint(const QStringList& args, const QString& databasePath, QTextStream& 
         return 1;
     }
     try {
-        if (!db::isServerAddress(databasePath) && !QFileInfo::exists(databasePath)) {
-            err << "Veritabanı bulunamadı: " << databasePath << '\n';
-            return 1;
-        }
+        if (!databaseFound(databasePath, err)) return 1;
         db::Database database(databasePath, db::Database::Mode::ReadOnly);
         const report::Report r = report::openPrintout(database, def->kind, params);
         // A key that finds nothing is a mistake, not an empty form; a record without lines still
