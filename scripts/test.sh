@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs the whole test suite: once as a release build
 # (with the benchmarks compiled), once as a debug build under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer. The database, data, command-line, form and control suites run
+# twice, the second time against a throwaway PostgreSQL server started here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
+
+# A server that does not start fails the run: the server suites are not skipped here.
+pgdir=$(mktemp -d)
+trap 'bash scripts/pg-cluster.sh stop "$pgdir"; rm -rf "$pgdir"' EXIT
+TIRSA_PG_URL=$(bash scripts/pg-cluster.sh start "$pgdir" | tail -1)
+export TIRSA_PG_URL
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIRSA_BENCHMARKS=ON
 cmake --build build/release -j"$jobs"

@@ -2,10 +2,10 @@
 
 #include "CommandOptions.h"
 
+#include "data/DatabaseCopy.h"
 #include "data/Schema.h"
 #include "data/Upgrade.h"
 #include "db/Database.h"
-#include "db/JetDdl.h"
 #include "db/ServerAddress.h"
 #include "legacy/LegacyImport.h"
 
@@ -21,27 +21,6 @@ const char* const kCopyUsage = "Kullanım: tirsa copy --from DOSYA.db --to postg
                                "  Programın SQLite dosyasını, kendi kaydı olmayan bir PostgreSQL veritabanına tek işlemde\n"
                                "  taşır; tablo tablo kopyalanan satırları yazar. Bir hata olursa sunucudaki veritabanı\n"
                                "  olduğu gibi kalır. Parola adrese yazılmaz (PGPASSFILE ya da ~/.pgpass).\n";
-
-// Copies one table's rows, keys included; returns how many. The server moves the table's
-// identity past the highest key as the rows go in.
-qint64 copyTable(db::Database& from, db::Database& to, const QString& table)
-{
-    const QList<db::ColumnInfo> columns = from.tableColumns(table);
-    const QList<db::ColumnInfo> target = to.tableColumns(table);
-    QStringList names, marks;
-    for (const db::ColumnInfo& c : columns) {
-        const bool known = std::any_of(target.begin(), target.end(),
-                                       [&](const db::ColumnInfo& t) { return t.name.compare(c.name, Qt::CaseInsensitive) == 0; });
-        if (!known) throw db::DbError(u"%1 tablosunun %2 sütunu hedef veritabanında yok"_s.arg(table, c.name));
-        names << db::quoteIdent(c.name);
-        marks << u"?"_s;
-    }
-    if (names.isEmpty()) return 0;
-    const QString insert = u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(db::quoteIdent(table), names.join(u','), marks.join(u','));
-    const db::ResultSet rows = from.query(u"SELECT %1 FROM %2"_s.arg(names.join(u','), db::quoteIdent(table)));
-    for (const QVariantList& row : rows.rows) to.insertRow(insert, row);
-    return rows.rows.size();
-}
 
 } // namespace
 
@@ -88,17 +67,10 @@ int runCopy(const QStringList& args, QTextStream& out, QTextStream& err)
         const data::UpgradeReport shape = data::runUpgradeSteps(to, [&](const QString& probe) { return from.statementRuns(probe); });
         if (!shape.ok()) throw db::DbError(u"Şema oluşturulamadı: %1"_s.arg(shape.error));
 
-        QStringList lines;
-        qint64 total = 0;
-        for (const QString& table : from.tableNames()) {
-            if (!to.tableExists(table)) throw db::DbError(u"%1 tablosu hedef veritabanında yok"_s.arg(table));
-            // Only the lists a new database starts with can be here; the file's own rows replace them.
-            to.exec(u"DELETE FROM %1"_s.arg(db::quoteIdent(table)));
-            const qint64 n = copyTable(from, to, table);
-            total += n;
+        const qint64 total = data::copyAllRows(from, to, [&](const QString& table, qint64 n) {
             out << table << '\t' << n << '\n';
             out.flush();
-        }
+        });
         const data::UpgradeReport upgrade = data::runUpgrade(to);
         if (!upgrade.ok()) throw db::DbError(u"Güncelleme tamamlanamadı: %1"_s.arg(upgrade.error));
         transaction.commit();

@@ -282,6 +282,7 @@ QList<ControlListDef> makeLists()
                            col(u"Firma"_s, u"Firma"_s, 190)});
         d.window.toolbar = {{ListCommand::Close, u"&Kapat"_s, u"İptal"_s}};
         d.sql = data::dueListSql();
+        d.formats = {{u"Tarih"_s, u"dd.mm.yyyy"_s}};
         d.choices = {u"Gun"_s, u"Bugun"_s};
         d.prepare = prepareDue;
         lists << d;

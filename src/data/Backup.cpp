@@ -1,6 +1,10 @@
 #include "Backup.h"
 
+#include "DatabaseCopy.h"
+#include "DatabaseFile.h"
+
 #include "db/Database.h"
+#include "db/ServerAddress.h"
 #include "db/DbError.h"
 
 #include <QDir>
@@ -57,6 +61,24 @@ bool syncToDisk(const QString& path)
     return ok;
 }
 
+// A server database is copied into a new program file row by row, in one read transaction so
+// the copy is as consistent as SQLite's online backup of a file; the file is checked afterwards.
+void copyServerIntoFile(db::Database& source, const QString& path, const BackupProgress& progress)
+{
+    OpenedDatabase file = openProgramDatabase(path);
+    if (!file.upgrade.ok()) throw db::DbError(file.upgrade.error);
+    db::Database::Transaction reading(source);
+    // One snapshot for every table, so that rows other clerks save meanwhile are all in or all out.
+    source.exec(u"SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"_s);
+    {
+        db::Database::Transaction writing(*file.db);
+        copyAllRows(source, *file.db, {}, progress);
+        writing.commit();
+    }
+    const QStringList problems = file.db->integrityCheck();
+    if (problems != QStringList{u"ok"_s}) throw db::DbError(problems.join(u'\n'));
+}
+
 } // namespace
 
 QString backupFileName(const QDate& day) { return day.toString(u"yyyyMMdd"_s) + u"-Personel.db"_s; }
@@ -82,7 +104,10 @@ QString backupDatabase(db::Database& source, const QString& folder, const QDate&
     PendingCopy pending(tempPath);
 
     try {
-        source.backupTo(tempPath, progress);
+        if (db::isServerAddress(source.path()))
+            copyServerIntoFile(source, tempPath, progress);
+        else
+            source.backupTo(tempPath, progress);
     } catch (const db::DbError& e) {
         throw failure(e.message());
     }

@@ -105,6 +105,9 @@ QString value(const QVariant& v, FieldKind kind, const QString& format)
         if (std::fabs(d) < 1.0 && hasTime) return date(d, u"hh:nn"_s);
         return date(d, u"dd.mm.yyyy hh:nn"_s);
     }
+    // A date format on a number the engine could not call a date (a column of a union on the
+    // server) shows the day number as the date it is.
+    if (ok && (format.contains(u"yyyy"_s) || format.contains(u"hh:nn"_s))) return date(d, format);
     if (!format.isEmpty() && ok && v.typeId() != QMetaType::QString) return number(d, format);
     if (kind == FieldKind::Currency && ok) return number(d, u"#,##0.00"_s);
     if ((kind == FieldKind::Single || kind == FieldKind::Float) && ok)

@@ -90,7 +90,7 @@ QString sqliteColumnDef(const QString& table, const JetColumnDef& col)
     case FieldKind::Text:
         def += u"Text(%1) COLLATE %2"_s.arg(t.width).arg(QLatin1String(TurkishText::collationName));
         check = u"%1 IS NULL OR length(%1) <= %2"_s.arg(q).arg(t.width);
-        message = u"%1 alanı en fazla %2 karakter olabilir"_s.arg(label).arg(t.width);
+        message = refusalSentence(label, t);
         break;
     case FieldKind::Memo:
         // LongText keeps TEXT affinity: a memo holding "0123" stays text.
@@ -115,14 +115,14 @@ QString sqliteColumnDef(const QString& table, const JetColumnDef& col)
     case FieldKind::Date:
         def += u"Date"_s;
         check = u"%1 IS NULL OR typeof(%1) IN ('integer', 'real')"_s.arg(q);
-        message = u"%1 alanına geçerli bir tarih girilmelidir"_s.arg(label);
+        message = refusalSentence(label, t);
         break;
     case FieldKind::Currency:
     case FieldKind::Single:
     case FieldKind::Float:
         def += t.kind == FieldKind::Currency ? u"Currency"_s : (t.kind == FieldKind::Single ? u"Single"_s : u"Float"_s);
         check = u"%1 IS NULL OR typeof(%1) IN ('integer', 'real')"_s.arg(q);
-        message = u"%1 alanına bir sayı girilmelidir"_s.arg(label);
+        message = refusalSentence(label, t);
         break;
     case FieldKind::Blob: def += u"OleObject"_s; break;
     default: def += col.jetType; break;
@@ -197,6 +197,22 @@ QString rangeSentence(const QString& label, qint64 lo, qint64 hi)
 }
 
 QString notNullSentence(const QString& label) { return label + u" alanı boş bırakılamaz"_s; }
+
+QString refusalSentence(const QString& label, const TypeInfo& type)
+{
+    switch (type.kind) {
+    case FieldKind::Text: return u"%1 alanı en fazla %2 karakter olabilir"_s.arg(label).arg(type.width);
+    case FieldKind::Byte: return rangeSentence(label, 0, 255);
+    case FieldKind::Short: return rangeSentence(label, -32768, 32767);
+    case FieldKind::Long: return rangeSentence(label, -2147483648LL, 2147483647LL);
+    case FieldKind::Boolean: return rangeSentence(label, -1, 1);
+    case FieldKind::Date: return u"%1 alanına geçerli bir tarih girilmelidir"_s.arg(label);
+    case FieldKind::Currency:
+    case FieldKind::Single:
+    case FieldKind::Float: return u"%1 alanına bir sayı girilmelidir"_s.arg(label);
+    default: return {};
+    }
+}
 
 DdlPlan translateJetDdl(const QString& sql)
 {

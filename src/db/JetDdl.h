@@ -39,6 +39,8 @@ JetDdlStatement parseJetDdl(const QString& sql);
 // The sentences a refused value gets, `label` being Table.Column as the program spells them.
 QString rangeSentence(const QString& label, qint64 lo, qint64 hi);
 QString notNullSentence(const QString& label);
+// What a value that a column of this type cannot hold is told; empty for a type that takes any.
+QString refusalSentence(const QString& label, const TypeInfo& type);
 
 // Translates CREATE TABLE (COUNTER key, Jet types with their widths and ranges as CHECK
 // constraints, the Turkish collation on text), ALTER TABLE ... ADD a, b, c (one statement per

@@ -5,6 +5,7 @@
 #include "JetPg.h"
 #include "JetPgDdl.h"
 #include "JetSelect.h"
+#include "PgRefusal.h"
 #include "RowStore.h"
 
 #include <QDate>
@@ -107,6 +108,13 @@ public:
     }
     const char* const* values() const { return m_values.data(); }
     const int* lengths() const { return m_lengths.data(); }
+    // The text of the value behind $n (from 1); nullopt for a null or a blob.
+    std::optional<QString> text(int n) const
+    {
+        const size_t i = size_t(n - 1);
+        if (n < 1 || i >= m_bytes.size() || m_null[i] || m_formats[i] != 0) return std::nullopt;
+        return QString::fromUtf8(m_bytes[i]);
+    }
 
 private:
     std::vector<QByteArray> m_bytes;
@@ -288,7 +296,7 @@ private:
     Result runJet(const QString& sql, const Params& params);
     // A catalog statement of our own, untranslated, with text parameters.
     Result raw(const char* sql, const QList<QByteArray>& params = {});
-    DbError failure(const PGresult* r) const;
+    DbError failure(const PGresult* r, const QString& statement = {}) const;
     QList<Column> describe(const PGresult* r);
     void loadAttributes(const QList<Oid>& tables);
     Oid tableOid(const QString& table, bool tablesOnly);
@@ -302,6 +310,10 @@ private:
     void forgetSchema();
     // The Jet kinds, the collation and the functions, made where missing, once a connection.
     void installServerObjects();
+    // The columns of the table a write goes to, read once, so that a refusal can be told.
+    void knowWrittenTable(const QString& text);
+    // The sentence for the value of `text` that its column cannot hold, or empty.
+    QString refusedValue(const QString& text, const Bound& values) const;
     // Table.Column as the program spells them, from what is already known of the catalog.
     QString spelledLabel(const QString& table, const QString& column) const;
 
@@ -313,6 +325,8 @@ private:
     QHash<quint64, Attribute> m_attributes; // (table OID, column number)
     QSet<Oid> m_loadedTables;
     QHash<QString, QString> m_keyColumns;
+    QHash<QString, QString> m_writtenTables; // statement text → the table it writes to, or empty
+    QHash<QString, Oid> m_tableOids;         // written tables by lower-case name
     bool m_serverObjectsInstalled = false;
 };
 
@@ -380,7 +394,32 @@ PgBackend::PgBackend(const QString& address, Database::Mode mode)
     }
 }
 
-DbError PgBackend::failure(const PGresult* r) const
+// The name at the server's 1-based error position in `statement`, as the statement spells it
+// (the server's own message gives it folded to lower case).
+QString nameAt(const QString& statement, const QString& position)
+{
+    bool ok = false;
+    qsizetype at = position.toLongLong(&ok) - 1;
+    if (!ok || at < 0 || at >= statement.size()) return {};
+    qsizetype end = at;
+    while (end < statement.size()) {
+        const QChar c = statement[end];
+        if (c == u'"') {
+            const qsizetype close = statement.indexOf(u'"', end + 1);
+            if (close < 0) break;
+            end = close + 1;
+        } else if (c.isLetterOrNumber() || c == u'_' || c == u'.') {
+            ++end;
+        } else {
+            break;
+        }
+    }
+    QString name = statement.mid(at, end - at);
+    name.remove(u'"');
+    return name;
+}
+
+DbError PgBackend::failure(const PGresult* r, const QString& statement) const
 {
     if (PQstatus(m_conn) == CONNECTION_BAD)
         return DbError(
@@ -389,6 +428,11 @@ DbError PgBackend::failure(const PGresult* r) const
     const QString state = field(PG_DIAG_SQLSTATE);
     QString message = field(PG_DIAG_MESSAGE_PRIMARY);
     if (message.isEmpty()) message = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+    // A missing table or column is told as the SQLite file tells it, named as the statement does.
+    if (state == u"42P01" || state == u"42703") {
+        const QString name = nameAt(statement, field(PG_DIAG_STATEMENT_POSITION));
+        if (!name.isEmpty()) return DbError((state == u"42P01" ? u"no such table: "_s : u"no such column: "_s) + name);
+    }
     // A value the column's type cannot hold (a text too long, a number out of range) is refused
     // like one a constraint refuses, though the server names no column for it.
     if (state.startsWith(u"22"_s)) return DbError(message, DbError::Cause::Constraint);
@@ -424,6 +468,8 @@ void PgBackend::installServerObjects()
 
 Result PgBackend::run(const QString& text, Bound& values)
 {
+    // What a write's table holds is known before it runs: after a refusal the catalog cannot be asked.
+    knowWrittenTable(text);
     const QByteArray utf8 = text.toUtf8();
     const int n = values.size();
     values.finish();
@@ -433,8 +479,46 @@ Result PgBackend::run(const QString& text, Bound& values)
     case PGRES_TUPLES_OK:
     case PGRES_COMMAND_OK: return r;
     case PGRES_EMPTY_QUERY: throw DbError(u"Boş SQL ifadesi"_s);
-    default: throw failure(r.get());
+    default: {
+        DbError e = failure(r.get(), text);
+        // A value its column's type cannot hold: the column is found from what was written.
+        if (QByteArrayView(PQresultErrorField(r.get(), PG_DIAG_SQLSTATE)).startsWith("22")) {
+            const QString sentence = refusedValue(text, values);
+            if (!sentence.isEmpty()) throw DbError(sentence, DbError::Cause::Constraint);
+        }
+        throw e;
     }
+    }
+}
+
+void PgBackend::knowWrittenTable(const QString& text)
+{
+    auto it = m_writtenTables.constFind(text);
+    if (it == m_writtenTables.cend()) {
+        if (m_writtenTables.size() >= 256) m_writtenTables.clear();
+        it = m_writtenTables.insert(text, PgRefusal::writtenTable(text).toLower());
+    }
+    const QString& table = *it;
+    if (table.isEmpty()) return;
+    auto oid = m_tableOids.constFind(table);
+    if (oid == m_tableOids.cend()) oid = m_tableOids.insert(table, tableOid(table, true));
+    if (*oid != InvalidOid && !m_loadedTables.contains(*oid)) loadAttributes({*oid});
+}
+
+QString PgBackend::refusedValue(const QString& text, const Bound& values) const
+{
+    const Oid table = m_tableOids.value(m_writtenTables.value(text), InvalidOid);
+    if (table == InvalidOid) return {};
+    const auto param = [&values](int n) { return values.text(n); };
+    for (const PgRefusal::Written& w : PgRefusal::writtenValues(text, param)) {
+        for (auto it = m_attributes.cbegin(); it != m_attributes.cend(); ++it) {
+            if ((it.key() >> 16) != table || it->serverName.compare(w.column, Qt::CaseInsensitive) != 0) continue;
+            const QString sentence =
+                PgRefusal::refusalOf(it->table + u'.' + it->name, typeFromDeclared(it->declType, it->primaryKey), w.value);
+            if (!sentence.isEmpty()) return sentence;
+        }
+    }
+    return {};
 }
 
 Result PgBackend::raw(const char* sql, const QList<QByteArray>& params)
@@ -471,6 +555,7 @@ void PgBackend::forgetSchema()
     m_attributes.clear();
     m_loadedTables.clear();
     m_keyColumns.clear();
+    m_tableOids.clear();
 }
 
 QString PgBackend::keyColumn(const QString& table)
@@ -767,7 +852,7 @@ void PgBackend::streamReadOnly(const QString& sql, const Params& params, const s
         const ExecStatusType s = PQresultStatus(r.get());
         if (s != PGRES_SINGLE_TUPLE && s != PGRES_TUPLES_OK) {
             if (s == PGRES_COMMAND_OK || s == PGRES_EMPTY_QUERY) continue;
-            throw failure(r.get());
+            throw failure(r.get(), st.text);
         }
         if (!described) {
             columns(describe(r.get()));

@@ -115,8 +115,9 @@ TEST_F(Backups, FullDiskLeavesTheEarlierBackupAndNoPartialFile)
     const QByteArray before = earlier.readAll();
     earlier.close();
 
-    m.db.exec(u"Create Table Ballast (ID COUNTER CONSTRAINT PKEY Primary Key, B LongBinary)"_s);
-    m.db.exec(u"Insert Into Ballast (B) Values (zeroblob(4000000))"_s);
+    // A vehicle's picture of 4 MB.
+    const qint64 firma = dmtest::insertRow(m.db, u"Firma"_s, {{u"Firma"_s, u"Tirsa"_s}});
+    dmtest::insertRow(m.db, u"Araclar"_s, {{u"FirmaID"_s, firma}, {u"PlakaNo"_s, u"35 A 1"_s}, {u"Resim"_s, QByteArray(4000000, '\0')}});
 
     // Files of this process may not grow past twice the earlier copy: the new copy does not fit.
     rlimit saved{};

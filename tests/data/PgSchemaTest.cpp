@@ -140,8 +140,8 @@ TEST_F(PgSchemaTest, TheSalaryPeriodsBackFillGivesTheFirstDayOfEachPeriodAndStop
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         db::Database admin(adminUrl);
-        admin.exec(u"DROP DATABASE IF EXISTS "_s + name);
-        admin.exec(u"CREATE DATABASE "_s + name);
+        admin.exec(u"DROP DATABASE IF EXISTS "_s + scratch->name);
+        admin.exec(u"CREATE DATABASE "_s + scratch->name);
         db::Database db(url);
         data::createBaseSchema(db);
         // The shape of a database from before the period dates.

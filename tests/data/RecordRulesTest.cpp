@@ -184,7 +184,12 @@ TEST_F(RulesTest, DeletingAPersonRemovesTheDependentRowsAndKeepsTheRest)
 TEST_F(RulesTest, APersonIsNotDeletedWhenTheCascadeFails)
 {
     insertRow(db, "PerIzin", {{"PersonelID", p1}, {"BasTarih", day}, {"BitTarih", day}, {"GunSayi", 1}});
-    db.exec("CREATE TRIGGER keep_leave BEFORE DELETE ON PerIzin BEGIN SELECT RAISE(ABORT, 'izin silinemez'); END");
+    if (support::suiteOnServer()) {
+        db.exec("CREATE FUNCTION keep_leave() RETURNS trigger LANGUAGE plpgsql AS 'BEGIN RAISE EXCEPTION ''izin silinemez''; END'");
+        db.exec("CREATE TRIGGER keep_leave BEFORE DELETE ON PerIzin FOR EACH ROW EXECUTE FUNCTION keep_leave()");
+    } else {
+        db.exec("CREATE TRIGGER keep_leave BEFORE DELETE ON PerIzin BEGIN SELECT RAISE(ABORT, 'izin silinemez'); END");
+    }
     PersonnelList list;
     TargetSlot<data::PersonnelListHook> slot(dm1.targets().personnelList, &list);
     dm1.Personel.open();
@@ -200,7 +205,7 @@ TEST_F(RulesTest, APersonIsNotDeletedWhenTheCascadeFails)
     EXPECT_EQ(list.requeried, 0);
 
     // The next delete of another person works and keeps nothing of the failed one.
-    db.exec("DROP TRIGGER keep_leave");
+    db.exec(support::suiteOnServer() ? "DROP TRIGGER keep_leave ON PerIzin" : "DROP TRIGGER keep_leave");
     ASSERT_TRUE(dm1.Personel.locate("ID", p2));
     dm1.Personel.remove();
     EXPECT_EQ(countRows(db, "VizitePuantaj", "PersonelID", p1), 2);

@@ -1,5 +1,6 @@
 #include "db/Database.h"
-#include "support/TempDir.h"
+#include "support/ServerDatabase.h"
+#include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,8 @@ using namespace tirsa::db;
 namespace {
 
 struct BulkLoadTest : ::testing::Test {
-    TempDir tmp;
-    std::unique_ptr<Database> db = std::make_unique<Database>(tmp.file("t.db"));
+    tirsa::support::TestDatabase store{tirsa::support::TestDatabase::Plain{"t.db"}};
+    std::unique_ptr<Database>& db = store.db;
 
     void SetUp() override
     {
@@ -74,6 +75,7 @@ TEST_F(BulkLoadTest, ARefusedRowLeavesTheStatementReadyForTheNext)
 // make again, a load without the journal and the usual file again afterwards.
 TEST_F(BulkLoadTest, ALoadSeesTheSchemaAndLeavesTheUsualFileBehind)
 {
+    TIRSA_SKIP_ON_SERVER("journal, integrity check and unchecked rows");
     db->exec("ANALYZE");
     EXPECT_EQ(db->tableNames(), QStringList{u"Kisi"_s});
     QStringList indexes;
@@ -107,6 +109,7 @@ TEST_F(BulkLoadTest, ALoadSeesTheSchemaAndLeavesTheUsualFileBehind)
 // each call, and the limit goes when lifted.
 TEST_F(BulkLoadTest, AStatementBudgetStopsWhatWouldRunWithoutEnd)
 {
+    TIRSA_SKIP_ON_SERVER("the engine's step count");
     const QString endless = u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n"_s;
     const QString counted = u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) SELECT count(*) FROM n"_s;
     db->setStatementBudget(200);
@@ -126,6 +129,7 @@ TEST_F(BulkLoadTest, StatementRunsTellsAMissingTableOrColumn)
     EXPECT_TRUE(db->statementRuns(u"Select Ad, Yas From Kisi"_s));
     EXPECT_FALSE(db->statementRuns(u"Select Boy From Kisi"_s));
     EXPECT_FALSE(db->statementRuns(u"Select * From Yok"_s));
+    if (tirsa::support::suiteOnServer()) return; // the server has no index hints
     EXPECT_FALSE(db->statementRuns(u"Select 1 From Kisi Indexed By Yok Where ID = 0"_s));
     EXPECT_TRUE(db->statementRuns(u"Select 1 From Kisi Indexed By Kisi_Yas Where Yas = 0"_s));
 }

@@ -2,7 +2,8 @@
 #include "db/Database.h"
 #include "db/DisplayFormat.h"
 #include "db/JetDate.h"
-#include "support/TempDir.h"
+#include "support/ServerDatabase.h"
+#include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,8 @@ using namespace tirsa::db;
 namespace {
 
 struct DatasetTest : ::testing::Test {
-    TempDir tmp;
-    Database db{tmp.file("d.db")};
+    tirsa::support::TestDatabase store{tirsa::support::TestDatabase::Plain{"d.db"}};
+    Database& db = *store.db;
 
     void SetUp() override
     {
@@ -266,6 +267,7 @@ TEST_F(DatasetTest, ASubscribedHookLastsAsLongAsItsHandle)
 // type, the same value, the same emptiness, before and after rows are edited, added and removed.
 TEST_F(DatasetTest, CellsReadBackAsTheQueryGivesThem)
 {
+    TIRSA_SKIP_ON_SERVER("a column that holds cells of any kind");
     // Deger keeps what it is given as it is: no affinity.
     db.exec("Create Table Hucre (ID COUNTER CONSTRAINT PKEY Primary Key, Deger OleObject, Not_ Memo)");
     const QString longText(70000, u'ş');
@@ -360,6 +362,7 @@ TEST_F(DatasetTest, AFieldLookedUpOnceShowsWhatTheNameShows)
 // texts the Turkish way.
 TEST_F(DatasetTest, AColumnOfMixedCellsSortsNullsNumbersThenTexts)
 {
+    TIRSA_SKIP_ON_SERVER("a column that holds cells of any kind");
     db.exec("Create Table Karisik (ID COUNTER CONSTRAINT PKEY Primary Key, Deger OleObject)");
     for (const char* c : {"'ı'", "5", "NULL", "'i'", "2.5", "''", "'Ç'", "-1", "'c'"})
         db.exec(u"INSERT INTO Karisik (Deger) VALUES (%1)"_s.arg(QString::fromUtf8(c)));

@@ -3,7 +3,8 @@
 #include "db/JetFunctions.h"
 #include "db/JetSelect.h"
 #include "db/TurkishText.h"
-#include "support/TempDir.h"
+#include "support/ServerDatabase.h"
+#include "support/TestDatabase.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -16,8 +17,15 @@ using namespace tirsa::db;
 namespace {
 
 struct DialectTest : ::testing::Test {
-    TempDir tmp;
-    std::unique_ptr<Database> db = std::make_unique<Database>(tmp.file("t.db"));
+    tirsa::support::TestDatabase store{tirsa::support::TestDatabase::Plain{"t.db"}};
+    std::unique_ptr<Database>& db = store.db;
+
+    DialectTest()
+    {
+        // A server database gets the dialect's functions with its first table, as every program
+        // database has tables before its first query.
+        if (tirsa::support::suiteOnServer()) db->exec("Create Table Bos (ID Integer)");
+    }
 };
 
 } // namespace
@@ -59,7 +67,8 @@ TEST_F(DialectTest, DateIsTodaysDayNumberAndComparesWithDateColumns)
 {
     const double today = JetDate::fromDate(QDate::currentDate());
     EXPECT_EQ(db->scalar("SELECT Date()").toDouble(), today);
-    EXPECT_EQ(db->scalar("SELECT date('2024-01-02')").toString(), u"2024-01-02"_s); // SQLite's own stays
+    if (!tirsa::support::suiteOnServer())
+        EXPECT_EQ(db->scalar("SELECT date('2024-01-02')").toString(), u"2024-01-02"_s); // SQLite's own stays
     db->exec("Create Table A (ID COUNTER CONSTRAINT PKEY Primary Key, TrafikSig Date)");
     db->exec("INSERT INTO A (TrafikSig) VALUES (:d1), (:d2)",
              {{"D1", QDate::currentDate().addDays(5)}, {"d2", QDate::currentDate().addDays(30)}});
@@ -103,7 +112,7 @@ TEST_F(DialectTest, JetTypesKeepTheirKindWidthAndRange)
 
     db->exec("INSERT INTO T (PersonelID, Notlar) VALUES (1, '0123')");
     db->exec("INSERT INTO T (PersonelID) VALUES (1)");
-    EXPECT_EQ(db->scalar("SELECT group_concat(ID) FROM T").toString(), u"1,2"_s);     // counter numbers rows
+    EXPECT_EQ(db->scalar("SELECT min(ID) * 10 + max(ID) FROM T").toInt(), 12);       // counter numbers rows
     EXPECT_EQ(db->scalar("SELECT Notlar FROM T WHERE ID = 1").toString(), u"0123"_s); // memo stays text
 
     struct Bad {
@@ -144,14 +153,16 @@ TEST_F(DialectTest, AlterTableAddSplitsColumnsAndAlterColumnRebuildsKeepingRowsA
     ASSERT_NE(miktar, cols.end());
     EXPECT_EQ(miktar->type.kind, FieldKind::Single);
     EXPECT_EQ(db->scalar("SELECT Miktar FROM AracYakit").toInt(), 40);
-    EXPECT_EQ(db->scalar("SELECT count(*) FROM sqlite_master WHERE name = 'AracYakit_AracIDX'").toInt(), 1);
+    const QList<IndexInfo> indexes = db->tableIndexes("AracYakit");
+    EXPECT_TRUE(std::any_of(indexes.begin(), indexes.end(),
+                            [](const IndexInfo& i) { return i.name.compare(u"AracYakit_AracIDX"_s, Qt::CaseInsensitive) == 0; }));
     db->exec("UPDATE AracYakit SET Miktar = 40.25");
     EXPECT_DOUBLE_EQ(db->scalar("SELECT Miktar FROM AracYakit").toDouble(), 40.25);
 
     // Re-applying the type it already has changes nothing.
-    const QString before = db->scalar("SELECT sql FROM sqlite_master WHERE name = 'AracYakit'").toString();
+    const QString before = db->schemaFingerprint();
     db->exec("Alter Table [AracYakit] Alter Column Miktar Single");
-    EXPECT_EQ(db->scalar("SELECT sql FROM sqlite_master WHERE name = 'AracYakit'").toString(), before);
+    EXPECT_EQ(db->schemaFingerprint(), before);
     // A new row still gets the next number.
     db->exec("INSERT INTO AracYakit (AracID) VALUES (4)");
     EXPECT_EQ(db->scalar("SELECT max(ID) FROM AracYakit").toInt(), 2);
@@ -215,7 +226,7 @@ TEST_F(DialectTest, AnOrderByInsideTheFirstPartOfAUnionGivesWayToTheOuterOne)
     for (const QVariantList& r : rs.rows) order << r[0].toString() + r[3].toString();
     EXPECT_EQ(order.join(u','), u"AVANS10,HARCAMA20,AVANS30"_s);
     // An ORDER BY inside a subquery is left alone.
-    EXPECT_EQ(db->scalar("SELECT count(*) FROM (SELECT Tutar FROM A ORDER BY Tutar) UNION ALL SELECT 5").toInt(), 2);
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM (SELECT Tutar FROM A ORDER BY Tutar) AS S UNION ALL SELECT 5").toInt(), 2);
 }
 
 TEST(JetSelectRewrite, RightNestedRightJoinsBecomeALeftJoinChainFromTheInnermostTable)
@@ -297,6 +308,7 @@ TEST(JetSelectRewrite, InnerJoinsInsideTheNestingJoinTheChainWhereTheResultStays
 // every link may be missing: the rows are the same, in the same order.
 TEST_F(DialectTest, FlattenedJoinsGiveTheRowsOfTheJoinsAsWritten)
 {
+    TIRSA_SKIP_ON_SERVER("compared with SQLite reading the same file");
     for (const char* ddl : {"Create Table Sehir (ID COUNTER CONSTRAINT PKEY Primary Key, Sehir Text(50))",
                             "Create Table Firma (ID COUNTER CONSTRAINT PKEY Primary Key, Firma Text(50), SehirID Integer)",
                             "Create Table Personel (ID COUNTER CONSTRAINT PKEY Primary Key, AdSoyad Text(50), FirmaID Integer, "
@@ -312,7 +324,7 @@ TEST_F(DialectTest, FlattenedJoinsGiveTheRowsOfTheJoinsAsWritten)
     db->exec("INSERT INTO Puantaj (PersonelID, Gun) VALUES (1, 30), (3, 12), (1, 28), (8, 1), (1, 31), (3, 5)");
     // SQLite's own answer comes from a connection of its own, with the dialect's collation.
     sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(tmp.file("t.db").toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open_v2(store.path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closeRaw(raw, sqlite3_close);
     ASSERT_EQ(registerJetFunctions(raw), SQLITE_OK);
 

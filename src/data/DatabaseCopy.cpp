@@ -1,0 +1,61 @@
+#include "DatabaseCopy.h"
+
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/JetDdl.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace tirsa::data {
+
+namespace {
+
+// The insert that takes `table`'s rows as `from` has them, every column of `from` by name.
+QStringList sharedColumns(db::Database& from, db::Database& to, const QString& table)
+{
+    const QList<db::ColumnInfo> target = to.tableColumns(table);
+    QStringList names;
+    for (const db::ColumnInfo& c : from.tableColumns(table)) {
+        const bool known = std::any_of(target.begin(), target.end(),
+                                       [&](const db::ColumnInfo& t) { return t.name.compare(c.name, Qt::CaseInsensitive) == 0; });
+        if (!known) throw db::DbError(u"%1 tablosunun %2 sütunu hedef veritabanında yok"_s.arg(table, c.name));
+        names << db::quoteIdent(c.name);
+    }
+    return names;
+}
+
+} // namespace
+
+qint64 copyAllRows(db::Database& from, db::Database& to, const TableCopied& tableDone, const RowCopyProgress& progress)
+{
+    const QStringList tables = from.tableNames();
+    qint64 total = 0;
+    for (const QString& table : tables) {
+        if (!to.tableExists(table)) throw db::DbError(u"%1 tablosu hedef veritabanında yok"_s.arg(table));
+        total += from.scalar(u"SELECT count(*) FROM %1"_s.arg(db::quoteIdent(table))).toLongLong();
+    }
+    qint64 done = 0;
+    if (progress) progress(0, total);
+    for (const QString& table : tables) {
+        to.exec(u"DELETE FROM %1"_s.arg(db::quoteIdent(table)));
+        const QStringList names = sharedColumns(from, to, table);
+        qint64 n = 0;
+        if (!names.isEmpty()) {
+            const QString insert = u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(db::quoteIdent(table), names.join(u','),
+                                                                            QStringList(names.size(), u"?"_s).join(u','));
+            const db::ResultSet rows = from.query(u"SELECT %1 FROM %2"_s.arg(names.join(u','), db::quoteIdent(table)));
+            for (const QVariantList& row : rows.rows) {
+                to.insertRow(insert, row);
+                ++n;
+                if (progress && (++done % 1000) == 0) progress(done, total);
+            }
+        }
+        if (tableDone) tableDone(table, n);
+    }
+    if (progress) progress(total, total);
+    return total;
+}
+
+} // namespace tirsa::data
