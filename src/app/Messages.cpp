@@ -2,6 +2,7 @@
 
 #include "db/DbError.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -48,7 +49,8 @@ QString Messages::defaultTitle(BoxKind kind)
 }
 
 QMessageBox::StandardButton Messages::show(BoxKind kind, QWidget* parent, const QString& title, const QString& text,
-                                           QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+                                           QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
+                                           const QList<std::pair<QMessageBox::StandardButton, QString>>& buttonTexts)
 {
     const QString caption = title.isEmpty() ? defaultTitle(kind) : title;
     if (auto* script = MessageScript::current()) return script->take(ShownBox{kind, caption, text, buttons}, defaultButton);
@@ -62,6 +64,8 @@ QMessageBox::StandardButton Messages::show(BoxKind kind, QWidget* parent, const 
     }
     QMessageBox box(icon, caption, text, buttons, parent);
     box.setDefaultButton(defaultButton);
+    for (const auto& [button, label] : buttonTexts)
+        if (QAbstractButton* b = box.button(button)) b->setText(label);
     const int result = box.exec();
     // Closing a Yes/No box by its title bar counts as the safe answer.
     if (result == 0 || !(buttons & QMessageBox::StandardButton(result)))

@@ -55,9 +55,11 @@ public:
     static void engineError(QWidget* parent, const QString& message);
     static void engineError(QWidget* parent, const db::DbError& error);
 
-    // The general form. An empty title gets the kind's usual caption.
+    // The general form. An empty title gets the kind's usual caption; `buttonTexts` names buttons
+    // by what they do where Yes and No would not say it.
     static QMessageBox::StandardButton show(BoxKind kind, QWidget* parent, const QString& title, const QString& text,
-                                            QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton);
+                                            QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
+                                            const QList<std::pair<QMessageBox::StandardButton, QString>>& buttonTexts = {});
 
     static QString defaultTitle(BoxKind kind);
 };

@@ -6,6 +6,7 @@
 #include "Messages.h"
 #include "Pictures.h"
 #include "Session.h"
+#include "SeveralClerks.h"
 #include "UpdateCheck.h"
 
 #include "data/DatabaseFile.h"
@@ -67,6 +68,11 @@ int runDesktop(QApplication& app, const QString& databasePath)
         return 1;
     }
     login->setDatabase(database.get());
+    // Other clerks on a server database: their saves reach the open lists, and a save that meets
+    // one of theirs asks what to do.
+    askOnRowConflicts(main.get());
+    auto* watcher = new ChangeWatcher(*database, main.get());
+    Q_UNUSED(watcher);
 
     QObject::connect(main.get(), &FrmMain::firstShown, main.get(), [&app, &main, &login] {
         login->exec();

@@ -3,8 +3,6 @@
 #include "CommandOptions.h"
 
 #include "data/DatabaseCopy.h"
-#include "data/Schema.h"
-#include "data/Upgrade.h"
 #include "db/Database.h"
 #include "db/ServerAddress.h"
 #include "legacy/LegacyImport.h"
@@ -60,20 +58,10 @@ int runCopy(const QStringList& args, QTextStream& out, QTextStream& err)
                 << "Veritabanına dokunulmadı.\n";
             return 1;
         }
-        db::Database::Transaction transaction(to);
-        // The file's shape first, so that its rows fit as they are; the full upgrade afterwards
-        // adds (and back-fills) what an older file lacked.
-        if (to.tableNames().isEmpty()) data::createBaseSchema(to);
-        const data::UpgradeReport shape = data::runUpgradeSteps(to, [&](const QString& probe) { return from.statementRuns(probe); });
-        if (!shape.ok()) throw db::DbError(u"Şema oluşturulamadı: %1"_s.arg(shape.error));
-
-        const qint64 total = data::copyAllRows(from, to, [&](const QString& table, qint64 n) {
+        const qint64 total = data::copyProgramDatabase(from, to, [&](const QString& table, qint64 n) {
             out << table << '\t' << n << '\n';
             out.flush();
         });
-        const data::UpgradeReport upgrade = data::runUpgrade(to);
-        if (!upgrade.ok()) throw db::DbError(u"Güncelleme tamamlanamadı: %1"_s.arg(upgrade.error));
-        transaction.commit();
         out << "Kopyalandı: " << total << " satır, " << fromPath << " → " << toAddress << '\n';
         return 0;
     } catch (const db::DbError& e) {

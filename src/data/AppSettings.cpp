@@ -1,6 +1,11 @@
 #include "AppSettings.h"
 
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/ServerAddress.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -24,9 +29,42 @@ QString firstUserPassword() { return setting(u"firstUser/password"_s, u"JAWQ"_s)
 
 QString legacyDatabasePassword() { return setting(u"database/legacyPassword"_s, u"kovrantelimazuxeg"_s).toString(); }
 
+QString configuredDatabasePath() { return setting(u"database/path"_s, QString()).toString().trimmed(); }
+
+void setConfiguredDatabasePath(const QString& path)
+{
+    QSettings s(u"Solvatrik"_s, u"Tirsa"_s);
+    if (path.trimmed().isEmpty())
+        s.remove(u"database/path"_s);
+    else
+        s.setValue(u"database/path"_s, path.trimmed());
+    s.sync();
+}
+
+QString databaseProblem(const QString& path)
+{
+    const QString p = path.trimmed();
+    if (p.isEmpty()) return u"Veritabanı belirtilmemiş."_s;
+    // A missing file is made at the start, with its folder.
+    if (!db::isServerAddress(p) && !QFileInfo::exists(p)) {
+        const QFileInfo folder(QFileInfo(p).absolutePath());
+        QDir probe(folder.absoluteFilePath());
+        while (!probe.exists() && probe.cdUp()) {
+        }
+        return QFileInfo(probe.absolutePath()).isWritable() ? QString() : u"Klasöre yazılamıyor: %1"_s.arg(folder.absoluteFilePath());
+    }
+    try {
+        db::Database opened(p, db::Database::Mode::ReadOnly);
+        opened.tableNames();
+    } catch (const db::DbError& e) {
+        return e.message();
+    }
+    return {};
+}
+
 QString defaultDatabasePath()
 {
-    const QString configured = setting(u"database/path"_s, QString()).toString();
+    const QString configured = configuredDatabasePath();
     if (!configured.isEmpty()) return configured;
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/tirsa/Personel.db"_s;
 }

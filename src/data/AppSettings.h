@@ -18,6 +18,16 @@ QString legacyDatabasePassword();
 // ~/.local/share/tirsa/Personel.db (the XDG data folder), unless the settings name another file.
 QString defaultDatabasePath();
 
+// The database the settings name (database/path: a file or a postgresql:// address), or empty.
+QString configuredDatabasePath();
+// Names the database the program opens from its next start on; empty goes back to the default file.
+void setConfiguredDatabasePath(const QString& path);
+
+// Whether `path` can serve as the program's database: a server that answers, a file that is a
+// database or a missing file in a folder that can be made. Empty when it can; else why not, in
+// the words of the message the program would give at its start.
+QString databaseProblem(const QString& path);
+
 // The --database value when given, else the variable TIRSA_DATABASE, else the default.
 QString resolveDatabasePath(const QString& cliValue);
 

@@ -1,5 +1,8 @@
 #include "DatabaseCopy.h"
 
+#include "Schema.h"
+#include "Upgrade.h"
+
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/JetDdl.h"
@@ -55,6 +58,21 @@ qint64 copyAllRows(db::Database& from, db::Database& to, const TableCopied& tabl
         if (tableDone) tableDone(table, n);
     }
     if (progress) progress(total, total);
+    return total;
+}
+
+qint64 copyProgramDatabase(db::Database& from, db::Database& to, const TableCopied& tableDone, const RowCopyProgress& progress)
+{
+    db::Database::Transaction transaction(to);
+    // The source's shape first, so that its rows fit as they are; the full upgrade afterwards
+    // adds (and back-fills) what an older source lacked.
+    if (to.tableNames().isEmpty()) createBaseSchema(to);
+    const UpgradeReport shape = runUpgradeSteps(to, [&](const QString& probe) { return from.statementRuns(probe); });
+    if (!shape.ok()) throw db::DbError(u"Şema oluşturulamadı: %1"_s.arg(shape.error));
+    const qint64 total = copyAllRows(from, to, tableDone, progress);
+    const UpgradeReport upgrade = runUpgrade(to);
+    if (!upgrade.ok()) throw db::DbError(u"Güncelleme tamamlanamadı: %1"_s.arg(upgrade.error));
+    transaction.commit();
     return total;
 }
 

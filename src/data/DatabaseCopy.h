@@ -22,4 +22,11 @@ using TableCopied = std::function<void(const QString& table, qint64 rows)>;
 qint64 copyAllRows(db::Database& from, db::Database& to, const TableCopied& tableDone = {},
                    const RowCopyProgress& progress = {});
 
+// Makes `to`, a new or empty database of the program on either engine, a copy of the program
+// database `from`, in one transaction: the shape `from` has (the base tables, then the upgrade
+// steps it has had), its rows, then the rest of the upgrade. Returns the rows copied; throws
+// db::DbError, and `to` is then as it was.
+qint64 copyProgramDatabase(db::Database& from, db::Database& to, const TableCopied& tableDone = {},
+                           const RowCopyProgress& progress = {});
+
 } // namespace tirsa::data

@@ -11,6 +11,13 @@ using namespace Qt::StringLiterals;
 
 namespace tirsa::data {
 
+namespace {
+
+// The server-wide lock the start-up upgrade holds ("TIRSAUPG").
+constexpr qint64 kUpgradeLock = 0x5449525341555047;
+
+} // namespace
+
 OpenedDatabase openProgramDatabase(const QString& path)
 {
     // When the folder cannot be made, opening names the file in its message. A server's address
@@ -19,13 +26,19 @@ OpenedDatabase openProgramDatabase(const QString& path)
 
     OpenedDatabase opened;
     opened.db = std::make_unique<db::Database>(path);
-    // A file without any table (new, or left empty by an earlier start that failed) is a new one.
-    const bool empty = opened.db->tableNames().isEmpty();
-    if (opened.db->createdNow() || empty) {
-        createBaseSchema(*opened.db);
-        opened.created = true;
-    }
-    opened.upgrade = runUpgrade(*opened.db);
+    // Clerks starting at the same moment upgrade one after the other: the second finds nothing
+    // left to do.
+    opened.db->whileLocked(kUpgradeLock, [&] {
+        // A database without any table (new, or left empty by an earlier start that failed) is a new one.
+        const bool empty = opened.db->tableNames().isEmpty();
+        if (opened.db->createdNow() || empty) {
+            createBaseSchema(*opened.db);
+            opened.created = true;
+        }
+        opened.upgrade = runUpgrade(*opened.db);
+        // Every table tells the other clerks' lists when it changed.
+        if (opened.upgrade.ok()) opened.db->announceChanges();
+    });
     return opened;
 }
 

@@ -91,13 +91,29 @@ void RecordRules::bind()
 
     // Delete cascades. They run inside the delete's transaction: when one statement fails the
     // row is not deleted either.
-    d.Personel.on(E::BeforeDelete, [this](db::Dataset& ds) { m_deletingPersonId = ds.asInt(u"ID"_s); });
+    // On a server other clerks write at the same time: the person (or vehicle) is locked before
+    // its records go, and a record being saved for one takes a shared lock on it, so a record
+    // saved meanwhile waits for the delete instead of being left without its owner.
+    d.Personel.on(E::BeforeDelete, [this](db::Dataset& ds) {
+        m_deletingPersonId = ds.asInt(u"ID"_s);
+        m_dm1.database().lockRow(u"Personel"_s, u"ID"_s, m_deletingPersonId, true);
+    });
     d.Personel.on(E::AfterDelete, [this](db::Dataset&) {
         const qint64 id = std::exchange(m_deletingPersonId, 0);
         for (const QString& sql : personDeleteStatements()) m_dm1.database().exec(sql, {{u"PerID"_s, id}});
         if (PersonnelListHook* w = m_dm1.targets().personnelList) w->requeryList();
     });
-    d.Araclar.on(E::BeforeDelete, [this](db::Dataset& ds) { m_deletingVehicleId = ds.asInt(u"ID"_s); });
+    d.Araclar.on(E::BeforeDelete, [this](db::Dataset& ds) {
+        m_deletingVehicleId = ds.asInt(u"ID"_s);
+        m_dm1.database().lockRow(u"Araclar"_s, u"ID"_s, m_deletingVehicleId, true);
+    });
+    for (db::Dataset* ds : d.datasets()) {
+        ds->on(E::BeforePost, [this](db::Dataset& row) {
+            for (const auto& [field, table] : {std::pair{u"PersonelID"_s, u"Personel"_s}, std::pair{u"AracID"_s, u"Araclar"_s}})
+                if (row.hasField(field) && row.asInt(field) > 0 && row.updateTable().compare(table, Qt::CaseInsensitive) != 0)
+                    m_dm1.database().lockRow(table, u"ID"_s, row.asInt(field), false);
+        });
+    }
     d.Araclar.on(E::AfterDelete, [this](db::Dataset&) {
         const qint64 id = std::exchange(m_deletingVehicleId, 0);
         for (const QString& sql : vehicleDeleteStatements()) m_dm1.database().exec(sql, {{u"AID"_s, id}});

@@ -52,6 +52,14 @@ public:
     virtual QStringList integrityCheck() = 0;
     virtual void backupTo(const QString& path, const CopyProgress& progress) = 0;
     virtual void replaceContentsWith(Backend& source) = 0;
+
+    // Several programs at once; a file has one writer at a time, so these do nothing there.
+    virtual bool isServer() const { return false; }
+    virtual void lockRow(const QString&, const QString&, const QVariant&, bool) {}
+    virtual void whileLocked(qint64, const std::function<void()>& work) { work(); }
+    virtual void announceChanges() {}
+    virtual int changeSocket() { return -1; }
+    virtual QStringList takeChangedTables() { return {}; }
 };
 
 // The program's own file: SQLite with the dialect's functions and the Turkish collation.

@@ -140,6 +140,23 @@ public:
     // Makes this database a copy of `source`, in one step.
     void replaceContentsWith(Database& source);
 
+    // --- several programs on one database
+    // Whether this is a server database that other programs may use at the same time.
+    bool isServer() const;
+    // Locks the row of `table` whose `keyColumn` is `key` until the transaction ends: for
+    // writing (a person whose records are being deleted) or for sharing (a person a record is
+    // being added to). Another program's conflicting lock waits. A file has one writer anyway.
+    void lockRow(const QString& table, const QString& keyColumn, const QVariant& key, bool forWriting);
+    // Runs `work` while no other program holds the lock `key` (they wait for it), e.g. an upgrade.
+    void whileLocked(qint64 key, const std::function<void()>& work);
+    // Has every table tell the programs listening that it changed (installed by the upgrade).
+    void announceChanges();
+    // The socket that becomes readable when another program changed a table, or -1 (a file, or
+    // nothing to listen to); starts listening on first call.
+    int changeSocket();
+    // The tables changed by other programs since the last call, each once.
+    QStringList takeChangedTables();
+
     // A transaction (a savepoint, so they nest). Rolls back unless commit() was called.
     class Transaction {
     public:

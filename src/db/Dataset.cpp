@@ -7,6 +7,8 @@
 #include "TurkishText.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -75,6 +77,28 @@ struct Dataset::Subscription::Table {
     }
 };
 
+namespace {
+
+// Every dataset alive, for finding the open ones over a database (the program's one thread).
+QSet<Dataset*>& allDatasets()
+{
+    static QSet<Dataset*> all;
+    return all;
+}
+
+Dataset::ConflictResolver& conflictResolver()
+{
+    static Dataset::ConflictResolver resolver;
+    return resolver;
+}
+
+// Thrown inside a save whose row another user changed; carries what the user is asked.
+struct ChangedMeanwhile {
+    Dataset::RowConflict conflict;
+};
+
+} // namespace
+
 Dataset::Dataset(Database& db, QString name, QString sql)
     : m_db(db)
     , m_name(std::move(name))
@@ -82,9 +106,27 @@ Dataset::Dataset(Database& db, QString name, QString sql)
     , m_rows(std::make_unique<RowStore>())
     , m_hooks(std::make_shared<Subscription::Table>())
 {
+    allDatasets().insert(this);
 }
 
-Dataset::~Dataset() = default;
+Dataset::~Dataset() { allDatasets().remove(this); }
+
+void Dataset::setConflictResolver(ConflictResolver resolver) { conflictResolver() = std::move(resolver); }
+
+QList<Dataset*> Dataset::openOn(const Database& db)
+{
+    QList<Dataset*> open;
+    for (Dataset* d : std::as_const(allDatasets()))
+        if (&d->m_db == &db && d->isOpen()) open << d;
+    return open;
+}
+
+bool Dataset::readsTable(const QString& table) const
+{
+    const QRegularExpression word(u"(?<![\\p{L}\\p{N}_])%1(?![\\p{L}\\p{N}_])"_s.arg(QRegularExpression::escape(table)),
+                                  QRegularExpression::CaseInsensitiveOption);
+    return m_sql.contains(word) || m_updateTable.compare(table, Qt::CaseInsensitive) == 0;
+}
 
 void Dataset::setSql(const QString& sql)
 {
@@ -628,6 +670,24 @@ void Dataset::cancel()
 
 void Dataset::post()
 {
+    try {
+        postOnce(false);
+    } catch (const ChangedMeanwhile& changed) {
+        const ConflictChoice choice = conflictResolver() ? conflictResolver()(changed.conflict) : ConflictChoice::KeepEditing;
+        switch (choice) {
+        case ConflictChoice::Overwrite: postOnce(true); return;
+        case ConflictChoice::Reload:
+            cancel();
+            requery();
+            throw DbError(u"Kaydın başka bir kullanıcının kaydettiği hali yüklendi; sizin değişiklikleriniz yazılmadı."_s);
+        case ConflictChoice::KeepEditing: break;
+        }
+        throw DbError(u"Kayıt siz düzenlerken başka bir kullanıcı tarafından değiştirildi; değişiklikleriniz yazılmadı."_s);
+    }
+}
+
+void Dataset::postOnce(bool overwrite)
+{
     if (m_state != State::Edit && m_state != State::Insert) return;
     ensureUpdateTarget();
     const int kc = keyColumn();
@@ -679,10 +739,41 @@ void Dataset::post()
             }
             if (!sets.isEmpty()) {
                 p.insert(u"tirsa_key"_s, oldRow[kc]);
-                const int n = m_db.exec(u"UPDATE %1 SET %2 WHERE %3 = :tirsa_key"_s.arg(quoteIdent(m_updateTable), sets.join(u", "_s),
-                                                                                        quoteIdent(m_columns[kc].origin)),
+                // Only if what this save changes is still as it was read: another user's save of
+                // other fields stays, one of the same fields is not silently overwritten.
+                QStringList guards{quoteIdent(m_columns[kc].origin) + u" = :tirsa_key"_s};
+                QList<int> guarded;
+                for (int i = 0; i < m_columns.size() && !overwrite; ++i) {
+                    if (!m_changed[i] || !writesColumn(i) || i == kc || m_columns[i].kind == FieldKind::Blob) continue;
+                    const QString mark = u"o%1"_s.arg(i);
+                    guards << quoteIdent(m_columns[i].origin) + u" IS NOT DISTINCT FROM :"_s + mark;
+                    p.insert(mark, oldRow[i]);
+                    guarded << i;
+                }
+                const int n = m_db.exec(u"UPDATE %1 SET %2 WHERE %3"_s.arg(quoteIdent(m_updateTable), sets.join(u", "_s),
+                                                                           guards.join(u" AND "_s)),
                                         p);
-                if (n == 0) throw DbError(u"Kayıt bulunamadı; başka bir yerden silinmiş olabilir"_s);
+                if (n == 0) {
+                    QStringList cols;
+                    for (int i : std::as_const(guarded)) cols << quoteIdent(m_columns[i].origin);
+                    const ResultSet now =
+                        m_db.query(u"SELECT %1 FROM %2 WHERE %3 = :tirsa_key"_s.arg(cols.isEmpty() ? u"1"_s : cols.join(u", "_s),
+                                                                                    quoteIdent(m_updateTable), quoteIdent(m_columns[kc].origin)),
+                                   {{u"tirsa_key"_s, oldRow[kc]}});
+                    if (now.rows.isEmpty() || guarded.isEmpty()) throw DbError(u"Kayıt bulunamadı; başka bir yerden silinmiş olabilir"_s);
+                    ChangedMeanwhile changed;
+                    changed.conflict.dataset = m_name;
+                    for (int g = 0; g < guarded.size(); ++g) {
+                        const int i = guarded[g];
+                        const QVariant theirs = now.rows[0].value(g);
+                        if (compareForSort(theirs, oldRow[i]) == 0 && nullValue(theirs) == nullValue(oldRow[i])) continue;
+                        changed.conflict.fields << displayLabel(m_columns[i].name);
+                        changed.conflict.read << oldRow[i];
+                        changed.conflict.mine << m_buffer[i];
+                        changed.conflict.theirs << theirs;
+                    }
+                    throw changed;
+                }
             }
             m_rows->replace(editedRow, m_buffer);
             m_state = State::Browse;

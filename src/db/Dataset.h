@@ -123,6 +123,24 @@ public:
     void cancel();
     void remove(); // deletes the current row; the delete hooks run in the same transaction
 
+    // --- several users
+    // A save writes a row only if the fields it changes are still as they were read. When
+    // another user changed one of them meanwhile, the resolver (the program's question to the
+    // user) chooses: load the row as it is now (what was typed is lost), write over it, or go on
+    // editing. Without a resolver the save fails and the row stays in editing.
+    struct RowConflict {
+        QString dataset;
+        QStringList fields;        // the fields this save changes that were changed meanwhile
+        QVariantList read, mine, theirs; // per field: as read, as typed, as saved by the other user
+    };
+    enum class ConflictChoice { Reload, Overwrite, KeepEditing };
+    using ConflictResolver = std::function<ConflictChoice(const RowConflict&)>;
+    static void setConflictResolver(ConflictResolver resolver);
+    // Whether the query reads `table` (named as a word in it): a change there may change its rows.
+    bool readsTable(const QString& table) const;
+    // Every open dataset over `db`, for refreshing what another program changed.
+    static QList<Dataset*> openOn(const Database& db);
+
     // --- events
     // A hook registered by subscribe or subscribeField stays while its handle lives. Dropping
     // the handle (or resetting it) removes the hook; a handle that outlives its dataset does
@@ -170,6 +188,7 @@ public:
 
 private:
     struct Extra;
+    void postOnce(bool overwrite);
     void fire(Event e);
     void rebuildView();
     bool showsStoredText(int position, const FieldRef& field) const;

@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTimeZone>
@@ -63,14 +64,14 @@ public:
             case QMetaType::ULong: bytes = QByteArray::number(v.toLongLong()); break;
             case QMetaType::ULongLong: bytes = QByteArray::number(v.toULongLong()); break;
             case QMetaType::Double:
-            case QMetaType::Float: bytes = QByteArray::number(v.toDouble(), 'g', 17); break;
+            case QMetaType::Float: bytes = QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest); break;
             case QMetaType::QDate:
             case QMetaType::QDateTime:
             case QMetaType::QTime: {
                 // Day numbers, as the SQLite file keeps them.
                 const QVariant d = JetDate::toDayNumber(v);
                 null = d.isNull();
-                bytes = QByteArray::number(d.toDouble(), 'g', 17);
+                bytes = QByteArray::number(d.toDouble(), 'g', QLocale::FloatingPointShortest);
                 break;
             }
             case QMetaType::QByteArray:
@@ -289,7 +290,19 @@ public:
     void backupTo(const QString&, const CopyProgress&) override { throw unsupported(u"yedek dosyası"_s); }
     void replaceContentsWith(Backend&) override { throw unsupported(u"veritabanını kopyayla değiştirme"_s); }
 
+    bool isServer() const override;
+    void lockRow(const QString& table, const QString& keyColumn, const QVariant& key, bool forWriting) override;
+    void whileLocked(qint64 key, const std::function<void()>& work) override;
+    void announceChanges() override;
+    int changeSocket() override;
+    QStringList takeChangedTables() override;
+
 private:
+    // The settings a connection starts with, again after a reconnect.
+    void setUpSession();
+    // A connection the server dropped is made again before the next statement, unless a
+    // transaction was open on it: that one is lost, and saying so is all there is to do.
+    void reconnectIfLost();
     // A statement in the program's dialect, translated once.
     const JetPg::Statement& translated(const QString& sql);
     Result run(const QString& text, Bound& values);
@@ -328,6 +341,8 @@ private:
     QHash<QString, QString> m_writtenTables; // statement text → the table it writes to, or empty
     QHash<QString, Oid> m_tableOids;         // written tables by lower-case name
     bool m_serverObjectsInstalled = false;
+    bool m_readOnly = false;
+    bool m_listening = false;
 };
 
 PgBackend::PgBackend(const QString& address, Database::Mode mode)
@@ -378,20 +393,108 @@ PgBackend::PgBackend(const QString& address, Database::Mode mode)
     // The server's notices (what a DROP … CASCADE took with it) are no messages for the user.
     PQsetNoticeProcessor(
         m_conn, [](void*, const char*) {}, nullptr);
+    m_readOnly = mode == Database::Mode::ReadOnly;
     try {
-        // Dates come back in the one form dayNumber reads.
-        raw("SET DateStyle = ISO, YMD");
-        // Date() and today's date are the clerk's, not the server's; a zone the server does not
-        // know leaves its own.
-        const QByteArray zone = QTimeZone::systemTimeZoneId();
-        if (!zone.isEmpty())
-            PQclear(PQexecParams(m_conn, "SELECT set_config('TimeZone', $1, false)", 1, nullptr, std::array{zone.constData()}.data(),
-                                 nullptr, nullptr, 0));
-        if (mode == Database::Mode::ReadOnly) raw("SET default_transaction_read_only = on");
+        setUpSession();
     } catch (...) {
         PQfinish(m_conn);
         throw;
     }
+}
+
+void PgBackend::setUpSession()
+{
+    // Dates come back in the one form dayNumber reads.
+    raw("SET DateStyle = ISO, YMD");
+    // Date() and today's date are the clerk's, not the server's; a zone the server does not
+    // know leaves its own.
+    const QByteArray zone = QTimeZone::systemTimeZoneId();
+    if (!zone.isEmpty())
+        PQclear(PQexecParams(m_conn, "SELECT set_config('TimeZone', $1, false)", 1, nullptr, std::array{zone.constData()}.data(), nullptr,
+                             nullptr, 0));
+    if (m_readOnly) raw("SET default_transaction_read_only = on");
+    if (m_listening) raw("LISTEN tirsa");
+}
+
+void PgBackend::reconnectIfLost()
+{
+    if (PQstatus(m_conn) != CONNECTION_BAD) return;
+    // What a lost connection took with it of a transaction is gone; the statements after it
+    // must not run outside the transaction they belong to.
+    if (!m_open.isEmpty()) throw DbError(u"PostgreSQL sunucusuyla bağlantı koptu; işlem yapılmadı: %1"_s.arg(m_server));
+    PQreset(m_conn);
+    if (PQstatus(m_conn) != CONNECTION_OK)
+        throw DbError(u"PostgreSQL sunucusuna yeniden bağlanılamadı: %1\n%2"_s.arg(m_server, QString::fromUtf8(PQerrorMessage(m_conn)).trimmed()));
+    m_serverObjectsInstalled = false;
+    setUpSession();
+}
+
+bool PgBackend::isServer() const { return true; }
+
+void PgBackend::lockRow(const QString& table, const QString& keyColumn, const QVariant& key, bool forWriting)
+{
+    // Outside a transaction a lock would end with its own statement.
+    if (m_open.isEmpty()) return;
+    runJet(u"SELECT 1 FROM %1 WHERE %2 = :tirsa_key %3"_s.arg(quoteIdent(table), quoteIdent(keyColumn),
+                                                              forWriting ? u"FOR UPDATE"_s : u"FOR SHARE"_s),
+           {{u"tirsa_key"_s, key}});
+}
+
+void PgBackend::whileLocked(qint64 key, const std::function<void()>& work)
+{
+    const QByteArray k = QByteArray::number(key);
+    raw("SELECT pg_advisory_lock($1::bigint)", {k});
+    try {
+        work();
+    } catch (...) {
+        if (PQstatus(m_conn) == CONNECTION_OK) PQclear(PQexecParams(m_conn, "SELECT pg_advisory_unlock($1::bigint)", 1, nullptr,
+                                                                   std::array{k.constData()}.data(), nullptr, nullptr, 0));
+        throw;
+    }
+    raw("SELECT pg_advisory_unlock($1::bigint)", {k});
+}
+
+void PgBackend::announceChanges()
+{
+    // One notice per statement and table, not per row: a list only needs to know it is stale,
+    // and the server folds equal notices of one transaction into one.
+    const Result exists = raw("SELECT to_regprocedure('tirsa_changed()') IS NOT NULL");
+    if (*PQgetvalue(exists.get(), 0, 0) != 't')
+        raw("CREATE FUNCTION tirsa_changed() RETURNS trigger LANGUAGE plpgsql AS "
+            "$$BEGIN PERFORM pg_notify('tirsa', TG_TABLE_NAME); RETURN NULL; END$$");
+    const Result missing = raw("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                               "WHERE c.relkind IN ('r', 'p') AND pg_table_is_visible(c.oid) "
+                               "AND n.nspname NOT IN ('pg_catalog', 'information_schema') "
+                               "AND NOT EXISTS (SELECT 1 FROM pg_trigger t WHERE t.tgrelid = c.oid AND t.tgname = 'tirsa_changed')");
+    for (int i = 0; i < PQntuples(missing.get()); ++i)
+        raw(u"CREATE TRIGGER tirsa_changed AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON %1 "
+            "FOR EACH STATEMENT EXECUTE FUNCTION tirsa_changed()"_s.arg(quoteIdent(QString::fromUtf8(PQgetvalue(missing.get(), i, 0))))
+                .toUtf8()
+                .constData());
+}
+
+int PgBackend::changeSocket()
+{
+    if (!m_listening) {
+        raw("LISTEN tirsa");
+        m_listening = true;
+    }
+    return PQsocket(m_conn);
+}
+
+QStringList PgBackend::takeChangedTables()
+{
+    QStringList tables;
+    if (!m_listening) return tables;
+    PQconsumeInput(m_conn);
+    const int self = PQbackendPID(m_conn);
+    while (PGnotify* n = PQnotifies(m_conn)) {
+        // What this program wrote itself it already shows.
+        const QString table = QString::fromUtf8(n->extra);
+        if (n->be_pid != self && !tables.contains(table, Qt::CaseInsensitive)) tables << table;
+        PQfreemem(n);
+    }
+    return tables;
 }
 
 // The name at the server's 1-based error position in `statement`, as the statement spells it
@@ -468,6 +571,7 @@ void PgBackend::installServerObjects()
 
 Result PgBackend::run(const QString& text, Bound& values)
 {
+    reconnectIfLost();
     // What a write's table holds is known before it runs: after a refusal the catalog cannot be asked.
     knowWrittenTable(text);
     const QByteArray utf8 = text.toUtf8();
@@ -809,6 +913,7 @@ ResultSet PgBackend::queryReadOnly(const QString& sql, const Params& params)
 void PgBackend::streamReadOnly(const QString& sql, const Params& params, const std::function<void(const QList<Column>&)>& columns,
                                const std::function<void(const QVariantList&)>& row)
 {
+    reconnectIfLost();
     checkOneReadOnlyStatement(sql);
     const JetPg::Statement st = translated(sql);
     Bound values = boundByName(st, params);
@@ -900,6 +1005,7 @@ bool PgBackend::statementRuns(const QString& sql)
 
 QString PgBackend::savepoint()
 {
+    reconnectIfLost();
     const QString name = u"sp%1"_s.arg(m_open.size() + 1);
     // The outermost is the transaction itself: the server takes no savepoint outside one.
     if (m_open.isEmpty())

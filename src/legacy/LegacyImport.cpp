@@ -2,12 +2,14 @@
 
 #include "JetFile.h"
 
+#include "data/DatabaseCopy.h"
 #include "data/Passwords.h"
 #include "data/Schema.h"
 #include "data/Upgrade.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/JetDate.h"
+#include "db/ServerAddress.h"
 
 #include <QDir>
 #include <QFile>
@@ -358,8 +360,52 @@ bool databaseHoldsData(db::Database& db)
     return false;
 }
 
+namespace {
+
+// A server database is filled from a complete file built in a private folder, in one
+// transaction: a failure anywhere leaves the server as it was.
+ImportReport importIntoServer(const ImportOptions& options)
+{
+    const auto refused = [&options](const QString& why) {
+        ImportReport r;
+        r.source = QFileInfo(options.source).absoluteFilePath();
+        r.target = options.target;
+        r.dryRun = options.dryRun;
+        r.error = why;
+        return r;
+    };
+    const QString holdsData = u"%1 veritabanında kayıtlar var; eski dosya yalnızca yeni ya da boş bir veritabanına aktarılır. "
+                              "Veritabanına dokunulmadı."_s.arg(options.target);
+    try {
+        db::Database server(options.target);
+        if (databaseHoldsData(server)) return refused(holdsData);
+    } catch (const db::DbError& e) {
+        return refused(e.message());
+    }
+    QTemporaryDir work;
+    if (!work.isValid()) return refused(u"Geçici klasör oluşturulamadı: %1"_s.arg(work.errorString()));
+    ImportOptions local = options;
+    local.target = work.filePath(u"Personel.db"_s);
+    ImportReport report = importLegacyFile(local);
+    report.target = options.target;
+    if (!report.error.isEmpty() || options.dryRun) return report;
+    try {
+        db::Database file(local.target, db::Database::Mode::ReadOnly);
+        db::Database server(options.target);
+        // Another program may have written in the meantime.
+        if (databaseHoldsData(server)) throw db::DbError(holdsData);
+        data::copyProgramDatabase(file, server);
+    } catch (const db::DbError& e) {
+        report.error = e.message() + u"\nAktarma yapılmadı; sunucudaki veritabanı olduğu gibi kaldı."_s;
+    }
+    return report;
+}
+
+} // namespace
+
 ImportReport importLegacyFile(const ImportOptions& options)
 {
+    if (db::isServerAddress(options.target)) return importIntoServer(options);
     ImportReport report;
     report.source = QFileInfo(options.source).absoluteFilePath();
     report.target = QFileInfo(options.target).absoluteFilePath();
@@ -631,6 +677,13 @@ ImportReport importLegacyFile(const ImportOptions& options)
 void replaceContents(db::Database& into, const QString& from)
 {
     db::Database source(from, db::Database::Mode::ReadOnly);
+    // A server database is emptied and filled row by row in one transaction; a file is replaced whole.
+    if (db::isServerAddress(into.path())) {
+        db::Database::Transaction transaction(into);
+        data::copyAllRows(source, into);
+        transaction.commit();
+        return;
+    }
     into.replaceContentsWith(source);
 }
 

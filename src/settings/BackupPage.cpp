@@ -1,5 +1,6 @@
 #include "BackupPage.h"
 
+#include "DatabaseChoice.h"
 #include "ImportOldFile.h"
 #include "ServisDefs.h"
 #include "ServisListPage.h"
@@ -78,6 +79,8 @@ BackupPage::BackupPage(db::Database& db, QWidget* parent)
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(makePageHeader(def.header, def.texts, this));
     l->addLayout(row);
+    m_databaseChoice = new DatabaseChoice(db.path(), this);
+    l->addWidget(m_databaseChoice);
     l->addStretch(1);
 }
 

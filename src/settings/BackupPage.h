@@ -11,9 +11,11 @@ class Database;
 
 namespace tirsa::settings {
 
+class DatabaseChoice;
+
 // The page "Genel ayarlar": the button "Yedek Al" that copies the database into the day's backup
 // file, and two note lines naming the backup folder and the file's name; beside it the import of
-// an older installation's file.
+// an older installation's file; below them the choice of the database the next start opens.
 class BackupPage : public QWidget {
     Q_OBJECT
 public:
@@ -22,6 +24,7 @@ public:
     QToolButton* backupButton() const { return m_button; }
     QToolButton* importButton() const { return m_importButton; }
     QLabel* noteLine(int index) const { return index == 0 ? m_folderNote : m_nameNote; }
+    DatabaseChoice* databaseChoice() const { return m_databaseChoice; }
 
     // "Yedek Al": the copy under a progress dialog while it takes longer than a moment, then the
     // message saying which file was written, or which folder could not take it.
@@ -38,6 +41,7 @@ private:
     QToolButton* m_importButton = nullptr;
     QLabel* m_folderNote = nullptr;
     QLabel* m_nameNote = nullptr;
+    DatabaseChoice* m_databaseChoice = nullptr;
 };
 
 } // namespace tirsa::settings

@@ -5,6 +5,7 @@
 #include "db/Database.h"
 #include "db/JetDate.h"
 #include "legacy/LegacyImport.h"
+#include "support/ServerDatabase.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -372,4 +373,56 @@ TEST(ImportCommand, ReportsPerTableAndExitsByOutcome)
         if (c.exit != 0) EXPECT_FALSE(errText.isEmpty());
         EXPECT_EQ(QFile::exists(target), c.created);
     }
+}
+
+// An import into a server database gives the rows an import into a file gives; its dry run and a
+// second import leave the server as they found it.
+struct ImportIntoServer : tirsa::support::ServerDatabaseTest {};
+
+TEST_F(ImportIntoServer, GivesTheRowsOfAFileImportAndRefusesAFilledServer)
+{
+    SKIP_WITHOUT_JET_WRITER();
+    TempDir dir;
+    const QString mdb = writeMdb(dir, u"Personel"_s, oldInstallation());
+    const QString file = dir.file(u"new.db"_s);
+    ASSERT_TRUE(runImport(mdb, file).ok());
+
+    const ImportReport dry = runImport(mdb, url, true);
+    ASSERT_TRUE(dry.ok()) << dry.error.toStdString();
+    EXPECT_TRUE(tirsa::db::Database(url).tableNames().isEmpty());
+
+    const ImportReport r = runImport(mdb, url);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.target, url);
+    EXPECT_EQ(r.tables.size(), dry.tables.size());
+
+    tirsa::db::Database want(file, tirsa::db::Database::Mode::ReadOnly);
+    tirsa::db::Database got(url);
+    EXPECT_EQ(got.tableNames().size(), want.tableNames().size());
+    for (const QString& table : want.tableNames()) {
+        SCOPED_TRACE(table.toStdString());
+        // Passwords are salted afresh by each import; they are checked below. Rows by key.
+        const QString columns = table == u"Users"_s ? u"ID, UserName"_s : u"*"_s;
+        const QString sql = u"SELECT %1 FROM %2 ORDER BY 1"_s.arg(columns, table);
+        const tirsa::db::ResultSet g = got.query(sql), w = want.query(sql);
+        ASSERT_EQ(g.rows.size(), w.rows.size());
+        // Columns by name: the upgrade adds them in its own order, not the old file's.
+        for (int r = 0; r < w.rows.size(); ++r)
+            for (int c = 0; c < w.columns.size(); ++c) {
+                const QVariant a = g.value(r, w.columns[c].name), b = w.rows[r][c];
+                const bool same = a.typeId() == QMetaType::QByteArray || b.typeId() == QMetaType::QByteArray
+                                      ? a.toByteArray() == b.toByteArray()
+                                      : (a.isNull() == b.isNull() && a.toString() == b.toString());
+                EXPECT_TRUE(same) << w.columns[c].name.toStdString() << " row " << r << ": " << a.toString().left(80).toStdString()
+                                  << " vs " << b.toString().left(80).toStdString();
+            }
+    }
+    const QString stored = got.scalar(u"SELECT Password FROM Users WHERE UserName = 'şef'"_s).toString();
+    EXPECT_TRUE(tirsa::data::Passwords::verify(u"çiğdem"_s, stored)) << stored.toStdString();
+    const qint64 persons = got.scalar(u"SELECT count(*) FROM Personel"_s).toLongLong();
+
+    const ImportReport again = runImport(mdb, url);
+    EXPECT_FALSE(again.ok());
+    EXPECT_TRUE(again.error.contains(u"kayıtlar var"_s)) << again.error.toStdString();
+    EXPECT_EQ(got.scalar(u"SELECT count(*) FROM Personel"_s).toLongLong(), persons);
 }

@@ -1,0 +1,115 @@
+#include "SeveralClerks.h"
+
+#include "Messages.h"
+
+#include "db/Database.h"
+#include "db/Dataset.h"
+#include "db/DbError.h"
+#include "db/DisplayFormat.h"
+
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace tirsa::app {
+
+namespace {
+
+QString shown(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) return u"(boş)"_s;
+    return v.toString();
+}
+
+// Changes from several saves in a row come as one refresh.
+constexpr int kSettleMs = 150;
+
+} // namespace
+
+void askOnRowConflicts(QWidget* parent)
+{
+    QPointer<QWidget> owner(parent);
+    db::Dataset::setConflictResolver([owner](const db::Dataset::RowConflict& c) {
+        QString text = u"Bu kaydı siz düzenlerken başka bir kullanıcı da değiştirip kaydetti."_s;
+        for (int i = 0; i < c.fields.size(); ++i)
+            text += u"\n\n%1\n  Sizin yazdığınız: %2\n  Onun kaydettiği: %3"_s.arg(c.fields[i], shown(c.mine[i]), shown(c.theirs[i]));
+        text += u"\n\nNe yapılsın?"_s;
+        const QMessageBox::StandardButton b = Messages::show(
+            BoxKind::Warning, owner.data(), u"Kayıt Değişti"_s, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+            QMessageBox::Cancel,
+            {{QMessageBox::Yes, u"Benimkini Kaydet"_s}, {QMessageBox::No, u"Onunkini Yükle"_s}, {QMessageBox::Cancel, u"Düzenlemeye Devam Et"_s}});
+        switch (b) {
+        case QMessageBox::Yes: return db::Dataset::ConflictChoice::Overwrite;
+        case QMessageBox::No: return db::Dataset::ConflictChoice::Reload;
+        default: return db::Dataset::ConflictChoice::KeepEditing;
+        }
+    });
+}
+
+ChangeWatcher::ChangeWatcher(db::Database& db, QObject* parent)
+    : QObject(parent)
+    , m_db(db)
+{
+    m_timer = new QTimer(this);
+    m_timer->setSingleShot(true);
+    m_timer->setInterval(kSettleMs);
+    connect(m_timer, &QTimer::timeout, this, &ChangeWatcher::refreshStale);
+    if (!db.isServer()) return;
+    try {
+        const int socket = db.changeSocket();
+        if (socket < 0) return;
+        m_notifier = new QSocketNotifier(qintptr(socket), QSocketNotifier::Read, this);
+        connect(m_notifier, &QSocketNotifier::activated, this, &ChangeWatcher::takeChanges);
+    } catch (const db::DbError&) {
+        // Without notices the lists show what they read, as on a file.
+    }
+}
+
+void ChangeWatcher::refreshNow()
+{
+    takeChanges();
+    refreshStale();
+}
+
+void ChangeWatcher::takeChanges()
+{
+    QStringList tables;
+    try {
+        tables = m_db.takeChangedTables();
+    } catch (const db::DbError&) {
+        return; // a lost connection is reported by the next action that needs it
+    }
+    if (tables.isEmpty()) return;
+    for (db::Dataset* d : db::Dataset::openOn(m_db))
+        for (const QString& t : std::as_const(tables))
+            if (d->readsTable(t)) m_stale.insert(d);
+    if (!m_stale.isEmpty()) m_timer->start();
+}
+
+void ChangeWatcher::refreshStale()
+{
+    int done = 0;
+    QSet<db::Dataset*> waiting;
+    const QList<db::Dataset*> open = db::Dataset::openOn(m_db);
+    for (db::Dataset* d : std::as_const(m_stale)) {
+        if (!open.contains(d)) continue; // closed or gone meanwhile
+        // A row being edited is not pulled from under the clerk; it is read again afterwards.
+        if (d->state() != db::Dataset::State::Browse) {
+            waiting.insert(d);
+            continue;
+        }
+        try {
+            d->requery();
+            ++done;
+        } catch (const db::DbError&) {
+            // The list keeps what it showed; the next change or action tries again.
+        }
+    }
+    m_stale = waiting;
+    if (!m_stale.isEmpty()) m_timer->start(1000);
+    if (done > 0) emit refreshed(done);
+}
+
+} // namespace tirsa::app

@@ -1,0 +1,213 @@
+#include "db/Database.h"
+#include "db/Dataset.h"
+#include "db/DbError.h"
+#include "support/ServerDatabase.h"
+#include "support/TestDatabase.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace tirsa::db;
+
+namespace {
+
+// Two clerks: two connections to one database, each with its own list of the same rows.
+struct SeveralUsers : ::testing::Test {
+    tirsa::support::TestDatabase store{tirsa::support::TestDatabase::Plain{"ortak.db"}};
+    Database& first = *store.db;
+    std::unique_ptr<Database> second;
+
+    void SetUp() override
+    {
+        first.exec("Create Table Kisi (ID COUNTER CONSTRAINT PKEY Primary Key, Ad Text(30), Sehir Text(30), Maas Currency)");
+        first.exec("INSERT INTO Kisi (Ad, Sehir, Maas) VALUES ('Ayşe', 'İzmir', 1234.5678)");
+        second = std::make_unique<Database>(store.path);
+    }
+    void TearDown() override { Dataset::setConflictResolver({}); }
+
+    static std::unique_ptr<Dataset> list(Database& db)
+    {
+        auto ds = std::make_unique<Dataset>(db, u"Kisi"_s, u"Select * From Kisi"_s);
+        ds->open();
+        return ds;
+    }
+    QVariant stored(const char* field) { return first.scalar(u"SELECT %1 FROM Kisi"_s.arg(QLatin1StringView(field))); }
+};
+
+} // namespace
+
+// Different fields of one row saved by two clerks are both kept; a save of the same field after
+// the other clerk's is not written without the clerk's choice.
+TEST_F(SeveralUsers, ChangesToOtherFieldsAreKeptAndTheSameFieldAsksFirst)
+{
+    auto a = list(first), b = list(*second);
+    a->edit();
+    a->setValue(u"Ad"_s, u"Ayşe Yılmaz"_s);
+    b->edit();
+    b->setValue(u"Sehir"_s, u"Muğla"_s);
+    b->setValue(u"Maas"_s, 2000.25);
+    a->post();
+    b->post();
+    EXPECT_EQ(stored("Ad").toString(), u"Ayşe Yılmaz"_s);
+    EXPECT_EQ(stored("Sehir").toString(), u"Muğla"_s);
+    EXPECT_DOUBLE_EQ(stored("Maas").toDouble(), 2000.25);
+
+    struct Case {
+        const char* what;
+        Dataset::ConflictChoice choice;
+        bool throws;
+        QString kept;            // Ad in the database afterwards
+        Dataset::State state;    // of the second clerk's list
+        QString shown;           // Ad the second clerk's list shows
+    };
+    const Case cases[] = {
+        {"overwrite", Dataset::ConflictChoice::Overwrite, false, u"B 1"_s, Dataset::State::Browse, u"B 1"_s},
+        {"reload", Dataset::ConflictChoice::Reload, true, u"A 2"_s, Dataset::State::Browse, u"A 2"_s},
+        {"keep editing", Dataset::ConflictChoice::KeepEditing, true, u"A 3"_s, Dataset::State::Edit, u"B 3"_s},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++round;
+        a = list(first);
+        b = list(*second);
+        a->edit();
+        a->setValue(u"Ad"_s, u"A %1"_s.arg(round));
+        b->edit();
+        b->setValue(u"Ad"_s, u"B %1"_s.arg(round));
+        a->post();
+        QList<Dataset::RowConflict> asked;
+        Dataset::setConflictResolver([&](const Dataset::RowConflict& conflict) {
+            asked << conflict;
+            return c.choice;
+        });
+        bool threw = false;
+        try {
+            b->post();
+        } catch (const DbError&) {
+            threw = true;
+        }
+        EXPECT_EQ(threw, c.throws);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0].fields, QStringList{u"Ad"_s});
+        EXPECT_EQ(asked[0].mine.value(0).toString(), u"B %1"_s.arg(round));
+        EXPECT_EQ(asked[0].theirs.value(0).toString(), u"A %1"_s.arg(round));
+        EXPECT_EQ(stored("Ad").toString(), c.kept);
+        EXPECT_EQ(b->state(), c.state);
+        EXPECT_EQ(b->value(u"Ad"_s).toString(), c.shown);
+        if (b->state() == Dataset::State::Edit) b->cancel();
+    }
+}
+
+// Without anyone to ask, the save fails and keeps what was typed; a row deleted meanwhile is
+// said to be gone.
+TEST_F(SeveralUsers, WithoutAQuestionTheSaveFailsAndADeletedRowIsNamed)
+{
+    auto a = list(first), b = list(*second);
+    a->edit();
+    a->setValue(u"Maas"_s, 99.5);
+    a->post();
+    b->edit();
+    b->setValue(u"Maas"_s, 100);
+    EXPECT_THROW(b->post(), DbError);
+    EXPECT_EQ(b->state(), Dataset::State::Edit);
+    EXPECT_DOUBLE_EQ(b->value(u"Maas"_s).toDouble(), 100);
+    EXPECT_DOUBLE_EQ(stored("Maas").toDouble(), 99.5);
+    b->cancel();
+
+    first.exec("DELETE FROM Kisi");
+    b->edit();
+    b->setValue(u"Ad"_s, u"Yok"_s);
+    try {
+        b->post();
+        ADD_FAILURE() << "saved a deleted row";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), u"Kayıt bulunamadı; başka bir yerden silinmiş olabilir"_s);
+    }
+}
+
+namespace {
+
+struct ServerClerks : tirsa::support::ServerDatabaseTest {
+    std::unique_ptr<Database> a, b;
+    void SetUp() override
+    {
+        ServerDatabaseTest::SetUp();
+        if (IsSkipped()) return;
+        a = std::make_unique<Database>(url);
+        b = std::make_unique<Database>(url);
+        a->exec("Create Table Kisi (ID COUNTER CONSTRAINT PKEY Primary Key, Ad Text(30))");
+        a->exec("Create Table Izin (ID COUNTER CONSTRAINT PKEY Primary Key, KisiID Integer)");
+        a->exec("INSERT INTO Kisi (Ad) VALUES ('Ayşe')");
+    }
+};
+
+// Polls `tables` of `db` for up to two seconds.
+QStringList changesSeenBy(Database& db)
+{
+    QElapsedTimer t;
+    t.start();
+    QStringList seen;
+    while (t.elapsed() < 2000 && seen.isEmpty()) {
+        seen = db.takeChangedTables();
+        if (seen.isEmpty()) QThread::msleep(10);
+    }
+    return seen;
+}
+
+} // namespace
+
+// A table written by one program is named to the other, not to the writer itself.
+TEST_F(ServerClerks, AChangeIsAnnouncedToTheOtherProgram)
+{
+    a->announceChanges();
+    EXPECT_GE(b->changeSocket(), 0);
+    EXPECT_GE(a->changeSocket(), 0);
+    a->exec("INSERT INTO Kisi (Ad) VALUES ('Can')");
+    const QStringList seen = changesSeenBy(*b);
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].compare(u"Kisi"_s, Qt::CaseInsensitive), 0);
+    EXPECT_TRUE(a->takeChangedTables().isEmpty());
+}
+
+// A lock one program holds makes the other wait: the start-up upgrade's lock, and a person's
+// row locked by a delete against a record being saved for that person.
+TEST_F(ServerClerks, LocksMakeTheOtherProgramWait)
+{
+    constexpr qint64 key = 4242;
+    a->whileLocked(key, [&] { EXPECT_FALSE(b->scalar("SELECT pg_try_advisory_lock(4242)").toBool()); });
+    EXPECT_TRUE(b->scalar("SELECT pg_try_advisory_lock(4242)").toBool());
+    b->scalar("SELECT pg_advisory_unlock(4242)");
+
+    Database::Transaction deleting(*a);
+    a->lockRow(u"Kisi"_s, u"ID"_s, 1, true);
+    b->exec("SET lock_timeout = '100ms'");
+    {
+        Database::Transaction saving(*b);
+        EXPECT_THROW(b->lockRow(u"Kisi"_s, u"ID"_s, 1, false), DbError) << "the shared lock waits for the delete";
+    }
+    deleting.commit();
+    Database::Transaction saving(*b);
+    b->lockRow(u"Kisi"_s, u"ID"_s, 1, false);
+    b->exec("INSERT INTO Izin (KisiID) VALUES (1)");
+    saving.commit();
+}
+
+// A connection the server dropped fails the action that meets it, with a message, and is made
+// again for the next one.
+TEST_F(ServerClerks, ADroppedConnectionIsMadeAgainForTheNextAction)
+{
+    const qint64 pid = a->scalar("SELECT pg_backend_pid()").toLongLong();
+    b->scalar("SELECT pg_terminate_backend(:p)", {{u"p"_s, pid}});
+    try {
+        a->scalar("SELECT count(*) FROM Kisi");
+        ADD_FAILURE() << "no error on a dropped connection";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(u"bağlantı"_s)) << e.message().toStdString();
+    }
+    EXPECT_EQ(a->scalar("SELECT count(*) FROM Kisi").toInt(), 1);
+    EXPECT_NE(a->scalar("SELECT pg_backend_pid()").toLongLong(), pid);
+}
