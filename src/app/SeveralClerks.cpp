@@ -25,6 +25,8 @@ QString shown(const QVariant& v)
 
 // Changes from several saves in a row come as one refresh.
 constexpr int kSettleMs = 150;
+// How often a connection made again is looked for.
+constexpr int kRecheckMs = 3000;
 
 } // namespace
 
@@ -57,14 +59,29 @@ ChangeWatcher::ChangeWatcher(db::Database& db, QObject* parent)
     m_timer->setInterval(kSettleMs);
     connect(m_timer, &QTimer::timeout, this, &ChangeWatcher::refreshStale);
     if (!db.isServer()) return;
+    watchSocket();
+    // A connection made again after the server dropped it has a socket of its own.
+    auto* recheck = new QTimer(this);
+    recheck->setInterval(kRecheckMs);
+    connect(recheck, &QTimer::timeout, this, &ChangeWatcher::watchSocket);
+    recheck->start();
+}
+
+void ChangeWatcher::watchSocket()
+{
+    int socket = -1;
     try {
-        const int socket = db.changeSocket();
-        if (socket < 0) return;
-        m_notifier = new QSocketNotifier(qintptr(socket), QSocketNotifier::Read, this);
-        connect(m_notifier, &QSocketNotifier::activated, this, &ChangeWatcher::takeChanges);
+        socket = m_db.changeSocket();
     } catch (const db::DbError&) {
-        // Without notices the lists show what they read, as on a file.
+        // Without notices the lists show what they read, as on a file; tried again later.
     }
+    if (socket == m_socket) return;
+    delete m_notifier;
+    m_notifier = nullptr;
+    m_socket = socket;
+    if (socket < 0) return;
+    m_notifier = new QSocketNotifier(qintptr(socket), QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &ChangeWatcher::takeChanges);
 }
 
 void ChangeWatcher::refreshNow()
@@ -79,8 +96,10 @@ void ChangeWatcher::takeChanges()
     try {
         tables = m_db.takeChangedTables();
     } catch (const db::DbError&) {
-        return; // a lost connection is reported by the next action that needs it
+        // A lost connection is reported by the next action that needs it.
     }
+    // A socket the server closed stays readable: it is not watched again until it is made anew.
+    watchSocket();
     if (tables.isEmpty()) return;
     for (db::Dataset* d : db::Dataset::openOn(m_db))
         for (const QString& t : std::as_const(tables))

@@ -33,11 +33,13 @@ signals:
     void refreshed(int datasets);
 
 private:
+    void watchSocket();
     void takeChanges();
     void refreshStale();
 
     db::Database& m_db;
     QSocketNotifier* m_notifier = nullptr;
+    int m_socket = -1;
     QTimer* m_timer = nullptr;
     QSet<db::Dataset*> m_stale;
 };

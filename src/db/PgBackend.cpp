@@ -475,6 +475,7 @@ void PgBackend::announceChanges()
 
 int PgBackend::changeSocket()
 {
+    if (PQstatus(m_conn) == CONNECTION_BAD) return -1;
     if (!m_listening) {
         raw("LISTEN tirsa");
         m_listening = true;

@@ -58,7 +58,7 @@ TEST(SeveralClerks, ASaveThatMeetsAnotherClerksAsksWhatToDo)
 }
 
 // A person one program saves shows in the other program's open list within a second; a list
-// being edited is refreshed only once the edit ends.
+// being edited is refreshed only once the edit ends; a connection the server dropped comes back.
 TEST(SeveralClerks, AnotherProgramsSaveReachesTheOpenListsOnItsRow)
 {
     if (support::serverUrl().isEmpty()) GTEST_SKIP() << "TIRSA_PG_URL is not set";
@@ -96,4 +96,20 @@ TEST(SeveralClerks, AnotherProgramsSaveReachesTheOpenListsOnItsRow)
     t.restart();
     while (list.recordCount() < 4 && t.elapsed() < 2000) QTest::qWait(10);
     EXPECT_EQ(list.recordCount(), 4);
+
+    // The server drops the connection. Noticed while waiting, it is made again for the next
+    // action; met by an action, that one fails with a message. The one after works, and the
+    // changes of the other program reach the list again.
+    b.scalar(u"SELECT pg_terminate_backend(:p)"_s, {{u"p"_s, a.db->scalar(u"SELECT pg_backend_pid()"_s)}});
+    QTest::qWait(50);
+    try {
+        a.db->scalar(u"SELECT count(*) FROM Personel"_s);
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().contains(u"bağlantı"_s)) << e.message().toStdString();
+    }
+    EXPECT_EQ(a.db->scalar(u"SELECT count(*) FROM Personel"_s).toInt(), 4);
+    b.exec(u"INSERT INTO Personel (AdSoyad) VALUES ('Deniz Ak')"_s);
+    t.restart();
+    while (list.recordCount() < 5 && t.elapsed() < 6000) QTest::qWait(20);
+    EXPECT_EQ(list.recordCount(), 5);
 }

@@ -211,3 +211,25 @@ TEST_F(ServerClerks, ADroppedConnectionIsMadeAgainForTheNextAction)
     EXPECT_EQ(a->scalar("SELECT count(*) FROM Kisi").toInt(), 1);
     EXPECT_NE(a->scalar("SELECT pg_backend_pid()").toLongLong(), pid);
 }
+
+// A save that meets a dropped connection fails with a message and keeps what was typed; the
+// next save writes it.
+TEST_F(ServerClerks, ASaveOnADroppedConnectionKeepsWhatWasTyped)
+{
+    Dataset list(*a, u"Kisi"_s, u"Select * From Kisi"_s);
+    list.open();
+    list.edit();
+    list.setValue(u"Ad"_s, u"Ayşe Kaya"_s);
+    b->scalar("SELECT pg_terminate_backend(:p)", {{u"p"_s, a->scalar("SELECT pg_backend_pid()")}});
+    try {
+        list.post();
+        ADD_FAILURE() << "saved on a dropped connection";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(u"bağlantı"_s)) << e.message().toStdString();
+    }
+    EXPECT_EQ(list.state(), Dataset::State::Edit);
+    EXPECT_EQ(list.value(u"Ad"_s).toString(), u"Ayşe Kaya"_s);
+    EXPECT_EQ(b->scalar("SELECT Ad FROM Kisi").toString(), u"Ayşe"_s);
+    list.post();
+    EXPECT_EQ(b->scalar("SELECT Ad FROM Kisi").toString(), u"Ayşe Kaya"_s);
+}
