@@ -38,6 +38,7 @@
 #include <string>
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include "Spawn.h"
 
@@ -83,6 +84,7 @@ Connection connect(const QString& url)
 {
     Connection c(PQconnectdb(url.toUtf8().constData()), PQfinish);
     if (PQstatus(c.get()) != CONNECTION_OK) std::fprintf(stderr, "libpq: %s\n", PQerrorMessage(c.get()));
+    PQsetNoticeProcessor(c.get(), [](void*, const char*) {}, nullptr); // "does not exist, skipping"
     return c;
 }
 
@@ -137,6 +139,24 @@ public:
         }
         cluster(u"stop"_s);
         m_temporary.reset();
+    }
+
+    // The CPU seconds the server's processes have used so far, the backends of closed connections
+    // included (the postmaster reaps them); -1 when the server is not ours.
+    double cpuSeconds() const
+    {
+        if (!m_started) return -1;
+        QFile pidFile(QDir(m_dir).filePath(u"data/postmaster.pid"_s));
+        if (!pidFile.open(QIODevice::ReadOnly)) return -1;
+        QFile stat(u"/proc/%1/stat"_s.arg(QString::fromLatin1(pidFile.readLine().trimmed())));
+        if (!stat.open(QIODevice::ReadOnly)) return -1;
+        const QByteArray line = stat.readAll();
+        // After "pid (name) ": state is field 3; utime, stime, cutime, cstime are fields 14 to 17.
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 15) return -1;
+        double ticks = 0;
+        for (int i = 11; i <= 14; ++i) ticks += fields[i].toDouble();
+        return ticks / double(sysconf(_SC_CLK_TCK));
     }
 
     // The address of a database of `persons` demo persons, filled the first time.
@@ -338,7 +358,7 @@ void BM_PersonnelWindowDatasets(benchmark::State& state)
         return w->all();
     });
 }
-BENCHMARK(BM_PersonnelWindowDatasets)->Arg(10000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PersonnelWindowDatasets)->Arg(10000)->Arg(100000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_PersonnelWindowDatasetsFloor(benchmark::State& state)
 {
@@ -353,7 +373,7 @@ void BM_PersonnelWindowDatasetsFloor(benchmark::State& state)
     }
     floorRun(state, "window datasets, libpq alone", sqls);
 }
-BENCHMARK(BM_PersonnelWindowDatasetsFloor)->Arg(10000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PersonnelWindowDatasetsFloor)->Arg(10000)->Arg(100000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_Nav(benchmark::State& state)
 {
@@ -363,41 +383,62 @@ void BM_Nav(benchmark::State& state)
         return QList<db::Dataset*>{nav.get()};
     });
 }
-BENCHMARK(BM_Nav)->Arg(10000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Nav)->Arg(10000)->Arg(100000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_NavFloor(benchmark::State& state) { floorRun(state, "Nav, libpq alone", {data::Dm2::navSql()}); }
-BENCHMARK(BM_NavFloor)->Arg(10000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NavFloor)->Arg(10000)->Arg(100000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------- printouts
 
+enum class Where { File, Server, ServerWithoutJit };
+
 // `tirsa print KIND` writing its PDF, on the server database or on the SQLite file of as many
-// persons.
-void printRun(benchmark::State& state, const QString& kind, const QStringList& args, bool onServer)
+// persons. Without JIT: the same on the server, the session's JIT turned off through PGOPTIONS, to
+// show what the server's compiling of a costly plan adds to a fresh connection.
+void printRun(benchmark::State& state, const QString& kind, const QStringList& args, Where where)
 {
     const int persons = int(state.range(0));
+    const bool onServer = where != Where::File;
     const QString database = onServer ? server().demoDatabase(persons) : demoFile(persons);
     if (database.isEmpty()) return state.SkipWithError("no database");
     const QString pdf = QDir(folder()).filePath(kind + u".pdf"_s);
     QStringList argv{QStringLiteral(TIRSA_BINARY), u"print"_s, kind};
     argv << args << u"--pdf"_s << pdf << u"--database"_s << database;
-    const std::string name = kind.toStdString() + (onServer ? "" : ", SQLite file");
+    const std::string name = kind.toStdString() + (where == Where::File ? ", SQLite file" : where == Where::ServerWithoutJit ? ", no JIT" : "");
+    const QByteArray options = qgetenv("PGOPTIONS");
+    if (where == Where::ServerWithoutJit) qputenv("PGOPTIONS", options + " -c jit=off");
     for (auto _ : state) {
+        const double serverBefore = onServer ? server().cpuSeconds() : 0;
         const Run r = spawn(argv);
-        if (r.seconds < 0) return state.SkipWithError("tirsa print failed");
+        if (r.seconds < 0) {
+            state.SkipWithError("tirsa print failed");
+            break;
+        }
+        const double serverAfter = onServer ? server().cpuSeconds() : 0;
         state.SetIterationTime(r.seconds);
         keep(name, persons, r.seconds);
-        keep(name + ", CPU", persons, r.cpuSeconds);
+        // The server's share counts too: on the file the program does that work itself.
+        if (serverBefore >= 0 && serverAfter >= 0) keep(name + ", CPU", persons, r.cpuSeconds + serverAfter - serverBefore);
     }
+    if (options.isNull())
+        qunsetenv("PGOPTIONS");
+    else
+        qputenv("PGOPTIONS", options);
 }
 
-void BM_PrintEk4(benchmark::State& state) { printRun(state, u"ek4"_s, {u"--id"_s, u"1"_s}, true); }
-void BM_PrintEk4File(benchmark::State& state) { printRun(state, u"ek4"_s, {u"--id"_s, u"1"_s}, false); }
-void BM_PrintMaasDonem(benchmark::State& state) { printRun(state, u"maas-donem"_s, {}, true); }
-void BM_PrintMaasDonemFile(benchmark::State& state) { printRun(state, u"maas-donem"_s, {}, false); }
-BENCHMARK(BM_PrintEk4)->Arg(10000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PrintEk4File)->Arg(10000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PrintMaasDonem)->Arg(10000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PrintMaasDonemFile)->Arg(10000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+const QStringList kEk4Args{u"--id"_s, u"1"_s};
+void BM_PrintEk4(benchmark::State& state) { printRun(state, u"ek4"_s, kEk4Args, Where::Server); }
+void BM_PrintEk4File(benchmark::State& state) { printRun(state, u"ek4"_s, kEk4Args, Where::File); }
+void BM_PrintEk4NoJit(benchmark::State& state) { printRun(state, u"ek4"_s, kEk4Args, Where::ServerWithoutJit); }
+void BM_PrintMaasDonem(benchmark::State& state) { printRun(state, u"maas-donem"_s, {}, Where::Server); }
+void BM_PrintMaasDonemFile(benchmark::State& state) { printRun(state, u"maas-donem"_s, {}, Where::File); }
+void BM_PrintMaasDonemNoJit(benchmark::State& state) { printRun(state, u"maas-donem"_s, {}, Where::ServerWithoutJit); }
+BENCHMARK(BM_PrintEk4)->Arg(10000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintEk4File)->Arg(10000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintEk4NoJit)->Arg(10000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintMaasDonem)->Arg(10000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintMaasDonemFile)->Arg(10000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintMaasDonemNoJit)->Arg(10000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -428,7 +469,8 @@ int main(int argc, char** argv)
     line("Nav", "Nav, libpq alone", "libpq alone", 2.0);
     for (const std::string kind : {"ek4", "maas-donem"}) {
         line(kind, kind + ", SQLite file", "file", 1.0);
-        line(kind + ", CPU", kind + ", SQLite file, CPU", "file", 1.0);
+        line(kind + ", CPU", kind + ", SQLite file, CPU", "file", 1.0); // the server's processes included
+        line(kind + ", no JIT", kind + ", SQLite file", "file", 1.0);
     }
     return 0;
 }
