@@ -38,6 +38,7 @@
 #include <string>
 
 #include <malloc.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "Spawn.h"
@@ -255,6 +256,13 @@ void keep(const std::string& name, int persons, double s)
     if (best == 0 || s < best) best = s;
 }
 
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 template <typename Fn>
 double timed(Fn fn)
 {
@@ -320,10 +328,11 @@ void openRun(benchmark::State& state, const char* name, const std::function<QLis
     for (auto _ : state) {
         std::any owner;
         const QList<db::Dataset*> datasets = make(db, owner);
-        const double before = heapMib();
+        const double before = heapMib(), cpuBefore = threadCpuSeconds();
         const double s = timed([&] {
             for (db::Dataset* ds : datasets) ds->open();
         });
+        keep(std::string(name) + ", CPU", persons, threadCpuSeconds() - cpuBefore);
         held = heapMib() - before;
         if (first == 0) first = s;
         state.SetIterationTime(s);
@@ -342,7 +351,9 @@ void floorRun(benchmark::State& state, const char* name, const QStringList& sqls
     const Connection c = connect(url);
     for (auto _ : state) {
         qint64 sum = 0;
+        const double cpuBefore = threadCpuSeconds();
         const double s = timed([&] { sum = fetchAll(c.get(), sqls); });
+        keep(std::string(name) + ", CPU", persons, threadCpuSeconds() - cpuBefore);
         if (sum < 0) return state.SkipWithError("the floor's statement failed");
         benchmark::DoNotOptimize(sum);
         state.SetIterationTime(s);
@@ -460,16 +471,24 @@ int main(int argc, char** argv)
         for (const auto& [persons, s] : a->second) {
             const auto f = b->second.find(persons);
             if (f == b->second.end()) continue;
-            std::printf("  %-22s %7d persons  ours %8.1f ms   %s %8.1f ms   ratio %5.2f (goal <= %.1f)\n", ours.c_str(), persons, s * 1e3,
-                        floorName, f->second * 1e3, s / f->second, goal);
+            std::printf("  %-28s %7d persons  ours %8.1f ms   %s %8.1f ms   ratio %5.2f", ours.c_str(), persons, s * 1e3, floorName,
+                        f->second * 1e3, s / f->second);
+            if (goal > 0)
+                std::printf(" (goal <= %.1f)\n", goal);
+            else
+                std::printf("\n");
         }
     };
     std::printf("\nBest of the runs, on the server:\n");
     line("window datasets", "window datasets, libpq alone", "libpq alone", 2.0);
     line("Nav", "Nav, libpq alone", "libpq alone", 2.0);
+    // This program's own CPU: the server runs the same statements for both, and a busy machine
+    // changes this least.
+    line("window datasets, CPU", "window datasets, libpq alone, CPU", "libpq alone", 0);
+    line("Nav, CPU", "Nav, libpq alone, CPU", "libpq alone", 0);
     for (const std::string kind : {"ek4", "maas-donem"}) {
         line(kind, kind + ", SQLite file", "file", 1.0);
-        line(kind + ", CPU", kind + ", SQLite file, CPU", "file", 1.0); // the server's processes included
+        line(kind + ", CPU", kind + ", SQLite file, CPU", "file", 0); // the server's processes included
         line(kind + ", no JIT", kind + ", SQLite file", "file", 1.0);
     }
     return 0;
