@@ -4,12 +4,28 @@
 //                     PQgetvalue                                        (goal: <= 2x the floor)
 //   Nav open          the same                                          (goal: <= 2x the floor)
 //   ek4, maas-donem   `tirsa print` of the visit form and the payroll report at 10,000 persons, the
-//                     whole process, beside the same on the SQLite file (goal: as fast as the file)
+//                     whole process, beside the same on the SQLite file (goal: as fast as the file);
+//                     once more with the session's JIT off (PGOPTIONS), which the payroll query's
+//                     plan cost otherwise brings into every fresh connection
+// "first_ms" is the first open on a connection, which also reads the catalog for the columns.
 // The server is TIRSA_PG_URL's, or else a cluster of scripts/pg-cluster.sh started here and
-// stopped at the end. A server database is filled with `tirsa demo --database URL`, which beat
-// `tirsa demo` into a file followed by `tirsa copy` (10,000 persons: 19.6 s against 2.0 + 27.0 s).
-// Filling 100,000 persons takes minutes: set TIRSA_BENCH_FILES to a folder to keep the demo file
-// and the cluster (with its filled databases) between runs.
+// stopped at the end. A server database is filled with `tirsa demo --database URL`, quicker than
+// `tirsa demo` into a file and `tirsa copy` from it: 10,000 persons 19.6 s against 2.0 + 27.0 s,
+// 100,000 persons 280 s against 18 + 348 s. So set TIRSA_BENCH_FILES to a folder (one the
+// server's user can reach when run as root) to keep the demo file and the cluster, with its filled
+// databases, between runs.
+//
+// Measured on the shared 2-core machine (load about 3), PostgreSQL 15, best of 5 (7 for ek4):
+//                        10,000 persons                   100,000 persons
+//   datasets open        207.9 ms / libpq 138.2  = 1.50    1837.4 ms / libpq  953.6  = 1.93
+//     (this program's CPU 139.4 / 62.6 = 2.23;  1238.7 / 699.0 = 1.77)
+//   Nav open              41.0 ms / libpq  30.7  = 1.34     398.3 ms / libpq  290.8  = 1.37
+//     (CPU 21.9 / 9.5 = 2.30;  200.0 / 94.2 = 2.12)
+//   ek4                   55.6 ms / file    39.8 = 1.40    (no JIT 56.6 = 1.42)
+//   maas-donem           535.0 ms / file   476.7 = 1.12    (no JIT 524.5 = 1.10; CPU, the
+//                                                           server's included, 407 / 468 = 0.87)
+// Over four runs the ratios moved: datasets 1.45-1.54 and 1.31-2.03, Nav 0.92-1.34 and
+// 0.99-1.53, ek4 1.22-1.69, maas-donem 1.06-1.20 (no JIT 0.98-1.10).
 // Run: ./bench/tirsa_pg_bench
 
 #include "data/Dm1.h"
@@ -85,7 +101,9 @@ Connection connect(const QString& url)
 {
     Connection c(PQconnectdb(url.toUtf8().constData()), PQfinish);
     if (PQstatus(c.get()) != CONNECTION_OK) std::fprintf(stderr, "libpq: %s\n", PQerrorMessage(c.get()));
-    PQsetNoticeProcessor(c.get(), [](void*, const char*) {}, nullptr); // "does not exist, skipping"
+    // "database … does not exist, skipping" is no news here.
+    PQsetNoticeProcessor(
+        c.get(), [](void*, const char*) {}, nullptr);
     return c;
 }
 
@@ -415,7 +433,9 @@ void printRun(benchmark::State& state, const QString& kind, const QStringList& a
     const QString pdf = QDir(folder()).filePath(kind + u".pdf"_s);
     QStringList argv{QStringLiteral(TIRSA_BINARY), u"print"_s, kind};
     argv << args << u"--pdf"_s << pdf << u"--database"_s << database;
-    const std::string name = kind.toStdString() + (where == Where::File ? ", SQLite file" : where == Where::ServerWithoutJit ? ", no JIT" : "");
+    const std::string name = kind.toStdString() + (where == Where::File               ? ", SQLite file"
+                                                   : where == Where::ServerWithoutJit ? ", no JIT"
+                                                                                      : "");
     const QByteArray options = qgetenv("PGOPTIONS");
     if (where == Where::ServerWithoutJit) qputenv("PGOPTIONS", options + " -c jit=off");
     for (auto _ : state) {
