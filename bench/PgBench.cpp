@@ -11,7 +11,7 @@
 // The server is TIRSA_PG_URL's, or else a cluster of scripts/pg-cluster.sh started here and
 // stopped at the end. A server database is filled with `tirsa demo --database URL`, quicker than
 // `tirsa demo` into a file and `tirsa copy` from it: 10,000 persons 19.6 s against 2.0 + 27.0 s,
-// 100,000 persons 280 s against 18 + 348 s. So set TIRSA_BENCH_FILES to a folder (one the
+// 100,000 persons 225 s against 18 + 348 s. So set TIRSA_BENCH_FILES to a folder (one the
 // server's user can reach when run as root) to keep the demo file and the cluster, with its filled
 // databases, between runs.
 //
