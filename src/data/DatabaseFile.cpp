@@ -2,6 +2,7 @@
 
 #include "Schema.h"
 
+#include "db/DbError.h"
 #include "db/ServerAddress.h"
 
 #include <QDir>
@@ -36,8 +37,14 @@ OpenedDatabase openProgramDatabase(const QString& path)
             opened.created = true;
         }
         opened.upgrade = runUpgrade(*opened.db);
-        // Every table tells the other clerks' lists when it changed.
-        if (opened.upgrade.ok()) opened.db->announceChanges();
+        // Every table tells the other clerks' lists when it changed. A clerk whose server account
+        // may not make triggers works on without: the lists show what they read.
+        if (opened.upgrade.ok()) {
+            try {
+                opened.db->announceChanges();
+            } catch (const db::DbError&) {
+            }
+        }
     });
     return opened;
 }

@@ -406,6 +406,9 @@ void PgBackend::setUpSession()
 {
     // Dates come back in the one form dayNumber reads.
     raw("SET DateStyle = ISO, YMD");
+    // Each printout is a connection of its own: compiling a costly plan (the payroll report's)
+    // takes the server longer than running it.
+    raw("SET jit = off");
     // Date() and today's date are the clerk's, not the server's; a zone the server does not
     // know leaves its own.
     const QByteArray zone = QTimeZone::systemTimeZoneId();
