@@ -15,6 +15,10 @@ namespace tirsa::data {
 
 namespace {
 
+// Rows go in many to a statement, within what both engines take in parameters.
+constexpr qsizetype kValuesPerStatement = 30000;
+constexpr qsizetype kRowsPerStatement = 500;
+
 // The insert that takes `table`'s rows as `from` has them, every column of `from` by name.
 QStringList sharedColumns(db::Database& from, db::Database& to, const QString& table)
 {
@@ -46,14 +50,31 @@ qint64 copyAllRows(db::Database& from, db::Database& to, const TableCopied& tabl
         const QStringList names = sharedColumns(from, to, table);
         qint64 n = 0;
         if (!names.isEmpty()) {
-            const QString insert = u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(db::quoteIdent(table), names.join(u','),
-                                                                            QStringList(names.size(), u"?"_s).join(u','));
             const db::ResultSet rows = from.query(u"SELECT %1 FROM %2"_s.arg(names.join(u','), db::quoteIdent(table)));
+            // Many rows a statement: on a server each statement is a round trip.
+            const int perStatement = int(std::clamp<qsizetype>(kValuesPerStatement / names.size(), 1, kRowsPerStatement));
+            const QString oneRow = u'(' + QStringList(names.size(), u"?"_s).join(u',') + u')';
+            const auto insert = [&](int rowCount) {
+                return u"INSERT INTO %1 (%2) VALUES %3"_s.arg(db::quoteIdent(table), names.join(u','),
+                                                              QStringList(rowCount, oneRow).join(u','));
+            };
+            const QString full = insert(perStatement);
+            QVariantList values;
+            int pending = 0;
+            const auto flush = [&] {
+                if (pending == 0) return;
+                to.insertRow(pending == perStatement ? full : insert(pending), values);
+                n += pending;
+                done += pending;
+                if (progress) progress(done, total);
+                values.clear();
+                pending = 0;
+            };
             for (const QVariantList& row : rows.rows) {
-                to.insertRow(insert, row);
-                ++n;
-                if (progress && (++done % 1000) == 0) progress(done, total);
+                values += row;
+                if (++pending == perStatement) flush();
             }
+            flush();
         }
         if (tableDone) tableDone(table, n);
     }
