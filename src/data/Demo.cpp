@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -303,31 +304,56 @@ QVariant silhouette(Random& r, bool male)
 
 // ---------------------------------------------------------------- inserts
 
-// One INSERT for a table, prepared once and reused for every row.
+// The INSERT of a table. A row whose key is wanted goes in at once; the others wait and go in
+// many to a statement (on a server each statement is a round trip), the last ones by flush().
 class Inserter {
 public:
     Inserter(db::Database& db, const QString& table, const QStringList& columns)
         : m_db(db)
         , m_columns(int(columns.size()))
+        , m_perStatement(int(std::clamp(30000 / qMax(1, m_columns), 1, 500)))
     {
-        QStringList quoted, marks;
-        for (const QString& c : columns) {
-            quoted << db::quoteIdent(c);
-            marks << u"?"_s;
-        }
-        m_sql = u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(db::quoteIdent(table), quoted.join(u','), marks.join(u','));
+        QStringList quoted;
+        for (const QString& c : columns) quoted << db::quoteIdent(c);
+        m_head = u"INSERT INTO %1 (%2) VALUES "_s.arg(db::quoteIdent(table), quoted.join(u','));
+        m_oneRow = u'(' + QStringList(m_columns, u"?"_s).join(u',') + u')';
+        m_sql = m_head + m_oneRow;
     }
 
     qint64 insert(const QVariantList& values)
     {
-        if (values.size() != m_columns) throw db::DbError(u"Örnek veri: sütun ve değer sayısı tutmuyor"_s);
+        check(values);
+        flush();
         return m_db.insertRow(m_sql, values);
     }
 
+    void add(const QVariantList& values)
+    {
+        check(values);
+        m_pending += values;
+        if (++m_pendingRows == m_perStatement) flush();
+    }
+
+    void flush()
+    {
+        if (m_pendingRows == 0) return;
+        m_db.insertRow(m_head + QStringList(m_pendingRows, m_oneRow).join(u','), m_pending);
+        m_pending.clear();
+        m_pendingRows = 0;
+    }
+
 private:
+    void check(const QVariantList& values) const
+    {
+        if (values.size() != m_columns) throw db::DbError(u"Örnek veri: sütun ve değer sayısı tutmuyor"_s);
+    }
+
     db::Database& m_db;
-    QString m_sql;
     int m_columns;
+    int m_perStatement;
+    QString m_head, m_oneRow, m_sql;
+    QVariantList m_pending;
+    int m_pendingRows = 0;
 };
 
 // The values of one row by column name; every row of a table names its columns in the same order.
@@ -577,7 +603,7 @@ void fillDemo(db::Database& db, const DemoOptions& options)
             if (month < firstOfMonth(p.entry)) continue;
             const int missing = r.chance(15) ? r.between(1, 5) : 0;
             const qint64 wage = qint64(p.salary);
-            puantaj.insert({pid, month.year(), str(kMonths[month.month() - 1]), 30 - missing, double(wage), amountInWords(wage).left(50),
+            puantaj.add({pid, month.year(), str(kMonths[month.month() - 1]), 30 - missing, double(wage), amountInWords(wage).left(50),
                             r.chance(30) ? r.money(500, 5000, 50) : 0.0, 0.0,
                             missing ? QVariant(u"%1 gün - İstirahat raporu"_s.arg(missing)) : QVariant()});
         }
@@ -585,7 +611,7 @@ void fillDemo(db::Database& db, const DemoOptions& options)
         // Previous jobs, before this one.
         for (int k = r.between(i == 0 ? 1 : 0, 2); k > 0; --k) {
             const QDate out = p.entry.addDays(-r.between(30, 400) - k * 700);
-            onceki.insert({pid, r.pick(kPreviousEmployers),
+            onceki.add({pid, r.pick(kPreviousEmployers),
                            u"%1 No: %2 %3"_s.arg(r.pick(kStreets)).arg(r.between(1, 90)).arg(r.pick(kDistricts)), r.pick(kDuties),
                            day(out.addDays(-r.between(180, 1500))), day(out)});
         }
@@ -593,7 +619,7 @@ void fillDemo(db::Database& db, const DemoOptions& options)
         if ((i % 5 == 1 || r.chance(10)) && countries.size() > 1) {
             const QDate from = today.addDays(-r.between(0, 300));
             const int currency = r.between(0, 2);
-            vize.insert({pid, foreignCountry(), day(from), day(from.addDays(r.chance(50) ? 90 : 365)), r.money(60, 250, 5),
+            vize.add({pid, foreignCountry(), day(from), day(from.addDays(r.chance(50) ? 90 : 365)), r.money(60, 250, 5),
                          currency == 0   ? u"EUR"_s
                          : currency == 1 ? u"USD"_s
                                          : u"TRL"_s});
@@ -603,11 +629,11 @@ void fillDemo(db::Database& db, const DemoOptions& options)
         const int seniority = p.entry.daysTo(today) / 365;
         const int entitled = seniority >= 15 ? 26 : seniority >= 5 ? 20 : 14;
         for (int y = today.year() - 1; y <= today.year(); ++y)
-            if (y >= p.entry.year()) kota.insert({pid, y, u"Yıllık İzin"_s, entitled});
+            if (y >= p.entry.year()) kota.add({pid, y, u"Yıllık İzin"_s, entitled});
         for (int k = r.between(1, 3); k > 0; --k) {
             const QDate from = qMax(p.entry, until.addDays(-r.between(5, 700)));
             const int days = r.between(1, 10);
-            izin.insert({pid, r.pick(kLeaveReasons), day(from), day(from.addDays(days - 1)), days});
+            izin.add({pid, r.pick(kLeaveReasons), day(from), day(from.addDays(days - 1)), days});
         }
 
         // Salary and deduction lines of the last three pay periods.
@@ -615,14 +641,14 @@ void fillDemo(db::Database& db, const DemoOptions& options)
             const QDate period = lastMonth.addMonths(-m);
             if (period < firstOfMonth(p.entry)) continue;
             const QDate paid = period.addMonths(1).addDays(-1);
-            maas.insert({pid, period.month(), period.year(), u"Maaş"_s, p.salary,
+            maas.add({pid, period.month(), period.year(), u"Maaş"_s, p.salary,
                          u"%1 %2 maaşı"_s.arg(str(kMonths[period.month() - 1])).arg(period.year()), day(paid), day(period)});
             if (r.chance(25))
-                maas.insert({pid, period.month(), period.year(), r.chance(60) ? u"Fazla Mesai"_s : u"Prim"_s, r.money(750, 6000, 50),
+                maas.add({pid, period.month(), period.year(), r.chance(60) ? u"Fazla Mesai"_s : u"Prim"_s, r.money(750, 6000, 50),
                              u"Ek ödeme"_s, day(paid), day(period)});
             if (r.chance(20) || (i == 2 && m == 0)) {
                 const bool advance = r.chance(70);
-                kesinti.insert({pid, period.month(), period.year(), advance ? u"Avans"_s : u"Diğer"_s, r.money(500, 5000, 100),
+                kesinti.add({pid, period.month(), period.year(), advance ? u"Avans"_s : u"Diğer"_s, r.money(500, 5000, 100),
                                 advance ? u"Maaş avansı"_s : u"Kırtasiye"_s, day(period.addDays(r.between(5, 20))), day(period)});
             }
         }
@@ -631,9 +657,9 @@ void fillDemo(db::Database& db, const DemoOptions& options)
         if (r.chance(15) || i == 0) {
             const QDate when = until.addDays(-r.between(3, 300));
             const QString trip = r.pick(kTrips);
-            harcirah.insert({pid, day(when), trip, u"Yol avansı"_s, r.money(1000, 8000, 250)});
+            harcirah.add({pid, day(when), trip, u"Yol avansı"_s, r.money(1000, 8000, 250)});
             for (int k = r.between(1, 3); k > 0; --k)
-                harcama.insert({pid, day(when.addDays(k)), trip, r.pick(kExpenses), r.money(150, 3500, 10)});
+                harcama.add({pid, day(when.addDays(k)), trip, r.pick(kExpenses), r.money(150, 3500, 10)});
         }
 
         // Official forms.
@@ -641,7 +667,7 @@ void fillDemo(db::Database& db, const DemoOptions& options)
         if (i % 5 == 0) {
             const QDate visit = until.addDays(-r.between(1, 200));
             const bool accident = r.chance(30);
-            vizitePer.insert({pid, day(visit), day(visit), timeOfDay(r.between(8, 15), r.chance(50) ? 0 : 30), r.between(0, 14),
+            vizitePer.add({pid, day(visit), day(visit), timeOfDay(r.between(8, 15), r.chance(50) ? 0 : 30), r.between(0, 14),
                               accident ? QVariant(r.between(10, 250)) : QVariant(),
                               accident ? QVariant(u"Depoda yükleme ve boşaltma"_s) : QVariant(),
                               accident ? QVariant(u"Palet taşırken ayağı kaydı, sol bileğini burktu"_s) : QVariant(),
@@ -675,28 +701,28 @@ void fillDemo(db::Database& db, const DemoOptions& options)
                            i % 2 ? u"Sona Erdi"_s : u"Sona Ermedi"_s,
                            i % 2 ? day(doc) : QVariant()};
             if (i % 7 == 1)
-                viziteYakin.insert(v);
+                viziteYakin.add(v);
             else
-                yakinSaglik.insert(v << day(doc.addYears(1)));
+                yakinSaglik.add(v << day(doc.addYears(1)));
         }
         {
             const bool again = r.chance(15);
-            iseGiris.insert({pid, company, again ? 2 : 1, r.digits(8), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), 0, 0, 0,
+            iseGiris.add({pid, company, again ? 2 : 1, r.digits(8), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), 0, 0, 0,
                              again ? QVariant(r.pick(kDistricts)) : QVariant(), QVariant(), QVariant(), QVariant(), day(p.entry), 0, 0});
         }
         if (i % 4 == 0)
-            ek7.insert({pid, company, 1, r.digits(10), 2, QVariant(), QVariant(), QVariant(), QVariant(), 0, 0, 0, QVariant(), QVariant(),
+            ek7.add({pid, company, 1, r.digits(10), 2, QVariant(), QVariant(), QVariant(), QVariant(), 0, 0, 0, QVariant(), QVariant(),
                         QVariant(), QVariant(), day(p.entry), u"%1 SGK Müdürlüğü"_s.arg(r.pick(kDistricts)).left(30)});
         if (!p.working) {
-            iab.insert({pid, company, QVariant(), QVariant(), 0, QVariant(), day(p.entry), day(until), r.pick(kLeavingReasons),
+            iab.add({pid, company, QVariant(), QVariant(), 0, QVariant(), day(p.entry), day(until), r.pick(kLeavingReasons),
                         std::round(p.salary * 0.71), r.between(90, 1080), u"%1 Hizmet Merkezi"_s.arg(r.pick(kDistricts)).left(30),
                         day(until.addDays(1)), r.chance(50) ? 2 : 1, 1, day(until.addDays(2))});
-            iabDil.insert({pid, day(until), 2, QVariant(), QVariant(), QVariant(), r.pick(kBanks), u"Merkez Şubesi"_s,
+            iabDil.add({pid, day(until), 2, QVariant(), QVariant(), QVariant(), r.pick(kBanks), u"Merkez Şubesi"_s,
                            u"İŞKUR %1 Hizmet Merkezi"_s.arg(r.pick(kDistricts)).left(30), 2, 2, day(until.addDays(5))});
         }
         if (i % 3 != 2) {
             const QDate start = p.entry;
-            isAkit.insert({pid, company, day(start), day(start.addYears(1).addDays(-1)), r.pick(kDuties).left(50), 3, p.salary,
+            isAkit.add({pid, company, day(start), day(start.addYears(1).addDays(-1)), r.pick(kDuties).left(50), 3, p.salary,
                            u"Yılda iki maaş tutarında ikramiye"_s, u"Aylık yol ve yemek yardımı"_s,
                            r.chance(50) ? QVariant(u"Yılbaşında erzak yardımı"_s) : QVariant(), day(start.addDays(-1))});
         }
@@ -731,18 +757,21 @@ void fillDemo(db::Database& db, const DemoOptions& options)
             when = when.addDays(r.between(7, 30));
             if (when > today) break;
             const int trip = r.between(20, 900);
-            hareket.insert({id, driver(), day(when), day(when.addDays(r.between(0, 3))), km, km + trip, u"%1"_s.arg(r.pick(kDistricts)),
+            hareket.add({id, driver(), day(when), day(when.addDays(r.between(0, 3))), km, km + trip, u"%1"_s.arg(r.pick(kDistricts)),
                             r.pick(kTripPurposes), r.chance(40) ? QVariant(r.between(1, 200)) : QVariant()});
             km += trip;
             const double litres = std::round(r.between(200, 700)) / 10.0;
             const double price = fuel == u"LPG" ? 22.5 : fuel == u"Benzin" ? 43.9 : 44.6;
-            yakit.insert({id, driver(), day(when.addDays(1)), fuel, litres, std::round(litres * price * 100) / 100, km});
-            if (k % 4 == 0) ogs.insert({driver(), id, day(when), r.money(0, 300, 5), r.money(100, 1000, 50)});
+            yakit.add({id, driver(), day(when.addDays(1)), fuel, litres, std::round(litres * price * 100) / 100, km});
+            if (k % 4 == 0) ogs.add({driver(), id, day(when), r.money(0, 300, 5), r.money(100, 1000, 50)});
         }
         for (int k = r.between(2, 4); k > 0; --k)
-            bakim.insert({id, day(today.addDays(-k * r.between(60, 120))), r.pick(kWorkshops), qMax(0, km - k * r.between(5000, 15000)),
+            bakim.add({id, day(today.addDays(-k * r.between(60, 120))), r.pick(kWorkshops), qMax(0, km - k * r.between(5000, 15000)),
                           r.money(1500, 25000, 50), r.pick(kMaintenance)});
     }
+    for (Inserter* i : {&puantaj, &onceki, &vize, &kota, &izin, &maas, &kesinti, &harcirah, &harcama, &vizitePer, &viziteYakin,
+                        &yakinSaglik, &iseGiris, &ek7, &iab, &iabDil, &isAkit, &hareket, &yakit, &bakim, &ogs})
+        i->flush();
     t.commit();
     // Fresh statistics for the rows just written, so the printouts plan their joins by the keys
     // from the first query on.
