@@ -1,5 +1,7 @@
 #include "AppSettings.h"
 
+#include "DatabaseFile.h"
+
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/ServerAddress.h"
@@ -55,7 +57,7 @@ QString databaseProblem(const QString& path)
     }
     try {
         db::Database opened(p, db::Database::Mode::ReadOnly);
-        opened.tableNames();
+        if (!opened.tableNames().isEmpty() && !opened.tableExists(u"Personel"_s)) return notOursMessage(p);
     } catch (const db::DbError& e) {
         return e.message();
     }

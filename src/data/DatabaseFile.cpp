@@ -19,6 +19,12 @@ constexpr qint64 kUpgradeLock = 0x5449525341555047;
 
 } // namespace
 
+QString notOursMessage(const QString& path)
+{
+    return u"%1 bir Tirsa veritabanı değil (Personel tablosu yok; başka bir programın veritabanı olabilir). "
+           "Veritabanına dokunulmadı."_s.arg(path);
+}
+
 OpenedDatabase openProgramDatabase(const QString& path)
 {
     // When the folder cannot be made, opening names the file in its message. A server's address
@@ -32,6 +38,8 @@ OpenedDatabase openProgramDatabase(const QString& path)
     opened.db->whileLocked(kUpgradeLock, [&] {
         // A database without any table (new, or left empty by an earlier start that failed) is a new one.
         const bool empty = opened.db->tableNames().isEmpty();
+        // Another program's database is left as it is: the upgrade would add our tables to it.
+        if (!empty && !opened.db->tableExists(u"Personel"_s)) throw db::DbError(notOursMessage(path));
         if (opened.db->createdNow() || empty) {
             createBaseSchema(*opened.db);
             opened.created = true;

@@ -18,6 +18,9 @@ struct OpenedDatabase {
 // (a missing file is created readable by its owner only and gets the base tables), then runs the
 // upgrade. A file that cannot be opened (no database, damaged, read-only) throws db::DbError
 // naming the file; a failing upgrade step does not throw, it is in `upgrade.error`.
+// A database that holds tables but not the program's is another program's: opening it throws
+// db::DbError with this message and writes nothing.
 OpenedDatabase openProgramDatabase(const QString& path);
+QString notOursMessage(const QString& path);
 
 } // namespace tirsa::data

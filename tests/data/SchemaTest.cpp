@@ -7,6 +7,7 @@
 #include "data/Upgrade.h"
 #include "db/DbError.h"
 #include "support/TempDir.h"
+#include "support/TestDatabase.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -139,4 +140,19 @@ TEST(Schema, SettingsDefaultsAreThoseOfTheFirstInstallation)
 {
     EXPECT_EQ(data::firstUserName(), "JAWQ");
     EXPECT_EQ(data::firstUserPassword(), "JAWQ");
+}
+
+// A database of another program is refused as it is: nothing of the program's is added to it.
+TEST(ProgramDatabase, AnotherProgramsDatabaseIsRefusedUntouched)
+{
+    tirsa::support::TestDatabase other{tirsa::support::TestDatabase::Plain{"baska.db"}};
+    other.db->exec(u"Create Table Musteri (ID COUNTER CONSTRAINT PKEY Primary Key, Unvan Text(50))"_s);
+    try {
+        tirsa::data::openProgramDatabase(other.path);
+        ADD_FAILURE() << "opened another program's database";
+    } catch (const tirsa::db::DbError& e) {
+        EXPECT_TRUE(e.message().contains(u"bir Tirsa veritabanı değil"_s)) << e.message().toStdString();
+    }
+    EXPECT_EQ(other.db->tableNames(), QStringList{u"Musteri"_s});
+    EXPECT_EQ(tirsa::data::databaseProblem(other.path), tirsa::data::notOursMessage(other.path));
 }
