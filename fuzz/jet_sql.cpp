@@ -12,6 +12,7 @@
 #include "db/JetDdl.h"
 #include "db/JetPg.h"
 #include "db/JetSelect.h"
+#include "db/PgRefusal.h"
 
 #include <QDate>
 
@@ -59,6 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Every parameter the server statement numbers is one the text names.
     const db::JetPg::Statement pg = db::JetPg::translate(sql);
     for (const QString& name : pg.params) fuzz::require(sql.contains(u':' + name, Qt::CaseInsensitive));
+    // Telling which column refused a value reads the statement the server was sent.
+    (void)db::PgRefusal::writtenValues(pg.text, [](int n) { return std::optional(QString::number(n)); });
+    (void)db::PgRefusal::writtenTable(pg.text);
     // A statement that would run for long is stopped, as any other failing statement.
     database().setStatementBudget(200);
     try {

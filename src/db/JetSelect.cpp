@@ -40,6 +40,9 @@ QList<Token> topLevelTokens(const QString& sql, int from, int to)
             tokens.append({Token::Kind::Comma, i, i + 1, {}});
         } else if (ch == u';') {
             tokens.append({Token::Kind::Semicolon, i, i + 1, {}});
+        } else if (ch == u':' && i + 1 < to && (sql[i + 1].isLetter() || sql[i + 1] == u'_')) {
+            // A parameter's name (":Order") is no keyword.
+            while (i + 1 < to && (sql[i + 1].isLetterOrNumber() || sql[i + 1] == u'_')) ++i;
         } else if (ch.isLetter() || ch == u'_') {
             int j = i;
             while (j < to && (sql[j].isLetterOrNumber() || sql[j] == u'_')) ++j;

@@ -225,6 +225,9 @@ TEST_F(DialectTest, AnOrderByInsideTheFirstPartOfAUnionGivesWayToTheOuterOne)
     QStringList order;
     for (const QVariantList& r : rs.rows) order << r[0].toString() + r[3].toString();
     EXPECT_EQ(order.join(u','), u"AVANS10,HARCAMA20,AVANS30"_s);
+    // A parameter named like a keyword is a parameter.
+    const QString named = u"SELECT Tutar FROM A WHERE Tarih = :Order UNION ALL SELECT Tutar FROM B ORDER BY 1"_s;
+    EXPECT_EQ(tirsa::db::JetSelect::dropOrderByInsideUnion(named), named);
     // An ORDER BY inside a subquery is left alone.
     EXPECT_EQ(db->scalar("SELECT count(*) FROM (SELECT Tutar FROM A ORDER BY Tutar) AS S UNION ALL SELECT 5").toInt(), 2);
 }
