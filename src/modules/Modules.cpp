@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
 
 using namespace Qt::StringLiterals;
@@ -10,7 +11,9 @@ namespace tirsa::modules {
 
 QFunctionPointer moduleFunction(const char* name, const char* symbol)
 {
-    const QString dir = QCoreApplication::applicationDirPath();
+    // A benchmark or fuzz target may have no application object to ask.
+    const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                                     : QFileInfo(u"/proc/self/exe"_s).canonicalFilePath().section(u'/', 0, -2);
     const QString file = u"lib"_s + QString::fromLatin1(name) + u".so"_s;
     for (const QString& folder : {dir, dir + u"/.."_s, dir + u'/' + QString::fromUtf8(TIRSA_MODULE_RELDIR)}) {
         const QString path = QDir::cleanPath(folder + u'/' + file);
