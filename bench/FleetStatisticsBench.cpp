@@ -10,7 +10,7 @@
 #include "vehicles/VehiclePrintouts.h"
 #include "vehicles/VehicleStatisticsPrintouts.h"
 
-#include "charts/FleetChart.h"
+#include "charts/ChartDrawing.h"
 #include "data/DatabaseFile.h"
 #include "data/FleetCharts.h"
 #include "db/JetDate.h"

@@ -10,6 +10,9 @@ set(expected
     ${LIBDIR}/tirsa/libtirsa_sqlite.so
     ${LIBDIR}/tirsa/libtirsa_camera.so
     ${LIBDIR}/tirsa/libtirsa_network.so
+    ${LIBDIR}/tirsa/libtirsa_xlsx.so
+    ${LIBDIR}/tirsa/libtirsa_jet.so
+    ${LIBDIR}/tirsa/libtirsa_chart.so
     ${DATADIR}/applications/${APP_ID}.desktop
     ${DATADIR}/metainfo/${APP_ID}.metainfo.xml
     ${DATADIR}/icons/hicolor/scalable/apps/${APP_ID}.svg)

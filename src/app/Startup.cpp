@@ -17,6 +17,7 @@
 
 #include <QApplication>
 
+#include <future>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -43,6 +44,12 @@ int runDesktop(QApplication& app, const QString& databasePath)
     std::unique_ptr<data::Dm1> dm1;
     std::unique_ptr<data::Dm2> dm2;
 
+    // The file is opened and upgraded on a thread of its own while the windows are made; nothing
+    // else touches the database until it is handed over below. Without a thread to spare it is
+    // opened there instead.
+    std::future<data::OpenedDatabase> opening =
+        std::async(std::launch::async | std::launch::deferred, [databasePath] { return data::openProgramDatabase(databasePath); });
+
     installTurkishTranslations(app);
     // No application display name: the desktop would append it to every window's caption. The
     // task bar finds the program's name and icon in its desktop entry instead.
@@ -53,7 +60,7 @@ int runDesktop(QApplication& app, const QString& databasePath)
     auto login = std::make_unique<FrmUserX>(main.get());
 
     try {
-        data::OpenedDatabase opened = data::openProgramDatabase(databasePath);
+        data::OpenedDatabase opened = opening.get();
         database = std::move(opened.db);
         if (!opened.upgrade.error.isEmpty()) Messages::engineError(nullptr, opened.upgrade.error);
         context().db = database.get();

@@ -1,9 +1,12 @@
 #include "ChartWindows.h"
 
+#include "ChartDrawing.h"
 #include "FrmGrafik.h"
 
+#include "app/Messages.h"
 #include "app/Session.h"
 #include "app/WindowRegistry.h"
+#include "modules/Modules.h"
 
 using namespace Qt::StringLiterals;
 
@@ -13,7 +16,13 @@ void registerChartWindows()
 {
     app::WindowRegistry::instance().registerFactory(u"FrmGrafik"_s, [](QWidget* parent) -> QWidget* {
         const app::AppContext& ctx = app::context();
-        return ctx.db ? new FrmGrafik(*ctx.db, parent) : nullptr;
+        if (!ctx.db) return nullptr;
+        // Qt Charts comes with the chart library, loaded here the first time.
+        if (!chartDrawing()) {
+            app::Messages::error(parent, modules::missingModuleText(kChartLibrary));
+            return nullptr;
+        }
+        return new FrmGrafik(*ctx.db, parent);
     });
 }
 

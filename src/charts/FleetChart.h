@@ -10,8 +10,6 @@
 
 #include <optional>
 
-class QChart;
-
 // The eight fleet charts as a table, and the one builder that turns a chart's points into a Qt
 // chart, for the window and for the files alike.
 namespace tirsa::charts {
@@ -44,18 +42,14 @@ struct ChartContent {
     QList<data::ChartPoint> points;
 };
 
-// A new chart for `content`; the caller owns it. Chart 7's value marks are text items of the chart
-// whose data(0) is kValueMark.
-inline constexpr int kValueMark = 7;
-QChart* makeFleetChart(const ChartContent& content);
-
 enum class ChartFile { Png, Svg, Pdf };
 
 // The file kind a name asks for by its extension; nothing for another extension.
 std::optional<ChartFile> chartFileOf(const QString& path);
 
 // Draws the chart at `size` (pixels; the PDF gets an A4 landscape page) into `path`, written
-// beside it and renamed when complete. On failure returns false with the reason in `reason`.
+// beside it and renamed when complete. On failure returns false with the reason in `reason` (also
+// when the library that draws charts is missing).
 bool writeFleetChart(const ChartContent& content, const QString& path, ChartFile kind, QSize size = {1200, 800}, QString* reason = nullptr);
 
 } // namespace tirsa::charts

@@ -1,5 +1,7 @@
 #include "FrmGrafik.h"
 
+#include "ChartDrawing.h"
+
 #include "app/ListWindow.h"
 #include "app/Messages.h"
 #include "app/Pictures.h"
@@ -8,8 +10,6 @@
 #include "listview/GridIcons.h"
 
 #include <QApplication>
-#include <QChart>
-#include <QChartView>
 #include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
@@ -95,11 +95,13 @@ FrmGrafik::FrmGrafik(db::Database& db, QWidget* parent)
         connect(m_saveMenu->addAction(s.text), &QAction::triggered, this, [this, filter] { askAndSave(filter); });
     }
     m_pages = new QStackedWidget(this);
-    m_pages->addWidget(new QChartView(m_pages));
+    // Without the chart library (the window is not offered then) the pages stay blank.
+    ChartDrawing* drawing = chartDrawing();
+    auto newView = [this, drawing] { return drawing ? drawing->newView(m_pages) : new QWidget(m_pages); };
+    m_pages->addWidget(newView());
     for (int i = 0; i < data::kFleetChartCount; ++i) {
-        auto* view = new QChartView(m_pages);
+        QWidget* view = newView();
         view->setObjectName(u"chart%1"_s.arg(i));
-        view->setRenderHint(QPainter::Antialiasing);
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(view, &QWidget::customContextMenuRequested, this,
                 [this, view](const QPoint& at) { m_saveMenu->popup(view->mapToGlobal(at)); });
@@ -172,10 +174,7 @@ void FrmGrafik::build(int number)
         app::Messages::engineError(this, e);
         return;
     }
-    QChartView* view = m_views[number];
-    QChart* old = view->chart();
-    view->setChart(makeFleetChart(c)); // the view lets go of the old chart
-    delete old;
+    if (ChartDrawing* drawing = chartDrawing()) drawing->show(m_views[number], c);
     m_contents[size_t(number)] = std::move(c);
     m_save->setEnabled(true);
 }

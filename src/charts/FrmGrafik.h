@@ -5,7 +5,6 @@
 #include <QList>
 #include <QWidget>
 
-class QChartView;
 class QDateEdit;
 class QMenu;
 class QStackedWidget;
@@ -38,7 +37,7 @@ public:
 
     // The page shown: -1 for the empty area, else the chart's number.
     int shownChart() const;
-    QChartView* chartView(int number) const { return m_views.value(number); }
+    QWidget* chartView(int number) const { return m_views.value(number); } // a QChartView
     // What the page of `number` shows, as it was built.
     const ChartContent& content(int number) const { return m_contents[size_t(number)]; }
 
@@ -57,7 +56,7 @@ private:
     db::Database& m_db;
     QTreeWidget* m_tree;
     QStackedWidget* m_pages;
-    QList<QChartView*> m_views;
+    QList<QWidget*> m_views;
     std::vector<ChartContent> m_contents;
     QDateEdit* m_start;
     QDateEdit* m_end;

@@ -7,10 +7,6 @@
 #include <optional>
 #include <vector>
 
-struct lxw_format;
-struct lxw_workbook;
-struct lxw_worksheet;
-
 namespace tirsa::exporting {
 
 // How a cell looks; each distinct look becomes one format of the workbook.
@@ -23,31 +19,33 @@ struct CellStyle {
 };
 
 // The one worksheet of an .xlsx file being written. Rows and columns count from 0; row 0 is the
-// header row.
+// header row. Written by the library tirsa_xlsx (libxlsxwriter), loaded when the first workbook is
+// written so the start of the program does not load it.
 class XlsxSheet {
 public:
     using Style = int; // from style(); 0 is the plain cell
 
-    Style style(const CellStyle& look);
-    void setColumnWidth(int column, double characters);
-    void freezeHeaderRow();
-    void writeText(int row, int column, const QString& text, Style style = 0);
-    void writeNumber(int row, int column, double value, Style style = 0);
-
-private:
-    friend bool writeXlsx(const QString&, const QString&, const QString&, bool, const std::function<void(XlsxSheet&)>&);
-    XlsxSheet(lxw_workbook* workbook, lxw_worksheet* sheet);
-    lxw_workbook* m_workbook;
-    lxw_worksheet* m_sheet;
-    std::vector<lxw_format*> m_styles{nullptr};
+    virtual ~XlsxSheet() = default;
+    virtual Style style(const CellStyle& look) = 0;
+    virtual void setColumnWidth(int column, double characters) = 0;
+    virtual void freezeHeaderRow() = 0;
+    virtual void writeText(int row, int column, const QString& text, Style style = 0) = 0;
+    virtual void writeNumber(int row, int column, double value, Style style = 0) = 0;
 };
 
 // Writes an .xlsx file of one sheet through a temporary file (see SafeWrite.h): `fill` writes the
 // cells and must not throw. The sheet is named after `sheetName`, cut to what a spreadsheet allows, or `fallbackName`
 // when nothing is left (an empty fallback keeps the spreadsheet's own default). With `rowsInOrder`
 // the rows must come top to bottom, and a long list is not held in memory. False when the file
-// could not be written.
+// could not be written; `why` then tells the user why when it is more than that (the writer's
+// library is missing).
 bool writeXlsx(const QString& path, const QString& sheetName, const QString& fallbackName, bool rowsInOrder,
-               const std::function<void(XlsxSheet&)>& fill);
+               const std::function<void(XlsxSheet&)>& fill, QString* why = nullptr);
+
+// The library's function that writes the workbook to `file` (a temporary file beside the target).
+using WriteWorkbook = bool (*)(const QString& file, const QString& sheetName, bool rowsInOrder,
+                               const std::function<void(XlsxSheet&)>& fill);
+inline constexpr char kXlsxLibrary[] = "tirsa_xlsx";
+inline constexpr char kWriteWorkbook[] = "tirsaWriteWorkbook";
 
 } // namespace tirsa::exporting

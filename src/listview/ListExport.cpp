@@ -180,46 +180,50 @@ bool writeXlsx(const ListModel& model, const QString& path, const QString& capti
     const int cols = model.columnCount();
     const Cells cells(model);
     // Rows are written in order, so the workbook need not hold them all in memory.
-    const bool written = exporting::writeXlsx(path, caption, u"Liste"_s, true, [&](exporting::XlsxSheet& sheet) {
-        const auto head = sheet.style({.bold = true, .thinBorder = true, .background = 0xD4D0C8});
-        const auto group = sheet.style({.bold = true, .background = 0xE4E4E4});
-        const auto dateFmt = sheet.style({.centred = true, .numberFormat = u"dd.mm.yyyy"_s});
-        const auto moneyFmt = sheet.style({.numberFormat = u"#,##0.00"_s});
-        const auto intFmt = sheet.style({.numberFormat = u"0"_s});
-        const auto centred = sheet.style({.centred = true});
+    QString why;
+    const bool written = exporting::writeXlsx(
+        path, caption, u"Liste"_s, true,
+        [&](exporting::XlsxSheet& sheet) {
+            const auto head = sheet.style({.bold = true, .thinBorder = true, .background = 0xD4D0C8});
+            const auto group = sheet.style({.bold = true, .background = 0xE4E4E4});
+            const auto dateFmt = sheet.style({.centred = true, .numberFormat = u"dd.mm.yyyy"_s});
+            const auto moneyFmt = sheet.style({.numberFormat = u"#,##0.00"_s});
+            const auto intFmt = sheet.style({.numberFormat = u"0"_s});
+            const auto centred = sheet.style({.centred = true});
 
-        for (int c = 0; c < cols; ++c) {
-            sheet.writeText(0, c, model.columns()[c].caption, head);
-            sheet.setColumnWidth(c, std::max(6.0, model.columns()[c].width / 7.0));
-        }
-        sheet.freezeHeaderRow();
-
-        int row = 1;
-        model.forEachLine([&](const ListModel::Line& line) {
-            if (line.group) {
-                sheet.writeText(row++, 0, QString(line.level * 4, u' ') + line.text, group);
-                return;
-            }
             for (int c = 0; c < cols; ++c) {
-                const QVariant v = cells.value(line.pos, c);
-                if (!v.isValid() || v.isNull()) continue;
-                const db::FieldKind k = cells.kind(c);
-                const bool number = v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QByteArray;
-                // Jet day numbers and spreadsheet serial dates count from the same day.
-                if (k == db::FieldKind::Date && number) {
-                    sheet.writeNumber(row, c, v.toDouble(), dateFmt);
-                } else if (number && (db::isNumericKind(k) || k == db::FieldKind::Unknown)) {
-                    const bool whole = db::isIntegerKind(k) || (k == db::FieldKind::Unknown && v.typeId() == QMetaType::LongLong);
-                    sheet.writeNumber(row, c, v.toDouble(), whole ? intFmt : moneyFmt);
-                } else {
-                    sheet.writeText(row, c, cells.text(line.pos, c, v), model.columns()[c].alignment & Qt::AlignHCenter ? centred : 0);
-                }
+                sheet.writeText(0, c, model.columns()[c].caption, head);
+                sheet.setColumnWidth(c, std::max(6.0, model.columns()[c].width / 7.0));
             }
-            ++row;
-        });
-    });
+            sheet.freezeHeaderRow();
+
+            int row = 1;
+            model.forEachLine([&](const ListModel::Line& line) {
+                if (line.group) {
+                    sheet.writeText(row++, 0, QString(line.level * 4, u' ') + line.text, group);
+                    return;
+                }
+                for (int c = 0; c < cols; ++c) {
+                    const QVariant v = cells.value(line.pos, c);
+                    if (!v.isValid() || v.isNull()) continue;
+                    const db::FieldKind k = cells.kind(c);
+                    const bool number = v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QByteArray;
+                    // Jet day numbers and spreadsheet serial dates count from the same day.
+                    if (k == db::FieldKind::Date && number) {
+                        sheet.writeNumber(row, c, v.toDouble(), dateFmt);
+                    } else if (number && (db::isNumericKind(k) || k == db::FieldKind::Unknown)) {
+                        const bool whole = db::isIntegerKind(k) || (k == db::FieldKind::Unknown && v.typeId() == QMetaType::LongLong);
+                        sheet.writeNumber(row, c, v.toDouble(), whole ? intFmt : moneyFmt);
+                    } else {
+                        sheet.writeText(row, c, cells.text(line.pos, c, v), model.columns()[c].alignment & Qt::AlignHCenter ? centred : 0);
+                    }
+                }
+                ++row;
+            });
+        },
+        &why);
     if (written) return true;
-    if (error) *error = cannotCreate(path);
+    if (error) *error = why.isEmpty() ? cannotCreate(path) : why;
     return false;
 }
 

@@ -162,29 +162,33 @@ bool isTabular(const Report& report) { return !tableColumns(report.tpl).empty();
 void writeXlsx(const Report& report, const QString& path)
 {
     const auto cols = bind(report);
-    const bool written = exporting::writeXlsx(path, report.tpl.name, QString(), false, [&](exporting::XlsxSheet& sheet) {
-        const auto bold = sheet.style({.bold = true});
-        std::vector<exporting::XlsxSheet::Style> styles;
-        for (size_t c = 0; c < cols.size(); ++c) {
-            sheet.writeText(0, int(c), cols[c].def.caption, bold);
-            const QString f = excelFormat(cols[c].def.format, cols[c].kind);
-            styles.push_back(f.isEmpty() ? 0 : sheet.style({.numberFormat = f}));
-            const bool dateCol = isDateFormat(cols[c].def.format) || cols[c].kind == db::FieldKind::Date;
-            sheet.setColumnWidth(int(c), dateCol ? 12 : 18);
-        }
-        for (int r = 0; r < report.data.rows.size(); ++r) {
-            const QVariantList& row = report.data.rows[r];
+    QString why;
+    const bool written = exporting::writeXlsx(
+        path, report.tpl.name, QString(), false,
+        [&](exporting::XlsxSheet& sheet) {
+            const auto bold = sheet.style({.bold = true});
+            std::vector<exporting::XlsxSheet::Style> styles;
             for (size_t c = 0; c < cols.size(); ++c) {
-                const QVariant& v = row.value(cols[c].index);
-                if (v.isNull() || !v.isValid() || v.typeId() == QMetaType::QByteArray) continue;
-                if (isNumberValue(v))
-                    sheet.writeNumber(r + 1, int(c), v.toDouble(), styles[c]);
-                else
-                    sheet.writeText(r + 1, int(c), v.toString());
+                sheet.writeText(0, int(c), cols[c].def.caption, bold);
+                const QString f = excelFormat(cols[c].def.format, cols[c].kind);
+                styles.push_back(f.isEmpty() ? 0 : sheet.style({.numberFormat = f}));
+                const bool dateCol = isDateFormat(cols[c].def.format) || cols[c].kind == db::FieldKind::Date;
+                sheet.setColumnWidth(int(c), dateCol ? 12 : 18);
             }
-        }
-    });
-    if (!written) throw ReportError(u"Excel dosyası yazılamadı: %1"_s.arg(QFileInfo(path).absoluteFilePath()));
+            for (int r = 0; r < report.data.rows.size(); ++r) {
+                const QVariantList& row = report.data.rows[r];
+                for (size_t c = 0; c < cols.size(); ++c) {
+                    const QVariant& v = row.value(cols[c].index);
+                    if (v.isNull() || !v.isValid() || v.typeId() == QMetaType::QByteArray) continue;
+                    if (isNumberValue(v))
+                        sheet.writeNumber(r + 1, int(c), v.toDouble(), styles[c]);
+                    else
+                        sheet.writeText(r + 1, int(c), v.toString());
+                }
+            }
+        },
+        &why);
+    if (!written) throw ReportError(why.isEmpty() ? u"Excel dosyası yazılamadı: %1"_s.arg(QFileInfo(path).absoluteFilePath()) : why);
 }
 
 void writeCsv(const Report& report, const QString& path)

@@ -1,7 +1,7 @@
 #include "app/AppTestSupport.h"
 
+#include "charts/ChartDrawing.h"
 #include "charts/ChartWindows.h"
-#include "charts/FleetChart.h"
 #include "charts/FrmGrafik.h"
 #include "data/FleetCharts.h"
 #include "db/JetDate.h"
@@ -117,9 +117,18 @@ void clickEntry(FrmGrafik* w, int number)
     QTest::mouseClick(w->tree()->viewport(), Qt::LeftButton, {}, w->tree()->visualItemRect(item).center());
 }
 
+// The chart a page of the window shows; the window gets its views from the chart library.
+QChart* chartOf(const charts::FrmGrafik* w, int number)
+{
+    auto* view = qobject_cast<QChartView*>(w->chartView(number));
+    if (!view) ADD_FAILURE() << "page " << number << " is not a chart view";
+    return view ? view->chart() : nullptr;
+}
+
 QStringList sliceLabels(const QChart* chart)
 {
     QStringList out;
+    if (!chart) return out;
     for (QAbstractSeries* s : chart->series())
         if (auto* pie = qobject_cast<QPieSeries*>(s))
             for (QPieSlice* slice : pie->slices()) out << slice->label();
@@ -129,11 +138,15 @@ QStringList sliceLabels(const QChart* chart)
 QStringList legendLabels(QChart* chart)
 {
     QStringList out;
+    if (!chart) return out;
     for (QLegendMarker* m : chart->legend()->markers()) out << m->label();
     return out;
 }
 
-QLineSeries* line(const QChart* chart) { return chart->series().isEmpty() ? nullptr : qobject_cast<QLineSeries*>(chart->series().first()); }
+QLineSeries* line(const QChart* chart)
+{
+    return !chart || chart->series().isEmpty() ? nullptr : qobject_cast<QLineSeries*>(chart->series().first());
+}
 
 } // namespace
 
@@ -252,25 +265,25 @@ TEST(ChartsWindow, MenuEntryOpensOneWindowThatBuildsTheChosenChart)
     typeDate(w->endEdit(), u"31032026"_s);
     clickEntry(w, 7);
     ASSERT_EQ(w->shownChart(), 7);
-    EXPECT_EQ(line(w->chartView(7)->chart())->count(), 4);
+    EXPECT_EQ(line(chartOf(w, 7))->count(), 4);
     EXPECT_TRUE(w->saveButton()->isEnabled());
 
     // New dates redraw nothing by themselves; refresh, or choosing the entry again, does.
     typeDate(w->endEdit(), u"14032026"_s);
-    EXPECT_EQ(line(w->chartView(7)->chart())->count(), 4);
+    EXPECT_EQ(line(chartOf(w, 7))->count(), 4);
     w->refreshButton()->click();
-    EXPECT_EQ(line(w->chartView(7)->chart())->count(), 1);
+    EXPECT_EQ(line(chartOf(w, 7))->count(), 1);
     typeDate(w->endEdit(), u"31032026"_s);
     clickEntry(w, 7);
-    EXPECT_EQ(line(w->chartView(7)->chart())->count(), 4);
+    EXPECT_EQ(line(chartOf(w, 7))->count(), 4);
 
     // The arrow keys choose too; each page keeps its own chart.
     clickEntry(w, 1);
-    EXPECT_EQ(legendLabels(w->chartView(1)->chart()), (QStringList{"Benzin", "LPG", "Mazot"}));
+    EXPECT_EQ(legendLabels(chartOf(w, 1)), (QStringList{"Benzin", "LPG", "Mazot"}));
     QTest::keyClick(w->tree(), Qt::Key_Down);
     EXPECT_EQ(w->shownChart(), 2);
-    EXPECT_EQ(sliceLabels(w->chartView(2)->chart()).value(0), u"06 ABC 12: 2.720,25"_s);
-    EXPECT_EQ(line(w->chartView(7)->chart())->count(), 4);
+    EXPECT_EQ(sliceLabels(chartOf(w, 2)).value(0), u"06 ABC 12: 2.720,25"_s);
+    EXPECT_EQ(line(chartOf(w, 7))->count(), 4);
     EXPECT_EQ(boxes.shown().size(), 0);
 
     QTest::mouseClick(w->closeButton(), Qt::LeftButton);
