@@ -57,6 +57,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "DemoFiles.h"
 #include "Spawn.h"
 
 using namespace Qt::StringLiterals;
@@ -66,18 +67,10 @@ using namespace tirsa;
 namespace {
 
 using bench::Run;
+using bench::demoFile;
+using bench::folder;
 using bench::spawn;
 
-QString folder()
-{
-    static QTemporaryDir temporary;
-    const QByteArray kept = qgetenv("TIRSA_BENCH_FILES");
-    if (!kept.isEmpty()) {
-        QDir().mkpath(QFile::decodeName(kept));
-        return QFile::decodeName(kept);
-    }
-    return temporary.path();
-}
 
 bool filesKept() { return !qgetenv("TIRSA_BENCH_FILES").isEmpty(); }
 
@@ -242,23 +235,6 @@ Server& server()
     return s;
 }
 
-// The SQLite file of `persons` demo persons, made once (and kept with TIRSA_BENCH_FILES).
-const QString& demoFile(int persons)
-{
-    static std::map<int, QString> files;
-    auto it = files.find(persons);
-    if (it != files.end()) return it->second;
-    const QString path = QDir(folder()).filePath(u"personel-%1.db"_s.arg(persons));
-    if (!QFile::exists(path)) {
-        const QString partial = path + u".yarim"_s;
-        QFile::remove(partial);
-        if (spawn({QStringLiteral(TIRSA_BINARY), u"demo"_s, u"--database"_s, partial, u"--persons"_s, QString::number(persons)}).seconds <
-            0)
-            std::fprintf(stderr, "tirsa demo failed\n");
-        QFile::rename(partial, path);
-    }
-    return files.emplace(persons, path).first->second;
-}
 
 // ---------------------------------------------------------------- figures
 
