@@ -1,6 +1,7 @@
 #include "PgRefusal.h"
 
 #include "JetDdl.h"
+#include "JetSelect.h"
 
 #include <QRegularExpression>
 
@@ -20,48 +21,18 @@ QString unquoted(QString name)
     return name;
 }
 
-// Splits at the commas outside parentheses and quotes.
-QStringList splitTopLevel(QStringView text)
+// The parts of sql[from, to) between its commas outside parentheses and quotes.
+QStringList splitTopLevel(const QString& sql, int from, int to)
 {
     QStringList parts;
-    int depth = 0;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\'' || c == u'"') {
-            const qsizetype close = text.indexOf(c, i + 1);
-            if (close < 0) break;
-            i = close; // a doubled quote reopens at once and is scanned the same way
-        } else if (c == u'(') {
-            ++depth;
-        } else if (c == u')') {
-            --depth;
-        } else if (c == u',' && depth == 0) {
-            parts << text.mid(start, i - start).toString();
-            start = i + 1;
-        }
+    int start = from;
+    for (const JetSelect::Token& t : JetSelect::topLevelTokens(sql, from, to)) {
+        if (t.kind != JetSelect::Token::Kind::Comma) continue;
+        parts << sql.mid(start, t.pos - start);
+        start = t.end;
     }
-    parts << text.mid(start).toString();
+    parts << sql.mid(start, to - start);
     return parts;
-}
-
-// The closing parenthesis of the one at `open`, or -1.
-qsizetype closing(QStringView text, qsizetype open)
-{
-    int depth = 0;
-    for (qsizetype i = open; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\'' || c == u'"') {
-            const qsizetype close = text.indexOf(c, i + 1);
-            if (close < 0) return -1;
-            i = close;
-        } else if (c == u'(') {
-            ++depth;
-        } else if (c == u')' && --depth == 0) {
-            return i;
-        }
-    }
-    return -1;
 }
 
 // A value written as a literal or a parameter, as text; nullopt for anything else.
@@ -87,44 +58,35 @@ QString writtenTable(const QString& pgText)
 
 QList<Written> writtenValues(const QString& pgText, const std::function<std::optional<QString>(int)>& param)
 {
+    using JetSelect::Token;
     QList<Written> written;
     const auto add = [&](const QString& column, const QString& expression) {
         if (const auto v = valueOf(expression, param)) written << Written{unquoted(column), *v};
     };
     static const QRegularExpression insert(uR"(^\s*INSERT\s+INTO\s+%1\s*\()"_s.arg(kName), kOpts);
     static const QRegularExpression update(uR"(^\s*UPDATE\s+%1\s+SET\s)"_s.arg(kName), kOpts);
+    const int n = int(pgText.size());
     if (const auto m = insert.match(pgText); m.hasMatch()) {
-        const qsizetype open = m.capturedEnd() - 1;
-        const qsizetype close = closing(pgText, open);
-        if (close < 0) return {};
-        const QStringList columns = splitTopLevel(QStringView(pgText).mid(open + 1, close - open - 1));
-        static const QRegularExpression values(uR"(\G\s*VALUES\s*)"_s, kOpts);
-        auto v = values.match(pgText, close + 1);
-        if (!v.hasMatch()) return {};
-        // Every row of VALUES (…), (…).
-        qsizetype at = v.capturedEnd();
-        while (at < pgText.size() && pgText[at] == u'(') {
-            const qsizetype end = closing(pgText, at);
-            if (end < 0) break;
-            const QStringList row = splitTopLevel(QStringView(pgText).mid(at + 1, end - at - 1));
-            for (qsizetype i = 0; i < std::min(row.size(), columns.size()); ++i) add(columns[i], row[i]);
-            at = end + 1;
-            while (at < pgText.size() && (pgText[at].isSpace() || pgText[at] == u',')) ++at;
+        // The column list, VALUES, then each row (…), (…) up to whatever follows them.
+        const QList<Token> tokens = JetSelect::topLevelTokens(pgText, int(m.capturedEnd()) - 1, n);
+        if (tokens.size() < 2 || tokens[0].kind != Token::Kind::Paren || !JetSelect::isWord(tokens[1], u"VALUES")) return {};
+        const QStringList columns = splitTopLevel(pgText, tokens[0].pos + 1, tokens[0].end);
+        for (qsizetype i = 2; i < tokens.size() && tokens[i].kind != Token::Kind::Word; ++i) {
+            if (tokens[i].kind != Token::Kind::Paren) continue;
+            const QStringList row = splitTopLevel(pgText, tokens[i].pos + 1, tokens[i].end);
+            for (qsizetype c = 0; c < std::min(row.size(), columns.size()); ++c) add(columns[c], row[c]);
         }
     } else if (const auto m = update.match(pgText); m.hasMatch()) {
-        QStringView rest = QStringView(pgText).mid(m.capturedEnd());
-        static const QRegularExpression tail(uR"(\s(?:WHERE|RETURNING|FROM)\s)"_s, kOpts);
         // The SET list ends at its first WHERE, RETURNING or FROM outside quotes and parentheses.
-        qsizetype end = rest.size();
-        for (auto it = tail.globalMatch(rest); it.hasNext();) {
-            const auto t = it.next();
-            const QStringView before = rest.first(t.capturedStart());
-            if (before.count(u'\'') % 2 == 0 && before.count(u'(') == before.count(u')')) {
-                end = t.capturedStart();
+        const int from = int(m.capturedEnd());
+        int end = n;
+        for (const Token& t : JetSelect::topLevelTokens(pgText, from, n)) {
+            if (JetSelect::isWord(t, u"WHERE") || JetSelect::isWord(t, u"RETURNING") || JetSelect::isWord(t, u"FROM")) {
+                end = t.pos;
                 break;
             }
         }
-        for (const QString& assignment : splitTopLevel(rest.first(end))) {
+        for (const QString& assignment : splitTopLevel(pgText, from, end)) {
             const qsizetype eq = assignment.indexOf(u'=');
             if (eq > 0) add(assignment.left(eq), assignment.mid(eq + 1));
         }
