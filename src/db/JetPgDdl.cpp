@@ -130,6 +130,11 @@ QList<ServerObject> serverObjects()
         function("iif(boolean,anycompatible,anycompatible)",
                  u"CREATE FUNCTION iif(boolean, anycompatible, anycompatible) RETURNS anycompatible LANGUAGE sql IMMUTABLE "
                  "AS $$SELECT CASE WHEN $1 THEN $2 ELSE $3 END$$"_s),
+        // Tells the programs listening which table changed: one notice per statement and table, not
+        // per row, as a list only needs to know it is stale (the server folds equal notices of one
+        // transaction into one).
+        function("tirsa_changed()", u"CREATE FUNCTION tirsa_changed() RETURNS trigger LANGUAGE plpgsql "
+                                    "AS $$BEGIN PERFORM pg_notify('tirsa', TG_TABLE_NAME); RETURN NULL; END$$"_s),
         // The program's queries say IfNull where the server says coalesce.
         function("ifnull(anycompatible,anycompatible)",
                  u"CREATE FUNCTION ifnull(anycompatible, anycompatible) RETURNS anycompatible LANGUAGE sql IMMUTABLE "

@@ -459,12 +459,9 @@ void PgBackend::whileLocked(qint64 key, const std::function<void()>& work)
 
 void PgBackend::announceChanges()
 {
-    // One notice per statement and table, not per row: a list only needs to know it is stale,
-    // and the server folds equal notices of one transaction into one.
-    const Result exists = raw("SELECT to_regprocedure('tirsa_changed()') IS NOT NULL");
-    if (*PQgetvalue(exists.get(), 0, 0) != 't')
-        raw("CREATE FUNCTION tirsa_changed() RETURNS trigger LANGUAGE plpgsql AS "
-            "$$BEGIN PERFORM pg_notify('tirsa', TG_TABLE_NAME); RETURN NULL; END$$");
+    // The trigger function is one of the server objects; a database whose tables are all there
+    // (no DDL this start) gets what a newer program added to them here.
+    installServerObjects();
     const Result missing = raw("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
                                "WHERE c.relkind IN ('r', 'p') AND pg_table_is_visible(c.oid) "
                                "AND n.nspname NOT IN ('pg_catalog', 'information_schema') "
