@@ -1,5 +1,6 @@
 #include "DatabaseCopy.h"
 
+#include "BatchInsert.h"
 #include "Schema.h"
 #include "Upgrade.h"
 
@@ -15,11 +16,7 @@ namespace tirsa::data {
 
 namespace {
 
-// Rows go in many to a statement, within what both engines take in parameters.
-constexpr qsizetype kValuesPerStatement = 30000;
-constexpr qsizetype kRowsPerStatement = 500;
-
-// The insert that takes `table`'s rows as `from` has them, every column of `from` by name.
+// The columns of `table` in `from`, each of which `to` must have.
 QStringList sharedColumns(db::Database& from, db::Database& to, const QString& table)
 {
     const QList<db::ColumnInfo> target = to.tableColumns(table);
@@ -28,7 +25,7 @@ QStringList sharedColumns(db::Database& from, db::Database& to, const QString& t
         const bool known = std::any_of(target.begin(), target.end(),
                                        [&](const db::ColumnInfo& t) { return t.name.compare(c.name, Qt::CaseInsensitive) == 0; });
         if (!known) throw db::DbError(u"%1 tablosunun %2 sütunu hedef veritabanında yok"_s.arg(table, c.name));
-        names << db::quoteIdent(c.name);
+        names << c.name;
     }
     return names;
 }
@@ -50,31 +47,18 @@ qint64 copyAllRows(db::Database& from, db::Database& to, const TableCopied& tabl
         const QStringList names = sharedColumns(from, to, table);
         qint64 n = 0;
         if (!names.isEmpty()) {
-            const db::ResultSet rows = from.query(u"SELECT %1 FROM %2"_s.arg(names.join(u','), db::quoteIdent(table)));
-            // Many rows a statement: on a server each statement is a round trip.
-            const int perStatement = int(std::clamp<qsizetype>(kValuesPerStatement / names.size(), 1, kRowsPerStatement));
-            const QString oneRow = u'(' + QStringList(names.size(), u"?"_s).join(u',') + u')';
-            const auto insert = [&](int rowCount) {
-                return u"INSERT INTO %1 (%2) VALUES %3"_s.arg(db::quoteIdent(table), names.join(u','),
-                                                              QStringList(rowCount, oneRow).join(u','));
-            };
-            const QString full = insert(perStatement);
-            QVariantList values;
-            int pending = 0;
-            const auto flush = [&] {
-                if (pending == 0) return;
-                to.insertRow(pending == perStatement ? full : insert(pending), values);
-                n += pending;
-                done += pending;
+            QStringList quoted;
+            for (const QString& c : names) quoted << db::quoteIdent(c);
+            const db::ResultSet rows = from.query(u"SELECT %1 FROM %2"_s.arg(quoted.join(u','), db::quoteIdent(table)));
+            BatchInsert insert(to, table, names);
+            const auto wrote = [&](int count) {
+                if (count == 0) return;
+                n += count;
+                done += count;
                 if (progress) progress(done, total);
-                values.clear();
-                pending = 0;
             };
-            for (const QVariantList& row : rows.rows) {
-                values += row;
-                if (++pending == perStatement) flush();
-            }
-            flush();
+            for (const QVariantList& row : rows.rows) wrote(insert.add(row));
+            wrote(insert.flush());
         }
         if (tableDone) tableDone(table, n);
     }

@@ -1,5 +1,6 @@
 #include "Demo.h"
 
+#include "BatchInsert.h"
 #include "Users.h"
 
 #include "db/Database.h"
@@ -15,7 +16,6 @@
 #include <QStringList>
 #include <QTime>
 
-#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -304,58 +304,6 @@ QVariant silhouette(Random& r, bool male)
 
 // ---------------------------------------------------------------- inserts
 
-// The INSERT of a table. A row whose key is wanted goes in at once; the others wait and go in
-// many to a statement (on a server each statement is a round trip), the last ones by flush().
-class Inserter {
-public:
-    Inserter(db::Database& db, const QString& table, const QStringList& columns)
-        : m_db(db)
-        , m_columns(int(columns.size()))
-        , m_perStatement(int(std::clamp(30000 / qMax(1, m_columns), 1, 500)))
-    {
-        QStringList quoted;
-        for (const QString& c : columns) quoted << db::quoteIdent(c);
-        m_head = u"INSERT INTO %1 (%2) VALUES "_s.arg(db::quoteIdent(table), quoted.join(u','));
-        m_oneRow = u'(' + QStringList(m_columns, u"?"_s).join(u',') + u')';
-        m_sql = m_head + m_oneRow;
-    }
-
-    qint64 insert(const QVariantList& values)
-    {
-        check(values);
-        flush();
-        return m_db.insertRow(m_sql, values);
-    }
-
-    void add(const QVariantList& values)
-    {
-        check(values);
-        m_pending += values;
-        if (++m_pendingRows == m_perStatement) flush();
-    }
-
-    void flush()
-    {
-        if (m_pendingRows == 0) return;
-        m_db.insertRow(m_head + QStringList(m_pendingRows, m_oneRow).join(u','), m_pending);
-        m_pending.clear();
-        m_pendingRows = 0;
-    }
-
-private:
-    void check(const QVariantList& values) const
-    {
-        if (values.size() != m_columns) throw db::DbError(u"Örnek veri: sütun ve değer sayısı tutmuyor"_s);
-    }
-
-    db::Database& m_db;
-    int m_columns;
-    int m_perStatement;
-    QString m_head, m_oneRow, m_sql;
-    QVariantList m_pending;
-    int m_pendingRows = 0;
-};
-
 // The values of one row by column name; every row of a table names its columns in the same order.
 struct Row {
     QStringList columns;
@@ -381,7 +329,7 @@ QList<qint64> ids(db::Database& db, const QString& table)
 void fillList(db::Database& db, const QString& table, const char16_t* const* names, int n)
 {
     if (db.scalar(u"Select count(*) from %1"_s.arg(table)).toInt() > 0) return;
-    Inserter ins(db, table, {table});
+    BatchInsert ins(db, table, {table});
     for (int i = 0; i < n; ++i) ins.insert({str(names[i])});
 }
 
@@ -418,7 +366,7 @@ void fillDemo(db::Database& db, const DemoOptions& options)
     fillList(db, u"Departman"_s, kDepartments, count(kDepartments));
     fillList(db, u"Gorev"_s, kDuties, count(kDuties));
     if (db.scalar(u"Select count(*) from Firma"_s).toInt() == 0) {
-        Inserter firma(db, u"Firma"_s,
+        BatchInsert firma(db, u"Firma"_s,
                        cols("Firma,Unvan,Adres,SehirID,Ilce,Semt,PostaKod,SicilNO,TicSicilNo,FaxNo,TelNo,CalismaAlan,Kapsam,KurTarih"));
         for (const Company& c : kCompanies) {
             const QString area = u"0%1"_s.arg(r.between(212, 488));
@@ -446,7 +394,7 @@ void fillDemo(db::Database& db, const DemoOptions& options)
     };
 
     // --- persons
-    std::unique_ptr<Inserter> personel;
+    std::unique_ptr<BatchInsert> personel;
     const qint64 firstCode = db.scalar(u"Select count(*) from Personel"_s).toLongLong();
     std::vector<Person> persons;
     persons.reserve(size_t(qMax(0, options.persons)));
@@ -551,43 +499,43 @@ void fillDemo(db::Database& db, const DemoOptions& options)
         row("HesapNo", u"%1-%2"_s.arg(r.digits(4), r.digits(7)))("Sak_Derece", 0);
         row("Resim", i < 5 ? silhouette(r, male) : QVariant());
 
-        if (!personel) personel = std::make_unique<Inserter>(db, u"Personel"_s, row.columns);
+        if (!personel) personel = std::make_unique<BatchInsert>(db, u"Personel"_s, row.columns);
         const qint64 id = personel->insert(row.values);
         persons.push_back({id, first + u' ' + last, entry, working, salary, company.toLongLong(), male});
     }
 
     // --- per-person rows
-    Inserter puantaj(db, u"VizitePuantaj"_s, cols("PersonelID,Yil,Ay,PrimGunSayi,UcretRakam,UcretYazi,EkOdeme,MahkemeEkOdeme,EksikGun"));
-    Inserter onceki(db, u"OncekiIS"_s, cols("PersonelID,FirmaAd,FirmaAdres,Gorev,Is_Giris,Is_Cikis"));
-    Inserter vize(db, u"Vize"_s, cols("PersonelID,UlkeID,VizeBasTarih,VizeBitTarih,VizeUcret,OdemeTur"));
-    Inserter kota(db, u"PerIzinKota"_s, cols("PersonelID,HakYil,IzinTur,GunSayi"));
-    Inserter izin(db, u"PerIzin"_s, cols("PersonelID,IzinNeden,BasTarih,BitTarih,GunSayi"));
-    Inserter maas(db, u"PerMaas"_s, cols("PersonelID,MaasDonemAy,MaasDonemYil,MaasTur,Maas,Aciklama,Tarih,AUTOTarih"));
-    Inserter kesinti(db, u"PerMaasKesinti"_s, cols("PersonelID,KesDonemAy,KesDonemYil,KesTur,Kesinti,KesAciklama,Tarih,AUTOTarih"));
-    Inserter harcirah(db, u"PERHARCIRAH"_s, cols("PersonelID,Tarih,Gorev,Aciklama,Avans_Tutar"));
-    Inserter harcama(db, u"PERHARCAMA"_s, cols("PersonelID,Tarih,Gorev,Aciklama,Harcama_Tutar"));
-    Inserter vizitePer(
+    BatchInsert puantaj(db, u"VizitePuantaj"_s, cols("PersonelID,Yil,Ay,PrimGunSayi,UcretRakam,UcretYazi,EkOdeme,MahkemeEkOdeme,EksikGun"));
+    BatchInsert onceki(db, u"OncekiIS"_s, cols("PersonelID,FirmaAd,FirmaAdres,Gorev,Is_Giris,Is_Cikis"));
+    BatchInsert vize(db, u"Vize"_s, cols("PersonelID,UlkeID,VizeBasTarih,VizeBitTarih,VizeUcret,OdemeTur"));
+    BatchInsert kota(db, u"PerIzinKota"_s, cols("PersonelID,HakYil,IzinTur,GunSayi"));
+    BatchInsert izin(db, u"PerIzin"_s, cols("PersonelID,IzinNeden,BasTarih,BitTarih,GunSayi"));
+    BatchInsert maas(db, u"PerMaas"_s, cols("PersonelID,MaasDonemAy,MaasDonemYil,MaasTur,Maas,Aciklama,Tarih,AUTOTarih"));
+    BatchInsert kesinti(db, u"PerMaasKesinti"_s, cols("PersonelID,KesDonemAy,KesDonemYil,KesTur,Kesinti,KesAciklama,Tarih,AUTOTarih"));
+    BatchInsert harcirah(db, u"PERHARCIRAH"_s, cols("PersonelID,Tarih,Gorev,Aciklama,Avans_Tutar"));
+    BatchInsert harcama(db, u"PERHARCAMA"_s, cols("PersonelID,Tarih,Gorev,Aciklama,Harcama_Tutar"));
+    BatchInsert vizitePer(
         db, u"VizitePer"_s,
         cols("PersonelID,BelgeDuzenTarih,ViziteCikisTarih,ViziteCikisSaat,SonIzinGunSayi,Kaza_IsciSayi,Kaza_IsMahiyet,"
              "Kaza_OlusSekli,Kaza_Yer,Kaza_Tarih,Kaza_Saat,Kaza_IsbasiSaat,Kaza_Gorenler,Kaza_PrimDurum,Kaza_PrimTarih,ViziteTarih"));
     const QStringList relativeCols =
         cols("PersonelID,BelgeTarih,Yakin_Derece,Yakin_TCKimlik,Yakin_AdSoyad,Yakin_Cinsiyet,Yakin_Uyruk,Yakin_UyrukUlke,"
              "Yakin_DogumYer,Yakin_DogumTarih,Yakin_Adres,Yakin_PostaKod,Yakin_EvTel,Yakin_CepTel,Yakin_PrimDurum,Yakin_PrimTarih");
-    Inserter viziteYakin(db, u"ViziteYakin"_s, relativeCols);
-    Inserter yakinSaglik(db, u"YakinSaglik"_s, relativeCols + QStringList{u"BelgeSonTarih"_s});
-    Inserter iseGiris(db, u"IseGiris"_s,
+    BatchInsert viziteYakin(db, u"ViziteYakin"_s, relativeCols);
+    BatchInsert yakinSaglik(db, u"YakinSaglik"_s, relativeCols + QStringList{u"BelgeSonTarih"_s});
+    BatchInsert iseGiris(db, u"IseGiris"_s,
                       cols("PersonelID,FirmaID,BelgeMahiyet,KontrolNo,SigortaKolu,DigerKurum,Maas_ES,Maas_Bagkur,Maas_Diger,MaasAlmaES,"
                            "MaasAlmaBagkur,MaasAlmaDiger,OncIs_Sehir,OncIs_Ilce,OncIs_Unvan,OncIs_Adres,Is_BasTarih,EskiHukum,Sakat"));
-    Inserter ek7(db, u"SSKEK7"_s,
+    BatchInsert ek7(db, u"SSKEK7"_s,
                  cols("PersonelID,FirmaID,BelgeMahiyet,KontrolNo,SigortaKolu,DigerKurum,Maas_Es,Maas_Bagkur,Maas_Diger,MaasAlmaEs,"
                       "MaasAlmaBagkur,MaasAlmaDiger,OncIs_Sehir,OncIs_Ilce,OncIs_Unvan,OncIs_Adres,Is_BasTarih,SigortaMudur"));
-    Inserter iab(db, u"IAB"_s,
+    BatchInsert iab(db, u"IAB"_s,
                  cols("PersonelID,FirmaID,San_Adi,San_SicilNo,Sak_Derece,Sak_Dilim,Is_Giris,Is_Cikis,Cikis_Neden,Son_NetUcret,"
                       "SonPrim_GunSayi,Iskur_Birim,Duzen_Tarih,Madde193,Madde506,Teblig_Tarih"));
-    Inserter iabDil(db, u"IABDil"_s,
+    BatchInsert iabDil(db, u"IABDil"_s,
                     cols("PersonelID,Hiz_Son_Tarih,Odenek_Alma,Odenek_Bas,Odenek_Bit,Odenek_Kurum,Odenek_Banka,Odenek_Sube,Belge_Kurum,"
                          "Belge_IAB,Belge_Nufus,Belge_Tarih"));
-    Inserter isAkit(db, u"IsAkit"_s,
+    BatchInsert isAkit(db, u"IsAkit"_s,
                     cols("PersonelID,FirmaID,Akit_Bas,Akit_Bit,Yapicalak_Is,BrutTur,BrutUcret,EkOdemeA,EkOdemeB,EkOdemeC,Akit_Tarih"));
 
     const QDate thisMonth = firstOfMonth(today);
@@ -729,13 +677,13 @@ void fillDemo(db::Database& db, const DemoOptions& options)
     }
 
     // --- vehicles
-    Inserter arac(db, u"Araclar"_s,
+    BatchInsert arac(db, u"Araclar"_s,
                   cols("FirmaID,Marka,Model,ModelYili,PlakaNo,TrafikSig,KaskoSig,Muayene,CevrePulu,AracNo,OGSNo,OGSTur,OGSSifre,OGSSinif,"
                        "OGSBanka,OGSHesap,SONRAKIBAKIMTARIH"));
-    Inserter hareket(db, u"AracHareket"_s, cols("AracID,PersonelID,AlTarih,GetTarih,AlKm,GetKm,GIDISYER,GIDISNEDEN,MALMIKTAR"));
-    Inserter yakit(db, u"AracYakit"_s, cols("AracID,PersonelID,AlTarih,YakitTur,Miktar,Tutar,YakitAlKM"));
-    Inserter bakim(db, u"AracBakim"_s, cols("AracID,BakimTarih,BakimFirma,BakimKM,Tutar,Aciklama"));
-    Inserter ogs(db, u"OGSHAREKET"_s, cols("PERSONELID,ARACID,TARIH,MEVCUT_BAKIYE,YATAN_BAKIYE"));
+    BatchInsert hareket(db, u"AracHareket"_s, cols("AracID,PersonelID,AlTarih,GetTarih,AlKm,GetKm,GIDISYER,GIDISNEDEN,MALMIKTAR"));
+    BatchInsert yakit(db, u"AracYakit"_s, cols("AracID,PersonelID,AlTarih,YakitTur,Miktar,Tutar,YakitAlKM"));
+    BatchInsert bakim(db, u"AracBakim"_s, cols("AracID,BakimTarih,BakimFirma,BakimKM,Tutar,Aciklama"));
+    BatchInsert ogs(db, u"OGSHAREKET"_s, cols("PERSONELID,ARACID,TARIH,MEVCUT_BAKIYE,YATAN_BAKIYE"));
     const int fleetStart = db.scalar(u"Select count(*) from Araclar"_s).toInt();
     auto driver = [&]() -> QVariant {
         return persons.empty() ? QVariant(0) : QVariant(persons[size_t(r.between(0, int(persons.size()) - 1))].id);
@@ -769,7 +717,7 @@ void fillDemo(db::Database& db, const DemoOptions& options)
             bakim.add({id, day(today.addDays(-k * r.between(60, 120))), r.pick(kWorkshops), qMax(0, km - k * r.between(5000, 15000)),
                           r.money(1500, 25000, 50), r.pick(kMaintenance)});
     }
-    for (Inserter* i : {&puantaj, &onceki, &vize, &kota, &izin, &maas, &kesinti, &harcirah, &harcama, &vizitePer, &viziteYakin,
+    for (BatchInsert* i : {&puantaj, &onceki, &vize, &kota, &izin, &maas, &kesinti, &harcirah, &harcama, &vizitePer, &viziteYakin,
                         &yakinSaglik, &iseGiris, &ek7, &iab, &iabDil, &isAkit, &hareket, &yakit, &bakim, &ogs})
         i->flush();
     t.commit();
