@@ -1,6 +1,6 @@
 #include "CameraSource.h"
 
-#include "Plugins.h"
+#include "modules/Modules.h"
 
 namespace tirsa::app {
 
@@ -35,7 +35,7 @@ MultimediaCameraSource::MultimediaCameraSource(QObject* parent)
     : CameraSource(parent)
     , d(std::make_unique<Impl>())
 {
-    static const auto create = reinterpret_cast<CreateCameraBackend>(pluginFunction(kCameraLibrary, kCreateCameraBackend));
+    static const auto create = reinterpret_cast<CreateCameraBackend>(modules::moduleFunction(kCameraLibrary, kCreateCameraBackend));
     if (!create) return;
     d->backend.reset(create());
     d->backend->setFrameHandler([this](const QImage& frame) { Q_EMIT frameGrabbed(frame); });

@@ -3,7 +3,7 @@
 #include "BuildVersion.h"
 #include "HttpGetter.h"
 #include "Messages.h"
-#include "Plugins.h"
+#include "modules/Modules.h"
 
 #include "data/AppSettings.h"
 
@@ -45,7 +45,7 @@ UpdateCheck::~UpdateCheck() = default;
 bool UpdateCheck::start(const QUrl& versionFile)
 {
     if (!isWebAddress(versionFile) || m_running) return false;
-    static const auto create = reinterpret_cast<CreateHttpGetter>(pluginFunction(kNetworkLibrary, kCreateHttpGetter));
+    static const auto create = reinterpret_cast<CreateHttpGetter>(modules::moduleFunction(kNetworkLibrary, kCreateHttpGetter));
     if (!create) return false;
     if (!m_getter) m_getter.reset(create());
     const QByteArray userAgent = (u"Tirsa/"_s + BuildVersionString().section(u' ', 1)).toUtf8();

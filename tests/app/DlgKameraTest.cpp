@@ -3,7 +3,7 @@
 #include "app/DlgKamera.h"
 #include "app/PhotoBox.h"
 #include "app/PhotoEditor.h"
-#include "app/Plugins.h"
+#include "modules/Modules.h"
 
 #include "app/Messages.h"
 
@@ -196,7 +196,7 @@ TEST(DlgKamera, SystemDevicesWithoutCamera)
 // chosen device and a running preview nothing is grabbed.
 TEST(DlgKamera, CameraLibraryLoadsWhenFirstUsed)
 {
-    const auto create = reinterpret_cast<app::CreateCameraBackend>(app::pluginFunction(app::kCameraLibrary, app::kCreateCameraBackend));
+    const auto create = reinterpret_cast<app::CreateCameraBackend>(modules::moduleFunction(app::kCameraLibrary, app::kCreateCameraBackend));
     ASSERT_NE(create, nullptr);
     const std::unique_ptr<app::CameraBackend> camera(create());
     QStringList system;
@@ -206,5 +206,5 @@ TEST(DlgKamera, CameraLibraryLoadsWhenFirstUsed)
     EXPECT_FALSE(camera->grabFrame());
     EXPECT_FALSE(camera->startPreview(nullptr));
     EXPECT_FALSE(camera->isPreviewing());
-    EXPECT_EQ(app::pluginFunction("tirsa_none", app::kCreateCameraBackend), nullptr);
+    EXPECT_EQ(modules::moduleFunction("tirsa_none", app::kCreateCameraBackend), nullptr);
 }
