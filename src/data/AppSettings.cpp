@@ -57,7 +57,7 @@ QString databaseProblem(const QString& path)
     }
     try {
         db::Database opened(p, db::Database::Mode::ReadOnly);
-        if (!opened.tableNames().isEmpty() && !opened.tableExists(u"Personel"_s)) return notOursMessage(p);
+        if (isAnotherProgramsDatabase(opened)) return notOursMessage(p);
     } catch (const db::DbError& e) {
         return e.message();
     }

@@ -19,6 +19,8 @@ constexpr qint64 kUpgradeLock = 0x5449525341555047;
 
 } // namespace
 
+bool isAnotherProgramsDatabase(db::Database& db) { return !db.tableExists(u"Personel"_s) && !db.tableNames().isEmpty(); }
+
 QString notOursMessage(const QString& path)
 {
     return u"%1 bir Tirsa veritabanı değil (Personel tablosu yok; başka bir programın veritabanı olabilir). "
@@ -39,7 +41,7 @@ OpenedDatabase openProgramDatabase(const QString& path)
         // A database without any table (new, or left empty by an earlier start that failed) is a new one.
         const bool empty = opened.db->tableNames().isEmpty();
         // Another program's database is left as it is: the upgrade would add our tables to it.
-        if (!empty && !opened.db->tableExists(u"Personel"_s)) throw db::DbError(notOursMessage(path));
+        if (isAnotherProgramsDatabase(*opened.db)) throw db::DbError(notOursMessage(path));
         if (opened.db->createdNow() || empty) {
             createBaseSchema(*opened.db);
             opened.created = true;

@@ -21,6 +21,7 @@ struct OpenedDatabase {
 // A database that holds tables but not the program's is another program's: opening it throws
 // db::DbError with this message and writes nothing.
 OpenedDatabase openProgramDatabase(const QString& path);
+bool isAnotherProgramsDatabase(db::Database& db); // tables, but not the program's
 QString notOursMessage(const QString& path);
 
 } // namespace tirsa::data
