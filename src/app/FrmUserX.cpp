@@ -46,7 +46,7 @@ public:
 
 } // namespace
 
-FrmUserX::FrmUserX(QWidget* parent)
+FrmUserX::FrmUserX(QWidget* parent, const QPixmap& bannerPicture)
     : QDialog(parent)
 {
     setObjectName(u"FrmUserX"_s);
@@ -91,7 +91,7 @@ FrmUserX::FrmUserX(QWidget* parent)
     names->addStretch(1);
     auto* picture = new QLabel(banner);
     picture->setObjectName(u"bannerPicture"_s);
-    picture->setPixmap(fleetPicture(QSize(120, 60)));
+    picture->setPixmap(bannerPicture.isNull() ? fleetPicture(kBannerPictureSize) : bannerPicture);
     bannerLayout->addLayout(names, 1);
     bannerLayout->addWidget(picture, 0, Qt::AlignVCenter);
     root->addWidget(banner);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPixmap>
 
 namespace tirsa {
 using namespace Qt::StringLiterals;
@@ -22,7 +23,12 @@ class FrmUserX : public QDialog {
 public:
     static inline const QString wrongLoginText = u"Girdiğiniz kullanıcı adı veya şifre yanlış lütfen kontrol edip tekrar deneyin !!!"_s;
 
-    explicit FrmUserX(QWidget* parent = nullptr);
+    // The size of the banner's picture.
+    static constexpr QSize kBannerPictureSize{120, 60};
+
+    // `bannerPicture`, when given, is the banner's picture already drawn (fleetImage() at
+    // kBannerPictureSize); otherwise the dialog draws it.
+    explicit FrmUserX(QWidget* parent = nullptr, const QPixmap& bannerPicture = {});
 
     void setDatabase(db::Database* db) { m_db = db; }
 

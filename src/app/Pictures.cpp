@@ -1,8 +1,9 @@
 #include "Pictures.h"
 
+#include "DeferredIcon.h"
+
 #include <QFile>
 #include <QGuiApplication>
-#include <QIconEngine>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -38,67 +39,40 @@ QString iconName(IconKind kind)
 }
 
 // The picture in `name` drawn to fill `size` with its proportions kept, centred, on a transparent
-// ground, at the screen's pixel density.
-QPixmap renderPicture(const QString& name, const QSize& size)
+// ground, at the pixel density `dpr`. Images may be drawn on any thread.
+QImage renderPicture(const QString& name, const QSize& size, qreal dpr)
 {
-    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
-    QPixmap pm(size * dpr);
-    pm.setDevicePixelRatio(dpr);
-    pm.fill(Qt::transparent);
+    QImage image(size * dpr, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
     QSvgRenderer svg(iconPath(name));
     svg.setAspectRatioMode(Qt::KeepAspectRatio);
-    QPainter p(&pm);
+    QPainter p(&image);
     svg.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
-    return pm;
+    return image;
 }
 
-// An SVG icon that reads its file when it is first drawn or measured. Qt's SVG icon engine parses
-// the file as soon as the icon is made, and the main window makes every menu entry's icon at the
-// start, most of them drawn only when their menu opens, if ever.
-class DeferredSvgIcon final : public QIconEngine {
-public:
-    explicit DeferredSvgIcon(const QString& path)
-        : m_path(path)
-    {
-    }
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override { return icon().pixmap(size, 1.0, mode, state); }
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
-    {
-        return icon().pixmap(size / scale, scale, mode, state);
-    }
-    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override { return icon().actualSize(size, mode, state); }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override { return icon().availableSizes(mode, state); }
-    QIconEngine* clone() const override { return new DeferredSvgIcon(*this); }
-    QString key() const override { return u"DeferredSvgIcon"_s; }
-    // A missing picture is a null icon, as it would be when parsed; finding it costs no parsing.
-    bool isNull() override { return m_icon.isNull() ? !QFile::exists(m_path) : false; }
-
-private:
-    QIcon& icon()
-    {
-        if (m_icon.isNull()) m_icon = QIcon(m_path);
-        return m_icon;
-    }
-
-    QString m_path;
-    QIcon m_icon;
-};
+qreal screenDensity() { return qApp ? qApp->devicePixelRatio() : 1.0; }
 
 } // namespace
 
 QIcon programIcon(IconKind kind) { return resourceIcon(iconName(kind)); }
 
-QIcon resourceIcon(const QString& name) { return QIcon(new DeferredSvgIcon(iconPath(name))); }
+// Qt's SVG icon engine parses the file as soon as the icon is made, and the main window makes
+// every menu entry's icon at the start, most of them drawn only when their menu opens, if ever.
+// A missing picture is a null icon, as it would be when parsed; finding it costs no parsing.
+QIcon resourceIcon(const QString& name)
+{
+    const QString path = iconPath(name);
+    return deferredIcon([path] { return QIcon(path); }, [path] { return !QFile::exists(path); });
+}
 
 QIcon applicationIcon() { return resourceIcon(u"tirsa"_s); }
 
-QPixmap fleetPicture(const QSize& size) { return renderPicture(u"fleet"_s, size); }
+QPixmap fleetPicture(const QSize& size) { return QPixmap::fromImage(fleetImage(size, screenDensity())); }
 
-QPixmap contactPicture(const QSize& size) { return renderPicture(u"contact"_s, size); }
+QImage fleetImage(const QSize& size, qreal devicePixelRatio) { return renderPicture(u"fleet"_s, size, devicePixelRatio); }
+
+QPixmap contactPicture(const QSize& size) { return QPixmap::fromImage(renderPicture(u"contact"_s, size, screenDensity())); }
 
 } // namespace tirsa::app

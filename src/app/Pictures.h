@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 
 namespace tirsa::app {
@@ -35,6 +36,9 @@ QIcon applicationIcon();
 
 // The picture of the login banner and of the about box: a personnel carrier with its staff.
 QPixmap fleetPicture(const QSize& size);
+// The same as an image at the pixel density `devicePixelRatio`, drawn on any thread: the start
+// draws the login's banner while it makes the windows.
+QImage fleetImage(const QSize& size, qreal devicePixelRatio);
 
 // The small picture on the about box's contact band.
 QPixmap contactPicture(const QSize& size);

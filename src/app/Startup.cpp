@@ -1,10 +1,12 @@
 #include "Startup.h"
 
+#include "BackgroundThread.h"
 #include "DlgAracUyari.h"
 #include "FrmMain.h"
 #include "FrmUserX.h"
 #include "Messages.h"
 #include "Pictures.h"
+#include "ProgramStyle.h"
 #include "Session.h"
 #include "SeveralClerks.h"
 #include "UpdateCheck.h"
@@ -44,20 +46,23 @@ int runDesktop(QApplication& app, const QString& databasePath)
     std::unique_ptr<data::Dm1> dm1;
     std::unique_ptr<data::Dm2> dm2;
 
-    // The file is opened and upgraded on a thread of its own while the windows are made; nothing
-    // else touches the database until it is handed over below. Without a thread to spare it is
-    // opened there instead.
-    std::future<data::OpenedDatabase> opening =
-        std::async(std::launch::async | std::launch::deferred, [databasePath] { return data::openProgramDatabase(databasePath); });
+    // The login's picture is drawn, then the file opened and upgraded, on a thread of their own
+    // while the windows are made; nothing else touches the database until it is handed over below.
+    BackgroundThread beside;
+    const qreal density = app.devicePixelRatio();
+    std::future<QImage> banner = beside.add([density] { return fleetImage(FrmUserX::kBannerPictureSize, density); });
+    std::future<data::OpenedDatabase> opening = beside.add([databasePath] { return data::openProgramDatabase(databasePath); });
+    beside.start();
 
     installTurkishTranslations(app);
     // No application display name: the desktop would append it to every window's caption. The
     // task bar finds the program's name and icon in its desktop entry instead.
     QGuiApplication::setDesktopFileName(u"tr.com.solvatrik.tirsa"_s);
     QApplication::setWindowIcon(applicationIcon());
+    installProgramStyle();
 
     auto main = std::make_unique<FrmMain>();
-    auto login = std::make_unique<FrmUserX>(main.get());
+    auto login = std::make_unique<FrmUserX>(main.get(), QPixmap::fromImage(banner.get()));
 
     try {
         data::OpenedDatabase opened = opening.get();

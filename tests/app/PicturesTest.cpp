@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QSet>
 
+#include <future>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -86,6 +88,12 @@ TEST(Pictures, BannerPicturesFillTheirSizeKeepingProportions)
     const QImage wide = fleetPicture(QSize(240, 60)).toImage();
     EXPECT_EQ(qAlpha(wide.pixel(10, 55)), 0);
     EXPECT_GT(qAlpha(wide.pixel(120, 55)), 0); // the road under the bus
+    // Drawn on another thread, as the start draws the login's banner, it is the same picture.
+    const QImage elsewhere = std::async(std::launch::async, [] { return fleetImage(QSize(180, 90), 2.0); }).get();
+    EXPECT_EQ(elsewhere.size(), QSize(360, 180));
+    EXPECT_EQ(elsewhere.deviceIndependentSize().toSize(), QSize(180, 90));
+    EXPECT_EQ(elsewhere.convertToFormat(QImage::Format_ARGB32), fleetImage(QSize(180, 90), 2.0).convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(fleetImage(QSize(180, 90), 1.0).convertToFormat(QImage::Format_ARGB32), fleet.toImage().convertToFormat(QImage::Format_ARGB32));
     const QPixmap contact = contactPicture(QSize(40, 40));
     EXPECT_GT(paintedPixels(contact), 40 * 40 / 5);
 }
