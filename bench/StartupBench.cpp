@@ -128,39 +128,42 @@ double msToFirstDialog(const QString& program, const QStringList& args)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-// Median of the runs, which are short and so easily disturbed; one figure per benchmark.
-void processToFirstDialog(benchmark::State& state, const QString& program, const QStringList& args)
+double median(std::vector<double> v)
 {
-    std::vector<double> runs;
-    for (auto _ : state) {
-        const double ms = msToFirstDialog(program, args);
-        if (ms < 0) {
-            state.SkipWithError("the process ended before its first dialog");
-            return;
-        }
-        runs.push_back(ms);
-        state.SetIterationTime(ms / 1000);
-    }
-    std::sort(runs.begin(), runs.end());
-    state.counters["median_ms"] = runs[runs.size() / 2];
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
-double g_bareMedian = 0;
-
-void BM_BareQtDialogProcess(benchmark::State& state)
-{
-    processToFirstDialog(state, QString::fromUtf8(TIRSA_BARE_DIALOG), {});
-    g_bareMedian = state.counters["median_ms"];
-}
-BENCHMARK(BM_BareQtDialogProcess)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
-
+// The program up to its login dialog and the bare dialog program, run in turn (which goes first
+// alternates), so that a slow spell of a shared machine falls on both: the runs are short and
+// easily disturbed. The time of an iteration is the program's; the counters give both medians and
+// their ratio (goal: at most 1.3).
 void BM_ProcessToLoginDialog(benchmark::State& state)
 {
-    processToFirstDialog(state, QString::fromUtf8(TIRSA_BINARY), {u"--database"_s, smallFile()});
-    state.counters["floor_ms"] = g_bareMedian;
-    state.counters["goal_ms"] = 1.3 * g_bareMedian;
+    const QString program = QString::fromUtf8(TIRSA_BINARY);
+    const QStringList args{u"--database"_s, smallFile()};
+    const QString bare = QString::fromUtf8(TIRSA_BARE_DIALOG);
+    std::vector<double> ours, floor, ratios;
+    for (auto _ : state) {
+        const bool bareFirst = ours.size() % 2 == 0;
+        const double b1 = bareFirst ? msToFirstDialog(bare, {}) : 0;
+        const double o = msToFirstDialog(program, args);
+        const double b = bareFirst ? b1 : msToFirstDialog(bare, {});
+        if (o < 0 || b < 0) {
+            state.SkipWithError("a process ended before its first dialog");
+            return;
+        }
+        ours.push_back(o);
+        floor.push_back(b);
+        ratios.push_back(o / b);
+        state.SetIterationTime(o / 1000);
+    }
+    state.counters["median_ms"] = median(ours);
+    state.counters["floor_ms"] = median(floor);
+    state.counters["ratio"] = median(ours) / median(floor);
+    state.counters["paired_ratio"] = median(ratios);
 }
-BENCHMARK(BM_ProcessToLoginDialog)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessToLoginDialog)->Iterations(80)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
