@@ -39,6 +39,7 @@
 #include "PeakMemory.h"
 #include "DemoFiles.h"
 #include "Spawn.h"
+#include "WindowDatasets.h"
 
 using namespace Qt::StringLiterals;
 
@@ -172,17 +173,7 @@ void BM_NavXlsxFloor(benchmark::State& state)
 }
 BENCHMARK(BM_NavXlsxFloor)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// What the personnel list window opens: the shared lists and persons, and its own list query.
-struct WindowDatasets {
-    data::Dm1 dm1;
-    db::Dataset query;
-    explicit WindowDatasets(db::Database& db)
-        : dm1(db)
-        , query(db, u"PersonelQ"_s, personnel::personelQSql())
-    {
-    }
-    QList<db::Dataset*> all() { return {&dm1.Sehir, &dm1.Ulke, &dm1.Firma, &dm1.Departman, &dm1.Gorev, &dm1.Personel, &query}; }
-};
+using tirsa::bench::WindowDatasets;
 
 void BM_PersonnelWindowDatasets(benchmark::State& state)
 {

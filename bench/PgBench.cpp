@@ -58,6 +58,7 @@
 #include <unistd.h>
 
 #include "DemoFiles.h"
+#include "WindowDatasets.h"
 #include "Spawn.h"
 
 using namespace Qt::StringLiterals;
@@ -299,17 +300,7 @@ qint64 fetchAll(PGconn* c, const QStringList& sqls)
 
 // ---------------------------------------------------------------- datasets and Nav
 
-// What the personnel list window opens: the shared lists and persons, and its own list query.
-struct WindowDatasets {
-    data::Dm1 dm1;
-    db::Dataset query;
-    explicit WindowDatasets(db::Database& db)
-        : dm1(db)
-        , query(db, u"PersonelQ"_s, personnel::personelQSql())
-    {
-    }
-    QList<db::Dataset*> all() { return {&dm1.Sehir, &dm1.Ulke, &dm1.Firma, &dm1.Departman, &dm1.Gorev, &dm1.Personel, &query}; }
-};
+using tirsa::bench::WindowDatasets;
 
 // The first open on a connection also reads the catalog for the columns' types; later ones do not.
 void openRun(benchmark::State& state, const char* name, const std::function<QList<db::Dataset*>(db::Database&, std::any&)>& make)
