@@ -1,0 +1,12 @@
+# Fails when one of MODULES defines or calls a function of SQLite or libsodium (see the caller).
+foreach(module IN LISTS MODULES)
+  execute_process(COMMAND ${NM} -D ${module} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${NM} failed on ${module}")
+  endif()
+  string(REGEX MATCHALL "[ \t](sqlite3|sodium|crypto)_[A-Za-z0-9_]+" found "${symbols}")
+  if(found)
+    list(REMOVE_DUPLICATES found)
+    message(FATAL_ERROR "${module} uses its own SQLite or libsodium:${found}")
+  endif()
+endforeach()
