@@ -9,20 +9,6 @@ using namespace Qt::StringLiterals;
 
 namespace tirsa::db {
 
-int ResultSet::columnIndex(const QString& name) const
-{
-    for (int i = 0; i < columns.size(); ++i)
-        if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
-    return -1;
-}
-
-QVariant ResultSet::value(int row, const QString& column) const
-{
-    const int c = columnIndex(column);
-    if (c < 0 || row < 0 || row >= rows.size()) return {};
-    return rows[row][c];
-}
-
 // A postgresql:// (or postgres://) address opens that server database instead of a file; path()
 // is then the address, which never holds a password.
 Database::Database(const QString& path, Mode mode)

@@ -2,16 +2,12 @@
 
 #include "Layout.h"
 
-#include <QDialog>
+#include <QString>
 
 #include <functional>
-#include <memory>
 
-class QLabel;
 class QPrinter;
-class QPrintPreviewWidget;
-class QSpinBox;
-class QToolButton;
+class QWidget;
 
 namespace tirsa::report {
 
@@ -30,52 +26,20 @@ struct PreviewServices {
 
 PreviewServices defaultPreviewServices();
 
-// The modal preview of a prepared report: print, page setup, zoom, page navigation and export to
-// PDF, PNG/JPEG pages and, for tabular reports, .xlsx and CSV.
-class ReportPreview : public QDialog {
-    Q_OBJECT
-public:
-    ReportPreview(Report report, PreviewServices services = defaultPreviewServices(), QWidget* parent = nullptr,
-                  LayoutOptions options = {});
-    ~ReportPreview() override;
-
-    const Document& document() const { return m_doc; }
-    int pageCount() const { return int(m_doc.pages.size()); }
-    int currentPage() const; // 1-based
-    void setCurrentPage(int page);
-    double zoomFactor() const;
-    void zoomIn();
-    void zoomOut();
-    void fitToWidth();
-    void fitInView();
-
-    // The toolbar's actions; each returns true when it did its work.
-    bool print();
-    bool pageSetup();
-    bool exportPdf();
-    bool exportImages(const char* format); // "PNG" or "JPEG"
-    bool exportXlsx();
-    bool exportCsv();
-
-private:
-    void relayout();
-    void updatePageInfo();
-    QString askPath(const QString& caption, const QString& suffix, const QString& filter);
-    template <typename F>
-    bool guarded(F&& f);
-
-    Report m_report;
-    PreviewServices m_services;
-    LayoutOptions m_options;
-    Document m_doc;
-    std::unique_ptr<QPrinter> m_previewPrinter;
-    QPrintPreviewWidget* m_view = nullptr;
-    QSpinBox* m_pageBox = nullptr;
-    QLabel* m_pageCountLabel = nullptr;
-};
-
-// Shows the report modally; returns when the preview closes. Errors in the template surface as
-// ReportError before any window opens.
+// Shows the report modally in the preview (print, page setup, zoom, page navigation, export);
+// returns when the preview closes. Errors in the template surface as ReportError before any
+// window opens.
 void showPreview(Report report, const PreviewServices& services = defaultPreviewServices(), QWidget* parent = nullptr);
+
+// The preview and the printer dialogs live in the library tirsa_print, loaded with the first
+// preview, so the start does not load Qt's print support. Its functions:
+inline constexpr char kPrintLibrary[] = "tirsa_print";
+// Shows the preview; false with `error` set when laying the report out failed.
+using ShowPreviewFunction = bool (*)(Report& report, const PreviewServices& services, QWidget* parent, QString& error);
+inline constexpr char kShowPreview[] = "tirsaShowPreview";
+using AskPrintFunction = bool (*)(QWidget* parent, QPrinter& printer, int pageCount);
+inline constexpr char kAskPrint[] = "tirsaAskPrint";
+using AskPageSetupFunction = bool (*)(QWidget* parent, QPrinter& printer);
+inline constexpr char kAskPageSetup[] = "tirsaAskPageSetup";
 
 } // namespace tirsa::report

@@ -8,7 +8,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QSaveFile>
 
 #include <cmath>
@@ -158,6 +157,15 @@ void paintPage(QPainter& painter, const Document& doc, int pageIndex, double dpi
 
 void setupPagedDevice(QPagedPaintDevice& device, const Document& doc) { device.setPageLayout(pageLayoutOf(doc)); }
 
+void paintPages(QPainter& painter, QPagedPaintDevice& device, const Document& doc, int first, int last, double dpi)
+{
+    ShapedTexts shapes;
+    for (int i = first; i <= last; ++i) {
+        if (i > first) device.newPage();
+        paint(painter, doc, i, dpi, shapes);
+    }
+}
+
 void writePdf(const Document& doc, const QString& path)
 {
     QSaveFile file(path);
@@ -174,11 +182,7 @@ void writePdf(const Document& doc, const QString& path)
             file.cancelWriting();
             throw ReportError(u"PDF dosyası yazılamadı: %1"_s.arg(QFileInfo(path).absoluteFilePath()));
         }
-        ShapedTexts shapes;
-        for (int i = 0; i < int(doc.pages.size()); ++i) {
-            if (i > 0) writer.newPage();
-            paint(painter, doc, i, writer.resolution(), shapes);
-        }
+        paintPages(painter, writer, doc, 0, int(doc.pages.size()) - 1, writer.resolution());
         painter.end();
     }
     if (!file.commit()) throw ReportError(u"PDF dosyası yazılamadı: %1\n%2"_s.arg(QFileInfo(path).absoluteFilePath(), file.errorString()));
@@ -205,24 +209,6 @@ QStringList writeImages(const Document& doc, const QString& path, const char* fo
         written << name;
     }
     return written;
-}
-
-void printDocument(const Document& doc, QPrinter& printer)
-{
-    printer.setFullPage(true);
-    setupPagedDevice(printer, doc);
-    printer.setDocName(doc.title);
-    const int count = int(doc.pages.size());
-    int from = printer.fromPage() > 0 ? printer.fromPage() : 1;
-    int to = printer.toPage() > 0 ? std::min(printer.toPage(), count) : count;
-    QPainter painter;
-    if (!painter.begin(&printer)) throw ReportError(u"Yazıcıya yazdırılamadı."_s);
-    ShapedTexts shapes;
-    for (int i = from; i <= to; ++i) {
-        if (i > from) printer.newPage();
-        paint(painter, doc, i - 1, printer.resolution(), shapes);
-    }
-    painter.end();
 }
 
 } // namespace tirsa::report

@@ -1,9 +1,13 @@
 #include "app/ProgramPreview.h"
+#include "report/plugins/ReportPreview.h"
 #include "app/Messages.h"
 #include "report/ListFrame.h"
 #include "support/TempDir.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -46,4 +50,40 @@ TEST(ProgramPreview, SavesThroughTheDialogServiceAndReportsThroughMessages)
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown().first().kind, app::BoxKind::Error);
     EXPECT_FALSE(QFile::exists(tmp.file("yok/klasor/liste.pdf")));
+}
+
+// The preview the program shows comes from its print library, loaded with the first preview.
+TEST(ProgramPreview, ShowsFromThePrintLibraryAndClosesWithItsButton)
+{
+    QString title;
+    QTimer::singleShot(0, [&] {
+        QWidget* preview = QApplication::activeModalWidget();
+        if (!preview) return;
+        title = preview->windowTitle();
+        for (QAction* a : preview->findChildren<QAction*>())
+            if (a->text() == u"Kapat"_s) a->trigger();
+    });
+    report::showPreview(smallReport(), app::programPreviewServices());
+    EXPECT_EQ(title, u"Önizleme - Deneme"_s);
+}
+
+TEST(ProgramPreview, AReportItsDataCannotFillIsRefusedBeforeAWindowOpens)
+{
+    report::Report r = smallReport();
+    r.data.columns[0].name = u"Soyad"_s;
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            opened = true;
+            w->close();
+        }
+    });
+    try {
+        report::showPreview(std::move(r), app::programPreviewServices());
+        ADD_FAILURE() << "no error";
+    } catch (const report::ReportError& e) {
+        EXPECT_TRUE(e.message().contains(u"Ad"_s)) << e.message().toStdString();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(opened);
 }

@@ -8,7 +8,7 @@
 #include "data/DatabaseFile.h"
 #include "data/Demo.h"
 #include "db/JetDate.h"
-#include "report/Preview.h"
+#include "report/plugins/ReportPreview.h"
 #include "report/Registry.h"
 #include "report/Render.h"
 #include "report/TableExport.h"

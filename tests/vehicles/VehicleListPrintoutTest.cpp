@@ -1,6 +1,6 @@
 #include "report/ReportFixtures.h"
 
-#include "report/Preview.h"
+#include "report/plugins/ReportPreview.h"
 #include "report/Registry.h"
 #include "report/Render.h"
 #include "report/TableExport.h"
