@@ -75,12 +75,10 @@ FrmUserX::FrmUserX(QWidget* parent, const QPixmap& bannerPicture)
     tf.setPointSize(26);
     tf.setBold(true);
     title->setFont(tf);
+    // The line keeps the dialog's font: a second size or weight would cost the start another
+    // font to load.
     auto* line = new QLabel(u"Ravaveda Devur"_s, banner);
     line->setObjectName(u"subtitleLabel"_s);
-    QFont lf = line->font();
-    lf.setPointSize(11);
-    lf.setBold(true);
-    line->setFont(lf);
     line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QPalette lp = line->palette();
     lp.setColor(QPalette::WindowText, QColor(192, 40, 40));
