@@ -121,6 +121,11 @@ double msToFirstDialog(const QString& program, const QStringList& args)
     env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     env.insert(u"LD_PRELOAD"_s, QString::fromUtf8(TIRSA_STARTUP_PROBE));
     p.setProcessEnvironment(env);
+    // Nothing reads its output, as when a desktop launcher starts it: a pipe read by this process
+    // would wake it while the child starts, on the processors the child's threads use.
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer t;
     t.start();
     p.start(program, args);
@@ -163,7 +168,7 @@ void BM_ProcessToLoginDialog(benchmark::State& state)
     state.counters["ratio"] = median(ours) / median(floor);
     state.counters["paired_ratio"] = median(ratios);
 }
-BENCHMARK(BM_ProcessToLoginDialog)->Iterations(80)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessToLoginDialog)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
