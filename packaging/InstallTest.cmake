@@ -13,6 +13,7 @@ set(expected
     ${LIBDIR}/tirsa/libtirsa_xlsx.so
     ${LIBDIR}/tirsa/libtirsa_jet.so
     ${LIBDIR}/tirsa/libtirsa_chart.so
+    ${LIBDIR}/tirsa/libtirsa_print.so
     ${DATADIR}/applications/${APP_ID}.desktop
     ${DATADIR}/metainfo/${APP_ID}.metainfo.xml
     ${DATADIR}/icons/hicolor/scalable/apps/${APP_ID}.svg)
