@@ -57,7 +57,7 @@ QString databaseProblem(const QString& path)
     }
     try {
         db::Database opened(p, db::Database::Mode::ReadOnly);
-        if (isAnotherProgramsDatabase(opened)) return notOursMessage(p);
+        if (isAnotherProgramsDatabase(opened.tableNames())) return notOursMessage(p);
     } catch (const db::DbError& e) {
         return e.message();
     }

@@ -19,7 +19,10 @@ constexpr qint64 kUpgradeLock = 0x5449525341555047;
 
 } // namespace
 
-bool isAnotherProgramsDatabase(db::Database& db) { return !db.tableExists(u"Personel"_s) && !db.tableNames().isEmpty(); }
+bool isAnotherProgramsDatabase(const QStringList& tableNames)
+{
+    return !tableNames.isEmpty() && !tableNames.contains(u"Personel"_s, Qt::CaseInsensitive);
+}
 
 QString notOursMessage(const QString& path)
 {
@@ -38,11 +41,11 @@ OpenedDatabase openProgramDatabase(const QString& path)
     // Clerks starting at the same moment upgrade one after the other: the second finds nothing
     // left to do.
     opened.db->whileLocked(kUpgradeLock, [&] {
-        // A database without any table (new, or left empty by an earlier start that failed) is a new one.
-        const bool empty = opened.db->tableNames().isEmpty();
+        const QStringList tables = opened.db->tableNames();
         // Another program's database is left as it is: the upgrade would add our tables to it.
-        if (isAnotherProgramsDatabase(*opened.db)) throw db::DbError(notOursMessage(path));
-        if (opened.db->createdNow() || empty) {
+        if (isAnotherProgramsDatabase(tables)) throw db::DbError(notOursMessage(path));
+        // A database without any table (new, or left empty by an earlier start that failed) is a new one.
+        if (opened.db->createdNow() || tables.isEmpty()) {
             createBaseSchema(*opened.db);
             opened.created = true;
         }

@@ -21,7 +21,8 @@ struct OpenedDatabase {
 // A database that holds tables but not the program's is another program's: opening it throws
 // db::DbError with this message and writes nothing.
 OpenedDatabase openProgramDatabase(const QString& path);
-bool isAnotherProgramsDatabase(db::Database& db); // tables, but not the program's
+// Whether a database with these tables is another program's: tables, but not the program's.
+bool isAnotherProgramsDatabase(const QStringList& tableNames);
 QString notOursMessage(const QString& path);
 
 } // namespace tirsa::data
