@@ -11,15 +11,14 @@ namespace tirsa::report {
 
 namespace {
 
-template <typename F>
-F printFunction(const char* symbol)
+// The library's object, made once; null when the library is missing.
+PreviewLibrary* previewLibrary()
 {
-    return reinterpret_cast<F>(modules::moduleFunction(kPrintLibrary, symbol));
-}
-
-void missingLibrary(QWidget* parent)
-{
-    QMessageBox::critical(parent, u"Hata"_s, modules::missingModuleText(kPrintLibrary));
+    static PreviewLibrary* const library = [] {
+        const auto create = reinterpret_cast<CreatePreviewLibrary>(modules::moduleFunction(kPrintLibrary, kCreatePreviewLibrary));
+        return create ? create() : nullptr;
+    }();
+    return library;
 }
 
 } // namespace
@@ -31,29 +30,27 @@ PreviewServices defaultPreviewServices()
         return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
     };
     s.showError = [](QWidget* parent, const QString& message) { QMessageBox::critical(parent, u"Hata"_s, message); };
-    // Asked only from within the preview, so the library is already loaded.
+    // Asked only by the preview, which comes from the library.
     s.askPrint = [](QWidget* parent, QPrinter& printer, int pageCount) {
-        static const auto ask = printFunction<AskPrintFunction>(kAskPrint);
-        if (!ask) missingLibrary(parent);
-        return ask && ask(parent, printer, pageCount);
+        PreviewLibrary* library = previewLibrary();
+        return library && library->askPrint(parent, printer, pageCount);
     };
     s.askPageSetup = [](QWidget* parent, QPrinter& printer) {
-        static const auto ask = printFunction<AskPageSetupFunction>(kAskPageSetup);
-        if (!ask) missingLibrary(parent);
-        return ask && ask(parent, printer);
+        PreviewLibrary* library = previewLibrary();
+        return library && library->askPageSetup(parent, printer);
     };
     return s;
 }
 
 void showPreview(Report report, const PreviewServices& services, QWidget* parent)
 {
-    static const auto show = printFunction<ShowPreviewFunction>(kShowPreview);
-    if (!show) {
+    PreviewLibrary* library = previewLibrary();
+    if (!library) {
         if (services.showError) services.showError(parent, modules::missingModuleText(kPrintLibrary));
         return;
     }
     QString error;
-    if (!show(report, services, parent, error)) throw ReportError(error);
+    if (!library->show(report, services, parent, error)) throw ReportError(error);
 }
 
 } // namespace tirsa::report

@@ -31,15 +31,20 @@ PreviewServices defaultPreviewServices();
 // window opens.
 void showPreview(Report report, const PreviewServices& services = defaultPreviewServices(), QWidget* parent = nullptr);
 
-// The preview and the printer dialogs live in the library tirsa_print, loaded with the first
-// preview, so the start does not load Qt's print support. Its functions:
+// The preview and the printer dialogs, made by the library tirsa_print, loaded with the first
+// preview so the start does not load Qt's print support.
+class PreviewLibrary {
+public:
+    virtual ~PreviewLibrary() = default;
+    // Shows the preview modally; false with `error` set when laying the report out failed.
+    virtual bool show(Report& report, const PreviewServices& services, QWidget* parent, QString& error) = 0;
+    // Qt's own print and page-setup dialogs on `printer`; true when the user accepts.
+    virtual bool askPrint(QWidget* parent, QPrinter& printer, int pageCount) = 0;
+    virtual bool askPageSetup(QWidget* parent, QPrinter& printer) = 0;
+};
+
+using CreatePreviewLibrary = PreviewLibrary* (*)();
 inline constexpr char kPrintLibrary[] = "tirsa_print";
-// Shows the preview; false with `error` set when laying the report out failed.
-using ShowPreviewFunction = bool (*)(Report& report, const PreviewServices& services, QWidget* parent, QString& error);
-inline constexpr char kShowPreview[] = "tirsaShowPreview";
-using AskPrintFunction = bool (*)(QWidget* parent, QPrinter& printer, int pageCount);
-inline constexpr char kAskPrint[] = "tirsaAskPrint";
-using AskPageSetupFunction = bool (*)(QWidget* parent, QPrinter& printer);
-inline constexpr char kAskPageSetup[] = "tirsaAskPageSetup";
+inline constexpr char kCreatePreviewLibrary[] = "tirsaCreatePreviewLibrary";
 
 } // namespace tirsa::report

@@ -2,32 +2,44 @@
 
 #include "ReportPreview.h"
 
-#include <type_traits>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
 
-extern "C" Q_DECL_EXPORT bool tirsaShowPreview(tirsa::report::Report& report, const tirsa::report::PreviewServices& services,
-                                               QWidget* parent, QString& error)
-{
-    try {
-        tirsa::report::ReportPreview preview(std::move(report), services, parent);
-        preview.exec();
-        return true;
-    } catch (const tirsa::report::ReportError& e) {
-        // Handed back as text: the caller throws its own ReportError.
-        error = e.message();
-        return false;
+namespace tirsa::report {
+
+namespace {
+
+class QtPreviewLibrary final : public PreviewLibrary {
+public:
+    bool show(Report& report, const PreviewServices& services, QWidget* parent, QString& error) override
+    {
+        try {
+            ReportPreview preview(std::move(report), services, parent);
+            preview.exec();
+            return true;
+        } catch (const ReportError& e) {
+            // Handed back as text: the caller throws its own ReportError.
+            error = e.message();
+            return false;
+        }
     }
-}
 
-extern "C" Q_DECL_EXPORT bool tirsaAskPrint(QWidget* parent, QPrinter& printer, int pageCount)
-{
-    return tirsa::report::askPrintWithQtDialog(parent, printer, pageCount);
-}
+    bool askPrint(QWidget* parent, QPrinter& printer, int pageCount) override
+    {
+        QPrintDialog dialog(&printer, parent);
+        dialog.setMinMax(1, pageCount);
+        return dialog.exec() == QDialog::Accepted;
+    }
 
-extern "C" Q_DECL_EXPORT bool tirsaAskPageSetup(QWidget* parent, QPrinter& printer)
-{
-    return tirsa::report::askPageSetupWithQtDialog(parent, printer);
-}
+    bool askPageSetup(QWidget* parent, QPrinter& printer) override
+    {
+        QPageSetupDialog dialog(&printer, parent);
+        return dialog.exec() == QDialog::Accepted;
+    }
+};
 
-static_assert(std::is_same_v<decltype(&tirsaShowPreview), tirsa::report::ShowPreviewFunction>);
-static_assert(std::is_same_v<decltype(&tirsaAskPrint), tirsa::report::AskPrintFunction>);
-static_assert(std::is_same_v<decltype(&tirsaAskPageSetup), tirsa::report::AskPageSetupFunction>);
+} // namespace
+
+} // namespace tirsa::report
+
+extern "C" Q_DECL_EXPORT tirsa::report::PreviewLibrary* tirsaCreatePreviewLibrary() { return new tirsa::report::QtPreviewLibrary; }

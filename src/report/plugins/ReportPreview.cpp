@@ -7,9 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPageSetupDialog>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QSpinBox>
@@ -20,19 +18,6 @@
 using namespace Qt::StringLiterals;
 
 namespace tirsa::report {
-
-bool askPrintWithQtDialog(QWidget* parent, QPrinter& printer, int pageCount)
-{
-    QPrintDialog dlg(&printer, parent);
-    dlg.setMinMax(1, pageCount);
-    return dlg.exec() == QDialog::Accepted;
-}
-
-bool askPageSetupWithQtDialog(QWidget* parent, QPrinter& printer)
-{
-    QPageSetupDialog dlg(&printer, parent);
-    return dlg.exec() == QDialog::Accepted;
-}
 
 void printDocument(const Document& doc, QPrinter& printer)
 {

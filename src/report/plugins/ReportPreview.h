@@ -60,8 +60,4 @@ private:
 // Prints on a printer the user has set up (page range honoured). Throws ReportError.
 void printDocument(const Document& doc, QPrinter& printer);
 
-// Qt's own print and page-setup dialogs on `printer`; true when the user accepts.
-bool askPrintWithQtDialog(QWidget* parent, QPrinter& printer, int pageCount);
-bool askPageSetupWithQtDialog(QWidget* parent, QPrinter& printer);
-
 } // namespace tirsa::report
