@@ -8,15 +8,12 @@ endif()
 set(expected
     ${BINDIR}/tirsa
     ${LIBDIR}/tirsa/libtirsa_sqlite.so
-    ${LIBDIR}/tirsa/libtirsa_camera.so
-    ${LIBDIR}/tirsa/libtirsa_network.so
-    ${LIBDIR}/tirsa/libtirsa_xlsx.so
-    ${LIBDIR}/tirsa/libtirsa_jet.so
-    ${LIBDIR}/tirsa/libtirsa_chart.so
-    ${LIBDIR}/tirsa/libtirsa_print.so
     ${DATADIR}/applications/${APP_ID}.desktop
     ${DATADIR}/metainfo/${APP_ID}.metainfo.xml
     ${DATADIR}/icons/hicolor/scalable/apps/${APP_ID}.svg)
+foreach(module IN LISTS MODULES)
+  list(APPEND expected ${LIBDIR}/tirsa/lib${module}.so)
+endforeach()
 foreach(size IN LISTS ICON_SIZES)
   list(APPEND expected ${DATADIR}/icons/hicolor/${size}x${size}/apps/${APP_ID}.png)
 endforeach()
