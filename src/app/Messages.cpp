@@ -1,11 +1,11 @@
 #include "Messages.h"
 
 #include "db/DbError.h"
+#include "report/FileDialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
-#include <QFileDialog>
 #include <QFontDialog>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -148,19 +148,19 @@ QMessageBox::StandardButton MessageScript::take(const ShownBox& box, QMessageBox
 QString Dialogs::openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
 {
     if (auto* script = DialogScript::current()) return script->take(DialogKind::OpenFile, caption).toString();
-    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    return report::openFileName(parent, caption, dir, filter);
 }
 
 QString Dialogs::saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
 {
     if (auto* script = DialogScript::current()) return script->take(DialogKind::SaveFile, caption).toString();
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    return report::saveFileName(parent, caption, dir, filter);
 }
 
 QString Dialogs::existingDirectory(QWidget* parent, const QString& caption, const QString& dir)
 {
     if (auto* script = DialogScript::current()) return script->take(DialogKind::Directory, caption).toString();
-    return QFileDialog::getExistingDirectory(parent, caption, dir);
+    return report::existingDirectory(parent, caption, dir);
 }
 
 std::optional<QColor> Dialogs::color(QWidget* parent, const QColor& initial, const QString& caption)

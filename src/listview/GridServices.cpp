@@ -1,6 +1,7 @@
 #include "GridServices.h"
 
-#include <QFileDialog>
+#include "report/FileDialogs.h"
+
 #include <QFontDialog>
 #include <QMessageBox>
 
@@ -14,7 +15,7 @@ GridServices& gridServices()
         s.engineError = s.error;
         s.information = [](QWidget* parent, const QString& text) { QMessageBox::information(parent, QString(), text); };
         s.saveFileName = [](QWidget* parent, const QString& caption, const QString& proposed, const QString& filter) {
-            return QFileDialog::getSaveFileName(parent, caption, proposed, filter);
+            return report::saveFileName(parent, caption, proposed, filter);
         };
         s.font = [](QWidget* parent, const QFont& initial) -> std::optional<QFont> {
             bool ok = false;

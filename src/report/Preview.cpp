@@ -1,8 +1,9 @@
 #include "Preview.h"
 
+#include "FileDialogs.h"
+
 #include "modules/Modules.h"
 
-#include <QFileDialog>
 #include <QMessageBox>
 
 using namespace Qt::StringLiterals;
@@ -27,7 +28,7 @@ PreviewServices defaultPreviewServices()
 {
     PreviewServices s;
     s.askSavePath = [](QWidget* parent, const QString& caption, const QString& suggested, const QString& filter) {
-        return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+        return saveFileName(parent, caption, suggested, filter);
     };
     s.showError = [](QWidget* parent, const QString& message) { QMessageBox::critical(parent, u"Hata"_s, message); };
     // Asked only by the preview, which comes from the library.

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QPlainTextEdit>
@@ -18,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace tirsa::settings {
@@ -25,6 +28,15 @@ namespace tirsa::settings {
 namespace {
 
 const QString kTitle = u"Eski Veritabanını Aktar"_s;
+
+// The same file under any name (a link, another path to it).
+bool sameFile(const QString& a, const QString& b)
+{
+    struct stat sa {
+    }, sb{};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
 
 // One pass over the old file (the dry run or the import) under a progress dialog.
 legacy::ImportReport runWithProgress(QWidget* parent, legacy::ImportOptions options, const QString& label)
@@ -81,6 +93,11 @@ void importOldFile(QWidget* parent, db::Database& current)
 {
     const QString source = app::Dialogs::openFileName(parent, kTitle, {}, u"Access veritabanı (*.mdb);;Tüm dosyalar (*)"_s);
     if (source.isEmpty()) return;
+    // Reading the open database as an old file would also let go of this program's locks on it.
+    if (sameFile(source, current.path())) {
+        app::Messages::warning(parent, u"Açık olan veritabanı eski dosya olarak aktarılamaz; eski programın .mdb dosyasını seçin."_s);
+        return;
+    }
 
     bool holdsData = false;
     try {
