@@ -107,13 +107,7 @@ void RecordRules::bind()
         m_deletingVehicleId = ds.asInt(u"ID"_s);
         m_dm1.database().lockRow(u"Araclar"_s, u"ID"_s, m_deletingVehicleId, true);
     });
-    for (db::Dataset* ds : d.datasets()) {
-        ds->on(E::BeforePost, [this](db::Dataset& row) {
-            for (const auto& [field, table] : {std::pair{u"PersonelID"_s, u"Personel"_s}, std::pair{u"AracID"_s, u"Araclar"_s}})
-                if (row.hasField(field) && row.asInt(field) > 0 && row.updateTable().compare(table, Qt::CaseInsensitive) != 0)
-                    m_dm1.database().lockRow(table, u"ID"_s, row.asInt(field), false);
-        });
-    }
+    for (db::Dataset* ds : d.datasets()) ds->on(E::BeforePost, [this](db::Dataset& row) { ownerRule(row); });
     d.Araclar.on(E::AfterDelete, [this](db::Dataset&) {
         const qint64 id = std::exchange(m_deletingVehicleId, 0);
         for (const QString& sql : vehicleDeleteStatements()) m_dm1.database().exec(sql, {{u"AID"_s, id}});
@@ -142,14 +136,30 @@ void RecordRules::bind()
         });
     }
 
-    // Totals of the personnel record window.
-    for (E e : {E::AfterOpen, E::AfterPost, E::AfterDelete}) d.PerIzin.on(e, [this](db::Dataset&) { leaveTotals(); });
-    for (E e : {E::AfterPost, E::AfterDelete}) {
+    // Totals of the personnel record window; a list read again (another clerk's save) counts too.
+    for (E e : {E::AfterOpen, E::AfterPost, E::AfterDelete}) {
+        d.PerIzin.on(e, [this](db::Dataset&) { leaveTotals(); });
         d.PerIzinKota.on(e, [this](db::Dataset&) { leaveTotals(); });
         d.PerMaas.on(e, [this](db::Dataset&) { periodTotals(); });
         d.PerMaasKesinti.on(e, [this](db::Dataset&) { periodTotals(); });
         d.PerHarcirah.on(e, [this](db::Dataset&) { travelTotals(); });
         d.PerHarcama.on(e, [this](db::Dataset&) { travelTotals(); });
+    }
+}
+
+void RecordRules::ownerRule(db::Dataset& row)
+{
+    // The person, vehicle or company a record belongs to; deleting the owner removes (or locks)
+    // its records inside the same kind of lock, so one of the two saves waits for the other.
+    static const std::pair<QString, QString> kOwners[] = {
+        {u"PersonelID"_s, u"Personel"_s}, {u"AracID"_s, u"Araclar"_s}, {u"FirmaID"_s, u"Firma"_s}};
+    for (const auto& [field, table] : kOwners) {
+        if (!row.hasField(field) || row.asInt(field) <= 0 || row.updateTable().compare(table, Qt::CaseInsensitive) == 0) continue;
+        const bool there = m_dm1.database().lockRow(table, u"ID"_s, row.asInt(field), false);
+        // A record that kept an old file's reference to a row it never had is still saved;
+        // a record newly tied to an owner that is gone is not.
+        const bool newlyTied = row.state() == db::Dataset::State::Insert || row.isFieldChanged(field);
+        if (!there && newlyTied) throw db::DbError(u"Kayıt bulunamadı; başka bir yerden silinmiş olabilir"_s);
     }
 }
 

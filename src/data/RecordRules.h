@@ -33,6 +33,7 @@ public:
 
 private:
     void bind();
+    void ownerRule(db::Dataset& row);
     void photoRule(db::Dataset& ds, bool vehicle);
     void leaveTotals();
     void periodTotals();

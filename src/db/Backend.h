@@ -53,13 +53,14 @@ public:
     virtual void backupTo(const QString& path, const CopyProgress& progress) = 0;
     virtual void replaceContentsWith(Backend& source) = 0;
 
-    // Several programs at once; a file has one writer at a time, so these do nothing there.
+    // Several programs at once.
     virtual bool isServer() const { return false; }
-    virtual void lockRow(const QString&, const QString&, const QVariant&, bool) {}
+    virtual bool lockRow(const QString& table, const QString& keyColumn, const QVariant& key, bool forWriting) = 0;
     virtual void whileLocked(qint64, const std::function<void()>& work) { work(); }
     virtual void announceChanges() {}
     virtual int changeSocket() { return -1; }
     virtual QStringList takeChangedTables() { return {}; }
+    virtual qint64 outsideChangeCounter() { return -1; }
 };
 
 // The program's own file: SQLite with the dialect's functions and the Turkish collation.

@@ -78,14 +78,15 @@ void Database::backupTo(const QString& path, const CopyProgress& progress) { m_b
 void Database::replaceContentsWith(Database& source) { m_backend->replaceContentsWith(*source.m_backend); }
 
 bool Database::isServer() const { return m_backend->isServer(); }
-void Database::lockRow(const QString& table, const QString& keyColumn, const QVariant& key, bool forWriting)
+bool Database::lockRow(const QString& table, const QString& keyColumn, const QVariant& key, bool forWriting)
 {
-    m_backend->lockRow(table, keyColumn, key, forWriting);
+    return m_backend->lockRow(table, keyColumn, key, forWriting);
 }
 void Database::whileLocked(qint64 key, const std::function<void()>& work) { m_backend->whileLocked(key, work); }
 void Database::announceChanges() { m_backend->announceChanges(); }
 int Database::changeSocket() { return m_backend->changeSocket(); }
 QStringList Database::takeChangedTables() { return m_backend->takeChangedTables(); }
+qint64 Database::outsideChangeCounter() { return m_backend->outsideChangeCounter(); }
 
 Database::Transaction::Transaction(Database& db)
     : m_db(db)

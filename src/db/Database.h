@@ -145,8 +145,9 @@ public:
     bool isServer() const;
     // Locks the row of `table` whose `keyColumn` is `key` until the transaction ends: for
     // writing (a person whose records are being deleted) or for sharing (a person a record is
-    // being added to). Another program's conflicting lock waits. A file has one writer anyway.
-    void lockRow(const QString& table, const QString& keyColumn, const QVariant& key, bool forWriting);
+    // being added to). Another program's conflicting lock waits; on a file the transaction takes
+    // the file's one write lock instead. False when the row is not there (deleted meanwhile).
+    bool lockRow(const QString& table, const QString& keyColumn, const QVariant& key, bool forWriting);
     // Runs `work` while no other program holds the lock `key` (they wait for it), e.g. an upgrade.
     void whileLocked(qint64 key, const std::function<void()>& work);
     // Has every table tell the programs listening that it changed (installed by the upgrade).
@@ -156,6 +157,9 @@ public:
     int changeSocket();
     // The tables changed by other programs since the last call, each once.
     QStringList takeChangedTables();
+    // A number that changes when another connection commits to the file (-1 on a server, which
+    // names the tables instead); cheap enough to ask several times a second.
+    qint64 outsideChangeCounter();
 
     // A transaction (a savepoint, so they nest). Rolls back unless commit() was called.
     class Transaction {

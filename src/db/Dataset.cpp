@@ -244,6 +244,12 @@ QStringList Dataset::fieldNames() const
 
 bool Dataset::hasField(const QString& name) const { return fieldIndex(name) >= 0; }
 
+bool Dataset::isFieldChanged(const QString& name) const
+{
+    const int i = fieldIndex(name);
+    return i >= 0 && i < m_changed.size() && m_changed[i];
+}
+
 FieldKind Dataset::fieldKind(const QString& name) const
 {
     const int i = fieldIndex(name);

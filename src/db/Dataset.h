@@ -59,6 +59,8 @@ public:
     // --- fields
     QStringList fieldNames() const; // table fields, then lookup and calculated fields
     bool hasField(const QString& name) const;
+    // Whether the row being edited or inserted has had `name` set since the edit began.
+    bool isFieldChanged(const QString& name) const;
     const QList<Column>& columns() const { return m_columns; }
     FieldKind fieldKind(const QString& name) const;
     QString displayLabel(const QString& name) const;

@@ -256,6 +256,8 @@ public:
 
     QString savepoint() override;
     void release(const QString& name) override;
+    bool lockRow(const QString& table, const QString& keyColumn, const QVariant& key, bool forWriting) override;
+    qint64 outsideChangeCounter() override;
     void rollbackTo(const QString& name) noexcept override;
 
     QList<ColumnInfo> tableColumns(const QString& table) override;
@@ -603,6 +605,25 @@ QString SqliteBackend::savepoint()
 }
 
 void SqliteBackend::release(const QString& name) { execRaw(u"RELEASE "_s + name, {}); }
+
+qint64 SqliteBackend::outsideChangeCounter()
+{
+    // SQLite counts the commits of other connections for this one; its own writes leave it as is.
+    Stmt st(m_db, u"PRAGMA data_version"_s);
+    return sqlite3_step(st.get()) == SQLITE_ROW ? sqlite3_column_int64(st.get(), 0) : -1;
+}
+
+bool SqliteBackend::lockRow(const QString& table, const QString& keyColumn, const QVariant& key, bool)
+{
+    // A file has one writer: a statement that writes nothing still takes the write lock, waiting
+    // for another program's save to end, so the row read next stays as read until this commits.
+    if (!sqlite3_get_autocommit(m_db)) execRaw(u"DELETE FROM %1 WHERE 0"_s.arg(quoteIdent(unbracket(table))), {});
+    Stmt st(m_db, u"SELECT 1 FROM %1 WHERE %2 = :tirsa_key"_s.arg(quoteIdent(unbracket(table)), quoteIdent(keyColumn)));
+    bindParams(st.get(), {{u"tirsa_key"_s, key}});
+    const int rc = sqlite3_step(st.get());
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw stepError(m_db, rc);
+    return rc == SQLITE_ROW;
+}
 
 void SqliteBackend::rollbackTo(const QString& name) noexcept
 {

@@ -3,7 +3,9 @@
 #include "data/RuleTargets.h"
 #include "db/DbError.h"
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -242,6 +244,110 @@ TEST_F(RulesTest, DeletingAVehicleRemovesItsUsesFuelMaintenanceAndTopUps)
         EXPECT_EQ(countRows(db, d.table, d.vehicleColumn, a1), 0);
         EXPECT_EQ(countRows(db, d.table, d.vehicleColumn, a2), 1);
     }
+}
+
+// Two clerks: one adds a line to a person (or a vehicle) while the other deletes its owner.
+// Whichever gets there first, no line is left behind without its owner: a line saved first is
+// deleted with the owner, a line saved after the delete is refused and stays typed.
+TEST_F(RulesTest, ALineAndTheDeleteOfItsOwnerRaceWithoutLeavingAnOrphan)
+{
+    const qint64 arac = insertRow(db, "Araclar", {{"FirmaID", firma}, {"PlakaNo", "35 A 1"}});
+    struct Owner {
+        const char* what;
+        Dataset Dm1::*owners;
+        Dataset Dm1::*lines;
+        const char* table;
+        const char* ownerColumn;
+        const char* param;
+        QVariantMap values;
+    };
+    const Owner owners[] = {
+        {"leave line of a person",
+         &Dm1::Personel,
+         &Dm1::PerIzin,
+         "PerIzin",
+         "PersonelID",
+         "PerID",
+         {{"BasTarih", day}, {"BitTarih", day.addDays(4)}, {"GunSayi", 5}}},
+        {"fuel line of a vehicle", &Dm1::Araclar, &Dm1::AracYakit, "AracYakit", "AracID", "ID", {{"AlTarih", day}}},
+    };
+    for (const Owner& o : owners) {
+        for (const bool deleteFirst : {true, false}) {
+            SCOPED_TRACE(std::string(o.what) + (deleteFirst ? ", delete first" : ", line first"));
+            const qint64 owner = o.owners == &Dm1::Personel ? insertRow(db, "Personel", {{"AdSoyad", u("Geçici Kişi")}})
+                                                            : insertRow(db, "Araclar", {{"FirmaID", firma}});
+            // Clerk A deletes with this test's modules; clerk B adds the line through a connection of its own.
+            tirsa::db::Database connectionB(store.path);
+            Dm1 clerkB{connectionB};
+            Dataset& deleting = dm1.*o.owners;
+            deleting.close();
+            deleting.open();
+            ASSERT_TRUE(deleting.locate("ID", owner));
+            Dataset& line = clerkB.*o.lines;
+            line.setParam(o.param, owner);
+            line.open();
+            line.append();
+            line.setValue(o.ownerColumn, owner);
+            for (auto it = o.values.cbegin(); it != o.values.cend(); ++it) line.setValue(it.key(), it.value());
+            if (o.lines == &Dm1::AracYakit) line.setValue("PersonelID", p1);
+
+            QString refused;
+            if (deleteFirst) {
+                // A's delete is under way (its transaction open) when B saves: B waits for it.
+                tirsa::db::Database::Transaction deleteTx(db);
+                deleting.remove();
+                std::thread save([&] {
+                    try {
+                        line.post();
+                    } catch (const tirsa::db::DbError& e) {
+                        refused = e.message();
+                    }
+                });
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                deleteTx.commit();
+                save.join();
+                EXPECT_EQ(refused, u("Kayıt bulunamadı; başka bir yerden silinmiş olabilir"));
+                EXPECT_EQ(line.state(), Dataset::State::Insert) << "what was typed stays";
+            } else {
+                // B's save is under way when A deletes: A waits, then deletes the line with its owner.
+                tirsa::db::Database::Transaction saveTx(connectionB);
+                line.post();
+                std::thread remove([&] {
+                    try {
+                        deleting.remove();
+                    } catch (const tirsa::db::DbError& e) {
+                        refused = e.message();
+                    }
+                });
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                saveTx.commit();
+                remove.join();
+                EXPECT_EQ(refused, QString());
+            }
+            EXPECT_EQ(countRows(db, o.table, o.ownerColumn, owner), 0);
+            EXPECT_EQ(countRows(db, deleting.updateTable(), "ID", owner), 0);
+        }
+    }
+    EXPECT_EQ(countRows(db, "Araclar", "ID", arac), 1);
+}
+
+// A line that an older file left pointing at a person it never had can still be changed; only a
+// line newly tied to a missing owner is refused.
+TEST_F(RulesTest, AnOldDanglingReferenceDoesNotBlockOtherChanges)
+{
+    const qint64 line = insertRow(db, "PerIzin", {{"PersonelID", 9999}, {"BasTarih", day}, {"BitTarih", day}, {"GunSayi", 1}});
+    dm1.PerIzin.setParam("PerID", 9999);
+    dm1.PerIzin.open();
+    ASSERT_TRUE(dm1.PerIzin.locate("ID", line));
+    dm1.PerIzin.edit();
+    dm1.PerIzin.setValue("GunSayi", 2);
+    EXPECT_NO_THROW(dm1.PerIzin.post());
+    dm1.PerIzin.append();
+    dm1.PerIzin.setValue("PersonelID", 9999);
+    dm1.PerIzin.setValue("BasTarih", day);
+    dm1.PerIzin.setValue("BitTarih", day);
+    EXPECT_THROW(dm1.PerIzin.post(), tirsa::db::DbError);
+    EXPECT_EQ(countRows(db, "PerIzin", "PersonelID", 9999), 1);
 }
 
 // --------------------------------------------------------------------------- person rules
@@ -539,6 +645,9 @@ TEST_F(RulesTest, SalaryAndTravelLinesRunTheRecordWindowsTotals)
     dm1.PerMaas.remove();
     ASSERT_EQ(window.periodRuns.size(), 2);
     EXPECT_EQ(window.periodRuns[0], std::pair(p2, QDate(2024, 3, 1)));
+    // The list read again (another clerk saved a line) runs the totals too.
+    dm1.PerMaas.requery();
+    EXPECT_EQ(window.periodRuns.size(), 3);
 
     dm1.PerHarcama.setParam("PERID", p2);
     dm1.PerHarcama.setParam("TRH", day);
@@ -548,8 +657,8 @@ TEST_F(RulesTest, SalaryAndTravelLinesRunTheRecordWindowsTotals)
     dm1.PerHarcama.setValue("Tarih", day);
     dm1.PerHarcama.setValue("Harcama_Tutar", 150);
     dm1.PerHarcama.post();
-    ASSERT_EQ(window.travelRuns.size(), 1);
-    EXPECT_EQ(window.travelRuns[0], std::pair(p2, day));
+    ASSERT_EQ(window.travelRuns.size(), 2); // opened, then the line saved
+    EXPECT_EQ(window.travelRuns[1], std::pair(p2, day));
     EXPECT_EQ(dm1.PerHarcama.recordCount(), 1);
 }
 
