@@ -27,6 +27,8 @@ QString shown(const QVariant& v)
 constexpr int kSettleMs = 150;
 // How often a connection made again is looked for.
 constexpr int kRecheckMs = 3000;
+// How often a file is asked whether another program wrote to it.
+constexpr int kFilePollMs = 400;
 
 } // namespace
 
@@ -38,10 +40,11 @@ void askOnRowConflicts(QWidget* parent)
         for (int i = 0; i < c.fields.size(); ++i)
             text += u"\n\n%1\n  Sizin yazdığınız: %2\n  Onun kaydettiği: %3"_s.arg(c.fields[i], shown(c.mine[i]), shown(c.theirs[i]));
         text += u"\n\nNe yapılsın?"_s;
-        const QMessageBox::StandardButton b = Messages::show(
-            BoxKind::Warning, owner.data(), u"Kayıt Değişti"_s, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-            QMessageBox::Cancel,
-            {{QMessageBox::Yes, u"Benimkini Kaydet"_s}, {QMessageBox::No, u"Onunkini Yükle"_s}, {QMessageBox::Cancel, u"Düzenlemeye Devam Et"_s}});
+        const QMessageBox::StandardButton b = Messages::show(BoxKind::Warning, owner.data(), u"Kayıt Değişti"_s, text,
+                                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel,
+                                                             {{QMessageBox::Yes, u"Benimkini Kaydet"_s},
+                                                              {QMessageBox::No, u"Onunkini Yükle"_s},
+                                                              {QMessageBox::Cancel, u"Düzenlemeye Devam Et"_s}});
         switch (b) {
         case QMessageBox::Yes: return db::Dataset::ConflictChoice::Overwrite;
         case QMessageBox::No: return db::Dataset::ConflictChoice::Reload;
@@ -58,7 +61,18 @@ ChangeWatcher::ChangeWatcher(db::Database& db, QObject* parent)
     m_timer->setSingleShot(true);
     m_timer->setInterval(kSettleMs);
     connect(m_timer, &QTimer::timeout, this, &ChangeWatcher::refreshStale);
-    if (!db.isServer()) return;
+    if (!db.isServer()) {
+        try {
+            m_fileCounter = m_db.outsideChangeCounter();
+        } catch (const db::DbError&) {
+            return; // nothing to compare with: the lists show what they read
+        }
+        auto* poll = new QTimer(this);
+        poll->setInterval(kFilePollMs);
+        connect(poll, &QTimer::timeout, this, &ChangeWatcher::pollFile);
+        poll->start();
+        return;
+    }
     watchSocket();
     // A connection made again after the server dropped it has a socket of its own.
     auto* recheck = new QTimer(this);
@@ -86,8 +100,25 @@ void ChangeWatcher::watchSocket()
 
 void ChangeWatcher::refreshNow()
 {
-    takeChanges();
+    if (m_db.isServer())
+        takeChanges();
+    else
+        pollFile();
     refreshStale();
+}
+
+void ChangeWatcher::pollFile()
+{
+    qint64 counter = -1;
+    try {
+        counter = m_db.outsideChangeCounter();
+    } catch (const db::DbError&) {
+        return; // a busy or vanished file is asked again at the next tick
+    }
+    if (counter == m_fileCounter) return;
+    m_fileCounter = counter;
+    for (db::Dataset* d : db::Dataset::openOn(m_db)) m_stale.insert(d);
+    if (!m_stale.isEmpty()) m_timer->start();
 }
 
 void ChangeWatcher::takeChanges()

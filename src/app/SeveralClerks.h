@@ -19,11 +19,12 @@ namespace tirsa::app {
 void askOnRowConflicts(QWidget* parent);
 
 // Lists that show what another clerk changed: when another program writes a table, every open
-// dataset reading it is read again (staying on its row) once it is not being edited.
+// dataset reading it is read again (staying on its row) once it is not being edited. A server
+// names the tables it changed; a file only tells that another program wrote, so every open
+// dataset is read again.
 class ChangeWatcher : public QObject {
     Q_OBJECT
 public:
-    // Watches nothing on a file database.
     explicit ChangeWatcher(db::Database& db, QObject* parent = nullptr);
 
     // Reads what arrived and refreshes now (tests call it instead of waiting for the socket).
@@ -35,6 +36,7 @@ signals:
 private:
     void watchSocket();
     void takeChanges();
+    void pollFile();
     void refreshStale();
 
     db::Database& m_db;
@@ -42,6 +44,7 @@ private:
     int m_socket = -1;
     QTimer* m_timer = nullptr;
     QSet<db::Dataset*> m_stale;
+    qint64 m_fileCounter = -1;
 };
 
 } // namespace tirsa::app

@@ -1,5 +1,5 @@
-#include "app/Messages.h"
 #include "app/SeveralClerks.h"
+#include "app/Messages.h"
 
 #include "data/DatabaseFile.h"
 #include "db/Database.h"
@@ -112,4 +112,49 @@ TEST(SeveralClerks, AnotherProgramsSaveReachesTheOpenListsOnItsRow)
     t.restart();
     while (list.recordCount() < 5 && t.elapsed() < 6000) QTest::qWait(20);
     EXPECT_EQ(list.recordCount(), 5);
+}
+
+// Two programs on one file: a save of one shows in the other's open lists within a second,
+// without another program's save pulling a row being edited from under the clerk.
+TEST(SeveralClerks, AnotherProgramsSaveToTheFileReachesTheOpenLists)
+{
+    if (support::suiteOnServer()) GTEST_SKIP() << "a database file's own";
+    TempDir dir;
+    const QString path = dir.file(u"Personel.db"_s);
+    data::OpenedDatabase a = data::openProgramDatabase(path);
+    ASSERT_TRUE(a.upgrade.ok()) << a.upgrade.error.toStdString();
+    db::Database b(path);
+    b.exec(u"INSERT INTO Personel (AdSoyad) VALUES ('Ayşe Kaya')"_s);
+    b.exec(u"INSERT INTO Personel (AdSoyad) VALUES ('Can Demir')"_s);
+
+    db::Dataset list(*a.db, u"Personel"_s, u"Select ID, AdSoyad From Personel Order By AdSoyad"_s);
+    list.open();
+    ASSERT_TRUE(list.locate(u"AdSoyad"_s, u"Can Demir"_s));
+    app::ChangeWatcher watcher(*a.db);
+
+    // The program's own save is no news to it.
+    QSignalSpy refreshed(&watcher, &app::ChangeWatcher::refreshed);
+    a.db->exec(u"INSERT INTO Personel (AdSoyad) VALUES ('Kendi Kaydı')"_s);
+    QTest::qWait(700);
+    EXPECT_EQ(refreshed.size(), 0);
+    EXPECT_EQ(list.recordCount(), 2);
+
+    b.exec(u"INSERT INTO Personel (AdSoyad) VALUES ('Ali Er')"_s);
+    QElapsedTimer t;
+    t.start();
+    while (list.recordCount() < 4 && t.elapsed() < 1000) QTest::qWait(10);
+    EXPECT_EQ(list.recordCount(), 4) << "within a second";
+    EXPECT_EQ(list.value(u"AdSoyad"_s).toString(), u"Can Demir"_s) << "the list stays on its row";
+
+    list.edit();
+    list.setValue(u"AdSoyad"_s, u"Can Demirci"_s);
+    b.exec(u"INSERT INTO Personel (AdSoyad) VALUES ('Zeki Su')"_s);
+    QTest::qWait(900);
+    EXPECT_EQ(list.state(), db::Dataset::State::Edit);
+    EXPECT_EQ(list.value(u"AdSoyad"_s).toString(), u"Can Demirci"_s);
+    list.post();
+    t.restart();
+    while (list.recordCount() < 5 && t.elapsed() < 2000) QTest::qWait(10);
+    EXPECT_EQ(list.recordCount(), 5);
+    EXPECT_EQ(b.scalar(u"SELECT count(*) FROM Personel WHERE AdSoyad = 'Can Demirci'"_s).toInt(), 1);
 }
