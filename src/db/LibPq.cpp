@@ -32,10 +32,10 @@ F function(const char* name)
 } // namespace
 
 #define TIRSA_PQ(ret, name, params, args)                                                                                                  \
-    extern "C" ret name params                                                                                                            \
-    {                                                                                                                                     \
-        static const auto f = function<ret(*) params>(#name);                                                                             \
-        return f args;                                                                                                                    \
+    extern "C" ret name params                                                                                                             \
+    {                                                                                                                                      \
+        static const auto f = function<ret(*) params>(#name);                                                                              \
+        return f args;                                                                                                                     \
     }
 
 TIRSA_PQ(PGconn*, PQconnectdbParams, (const char* const* keywords, const char* const* values, int expand), (keywords, values, expand))
@@ -60,6 +60,8 @@ TIRSA_PQ(int, PQsendQueryParams,
          (PGconn * c, const char* command, int n, const Oid* types, const char* const* values, const int* lengths, const int* formats,
           int resultFormat),
          (c, command, n, types, values, lengths, formats, resultFormat))
+TIRSA_PQ(PGresult*, PQprepare, (PGconn * c, const char* name, const char* query, int n, const Oid* types), (c, name, query, n, types))
+TIRSA_PQ(PGresult*, PQdescribePrepared, (PGconn * c, const char* name), (c, name))
 TIRSA_PQ(int, PQsetSingleRowMode, (PGconn * c), (c))
 TIRSA_PQ(PGresult*, PQgetResult, (PGconn * c), (c))
 TIRSA_PQ(PGcancel*, PQgetCancel, (PGconn * c), (c))

@@ -38,6 +38,13 @@ constexpr int kOldestServer = 130000;
 using Result = std::unique_ptr<PGresult, void (*)(PGresult*)>;
 Result wrap(PGresult* r) { return Result(r, PQclear); }
 
+// libpq's own words, in English, after the program's sentence on a line of their own.
+QString serverText(const PGconn* conn)
+{
+    const QString text = QString::fromUtf8(PQerrorMessage(conn)).simplified();
+    return text.isEmpty() ? QString() : u"\n(%1)"_s.arg(text);
+}
+
 DbError unsupported(const QString& what) { return DbError(u"PostgreSQL: desteklenmiyor (%1)"_s.arg(what)); }
 
 // The values of one statement's parameters as libpq takes them: text, except blobs in binary.
@@ -291,7 +298,7 @@ public:
     void replaceContentsWith(Backend&) override { throw unsupported(u"veritabanını kopyayla değiştirme"_s); }
 
     bool isServer() const override;
-    void lockRow(const QString& table, const QString& keyColumn, const QVariant& key, bool forWriting) override;
+    bool lockRow(const QString& table, const QString& keyColumn, const QVariant& key, bool forWriting) override;
     void whileLocked(qint64 key, const std::function<void()>& work) override;
     void announceChanges() override;
     int changeSocket() override;
@@ -371,17 +378,18 @@ PgBackend::PgBackend(const QString& address, Database::Mode mode)
     const QString host = QString::fromUtf8(PQhost(m_conn));
     m_server = u"%1:%2/%3"_s.arg(host, QString::fromUtf8(PQport(m_conn)), QString::fromUtf8(PQdb(m_conn)));
     if (PQstatus(m_conn) != CONNECTION_OK) {
-        const QString why = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+        const QString why = serverText(m_conn);
         QString head;
         if (PQconnectionNeedsPassword(m_conn))
             head = u"PostgreSQL sunucusu parola istiyor; parolayı PostgreSQL parola dosyasına (PGPASSFILE ya da ~/.pgpass) koyun: %1"_s;
         else if (PQconnectionUsedPassword(m_conn))
             head = u"PostgreSQL sunucusu girişi kabul etmedi (kullanıcı adı ya da parola yanlış): %1"_s;
         else
-            head = u"PostgreSQL sunucusuna bağlanılamadı: %1"_s;
+            head = u"PostgreSQL sunucusuna bağlanılamadı: %1. Sunucunun çalıştığını, adresin doğru olduğunu ve ağ bağlantısını "
+                   "denetleyin."_s;
         PQfinish(m_conn);
         m_conn = nullptr;
-        throw DbError(head.arg(m_server) + u'\n' + why);
+        throw DbError(head.arg(m_server) + why);
     }
     if (const int version = PQserverVersion(m_conn); version < kOldestServer) {
         PQfinish(m_conn);
@@ -427,20 +435,21 @@ void PgBackend::reconnectIfLost()
     if (!m_open.isEmpty()) throw DbError(u"PostgreSQL sunucusuyla bağlantı koptu; işlem yapılmadı: %1"_s.arg(m_server));
     PQreset(m_conn);
     if (PQstatus(m_conn) != CONNECTION_OK)
-        throw DbError(u"PostgreSQL sunucusuna yeniden bağlanılamadı: %1\n%2"_s.arg(m_server, QString::fromUtf8(PQerrorMessage(m_conn)).trimmed()));
+        throw DbError(u"PostgreSQL sunucusuna yeniden bağlanılamadı: %1. Sunucunun çalıştığını ve ağ bağlantısını denetleyip yeniden "
+                      "deneyin.%2"_s.arg(m_server, serverText(m_conn)));
     m_serverObjectsInstalled = false;
     setUpSession();
 }
 
 bool PgBackend::isServer() const { return true; }
 
-void PgBackend::lockRow(const QString& table, const QString& keyColumn, const QVariant& key, bool forWriting)
+bool PgBackend::lockRow(const QString& table, const QString& keyColumn, const QVariant& key, bool forWriting)
 {
-    // Outside a transaction a lock would end with its own statement.
-    if (m_open.isEmpty()) return;
-    runJet(u"SELECT 1 FROM %1 WHERE %2 = :tirsa_key %3"_s.arg(quoteIdent(table), quoteIdent(keyColumn),
-                                                              forWriting ? u"FOR UPDATE"_s : u"FOR SHARE"_s),
-           {{u"tirsa_key"_s, key}});
+    // Outside a transaction a lock would end with its own statement: only whether the row is there.
+    const QString lock = m_open.isEmpty() ? QString() : forWriting ? u"FOR UPDATE"_s : u"FOR SHARE"_s;
+    const Result r =
+        runJet(u"SELECT 1 FROM %1 WHERE %2 = :tirsa_key %3"_s.arg(quoteIdent(table), quoteIdent(keyColumn), lock), {{u"tirsa_key"_s, key}});
+    return PQntuples(r.get()) > 0;
 }
 
 void PgBackend::whileLocked(qint64 key, const std::function<void()>& work)
@@ -450,8 +459,9 @@ void PgBackend::whileLocked(qint64 key, const std::function<void()>& work)
     try {
         work();
     } catch (...) {
-        if (PQstatus(m_conn) == CONNECTION_OK) PQclear(PQexecParams(m_conn, "SELECT pg_advisory_unlock($1::bigint)", 1, nullptr,
-                                                                   std::array{k.constData()}.data(), nullptr, nullptr, 0));
+        if (PQstatus(m_conn) == CONNECTION_OK)
+            PQclear(PQexecParams(m_conn, "SELECT pg_advisory_unlock($1::bigint)", 1, nullptr, std::array{k.constData()}.data(), nullptr,
+                                 nullptr, 0));
         throw;
     }
     raw("SELECT pg_advisory_unlock($1::bigint)", {k});
@@ -526,8 +536,8 @@ QString nameAt(const QString& statement, const QString& position)
 DbError PgBackend::failure(const PGresult* r, const QString& statement) const
 {
     if (PQstatus(m_conn) == CONNECTION_BAD)
-        return DbError(
-            u"PostgreSQL sunucusuyla bağlantı koptu: %1\n%2"_s.arg(m_server, QString::fromUtf8(PQerrorMessage(m_conn)).trimmed()));
+        return DbError(u"PostgreSQL sunucusuyla bağlantı koptu: %1. Sunucunun çalıştığını ve ağ bağlantısını denetleyip yeniden deneyin; "
+                       "program bir sonraki işlemde yeniden bağlanır.%2"_s.arg(m_server, serverText(m_conn)));
     const auto field = [r](int code) { return r ? QString::fromUtf8(PQresultErrorField(r, code)) : QString(); };
     const QString state = field(PG_DIAG_SQLSTATE);
     QString message = field(PG_DIAG_MESSAGE_PRIMARY);
@@ -923,6 +933,20 @@ void PgBackend::streamReadOnly(const QString& sql, const Params& params, const s
     const QByteArray utf8 = st.text.toUtf8();
     const int n = values.size();
     values.finish();
+    // The columns are described before the rows come: describing may ask the server about a
+    // table, and a question sent while rows are streaming would throw the rest of them away.
+    std::vector<Oid> types;
+    try {
+        const Result prepared = wrap(PQprepare(m_conn, "", utf8.constData(), n, n ? values.types() : nullptr));
+        if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) throw failure(prepared.get(), st.text);
+        const Result described = wrap(PQdescribePrepared(m_conn, ""));
+        if (PQresultStatus(described.get()) != PGRES_COMMAND_OK) throw failure(described.get(), st.text);
+        columns(describe(described.get()));
+        for (int c = 0; c < PQnfields(described.get()); ++c) types.push_back(PQftype(described.get(), c));
+    } catch (...) {
+        if (ownTransaction) wrap(PQexec(m_conn, "ROLLBACK"));
+        throw;
+    }
     if (!PQsendQueryParams(m_conn, utf8.constData(), n, n ? values.types() : nullptr, n ? values.values() : nullptr,
                            n ? values.lengths() : nullptr, n ? values.formats() : nullptr, 0)) {
         const DbError e = failure(nullptr);
@@ -950,8 +974,6 @@ void PgBackend::streamReadOnly(const QString& sql, const Params& params, const s
         }
     } finish{m_conn, ownTransaction};
 
-    bool described = false;
-    std::vector<Oid> types;
     QVariantList cells;
     while (PGresult* next = PQgetResult(m_conn)) {
         const Result r = wrap(next);
@@ -959,11 +981,6 @@ void PgBackend::streamReadOnly(const QString& sql, const Params& params, const s
         if (s != PGRES_SINGLE_TUPLE && s != PGRES_TUPLES_OK) {
             if (s == PGRES_COMMAND_OK || s == PGRES_EMPTY_QUERY) continue;
             throw failure(r.get(), st.text);
-        }
-        if (!described) {
-            columns(describe(r.get()));
-            for (int c = 0; c < PQnfields(r.get()); ++c) types.push_back(PQftype(r.get(), c));
-            described = true;
         }
         for (int i = 0; i < PQntuples(r.get()); ++i) {
             cells.clear();

@@ -3,6 +3,7 @@
 #include "data/DatabaseFile.h"
 #include "db/Database.h"
 #include "report/Registry.h"
+#include "support/ServerDatabase.h"
 #include "support/TempDir.h"
 
 #include <QDate>
@@ -96,6 +97,32 @@ TEST(CommandLine, SqlPrintsAHeaderAndTabSeparatedRowsWithTurkishDates)
     EXPECT_NE(w.rc, 0);
     const CommandResult count = run({"sql", "Select count(*) as N from Personel", "--database", db});
     EXPECT_EQ(count.out, u"N\n5\n"_s);
+}
+
+// The same demo data on the server and in a file: `sql` prints every row on both, the same way.
+struct SqlOnServer : tirsa::support::ServerDatabaseTest {};
+
+TEST_F(SqlOnServer, PrintsEveryRowAsTheFileDoes)
+{
+    TempDir tmp;
+    const QString file = tmp.file("Personel.db");
+    for (const QString& db : {file, url})
+        ASSERT_EQ(run({"demo", "--database", db, "--persons", "20", "--vehicles", "2"}).rc, 0) << db.toStdString();
+    const QStringList queries = {
+        "SELECT ID FROM Personel WHERE ID < 5 ORDER BY ID",
+        "SELECT ID, AdSoyad, GirisTarih FROM Personel ORDER BY ID",
+        "SELECT Personel.AdSoyad, Sehir.Sehir FROM Personel LEFT JOIN Sehir ON Sehir.ID = Personel.DogumYeri ORDER BY Personel.ID",
+        "SELECT ID FROM Personel WHERE ID < 0",
+    };
+    for (const QString& sql : queries) {
+        SCOPED_TRACE(sql.toStdString());
+        const CommandResult onFile = run({"sql", sql, "--database", file});
+        const CommandResult onServer = run({"sql", sql, "--database", url});
+        ASSERT_EQ(onFile.rc, 0) << onFile.err.toStdString();
+        ASSERT_EQ(onServer.rc, 0) << onServer.err.toStdString();
+        EXPECT_EQ(onServer.out.split(u'\n'), onFile.out.split(u'\n'));
+    }
+    EXPECT_EQ(run({"sql", "SELECT ID FROM Personel WHERE ID < 5 ORDER BY ID", "--database", url}).out, u"ID\n1\n2\n3\n4\n"_s);
 }
 
 TEST(CommandLine, BadInputEndsWithAMessageAndANonZeroCode)
