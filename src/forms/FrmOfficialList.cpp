@@ -148,9 +148,12 @@ void FrmOfficialList::openSummary()
 void FrmOfficialList::requeryList()
 {
     try {
-        // Closed and opened again: the list starts on its first row.
+        // Read again and kept on the form the clerk worked on (the shared row, found by key): the
+        // next "Düzenle" or "Sil" acts on that form, wherever the save put it in the list.
+        const QVariant worked = m_shared.isOpen() && !m_shared.isEmpty() && m_shared.hasField(kId) ? m_shared.value(kId) : QVariant();
         m_query->close();
         m_query->open();
+        if (worked.isValid() && !worked.isNull() && m_query->hasField(kId)) m_query->locate(kId, worked);
     } catch (const db::DbError& e) {
         app::Messages::engineError(this, e);
     }

@@ -105,7 +105,8 @@ QString personelQSql()
     return u"SELECT Personel.*, Firma.Firma as FIRMAADI, Departman.Departman as DEPARTMANADI, Gorev.Gorev as GOREVADI, "
            "Sehir.Sehir as DOGUMSEHIR, IIF(Personel.CalismaDurum=1,'Çalışıyor','Çalışmıyor') as CALISMADURUMX FROM Sehir "
            "RIGHT JOIN (Gorev RIGHT JOIN (Departman RIGHT JOIN (Firma RIGHT JOIN Personel ON Firma.ID = Personel.FirmaID) ON "
-           "Departman.ID = Personel.DepartmanID) ON Gorev.ID = Personel.GorevID) ON Sehir.ID = Personel.DogumYeri;"_s;
+           "Departman.ID = Personel.DepartmanID) ON Gorev.ID = Personel.GorevID) ON Sehir.ID = Personel.DogumYeri "
+           "ORDER BY Personel.ID"_s;
 }
 
 app::ListWindowDef personelDef()
@@ -223,16 +224,19 @@ void FrmPersonel::requeryList()
     }
 }
 
-void FrmPersonel::personSaved(bool wasNew)
+void FrmPersonel::personSaved()
 {
-    const int pos = grid()->currentPos();
+    // The person just saved stays the highlighted row wherever the list now puts it, so the next
+    // "Düzenle" or "Sil" acts on that person.
+    const db::Dataset& per = m_dm1.Personel;
+    const QVariant saved = per.isOpen() && !per.isEmpty() ? per.value(kId) : QVariant();
     try {
         m_query->requery();
+        if (saved.isValid() && !saved.isNull() && m_query->locate(kId, saved)) grid()->setCurrentPos(m_query->recNo());
     } catch (const db::DbError& e) {
         app::Messages::engineError(this, e);
         return;
     }
-    if (!m_query->isEmpty()) grid()->setCurrentPos(wasNew ? m_query->recordCount() - 1 : qBound(0, pos, m_query->recordCount() - 1));
     showCurrentPhoto();
 }
 

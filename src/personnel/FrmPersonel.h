@@ -44,9 +44,9 @@ public:
     QString sideText(int index) const; // 0 name, 1 department, 2 duty
     QMenu* printMenu() const { return reportMenu(); }
 
-    // After the record window saved: list again, stay on the row (a new person: the last row),
-    // and show the photograph of the saved person.
-    void personSaved(bool wasNew);
+    // After the record window saved: list again, highlight the saved person (found by key) and
+    // show their photograph.
+    void personSaved();
     void showCurrentPhoto();
 
     // data::PersonnelListHook

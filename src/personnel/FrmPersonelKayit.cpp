@@ -227,7 +227,6 @@ bool FrmPersonelKayit::beforeSave()
 {
     db::Dataset& per = m_dm1.Personel;
     if (!m_form->commit()) return false;
-    m_wasNew = per.state() == db::Dataset::State::Insert;
     // The result itself is not trimmed: without a first name it begins with the blank.
     if (per.state() == db::Dataset::State::Insert || per.state() == db::Dataset::State::Edit)
         per.setValue(u"AdSoyad"_s, per.text(u"Adi"_s).trimmed() + u' ' + per.text(u"Soyadi"_s).trimmed());
@@ -236,7 +235,7 @@ bool FrmPersonelKayit::beforeSave()
 
 void FrmPersonelKayit::afterSave()
 {
-    if (auto* list = dynamic_cast<FrmPersonel*>(m_dm1.targets().personnelList)) list->personSaved(m_wasNew);
+    if (auto* list = dynamic_cast<FrmPersonel*>(m_dm1.targets().personnelList)) list->personSaved();
 }
 
 void FrmPersonelKayit::done(int result)

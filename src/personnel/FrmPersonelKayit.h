@@ -65,7 +65,6 @@ private:
     std::unique_ptr<data::TargetSlot<data::PersonnelRecordHook>> m_recordSlot;
     bool m_opened = false;
     bool m_closing = false;
-    bool m_wasNew = false;
 };
 
 } // namespace tirsa::personnel

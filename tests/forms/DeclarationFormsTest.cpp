@@ -232,6 +232,43 @@ TEST(DeclarationForms, NewDeclarationThroughBothFindersSavedAndPrinted)
     }
 }
 
+// After "Kaydet" the list stays on the declaration the clerk worked on, not on the newest one, so
+// the next "Düzenle" or "Sil" acts on it.
+TEST(DeclarationForms, AfterSavingAnOlderDeclarationTheListStaysOnIt)
+{
+    Program p(3);
+    const qint64 person = maxId(p, u"Personel"_s);
+    p.db().exec(u"Insert Into Firma (Firma) Values ('Zümrüt Kimya')"_s);
+    const qint64 firm = p.db().lastInsertId();
+    QList<qint64> ids;
+    for (int i = 0; i < 3; ++i) {
+        p.db().exec(u"Insert Into IseGiris (PersonelID, FirmaID, KontrolNo) Values (:P, :F, :K)"_s,
+                    {{u"P"_s, person}, {u"F"_s, firm}, {u"K"_s, QString::number(i)}});
+        ids << p.db().lastInsertId();
+    }
+    app::MessageScript script;
+    script.answerNo(); // no preview after saving
+    FrmOfficialList* w = p.openList(kEk2.list);
+    ASSERT_TRUE(w);
+    // The list shows the newest first: the middle row is the second declaration.
+    QTest::keyClick(w->grid()->view(), Qt::Key_Down);
+    ASSERT_EQ(w->listQuery().asInt(u"ID"_s), ids[1]);
+
+    auto seen = whenRecordOpens(kEk2.record, [&](FrmOfficialRecord* r) {
+        auto* control = qobject_cast<QLineEdit*>(r->fields().input(u"KontrolNo"_s));
+        control->selectAll();
+        QTest::keyClicks(control, u"77"_s);
+        r->save();
+    });
+    QTest::mouseClick(w->toolButton(app::ListCommand::Edit), Qt::LeftButton);
+    ASSERT_TRUE(*seen);
+    EXPECT_EQ(column(p, kEk2.table, u"KontrolNo"_s, ids[1]).toString(), u"77"_s);
+    EXPECT_EQ(w->listQuery().asInt(u"ID"_s), ids[1]);
+    EXPECT_EQ(w->grid()->currentPos(), w->listQuery().recNo()) << "the highlighted row is the one worked on";
+    w->runCommand(app::ListCommand::Close);
+    app::test::flushDeletes();
+}
+
 // The insurance number follows the person chosen: shown when the window opens on a saved form,
 // empty for a person who has none, and the number of the next person chosen.
 TEST(DeclarationForms, InsuranceNumberFollowsThePersonAndIsEmptyWithoutOne)
