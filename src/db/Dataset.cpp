@@ -862,9 +862,9 @@ void Dataset::reloadRow(const RowConflict& conflict)
         cols << i;
         names << quoteIdent(m_columns[i].origin);
     }
-    const ResultSet now = m_db.query(u"SELECT %1 FROM %2 WHERE %3 = :tirsa_key"_s.arg(names.join(u", "_s), quoteIdent(m_updateTable),
-                                                                                        quoteIdent(m_columns[kc].origin)),
-                                     {{u"tirsa_key"_s, read[kc]}});
+    const ResultSet now = m_db.query(
+        u"SELECT %1 FROM %2 WHERE %3 = :tirsa_key"_s.arg(names.join(u", "_s), quoteIdent(m_updateTable), quoteIdent(m_columns[kc].origin)),
+        {{u"tirsa_key"_s, read[kc]}});
     if (now.rows.isEmpty()) throw DbError(u"Kayıt bulunamadı; başka bir yerden silinmiş olabilir"_s);
     // The row as stored now is what later saves are guarded by. The fields of the conflict take
     // the other user's values; the user's other changes stay to be saved; the rest follows the

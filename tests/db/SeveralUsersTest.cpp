@@ -147,21 +147,28 @@ TEST_F(SeveralUsers, NoQuestionWhenNothingConflicts)
     struct Case {
         const char* what;
         std::function<void(Dataset&)> opening; // the rules of opening the row (B's)
-        std::function<void(Dataset&)> typing;   // what B types
-        QString aCity;                          // what A saves meanwhile as Sehir (null: nothing)
-        QString city;                           // Sehir stored after B's save (null: NULL)
-        QString name;                           // Ad stored after B's save
+        std::function<void(Dataset&)> typing;  // what B types
+        QString aCity;                         // what A saves meanwhile as Sehir (null: nothing)
+        QString city;                          // Sehir stored after B's save (null: NULL)
+        QString name;                          // Ad stored after B's save
     };
     const Case cases[] = {
         {"the same value on both sides", {}, [](Dataset& b) { b.setValue(u"Sehir"_s, u"Muğla"_s); }, u"Muğla"_s, u"Muğla"_s, u"B"_s},
-        {"set back to what was read", {},
+        {"set back to what was read",
+         {},
          [](Dataset& b) {
              b.setValue(u"Sehir"_s, u"Ankara"_s);
              b.setValue(u"Sehir"_s, u"İzmir"_s);
          },
-         u"Muğla"_s, u"Muğla"_s, u"B"_s},
-        {"an opening rule's value, changed meanwhile", [](Dataset& b) { b.setValue(u"Sehir"_s, QVariant()); }, {}, u"Muğla"_s,
-         u"Muğla"_s, u"B"_s},
+         u"Muğla"_s,
+         u"Muğla"_s,
+         u"B"_s},
+        {"an opening rule's value, changed meanwhile",
+         [](Dataset& b) { b.setValue(u"Sehir"_s, QVariant()); },
+         {},
+         u"Muğla"_s,
+         u"Muğla"_s,
+         u"B"_s},
         {"an opening rule's value, not changed meanwhile", [](Dataset& b) { b.setValue(u"Sehir"_s, QVariant()); }, {}, {}, {}, u"B"_s},
     };
     for (const Case& c : cases) {
