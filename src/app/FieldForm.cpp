@@ -21,11 +21,14 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QValidator>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -131,6 +134,17 @@ struct FieldForm::Binding {
     bool dirty = false; // a number typed but not written yet
 };
 
+namespace {
+
+// Every form alive, for naming a row's fields as a window shows them (the program's one thread).
+QList<const FieldForm*>& liveForms()
+{
+    static QList<const FieldForm*> forms;
+    return forms;
+}
+
+} // namespace
+
 QColor FieldForm::editableColour() { return QToolTip::palette().color(QPalette::ToolTipBase); }
 
 FieldForm::FieldForm(db::Dataset& row, LookupResolver resolver, QObject* parent)
@@ -138,9 +152,85 @@ FieldForm::FieldForm(db::Dataset& row, LookupResolver resolver, QObject* parent)
     , m_row(row)
     , m_resolver(std::move(resolver))
 {
+    liveForms().append(this);
 }
 
-FieldForm::~FieldForm() { qDeleteAll(m_bindings); }
+FieldForm::~FieldForm()
+{
+    liveForms().removeOne(this);
+    qDeleteAll(m_bindings);
+}
+
+QString FieldForm::caption(const QString& field) const
+{
+    const Binding* b = m_bindings.value(field.toUpper());
+    if (!b) return {};
+    QString c = b->def.caption.trimmed();
+    while (c.endsWith(u':')) c.chop(1);
+    return c.trimmed();
+}
+
+QString FieldForm::textOf(const QString& field, const QVariant& value) const
+{
+    const Binding* b = m_bindings.value(field.toUpper());
+    if (!value.isValid() || value.isNull()) return {};
+    if (!b) return value.toString();
+    switch (b->def.kind) {
+    case InputKind::Date: return db::JetDate::toDate(value.toDouble()).toString(u"dd.MM.yyyy"_s);
+    case InputKind::Time: return db::JetDate::toTime(value.toDouble()).toString(u"HH:mm"_s);
+    case InputKind::Money: return db::DisplayFormat::number(value.toDouble(), kMoneyFormat);
+    case InputKind::Lookup:
+        for (int i = 0; i < b->combo->count(); ++i)
+            if (sameCode(b->combo->itemData(i), value)) return b->combo->itemText(i);
+        break;
+    case InputKind::Radio:
+        for (int i = 0; i < b->def.codes.size() && i < b->def.items.size(); ++i)
+            if (sameCode(b->def.codes[i], value)) return b->def.items[i];
+        break;
+    case InputKind::Check: {
+        const bool on = b->def.codes.size() == 2 ? sameCode(b->def.codes[1], value) : value.toDouble() != 0;
+        return on ? u"İşaretli"_s : u"İşaretsiz"_s;
+    }
+    default: break;
+    }
+    return value.toString();
+}
+
+const FieldForm* FieldForm::showing(const db::Dataset& row, const QString& field)
+{
+    for (const FieldForm* f : std::as_const(liveForms()))
+        if (&f->m_row == &row && f->m_bindings.contains(field.toUpper())) return f;
+    return nullptr;
+}
+
+QString FieldForm::captioned(const QWidget* window, const QString& message)
+{
+    // The engine names a column as Table.Column before "alanı" / "alanına".
+    static const QRegularExpression named(u"(?<![\\p{L}\\p{N}_.])([\\p{L}\\p{N}_]+)\\.([\\p{L}\\p{N}_]+)(?= alan)"_s);
+    QString out = message;
+    QRegularExpressionMatchIterator it = named.globalMatch(message);
+    QList<QRegularExpressionMatch> matches;
+    while (it.hasNext()) matches.prepend(it.next()); // replaced from the end, so positions hold
+    for (const QRegularExpressionMatch& m : std::as_const(matches)) {
+        const QString table = m.captured(1), column = m.captured(2);
+        for (const FieldForm* f : std::as_const(liveForms())) {
+            if (!window || (f->parent() != window && !window->isAncestorOf(qobject_cast<QWidget*>(f->parent()))) ||
+                !f->m_bindings.contains(column.toUpper()) || !f->m_row.isOpen())
+                continue;
+            const bool sameTable =
+                std::any_of(f->m_row.columns().cbegin(), f->m_row.columns().cend(),
+                            [&](const db::Column& c) {
+                                return c.name.compare(column, Qt::CaseInsensitive) == 0 &&
+                                       (c.table.isEmpty() ? f->m_row.updateTable() : c.table).compare(table, Qt::CaseInsensitive) == 0;
+                            }) ||
+                f->m_row.updateTable().compare(table, Qt::CaseInsensitive) == 0;
+            if (!sameTable) continue;
+            out.replace(m.capturedStart(), m.capturedLength(), u'"' + f->caption(column) + u'"');
+            break;
+        }
+    }
+    return out;
+}
 
 QWidget* FieldForm::buildPage(const QList<FieldSection>& sections, QWidget* parent)
 {
@@ -406,6 +496,8 @@ void FieldForm::show(Binding& b)
 bool FieldForm::write(Binding& b, const QVariant& value)
 {
     try {
+        // From the clerk's first input on, a change is the clerk's, not the opening rules'.
+        m_row.settleOpening();
         m_row.setValue(b.def.field, value);
     } catch (const db::DbError& e) {
         // The input refuses what the field cannot hold and shows the stored value again.

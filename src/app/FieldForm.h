@@ -129,6 +129,19 @@ public:
     // caption for radio groups).
     QString shownText(const QString& field) const;
 
+    // The field's caption as the window shows it (without a trailing colon); empty when the form
+    // has no input for it.
+    QString caption(const QString& field) const;
+    // A value of the field as its input shows it (a lookup's shown column, a date, an amount, a
+    // list or radio caption).
+    QString textOf(const QString& field, const QVariant& value) const;
+    // A form alive now over `row` with an input for `field`, or null: for messages about a row
+    // that name its fields as the clerk sees them.
+    static const FieldForm* showing(const db::Dataset& row, const QString& field);
+    // `message` with each "Table.Column" it names (as the engine names a refused value) replaced
+    // by the caption of a form in `window` showing that column.
+    static QString captioned(const QWidget* window, const QString& message);
+
     // Simulates what a user does in an input: types (text, number, date, time), picks a
     // list entry or radio caption by its text, ticks ("1") or unticks ("0"). Returns whether the
     // value was taken.

@@ -1,5 +1,6 @@
 #include "RecordWindow.h"
 
+#include "FieldForm.h"
 #include "KeyTable.h"
 #include "Messages.h"
 
@@ -27,15 +28,28 @@ void RecordWindow::setSaveQuestion(const QString& question, std::function<void()
     m_onYes = std::move(onYes);
 }
 
+namespace {
+
+QString shown(const FieldForm* form, const QString& column, const QVariant& v)
+{
+    const QString text = form ? form->textOf(column, v) : (v.isNull() ? QString() : v.toString());
+    return text.isEmpty() ? u"(boş)"_s : text;
+}
+
+} // namespace
+
 bool RecordWindow::save()
 {
     try {
+        // What the window set while opening is not the clerk's change.
+        m_shared.settleOpening();
         if (!beforeSave()) return false;
         if (m_shared.state() == db::Dataset::State::Browse) m_shared.edit();
         m_shared.post();
     } catch (const db::DbError& e) {
-        // The row stays in its editing state with what was typed.
-        Messages::engineError(this, e);
+        // The row stays in its editing state with what was typed (or with the other clerk's
+        // values where the clerk chose to load them).
+        reportSaveError(e);
         return false;
     }
     try {
@@ -47,6 +61,34 @@ bool RecordWindow::save()
     }
     accept();
     return true;
+}
+
+void RecordWindow::reportSaveError(const db::DbError& error)
+{
+    const auto* reloaded = dynamic_cast<const db::RowReloaded*>(&error);
+    if (!reloaded) {
+        Messages::engineError(this, FieldForm::captioned(this, error.message()));
+        return;
+    }
+    // The other clerk's values are in the row now; the window shows them and stays open for the
+    // clerk's other changes.
+    rowReloaded();
+    const db::Dataset::RowConflict& c = reloaded->conflict();
+    QString text = u"Başka bir kullanıcının kaydettiği değerler yüklendi:"_s;
+    for (int i = 0; i < c.columns.size(); ++i) {
+        const FieldForm* form = FieldForm::showing(m_shared, c.columns[i]);
+        const QString caption = form ? form->caption(c.columns[i]) : c.fields.value(i);
+        text += u"\n\n%1\n  Sizin yazdığınız: %2\n  Yüklenen: %3"_s.arg(caption, shown(form, c.columns[i], c.mine.value(i)),
+                                                                        shown(form, c.columns[i], c.theirs.value(i)));
+    }
+    text += u"\n\nBu alanlara yazdıklarınız kaydedilmedi; diğer değişiklikleriniz pencerede duruyor ve \"Kaydet\" ile kaydedilir."_s;
+    Messages::information(this, text, u"Kayıt Değişti"_s);
+}
+
+void RecordWindow::rowReloaded()
+{
+    for (FieldForm* form : findChildren<FieldForm*>())
+        if (&form->row() == &m_shared) form->load();
 }
 
 void RecordWindow::done(int result)

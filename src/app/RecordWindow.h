@@ -6,6 +6,7 @@
 
 namespace tirsa::db {
 class Dataset;
+class DbError;
 }
 
 namespace tirsa::app {
@@ -41,6 +42,13 @@ protected:
     virtual bool beforeSave() { return true; }
     // After the post and the shared dataset's requery.
     virtual void afterSave() {}
+    // After a save that met another clerk's loaded the other clerk's values into the row, which
+    // stays in editing: shows the row again (every form of the window by default). A window
+    // whose inputs follow values (enabled by another field) sets them again here.
+    virtual void rowReloaded();
+    // Tells the clerk why a post of the row failed: a refused value named by its caption, or the
+    // other clerk's values loaded (after rowReloaded).
+    void reportSaveError(const db::DbError& error);
 
 private:
     db::Dataset& m_shared;

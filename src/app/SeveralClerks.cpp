@@ -1,5 +1,6 @@
 #include "SeveralClerks.h"
 
+#include "FieldForm.h"
 #include "Messages.h"
 
 #include "db/Database.h"
@@ -17,10 +18,11 @@ namespace tirsa::app {
 
 namespace {
 
-QString shown(const QVariant& v)
+// A value as the window showing the field shows it.
+QString shown(const FieldForm* form, const QString& column, const QVariant& v)
 {
-    if (!v.isValid() || v.isNull()) return u"(boş)"_s;
-    return v.toString();
+    const QString text = form ? form->textOf(column, v) : (v.isNull() ? QString() : v.toString());
+    return text.isEmpty() ? u"(boş)"_s : text;
 }
 
 // Changes from several saves in a row come as one refresh.
@@ -37,8 +39,13 @@ void askOnRowConflicts(QWidget* parent)
     QPointer<QWidget> owner(parent);
     db::Dataset::setConflictResolver([owner](const db::Dataset::RowConflict& c) {
         QString text = u"Bu kaydı siz düzenlerken başka bir kullanıcı da değiştirip kaydetti."_s;
-        for (int i = 0; i < c.fields.size(); ++i)
-            text += u"\n\n%1\n  Sizin yazdığınız: %2\n  Onun kaydettiği: %3"_s.arg(c.fields[i], shown(c.mine[i]), shown(c.theirs[i]));
+        for (int i = 0; i < c.fields.size(); ++i) {
+            // Named as the window the clerk is in names the field.
+            const QString column = c.columns.value(i, c.fields[i]);
+            const FieldForm* form = c.source ? FieldForm::showing(*c.source, column) : nullptr;
+            text += u"\n\n%1\n  Sizin yazdığınız: %2\n  Onun kaydettiği: %3"_s.arg(
+                form ? form->caption(column) : c.fields[i], shown(form, column, c.mine[i]), shown(form, column, c.theirs[i]));
+        }
         text += u"\n\nNe yapılsın?"_s;
         const QMessageBox::StandardButton b = Messages::show(BoxKind::Warning, owner.data(), u"Kayıt Değişti"_s, text,
                                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel,

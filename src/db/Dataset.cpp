@@ -48,6 +48,22 @@ QString keyText(const QVariant& v)
     return TurkishText::foldKey(v.toString());
 }
 
+// Whether two values of one field are the same value: texts exactly (a change of case is a
+// change), numbers by value, bytes by bytes.
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    const bool na = nullValue(a), nb = nullValue(b);
+    if (na || nb) return na == nb;
+    if (a.typeId() == QMetaType::QByteArray || b.typeId() == QMetaType::QByteArray) return a.toByteArray() == b.toByteArray();
+    if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString) {
+        if (a.typeId() == b.typeId()) return a.toString() == b.toString();
+        bool okA = false, okB = false;
+        const double x = a.toDouble(&okA), y = b.toDouble(&okB);
+        return okA && okB ? x == y : a.toString() == b.toString();
+    }
+    return a.toDouble() == b.toDouble();
+}
+
 int compareForSort(const QVariant& a, const QVariant& b)
 {
     const bool na = nullValue(a), nb = nullValue(b);
@@ -654,7 +670,19 @@ void Dataset::edit()
     if (m_pos < 0) throw DbError(u"%1 boş: düzenlenecek kayıt yok"_s.arg(m_name));
     m_buffer = m_rows->row(m_view[m_pos]);
     m_changed = QList<bool>(m_columns.size(), false);
+    m_byRule = QList<bool>(m_columns.size(), false);
+    m_settled = false;
     m_state = State::Edit;
+}
+
+void Dataset::settleOpening()
+{
+    if (m_state != State::Edit || m_settled) return;
+    m_settled = true;
+    for (int i = 0; i < m_changed.size(); ++i) {
+        m_byRule[i] = m_changed[i];
+        m_changed[i] = false;
+    }
 }
 
 void Dataset::append()
@@ -663,6 +691,8 @@ void Dataset::append()
     if (m_state == State::Edit || m_state == State::Insert) post();
     m_buffer = QVariantList(m_columns.size());
     m_changed = QList<bool>(m_columns.size(), false);
+    m_byRule = QList<bool>(m_columns.size(), false);
+    m_settled = true; // a new row is written whole
     m_state = State::Insert;
 }
 
@@ -682,10 +712,7 @@ void Dataset::post()
         const ConflictChoice choice = conflictResolver() ? conflictResolver()(changed.conflict) : ConflictChoice::KeepEditing;
         switch (choice) {
         case ConflictChoice::Overwrite: postOnce(true); return;
-        case ConflictChoice::Reload:
-            cancel();
-            requery();
-            throw DbError(u"Kaydın başka bir kullanıcının kaydettiği hali yüklendi; sizin değişiklikleriniz yazılmadı."_s);
+        case ConflictChoice::Reload: reloadRow(changed.conflict); throw RowReloaded(changed.conflict);
         case ConflictChoice::KeepEditing: break;
         }
         throw DbError(u"Kayıt siz düzenlerken başka bir kullanıcı tarafından değiştirildi; değişiklikleriniz yazılmadı."_s);
@@ -735,52 +762,7 @@ void Dataset::postOnce(bool overwrite)
             m_pos = at >= 0 ? at : (m_view.isEmpty() ? -1 : int(m_view.size()) - 1);
         } else {
             if (kc < 0) throw DbError(u"%1 listesi değiştirilemez: anahtar alanı yok"_s.arg(m_name));
-            QStringList sets;
-            Params p;
-            for (int i = 0; i < m_columns.size(); ++i) {
-                if (!m_changed[i] || !writesColumn(i) || i == kc) continue;
-                const QString mark = u"p%1"_s.arg(i);
-                sets << quoteIdent(m_columns[i].origin) + u" = :"_s + mark;
-                p.insert(mark, m_buffer[i]);
-            }
-            if (!sets.isEmpty()) {
-                p.insert(u"tirsa_key"_s, oldRow[kc]);
-                // Only if what this save changes is still as it was read: another user's save of
-                // other fields stays, one of the same fields is not silently overwritten.
-                QStringList guards{quoteIdent(m_columns[kc].origin) + u" = :tirsa_key"_s};
-                QList<int> guarded;
-                for (int i = 0; i < m_columns.size() && !overwrite; ++i) {
-                    if (!m_changed[i] || !writesColumn(i) || i == kc || m_columns[i].kind == FieldKind::Blob) continue;
-                    const QString mark = u"o%1"_s.arg(i);
-                    guards << quoteIdent(m_columns[i].origin) + u" IS NOT DISTINCT FROM :"_s + mark;
-                    p.insert(mark, oldRow[i]);
-                    guarded << i;
-                }
-                const int n = m_db.exec(u"UPDATE %1 SET %2 WHERE %3"_s.arg(quoteIdent(m_updateTable), sets.join(u", "_s),
-                                                                           guards.join(u" AND "_s)),
-                                        p);
-                if (n == 0) {
-                    QStringList cols;
-                    for (int i : std::as_const(guarded)) cols << quoteIdent(m_columns[i].origin);
-                    const ResultSet now =
-                        m_db.query(u"SELECT %1 FROM %2 WHERE %3 = :tirsa_key"_s.arg(cols.isEmpty() ? u"1"_s : cols.join(u", "_s),
-                                                                                    quoteIdent(m_updateTable), quoteIdent(m_columns[kc].origin)),
-                                   {{u"tirsa_key"_s, oldRow[kc]}});
-                    if (now.rows.isEmpty() || guarded.isEmpty()) throw DbError(u"Kayıt bulunamadı; başka bir yerden silinmiş olabilir"_s);
-                    ChangedMeanwhile changed;
-                    changed.conflict.dataset = m_name;
-                    for (int g = 0; g < guarded.size(); ++g) {
-                        const int i = guarded[g];
-                        const QVariant theirs = now.rows[0].value(g);
-                        if (compareForSort(theirs, oldRow[i]) == 0 && nullValue(theirs) == nullValue(oldRow[i])) continue;
-                        changed.conflict.fields << displayLabel(m_columns[i].name);
-                        changed.conflict.read << oldRow[i];
-                        changed.conflict.mine << m_buffer[i];
-                        changed.conflict.theirs << theirs;
-                    }
-                    throw changed;
-                }
-            }
+            writeChanges(oldRow, kc, overwrite);
             m_rows->replace(editedRow, m_buffer);
             m_state = State::Browse;
             ++m_generation;
@@ -801,6 +783,113 @@ void Dataset::postOnce(bool overwrite)
     }
     // After the commit: a failing after-post rule reaches the caller, the row stays saved.
     fire(Event::AfterPost);
+}
+
+void Dataset::writeChanges(const QVariantList& oldRow, int kc, bool overwrite)
+{
+    // What this save writes: the user's changes, and the values the opening rules set. A field
+    // holding the value read is not written, whatever set it.
+    QList<int> mine, byRule;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (!writesColumn(i) || i == kc || sameValue(m_buffer[i], oldRow[i])) continue;
+        if (m_changed[i])
+            mine << i;
+        else if (m_byRule.value(i))
+            byRule << i;
+    }
+    const QString key = quoteIdent(m_columns[kc].origin);
+    // Each round writes only if the fields written are still as read. A field found changed
+    // meanwhile to the value written, or one an opening rule set, is left as the other user
+    // saved it and the write is tried again; any other change is the user's to decide.
+    for (int round = 0; round < 4; ++round) {
+        const QList<int> written = mine + byRule;
+        if (written.isEmpty()) return;
+        QStringList sets;
+        QStringList guards{key + u" = :tirsa_key"_s};
+        QList<int> guarded;
+        Params p{{u"tirsa_key"_s, oldRow[kc]}};
+        for (int i : written) {
+            const QString mark = u"p%1"_s.arg(i);
+            sets << quoteIdent(m_columns[i].origin) + u" = :"_s + mark;
+            p.insert(mark, m_buffer[i]);
+            if (m_columns[i].kind == FieldKind::Blob || (overwrite && mine.contains(i))) continue;
+            const QString old = u"o%1"_s.arg(i);
+            guards << quoteIdent(m_columns[i].origin) + u" IS NOT DISTINCT FROM :"_s + old;
+            p.insert(old, oldRow[i]);
+            guarded << i;
+        }
+        const int n =
+            m_db.exec(u"UPDATE %1 SET %2 WHERE %3"_s.arg(quoteIdent(m_updateTable), sets.join(u", "_s), guards.join(u" AND "_s)), p);
+        if (n > 0) return;
+
+        QStringList cols;
+        for (int i : std::as_const(guarded)) cols << quoteIdent(m_columns[i].origin);
+        const ResultSet now = m_db.query(
+            u"SELECT %1 FROM %2 WHERE %3 = :tirsa_key"_s.arg(cols.isEmpty() ? u"1"_s : cols.join(u", "_s), quoteIdent(m_updateTable), key),
+            {{u"tirsa_key"_s, oldRow[kc]}});
+        if (now.rows.isEmpty()) throw DbError(u"Kayıt bulunamadı; başka bir yerden silinmiş olabilir"_s);
+        ChangedMeanwhile changed;
+        changed.conflict.dataset = m_name;
+        changed.conflict.source = this;
+        for (int g = 0; g < guarded.size(); ++g) {
+            const int i = guarded[g];
+            const QVariant theirs = now.rows[0].value(g);
+            if (sameValue(theirs, oldRow[i])) continue;
+            if (sameValue(theirs, m_buffer[i])) {
+                mine.removeOne(i);
+                byRule.removeOne(i);
+                continue;
+            }
+            if (byRule.removeOne(i)) {
+                m_buffer[i] = theirs;
+                continue;
+            }
+            changed.conflict.columns << m_columns[i].name;
+            changed.conflict.fields << displayLabel(m_columns[i].name);
+            changed.conflict.read << oldRow[i];
+            changed.conflict.mine << m_buffer[i];
+            changed.conflict.theirs << theirs;
+        }
+        if (!changed.conflict.columns.isEmpty()) throw changed;
+    }
+    throw DbError(u"Kayıt siz düzenlerken başka bir kullanıcı tarafından değiştirildi; değişiklikleriniz yazılmadı."_s);
+}
+
+void Dataset::reloadRow(const RowConflict& conflict)
+{
+    const int kc = keyColumn();
+    const int editedRow = m_state == State::Edit && m_pos >= 0 ? m_view[m_pos] : -1;
+    if (kc < 0 || editedRow < 0) return;
+    const QVariantList read = m_rows->row(editedRow);
+    QList<int> cols;
+    QStringList names;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (!writesColumn(i)) continue;
+        cols << i;
+        names << quoteIdent(m_columns[i].origin);
+    }
+    const ResultSet now = m_db.query(
+        u"SELECT %1 FROM %2 WHERE %3 = :tirsa_key"_s.arg(names.join(u", "_s), quoteIdent(m_updateTable), quoteIdent(m_columns[kc].origin)),
+        {{u"tirsa_key"_s, read[kc]}});
+    if (now.rows.isEmpty()) throw DbError(u"Kayıt bulunamadı; başka bir yerden silinmiş olabilir"_s);
+    // The row as stored now is what later saves are guarded by. The fields of the conflict take
+    // the other user's values; the user's other changes stay to be saved; the rest follows the
+    // stored row.
+    QVariantList fresh = read;
+    for (int c = 0; c < cols.size(); ++c) {
+        const int i = cols[c];
+        fresh[i] = now.rows[0].value(c);
+        const bool conflicting = conflict.columns.contains(m_columns[i].name, Qt::CaseInsensitive);
+        const bool userChanged = m_changed[i] && !sameValue(m_buffer[i], read[i]);
+        const bool ruleKept = !m_changed[i] && m_byRule[i] && sameValue(fresh[i], read[i]);
+        if (conflicting || !(userChanged || ruleKept)) {
+            m_buffer[i] = fresh[i];
+            m_changed[i] = false;
+            m_byRule[i] = false;
+        }
+    }
+    m_rows->replace(editedRow, fresh);
+    ++m_generation;
 }
 
 void Dataset::remove()
@@ -842,6 +931,13 @@ void Dataset::remove()
         throw;
     }
     scrolled();
+}
+
+RowReloaded::RowReloaded(Dataset::RowConflict conflict)
+    : DbError(u"Kaydın başka bir kullanıcının kaydettiği değerleri yüklendi (%1); bu alanlara yazdıklarınız kaydedilmedi."_s.arg(
+          conflict.fields.join(u", "_s)))
+    , m_conflict(std::move(conflict))
+{
 }
 
 // ---------------------------------------------------------------- events

@@ -126,18 +126,28 @@ public:
     void remove(); // deletes the current row; the delete hooks run in the same transaction
 
     // --- several users
-    // A save writes a row only if the fields it changes are still as they were read. When
-    // another user changed one of them meanwhile, the resolver (the program's question to the
-    // user) chooses: load the row as it is now (what was typed is lost), write over it, or go on
-    // editing. Without a resolver the save fails and the row stays in editing.
+    // A save writes only the fields whose value differs from the one read, and only if they are
+    // still as they were read. A field another user changed meanwhile to the same value is no
+    // conflict; a value set while the row was being opened (see settleOpening) gives way to
+    // theirs. When another user changed a field this save changes to something else, the
+    // resolver (the program's question to the user) chooses: load their values into the row
+    // being edited (post then throws RowReloaded and the row stays in editing, the other fields
+    // typed kept), write over them, or go on editing. Without a resolver the save fails and the
+    // row stays in editing.
     struct RowConflict {
         QString dataset;
-        QStringList fields;        // the fields this save changes that were changed meanwhile
+        const Dataset* source = nullptr;
+        QStringList columns;             // the fields this save changes that were changed meanwhile
+        QStringList fields;              // the same, by display label
         QVariantList read, mine, theirs; // per field: as read, as typed, as saved by the other user
     };
     enum class ConflictChoice { Reload, Overwrite, KeepEditing };
     using ConflictResolver = std::function<ConflictChoice(const RowConflict&)>;
     static void setConflictResolver(ConflictResolver resolver);
+    // What was set in the row being edited so far was set by the rules of opening it, not by the
+    // user: such a value is written only where the stored row still holds what was read. Later
+    // changes are the user's. Once per edit; later calls do nothing.
+    void settleOpening();
     // Whether the query reads `table` (named as a word in it): a change there may change its rows.
     bool readsTable(const QString& table) const;
     // Every open dataset over `db`, for refreshing what another program changed.
@@ -191,6 +201,8 @@ public:
 private:
     struct Extra;
     void postOnce(bool overwrite);
+    void writeChanges(const QVariantList& oldRow, int kc, bool overwrite);
+    void reloadRow(const RowConflict& conflict);
     void fire(Event e);
     void rebuildView();
     bool showsStoredText(int position, const FieldRef& field) const;
@@ -221,7 +233,9 @@ private:
     bool m_eof = true;
 
     QVariantList m_buffer; // the row being edited or inserted
-    QList<bool> m_changed;
+    QList<bool> m_changed; // set by the user (or by code after the opening settled)
+    QList<bool> m_byRule;  // set while the row was being opened
+    bool m_settled = false;
 
     std::vector<std::unique_ptr<Extra>> m_extras;
     QHash<QString, QString> m_formats;
@@ -234,6 +248,17 @@ private:
     mutable int m_ctxRow = -1; // row that calculated fields read while computed for another row
 
     std::shared_ptr<Subscription::Table> m_hooks; // shared with the handles as a weak pointer
+};
+
+// A save that met another user's and loaded their values into the row being edited, on the
+// user's choice; the row stays in editing with their values in the fields of the conflict.
+class RowReloaded : public DbError {
+public:
+    explicit RowReloaded(Dataset::RowConflict conflict);
+    const Dataset::RowConflict& conflict() const { return m_conflict; }
+
+private:
+    Dataset::RowConflict m_conflict;
 };
 
 } // namespace tirsa::db

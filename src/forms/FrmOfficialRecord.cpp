@@ -283,6 +283,14 @@ void FrmOfficialRecord::nationalityRule()
     }
 }
 
+void FrmOfficialRecord::rowReloaded()
+{
+    RecordWindow::rowReloaded();
+    nationalityRule();
+    statusRule();
+    for (const DependentInputs& d : m_form.dependents) dependentRule(d);
+}
+
 bool FrmOfficialRecord::madde193Ticked() const
 {
     return !m_form.disabilityTick.isEmpty() && m_fields->shownText(m_form.disabilityTick) == "1"_L1;
@@ -349,9 +357,10 @@ void FrmOfficialRecord::viewForm()
     if (m_form.viewNeedsSavedRow && id <= 0) return;
     if (editing()) {
         try {
+            m_row.settleOpening();
             m_row.post();
         } catch (const db::DbError& e) {
-            app::Messages::engineError(this, e);
+            reportSaveError(e);
             return;
         }
         id = m_wasInsert ? m_dm1.database().lastInsertId() : m_savingId;

@@ -76,6 +76,7 @@ protected:
     // the printout the question after the save offers.
     bool beforeSave() override;
     void afterSave() override;
+    void rowReloaded() override;
 
 private:
     void buildTabs();

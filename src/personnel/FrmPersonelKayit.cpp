@@ -238,6 +238,15 @@ void FrmPersonelKayit::afterSave()
     if (auto* list = dynamic_cast<FrmPersonel*>(m_dm1.targets().personnelList)) list->personSaved();
 }
 
+void FrmPersonelKayit::rowReloaded()
+{
+    RecordWindow::rowReloaded();
+    m_photo->showStored();
+    sexRule();
+    militaryRule();
+    nationalityRule();
+}
+
 void FrmPersonelKayit::done(int result)
 {
     if (!m_closing) {

@@ -48,6 +48,7 @@ protected:
     // "&Kaydet": AdSoyad from the trimmed names before the post; the list window lists again after it.
     bool beforeSave() override;
     void afterSave() override;
+    void rowReloaded() override;
 
 private:
     void opening();

@@ -1,5 +1,7 @@
 #include "app/SeveralClerks.h"
+#include "app/FieldForm.h"
 #include "app/Messages.h"
+#include "app/RecordWindow.h"
 
 #include "data/DatabaseFile.h"
 #include "db/Database.h"
@@ -7,10 +9,18 @@
 #include "db/DbError.h"
 #include "support/ServerDatabase.h"
 #include "support/TestDatabase.h"
+#include "support/TypeText.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -31,14 +41,14 @@ TEST(SeveralClerks, ASaveThatMeetsAnotherClerksAsksWhatToDo)
     const struct {
         QMessageBox::StandardButton answer;
         QString kept;
-    } cases[] = {{QMessageBox::Yes, u"Benim"_s}, {QMessageBox::No, u"Onun 2"_s}, {QMessageBox::Cancel, u"Onun 3"_s}};
+    } cases[] = {{QMessageBox::Yes, u"Benim 1"_s}, {QMessageBox::No, u"Onun 2"_s}, {QMessageBox::Cancel, u"Onun 3"_s}};
     int round = 0;
     for (const auto& c : cases) {
         ++round;
         db::Dataset mine(second, u"Kisi"_s, u"Select * From Kisi"_s);
         mine.open();
         mine.edit();
-        mine.setValue(u"Ad"_s, u"Benim"_s);
+        mine.setValue(u"Ad"_s, u"Benim %1"_s.arg(round)); // never what was read
         first.exec(u"UPDATE Kisi SET Ad = :a"_s, {{u"a"_s, u"Onun %1"_s.arg(round)}});
         app::MessageScript script;
         script.answer(c.answer);
@@ -49,7 +59,7 @@ TEST(SeveralClerks, ASaveThatMeetsAnotherClerksAsksWhatToDo)
         ASSERT_EQ(script.shown().size(), 1);
         const app::ShownBox& box = script.shown()[0];
         EXPECT_EQ(box.title, u"Kayıt Değişti"_s);
-        EXPECT_TRUE(box.text.contains(u"Sizin yazdığınız: Benim"_s)) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(u"Sizin yazdığınız: Benim %1"_s.arg(round))) << box.text.toStdString();
         EXPECT_TRUE(box.text.contains(u"Onun kaydettiği: Onun %1"_s.arg(round))) << box.text.toStdString();
         EXPECT_EQ(first.scalar(u"SELECT Ad FROM Kisi"_s).toString(), c.kept);
         if (mine.state() != db::Dataset::State::Browse) mine.cancel();
@@ -157,4 +167,137 @@ TEST(SeveralClerks, AnotherProgramsSaveToTheFileReachesTheOpenLists)
     while (list.recordCount() < 5 && t.elapsed() < 2000) QTest::qWait(10);
     EXPECT_EQ(list.recordCount(), 5);
     EXPECT_EQ(b.scalar(u"SELECT count(*) FROM Personel WHERE AdSoyad = 'Can Demirci'"_s).toInt(), 1);
+}
+
+namespace {
+
+// A person's record window: name, mobile phone and country under their captions. Opening it
+// empties the country, as the personnel window does for a citizen.
+class PersonWindow : public app::RecordWindow {
+public:
+    explicit PersonWindow(db::Dataset& row)
+        : RecordWindow(row, u"FrmKisiTest"_s)
+    {
+        form = new app::FieldForm(row, {}, this);
+        auto* layout = new QVBoxLayout(body());
+        layout->addWidget(form->buildSection(
+            {QString(),
+             1,
+             {{u"Adı Soyadı"_s, u"Ad"_s}, {u"Mobil/GSM Tel"_s, u"CepTel"_s}, {u"Ülke"_s, u"UlkeID"_s, app::InputKind::Integer}}},
+            body()));
+        form->load();
+        if (!row.isNull(u"UlkeID"_s)) form->setValue(u"UlkeID"_s, QVariant());
+    }
+    app::FieldForm* form = nullptr;
+};
+
+// One database of each backend there is here: a file, and the server when TIRSA_PG_URL names one.
+struct Backends {
+    TempDir dir;
+    std::unique_ptr<support::ScratchServerDatabase> server;
+    QList<QPair<QString, QString>> all; // name, address
+
+    Backends()
+    {
+        all << qMakePair(u"dosya"_s, dir.file(u"ortak.db"_s));
+        if (!support::serverUrl().isEmpty()) {
+            server = std::make_unique<support::ScratchServerDatabase>(support::serverUrl());
+            all << qMakePair(u"sunucu"_s, server->url);
+        }
+    }
+};
+
+// The other clerk saves from another program, whose window emptied the country on opening too.
+void otherClerkSaves(const QString& address, const QString& field, const QVariant& value)
+{
+    db::Database other(address);
+    db::Dataset row(other, u"Kisi"_s, u"Select * From Kisi"_s);
+    row.open();
+    row.edit();
+    row.setValue(u"UlkeID"_s, QVariant());
+    row.settleOpening();
+    row.setValue(field, value);
+    row.post();
+}
+
+void typeOver(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    support::typeText(box, text);
+}
+
+QString boxes(const app::MessageScript& script)
+{
+    QStringList out;
+    for (const app::ShownBox& b : script.shown()) out << b.title + u": "_s + b.text;
+    return out.join(u"\n---\n"_s);
+}
+
+} // namespace
+
+// On the file and on the server: different fields ask nothing, though opening emptied the country
+// on both sides; the same field is asked by its caption, and "Onunkini Yükle" shows the other
+// clerk's value in the still editable window and says what it replaced; "Kaydet" then saves what
+// was typed afterwards.
+TEST(SeveralClerks, TheRecordWindowAsksOnlyAboutRealConflictsAndLoadsTheirs)
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    Backends backends;
+    for (const auto& [backend, address] : std::as_const(backends.all)) {
+        SCOPED_TRACE(backend.toStdString());
+        db::Database db(address);
+        db.exec(u"Create Table Kisi (ID COUNTER CONSTRAINT PKEY Primary Key, Ad Text(30), CepTel Text(20), UlkeID Integer)"_s);
+        db.exec(u"INSERT INTO Kisi (Ad, CepTel, UlkeID) VALUES ('Ayşe', '0500', 90)"_s);
+        app::askOnRowConflicts(nullptr);
+        db::Dataset row(db, u"Kisi"_s, u"Select * From Kisi"_s);
+        row.open();
+        const auto stored = [&](const char* column) { return db.scalar(u"SELECT %1 FROM Kisi"_s.arg(QLatin1StringView(column))); };
+
+        {
+            row.edit();
+            PersonWindow w(row);
+            w.show();
+            app::MessageScript script;
+            typeOver(qobject_cast<QLineEdit*>(w.form->input(u"Ad"_s)), u"Ayşe Kaya"_s);
+            otherClerkSaves(address, u"CepTel"_s, u"0544"_s);
+            QTest::mouseClick(w.saveButton(), Qt::LeftButton);
+            EXPECT_TRUE(script.shown().isEmpty()) << boxes(script).toStdString();
+            EXPECT_FALSE(w.isVisible());
+            EXPECT_EQ(stored("Ad").toString(), u"Ayşe Kaya"_s);
+            EXPECT_EQ(stored("CepTel").toString(), u"0544"_s);
+            EXPECT_TRUE(stored("UlkeID").isNull());
+        }
+
+        db.exec(u"UPDATE Kisi SET UlkeID = 90"_s);
+        row.requery();
+        row.edit();
+        PersonWindow w(row);
+        w.show();
+        auto* mobile = qobject_cast<QLineEdit*>(w.form->input(u"CepTel"_s));
+        {
+            app::MessageScript script;
+            typeOver(mobile, u"0532"_s);
+            otherClerkSaves(address, u"CepTel"_s, u"0555"_s);
+            script.answer(QMessageBox::No); // "Onunkini Yükle"
+            QTest::mouseClick(w.saveButton(), Qt::LeftButton);
+            ASSERT_EQ(script.shown().size(), 2) << boxes(script).toStdString();
+            const QString question = script.shown()[0].text;
+            EXPECT_TRUE(question.contains(u"Mobil/GSM Tel\n  Sizin yazdığınız: 0532\n  Onun kaydettiği: 0555"_s)) << question.toStdString();
+            EXPECT_FALSE(question.contains(u"Ülke"_s)) << question.toStdString();
+            EXPECT_FALSE(question.contains(u"CepTel"_s)) << question.toStdString();
+            EXPECT_TRUE(script.shown()[1].text.contains(u"Mobil/GSM Tel\n  Sizin yazdığınız: 0532\n  Yüklenen: 0555"_s))
+                << script.shown()[1].text.toStdString();
+        }
+        ASSERT_TRUE(w.isVisible());
+        EXPECT_EQ(mobile->text(), u"0555"_s);
+        app::MessageScript script;
+        typeOver(qobject_cast<QLineEdit*>(w.form->input(u"Ad"_s)), u"Ayşe Demir"_s);
+        QTest::mouseClick(w.saveButton(), Qt::LeftButton);
+        EXPECT_TRUE(script.shown().isEmpty()) << boxes(script).toStdString();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(stored("Ad").toString(), u"Ayşe Demir"_s);
+        EXPECT_EQ(stored("CepTel").toString(), u"0555"_s);
+        db::Dataset::setConflictResolver({});
+    }
 }

@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -65,7 +67,7 @@ TEST_F(SeveralUsers, ChangesToOtherFieldsAreKeptAndTheSameFieldAsksFirst)
     };
     const Case cases[] = {
         {"overwrite", Dataset::ConflictChoice::Overwrite, false, u"B 1"_s, Dataset::State::Browse, u"B 1"_s},
-        {"reload", Dataset::ConflictChoice::Reload, true, u"A 2"_s, Dataset::State::Browse, u"A 2"_s},
+        {"reload", Dataset::ConflictChoice::Reload, true, u"A 2"_s, Dataset::State::Edit, u"A 2"_s},
         {"keep editing", Dataset::ConflictChoice::KeepEditing, true, u"A 3"_s, Dataset::State::Edit, u"B 3"_s},
     };
     int round = 0;
@@ -100,6 +102,121 @@ TEST_F(SeveralUsers, ChangesToOtherFieldsAreKeptAndTheSameFieldAsksFirst)
         EXPECT_EQ(b->value(u"Ad"_s).toString(), c.shown);
         if (b->state() == Dataset::State::Edit) b->cancel();
     }
+}
+
+// "Load theirs" puts the other clerk's values into the row being edited, which stays in editing
+// with the clerk's other changes; the next save writes those and keeps theirs.
+TEST_F(SeveralUsers, LoadingTheirsKeepsTheRowInEditingWithTheOtherChanges)
+{
+    auto a = list(first), b = list(*second);
+    b->edit();
+    b->setValue(u"Ad"_s, u"Benim adım"_s);
+    b->setValue(u"Sehir"_s, u"Muğla"_s);
+    a->edit();
+    a->setValue(u"Ad"_s, u"Onun adı"_s);
+    a->setValue(u"Maas"_s, 3000);
+    a->post();
+    Dataset::setConflictResolver([](const Dataset::RowConflict&) { return Dataset::ConflictChoice::Reload; });
+    try {
+        b->post();
+        ADD_FAILURE() << "saved over the other clerk's name";
+    } catch (const RowReloaded& reloaded) {
+        EXPECT_EQ(reloaded.conflict().columns, QStringList{u"Ad"_s});
+        EXPECT_EQ(reloaded.conflict().mine.value(0).toString(), u"Benim adım"_s);
+        EXPECT_EQ(reloaded.conflict().theirs.value(0).toString(), u"Onun adı"_s);
+    }
+    ASSERT_EQ(b->state(), Dataset::State::Edit);
+    EXPECT_EQ(b->value(u"Ad"_s).toString(), u"Onun adı"_s);
+    EXPECT_EQ(b->value(u"Sehir"_s).toString(), u"Muğla"_s) << "the clerk's other change stays";
+    EXPECT_DOUBLE_EQ(b->value(u"Maas"_s).toDouble(), 3000) << "the other clerk's other change shows";
+    EXPECT_EQ(stored("Sehir").toString(), u"İzmir"_s);
+
+    b->setValue(u"Maas"_s, 3100); // typed after loading theirs: guarded by what was loaded
+    b->post();
+    EXPECT_EQ(b->state(), Dataset::State::Browse);
+    EXPECT_EQ(stored("Ad").toString(), u"Onun adı"_s);
+    EXPECT_EQ(stored("Sehir").toString(), u"Muğla"_s);
+    EXPECT_DOUBLE_EQ(stored("Maas").toDouble(), 3100);
+}
+
+// No question when nothing conflicts: a field both clerks set to the same value, a field set
+// back to what was read, and a value a rule set while the row was opened, which gives way to the
+// other clerk's value (or is written when nobody changed the field).
+TEST_F(SeveralUsers, NoQuestionWhenNothingConflicts)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Dataset&)> opening; // the rules of opening the row (B's)
+        std::function<void(Dataset&)> typing;  // what B types
+        QString aCity;                         // what A saves meanwhile as Sehir (null: nothing)
+        QString city;                          // Sehir stored after B's save (null: NULL)
+        QString name;                          // Ad stored after B's save
+    };
+    const Case cases[] = {
+        {"the same value on both sides", {}, [](Dataset& b) { b.setValue(u"Sehir"_s, u"Muğla"_s); }, u"Muğla"_s, u"Muğla"_s, u"B"_s},
+        {"set back to what was read",
+         {},
+         [](Dataset& b) {
+             b.setValue(u"Sehir"_s, u"Ankara"_s);
+             b.setValue(u"Sehir"_s, u"İzmir"_s);
+         },
+         u"Muğla"_s,
+         u"Muğla"_s,
+         u"B"_s},
+        {"an opening rule's value, changed meanwhile",
+         [](Dataset& b) { b.setValue(u"Sehir"_s, QVariant()); },
+         {},
+         u"Muğla"_s,
+         u"Muğla"_s,
+         u"B"_s},
+        {"an opening rule's value, not changed meanwhile", [](Dataset& b) { b.setValue(u"Sehir"_s, QVariant()); }, {}, {}, {}, u"B"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        first.exec("UPDATE Kisi SET Ad = 'Ayşe', Sehir = 'İzmir'");
+        auto a = list(first), b = list(*second);
+        b->edit();
+        if (c.opening) c.opening(*b);
+        b->settleOpening();
+        if (c.typing) c.typing(*b);
+        b->setValue(u"Ad"_s, u"B"_s);
+        if (!c.aCity.isNull()) {
+            a->edit();
+            a->setValue(u"Sehir"_s, c.aCity);
+            a->post();
+        }
+        int asked = 0;
+        Dataset::setConflictResolver([&](const Dataset::RowConflict&) {
+            ++asked;
+            return Dataset::ConflictChoice::KeepEditing;
+        });
+        EXPECT_NO_THROW(b->post());
+        EXPECT_EQ(asked, 0);
+        EXPECT_EQ(stored("Sehir").isNull(), c.city.isNull());
+        EXPECT_EQ(stored("Sehir").toString(), c.city);
+        EXPECT_EQ(stored("Ad").toString(), c.name);
+        if (b->state() != Dataset::State::Browse) b->cancel();
+    }
+
+    // A rule's value that the clerk then changed is the clerk's: a question.
+    first.exec("UPDATE Kisi SET Sehir = 'İzmir'");
+    auto a = list(first), b = list(*second);
+    b->edit();
+    b->setValue(u"Sehir"_s, QVariant());
+    b->settleOpening();
+    b->setValue(u"Sehir"_s, u"Bursa"_s);
+    a->edit();
+    a->setValue(u"Sehir"_s, u"Muğla"_s);
+    a->post();
+    QStringList asked;
+    Dataset::setConflictResolver([&](const Dataset::RowConflict& conflict) {
+        asked << conflict.columns;
+        return Dataset::ConflictChoice::KeepEditing;
+    });
+    EXPECT_THROW(b->post(), DbError);
+    EXPECT_EQ(asked, QStringList{u"Sehir"_s});
+    EXPECT_EQ(stored("Sehir").toString(), u"Muğla"_s);
+    b->cancel();
 }
 
 // Without anyone to ask, the save fails and keeps what was typed; a row deleted meanwhile is

@@ -304,6 +304,33 @@ TEST(DeclarationForms, InsuranceNumberFollowsThePersonAndIsEmptyWithoutOne)
     }
 }
 
+// A form saved without its person is refused naming the person by the caption the window shows
+// it under; the window stays open and nothing is saved.
+TEST(DeclarationForms, AFormWithoutItsPersonIsRefusedByTheCaption)
+{
+    Program p(3);
+    for (const Kind& k : {kEk2, kEk7}) {
+        SCOPED_TRACE(k.name);
+        const qint64 before = p.scalar(u"Select Count(*) From %1"_s.arg(k.table)).toLongLong();
+        FrmOfficialList* w = p.openList(k.list);
+        QStringList messages;
+        bool stillOpen = false;
+        auto seen = whenRecordOpens(k.record, [&](FrmOfficialRecord* r) {
+            app::MessageScript script;
+            QTest::mouseClick(r->saveButton(), Qt::LeftButton);
+            for (const app::ShownBox& b : script.shown()) messages << b.text;
+            stillOpen = r->isVisible();
+        });
+        w->runCommand(app::ListCommand::New);
+        ASSERT_TRUE(*seen);
+        EXPECT_EQ(messages, QStringList{u"\"Personel\" alanı boş bırakılamaz"_s});
+        EXPECT_TRUE(stillOpen);
+        EXPECT_EQ(p.scalar(u"Select Count(*) From %1"_s.arg(k.table)).toLongLong(), before);
+        w->runCommand(app::ListCommand::Close);
+        app::test::flushDeletes();
+    }
+}
+
 // A form saved with a person but no company keeps 0 for the company and prints only the fixed
 // texts; the view button of a saved form prints it at once and lets the module go.
 TEST(DeclarationForms, SavedWithoutCompanyPrintsFixedTextsViewButtonPrintsSavedRow)

@@ -287,6 +287,42 @@ TEST(VehicleEntries, LettersInANumberBoxAreRefusedAndNothingIsSaved)
     }
 }
 
+// A required value left empty is named by the caption the entry dialog shows it under, and
+// nothing is saved.
+TEST(VehicleEntries, AnEmptyRequiredValueIsNamedByItsCaption)
+{
+    Entries t;
+    Record r(t.p, t.vehicle);
+    struct Case {
+        const char* dataset;
+        QList<QPair<const char*, QString>> typed;
+        const char* missing;
+        QString caption;
+    };
+    const Case cases[] = {
+        {"AracHareket", {}, "PersonelID", u"Aracı kullanan personel"_s},
+        {"AracYakit", {{"PersonelID", u"Ali Veli"_s}}, "AlTarih", u"Yakıt alım tarihi"_s},
+        {"AracBakim", {{"BakimTarih", u"08.01.2026"_s}}, "BakimFirma", u"Aracın bakım yaptırıldığı firma/servis ismi"_s},
+        {"AracBakim", {{"BakimFirma", u"Usta"_s}}, "BakimTarih", u"Bakım tarihi"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missing);
+        ListSection& s = r.section(c.dataset);
+        s.button(u"Yeni"_s)->click();
+        ListEditor* e = s.editor();
+        ASSERT_NE(e, nullptr);
+        for (const auto& [field, text] : c.typed) type(e, field, text);
+        MessageScript boxes;
+        QTest::mouseClick(e->saveButton(), Qt::LeftButton);
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown()[0].text, u"\"%1\" alanı boş bırakılamaz"_s.arg(c.caption));
+        EXPECT_EQ(s.editor(), e) << "the dialog stays open";
+        EXPECT_EQ(lines(t.p, c.dataset), 0);
+        e->closeButton()->click();
+        app::test::flushDeletes();
+    }
+}
+
 TEST(VehicleEntries, AMovementOfADeletedDriverIsListedWithoutANameButNotPrinted)
 {
     Entries t;
