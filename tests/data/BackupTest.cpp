@@ -239,3 +239,38 @@ TEST_F(Backups, ADamagedFileIsRefusedInOneLine)
     EXPECT_EQ(support::fileBytes(target), earlier);
     EXPECT_EQ(filesIn(folder()), QStringList{u"20070305-Personel.db"_s});
 }
+
+namespace {
+
+struct ServerBackups : support::ServerDatabaseTest {
+    TempDir out;
+    const QDate day{2007, 3, 5};
+    QString folder() const { return out.file(u"TirsaYedek"_s); }
+};
+
+} // namespace
+
+// A server database that is empty, or the program's without persons, does not replace the day's
+// backup of persons taken from it before.
+TEST_F(ServerBackups, AnEmptyServerDatabaseDoesNotReplaceTheDaysBackup)
+{
+    {
+        db::Database empty(url);
+        try {
+            data::backupDatabase(empty, folder(), day);
+            ADD_FAILURE() << "an empty server database was backed up";
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.message().contains(u"programın tabloları yok"_s)) << e.message().toStdString();
+        }
+    }
+    EXPECT_TRUE(filesIn(folder()).isEmpty());
+
+    data::OpenedDatabase server = data::openProgramDatabase(url);
+    server.db->exec(u"Insert Into Personel (PersonelKod, AdSoyad) Values ('AD01', 'Ali Demir')"_s);
+    const QString target = data::backupDatabase(*server.db, folder(), day);
+    const QByteArray earlier = support::fileBytes(target);
+    server.db->exec(u"Delete From Personel"_s);
+    EXPECT_THROW(data::backupDatabase(*server.db, folder(), day), data::EmptyBackupRefused);
+    EXPECT_EQ(support::fileBytes(target), earlier);
+    EXPECT_EQ(filesIn(folder()), QStringList{u"20070305-Personel.db"_s});
+}
