@@ -417,6 +417,8 @@ TEST(CommandLine, AnotherProgramsFileIsLeftByteForByteByEveryCommand)
             {"demo", "--persons", "2", "--database", file},
             {"due", "--database", file},
             {"export", "navigator", "--format", "txt", "--out", tmp.file("liste.txt"), "--database", file},
+            {"print", "AracListesi", "--pdf", tmp.file("liste.pdf"), "--database", file},
+            {"chart", "0", "--png", tmp.file("grafik.png"), "--database", file},
         };
         for (const QStringList& args : commands) {
             const CommandResult r = run(args);
