@@ -1,8 +1,10 @@
 #include "ChartCommand.h"
 
 #include "CommandOptions.h"
+#include "Commands.h"
 
 #include "charts/FleetChart.h"
+#include "data/DatabaseFile.h"
 #include "data/FleetCharts.h"
 #include "db/Database.h"
 
@@ -37,7 +39,7 @@ int runChart(const QStringList& args, const QString& databasePath, QTextStream& 
         {u"png"_s, u"DOSYA"_s, u"--png için bir dosya adı gerekli"_s, true},
         {u"svg"_s, u"DOSYA"_s, u"--svg için bir dosya adı gerekli"_s, true},
         {u"pdf"_s, u"DOSYA"_s, u"--pdf için bir dosya adı gerekli"_s, true},
-        {u"param"_s, u"AD=DEĞER"_s, u"--param AD=DEĞER biçiminde olmalı"_s},
+        {u"param"_s, u"AD=DEĞER"_s, u"--param AD=DEĞER biçiminde olmalı"_s, false, true},
     });
     switch (options.parse(args, err, QString::fromUtf8(kChartUsage))) {
     case CommandOptions::Outcome::Mistake: return 2;
@@ -69,16 +71,22 @@ int runChart(const QStringList& args, const QString& databasePath, QTextStream& 
     const QDate today = QDate::currentDate();
     QDate start = today.addDays(-30), end = today;
     bool haveStart = false, haveEnd = false;
-    for (const QString& v : options.values(u"param"_s)) {
-        const int eq = int(v.indexOf(u'='));
-        const QString name = eq > 0 ? v.left(eq).trimmed().toUpper() : QString();
-        if (name != u"T1" && name != u"T2") return mistake(u"Grafikler yalnızca T1 ve T2 parametrelerini alır: %1"_s.arg(v));
-        const QDate d = dateOf(v.mid(eq + 1));
-        if (!d.isValid()) return mistake(u"%1 bir tarih olmalı (GG.AA.YYYY): %2"_s.arg(name, v.mid(eq + 1)));
+    db::Params params;
+    if (!parseParams(options.values(u"param"_s), params, err, QStringList{u"T1"_s, u"T2"_s})) {
+        err << kChartUsage;
+        return 2;
+    }
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        const QString name = it.key().toUpper();
+        const QDate d = it.value().typeId() == QMetaType::QDate ? it.value().toDate() : dateOf(it.value().toString());
+        if (!d.isValid()) return mistake(u"%1 bir tarih olmalı (GG.AA.YYYY): %2"_s.arg(name, it.value().toString()));
         (name == u"T1" ? start : end) = d;
         (name == u"T1" ? haveStart : haveEnd) = true;
     }
     if (haveStart != haveEnd) return mistake(u"T1 ve T2 birlikte verilmeli"_s);
+    if (start > end)
+        return mistake(u"Başlangıç tarihi T1 (%1) bitiş tarihi T2'den (%2) sonra olamaz"_s.arg(start.toString(u"dd.MM.yyyy"_s),
+                                                                                               end.toString(u"dd.MM.yyyy"_s)));
 
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         err << "chart: çizim için grafik uygulama nesnesi gerekli\n";
@@ -86,7 +94,8 @@ int runChart(const QStringList& args, const QString& databasePath, QTextStream& 
     }
     if (!databaseFound(databasePath, err)) return 1;
     try {
-        db::Database database(databasePath, db::Database::Mode::ReadOnly);
+        const std::unique_ptr<db::Database> opened = data::openProgramDatabaseForReading(databasePath);
+        db::Database& database = *opened;
         charts::ChartContent content;
         content.number = number;
         content.start = start;

@@ -46,6 +46,10 @@ CommandOptions::Outcome CommandOptions::parse(const QStringList& args, QTextStre
         return mistake(m_parser.errorText());
     }
     if (m_parser.isSet(u"help"_s)) return Outcome::Help;
+    // An option given twice would otherwise have its last value win silently.
+    const QStringList given = m_parser.optionNames();
+    for (const OptionDef& d : m_defs)
+        if (!d.repeatable && given.count(d.name) > 1) return mistake(u"%1 birden fazla verildi"_s.arg(dashed(d.name)));
     for (const OptionDef& d : m_defs) {
         if (d.valueName.isEmpty()) continue;
         for (const QString& v : m_parser.values(d.name))

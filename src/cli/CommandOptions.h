@@ -14,7 +14,8 @@ struct OptionDef {
     QString name; // without the dashes
     QString valueName;
     QString missingValue;
-    bool fileName = false; // a value starting with '-' is refused too
+    bool fileName = false;   // a value starting with '-' is refused too
+    bool repeatable = false; // may be given more than once (--param); any other option is refused the second time
 };
 
 // The options of `tirsa print` and `tirsa export` on QCommandLineParser, with the program's own

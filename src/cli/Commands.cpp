@@ -24,10 +24,12 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -61,9 +63,13 @@ const char* const kUpgradeUsage = "Kullanım: tirsa upgrade [--database DOSYA]\n
                                   "  Veritabanını günceller (yoksa oluşturur) ve çalışan adımları yazar.\n";
 
 const char* const kDemoUsage = "Kullanım: tirsa demo [--persons N] [--vehicles M] [--seed S] [--database DOSYA]\n"
-                               "  Veritabanını örnek Türkçe verilerle doldurur (varsayılan 60 personel, 12 araç).\n";
+                               "  Veritabanını örnek Türkçe verilerle doldurur (varsayılan 60 personel, 12 araç;\n"
+                               "  en çok 100.000 personel, 10.000 araç).\n";
 
 const char* const kDatabaseMissing = "--database için bir dosya adı gerekli";
+
+constexpr int kMostDemoPersons = 100000;
+constexpr int kMostDemoVehicles = 10000;
 
 // A command line taken apart: the command, its own words, and the database wherever it stood.
 struct Split {
@@ -94,7 +100,7 @@ Split split(const QStringList& args)
                 s.error = QString::fromUtf8(kDatabaseMissing);
                 return s;
             }
-            if (!s.database.isEmpty() && s.database != value) {
+            if (!s.database.isEmpty()) {
                 s.error = u"--database birden fazla verildi"_s;
                 return s;
             }
@@ -138,7 +144,7 @@ QString cellText(const QVariant& v, db::FieldKind kind)
 
 int runSql(const QStringList& args, const QString& databasePath, QTextStream& out, QTextStream& err)
 {
-    CommandOptions options({{u"param"_s, u"AD=DEĞER"_s, u"--param AD=DEĞER biçiminde olmalı"_s}});
+    CommandOptions options({{u"param"_s, u"AD=DEĞER"_s, u"--param AD=DEĞER biçiminde olmalı"_s, false, true}});
     if (const auto rc = parseCommand(options, args, kSqlUsage, 1, out, err)) return *rc;
     if (options.positional().size() != 1) {
         err << "sql: tek bir SQL metni verilmeli\n" << kSqlUsage;
@@ -146,10 +152,10 @@ int runSql(const QStringList& args, const QString& databasePath, QTextStream& ou
     }
     db::Params params;
     if (!parseParams(options.values(u"param"_s), params, err)) return 2;
-    db::Database db(databasePath, db::Database::Mode::ReadOnly);
+    const std::unique_ptr<db::Database> db = data::openProgramDatabaseForReading(databasePath);
     QList<db::Column> columns;
     // Each row is written as it is read; none is kept.
-    db.streamReadOnly(
+    db->streamReadOnly(
         options.positional().first(), params,
         [&](const QList<db::Column>& cols) {
             columns = cols;
@@ -191,16 +197,28 @@ int runDemo(const QStringList& args, const QString& path, QTextStream& out, QTex
     d.persons = 60;
     d.vehicles = 12;
     d.seed = 1;
-    const std::pair<const char16_t*, int*> numbers[] = {{u"persons", &d.persons}, {u"vehicles", &d.vehicles}};
-    for (const auto& [name, into] : numbers) {
+    // Sample data is for trying the program out and for measuring it; beyond these counts it
+    // would only fill the memory and the disk.
+    const struct {
+        const char16_t* name;
+        int* into;
+        int most;
+    } numbers[] = {{u"persons", &d.persons, kMostDemoPersons}, {u"vehicles", &d.vehicles, kMostDemoVehicles}};
+    for (const auto& [name, into, most] : numbers) {
         if (!options.isSet(QString::fromUtf16(name))) continue;
         bool ok = false;
-        const int n = options.value(QString::fromUtf16(name)).toInt(&ok);
+        const QString text = options.value(QString::fromUtf16(name));
+        const qlonglong n = text.toLongLong(&ok);
         if (!ok || n < 0) {
-            err << "--" << QString::fromUtf16(name) << " için geçersiz sayı: " << options.value(QString::fromUtf16(name)) << '\n';
+            err << "--" << QString::fromUtf16(name) << " için geçersiz sayı: " << text << '\n';
             return 2;
         }
-        *into = n;
+        if (n > most) {
+            err << "--" << QString::fromUtf16(name) << " en çok " << QLocale(QLocale::Turkish).toString(most)
+                << " olabilir (örnek veriler denemek içindir): " << text << '\n';
+            return 2;
+        }
+        *into = int(n);
     }
     if (options.isSet(u"seed"_s)) {
         bool ok = false;
@@ -235,7 +253,7 @@ QVariant parseParamValue(const QString& text, QString* error)
     return text;
 }
 
-bool parseParams(const QStringList& values, db::Params& params, QTextStream& err)
+bool parseParams(const QStringList& values, db::Params& params, QTextStream& err, const std::optional<QStringList>& known)
 {
     QStringList seen;
     for (const QString& v : values) {
@@ -251,6 +269,16 @@ bool parseParams(const QStringList& values, db::Params& params, QTextStream& err
             return false;
         }
         seen << name;
+        if (known && !known->contains(name, Qt::CaseInsensitive)) {
+            if (known->isEmpty())
+                err << "Bilinmeyen parametre: " << name << " (bu komut parametre almaz)\n";
+            else if (known->size() == 1)
+                err << "Bilinmeyen parametre: " << name << " (yalnızca " << known->first() << " alınır)\n";
+            else
+                err << "Bilinmeyen parametre: " << name << " (yalnızca " << known->mid(0, known->size() - 1).join(u", "_s) << " ve "
+                    << known->last() << " alınır)\n";
+            return false;
+        }
         QString error;
         const QVariant value = parseParamValue(v.mid(eq + 1), &error);
         if (!error.isEmpty()) {
@@ -258,6 +286,17 @@ bool parseParams(const QStringList& values, db::Params& params, QTextStream& err
             return false;
         }
         params.insert(name, value);
+    }
+    // A period's start and end, wherever a command takes one.
+    QVariant start, end;
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        if (it.key().compare(u"T1"_s, Qt::CaseInsensitive) == 0) start = it.value();
+        if (it.key().compare(u"T2"_s, Qt::CaseInsensitive) == 0) end = it.value();
+    }
+    if (start.typeId() == QMetaType::QDate && end.typeId() == QMetaType::QDate && start.toDate() > end.toDate()) {
+        err << "Başlangıç tarihi T1 (" << start.toDate().toString(u"dd.MM.yyyy"_s) << ") bitiş tarihi T2'den ("
+            << end.toDate().toString(u"dd.MM.yyyy"_s) << ") sonra olamaz\n";
+        return false;
     }
     return true;
 }
@@ -297,6 +336,9 @@ int runCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         }
     } catch (const db::DbError& e) {
         err << e.message() << '\n';
+        return 1;
+    } catch (const std::bad_alloc&) {
+        err << "Bellek yetmedi; işlem yarıda bırakıldı.\n";
         return 1;
     }
     err << "Bilinmeyen komut: " << s.command << '\n' << kUsage;

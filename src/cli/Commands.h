@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <optional>
+
 namespace tirsa::cli {
 
 // The program's entry: the desktop program, or one of the headless commands.
@@ -22,9 +24,10 @@ QString commandWord(const QStringList& args);
 // A value shaped like a date that names no day gives a null variant and the reason in `error`.
 QVariant parseParamValue(const QString& text, QString* error = nullptr);
 
-// The values of repeated --param options into `params`. A value without "=", a name given twice
-// (names match without regard to case) or a date that names no day is written to `err` and
-// gives false.
-bool parseParams(const QStringList& values, db::Params& params, QTextStream& err);
+// The values of repeated --param options into `params`, checked alike for every command. Written
+// to `err`, giving false: a value without "=", a name given twice (names match without regard to
+// case), a name outside `known` (when the command names the ones it takes), a date that names no
+// day, a start date T1 after the end date T2.
+bool parseParams(const QStringList& values, db::Params& params, QTextStream& err, const std::optional<QStringList>& known = std::nullopt);
 
 } // namespace tirsa::cli

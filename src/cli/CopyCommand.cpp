@@ -3,6 +3,7 @@
 #include "CommandOptions.h"
 
 #include "data/DatabaseCopy.h"
+#include "data/DatabaseFile.h"
 #include "db/Database.h"
 #include "db/ServerAddress.h"
 #include "legacy/LegacyImport.h"
@@ -51,7 +52,12 @@ int runCopy(const QStringList& args, QTextStream& out, QTextStream& err)
     }
 
     try {
-        db::Database from(fromPath, db::Database::Mode::ReadOnly);
+        const std::unique_ptr<db::Database> fromDb = data::openProgramDatabaseForReading(fromPath);
+        db::Database& from = *fromDb;
+        if (data::fileKind(from) != data::FileKind::Program) {
+            err << fromPath << " veritabanında programın tabloları yok; kopyalanacak bir şey yok. Veritabanına dokunulmadı.\n";
+            return 1;
+        }
         db::Database to(toAddress);
         if (legacy::databaseHoldsData(to)) {
             err << toAddress << " veritabanında kayıtlar var; dosya yalnızca yeni ya da boş bir veritabanına kopyalanır. "

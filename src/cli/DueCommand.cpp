@@ -2,6 +2,7 @@
 
 #include "CommandOptions.h"
 
+#include "data/DatabaseFile.h"
 #include "data/DueQueries.h"
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -90,8 +91,8 @@ int runDue(const QStringList& args, const QString& databasePath, QTextStream& ou
     }
     if (!databaseFound(databasePath, err)) return 1;
     try {
-        db::Database database(databasePath, db::Database::Mode::ReadOnly);
-        const QList<data::DueItem> items = data::dueList(database, today, days);
+        const std::unique_ptr<db::Database> database = data::openProgramDatabaseForReading(databasePath);
+        const QList<data::DueItem> items = data::dueList(*database, today, days);
         if (items.isEmpty()) return 0;
         if (format == u"json")
             writeJson(items, out);

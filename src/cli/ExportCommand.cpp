@@ -6,6 +6,7 @@
 
 #include "app/ProgramWindows.h"
 #include "control/ControlLists.h"
+#include "data/DatabaseFile.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "listview/ListExport.h"
@@ -68,7 +69,7 @@ int runExport(const QStringList& args, const QString& databasePath, QTextStream&
     CommandOptions options({
         {u"format"_s, u"BİÇİM"_s, u"--format için bir değer gerekli"_s},
         {u"out"_s, u"DOSYA"_s, u"--out için bir dosya adı gerekli"_s, true},
-        {u"param"_s, u"AD=DEĞER"_s, u"--param AD=DEĞER biçiminde olmalı"_s},
+        {u"param"_s, u"AD=DEĞER"_s, u"--param AD=DEĞER biçiminde olmalı"_s, false, true},
         {u"title"_s, u"BAŞLIK"_s, u"--title için bir başlık gerekli"_s},
     });
     switch (options.parse(args, err, QString())) {
@@ -100,19 +101,12 @@ int runExport(const QStringList& args, const QString& databasePath, QTextStream&
 
     // The list's criteria, e.g. "--param Kriter=1" for the second criterion of a control list.
     db::Params params;
-    for (const QString& v : options.values(u"param"_s)) {
-        const int eq = int(v.indexOf(u'='));
-        if (eq <= 0) {
-            err << "--param AD=DEĞER biçiminde olmalı: " << v << "\n";
-            return 2;
-        }
-        params.insert(v.left(eq), parseParamValue(v.mid(eq + 1)));
-    }
+    if (!parseParams(options.values(u"param"_s), params, err, def->params)) return 2;
 
     try {
         if (def->prepareParams) def->prepareParams(params);
-        db::Database db(databasePath, db::Database::Mode::ReadOnly);
-        std::unique_ptr<db::Dataset> ds = def->makeDataset(db);
+        const std::unique_ptr<db::Database> db = data::openProgramDatabaseForReading(databasePath);
+        std::unique_ptr<db::Dataset> ds = def->makeDataset(*db);
         for (auto it = params.cbegin(); it != params.cend(); ++it) ds->setParam(it.key(), it.value());
         ds->open();
         if (pdf) {

@@ -3,7 +3,11 @@
 #include "CommandOptions.h"
 
 #include "data/AppSettings.h"
+#include "db/ServerAddress.h"
 #include "legacy/LegacyImport.h"
+
+#include <QUrl>
+#include <QUrlQuery>
 
 using namespace Qt::StringLiterals;
 
@@ -43,6 +47,21 @@ int runImport(const QStringList& args, QTextStream& out, QTextStream& err)
     o.source = positional[0];
     o.password = options.isSet(u"password"_s) ? options.value(u"password"_s) : data::legacyDatabasePassword();
     o.target = data::resolveDatabasePath(options.value(u"database"_s));
+    // The report names the target; a password in a server's address would be printed with it.
+    if (db::isServerAddress(o.target)) {
+        QUrl address(o.target);
+        const bool inQuery = QUrlQuery(address).hasQueryItem(u"password"_s);
+        if (!address.password().isEmpty() || inQuery) {
+            address.setPassword({});
+            QUrlQuery query(address);
+            query.removeAllQueryItems(u"password"_s);
+            address.setQuery(query);
+            err << "PostgreSQL bağlantı adresine parola yazılmaz: " << address.toString()
+                << "\nParolayı PostgreSQL parola dosyasına (PGPASSFILE ya da ~/.pgpass) koyup adresi parolasız verin. Hiçbir şey "
+                   "aktarılmadı.\n";
+            return 2;
+        }
+    }
     o.dryRun = options.isSet(u"dry-run"_s);
     o.truncateLongTexts = options.isSet(u"truncate-long-texts"_s);
     const legacy::ImportReport report = legacy::importLegacyFile(o);

@@ -4,6 +4,7 @@
 #include "Commands.h"
 
 #include "control/ControlLists.h"
+#include "data/DatabaseFile.h"
 #include "db/Database.h"
 #include "forms/FormPrintouts.h"
 #include "forms/SummaryLists.h"
@@ -32,7 +33,7 @@ int runPrint(const QStringList& args, const QString& databasePath, QTextStream& 
         {u"list"_s},
         {u"pdf"_s, u"DOSYA"_s, u"--pdf için bir dosya adı gerekli"_s, true},
         {u"id"_s, u"N"_s, u"--id için bir sayı gerekli"_s},
-        {u"param"_s, u"AD=DEĞER"_s, u"--param AD=DEĞER biçiminde olmalı"_s},
+        {u"param"_s, u"AD=DEĞER"_s, u"--param AD=DEĞER biçiminde olmalı"_s, false, true},
     });
     switch (options.parse(args, err, QString::fromUtf8(kPrintUsage))) {
     case CommandOptions::Outcome::Mistake: return 2;
@@ -82,6 +83,13 @@ int runPrint(const QStringList& args, const QString& databasePath, QTextStream& 
             err << "--id bir tam sayı olmalı: " << id << '\n';
             return 2;
         }
+        // The key given twice, once as --id and once as a parameter, is a mistake whichever was meant.
+        for (auto it = params.cbegin(); it != params.cend(); ++it) {
+            if (it.key().compare(u"ID"_s, Qt::CaseInsensitive) == 0 || it.key().compare(def->idParam, Qt::CaseInsensitive) == 0) {
+                err << "--id ile --param " << it.key() << " birlikte verilemez; kaydı yalnızca biriyle verin\n" << kPrintUsage;
+                return 2;
+            }
+        }
         // A list printout has no key; the command still runs, as it would from the list window.
         if (def->idParam.isEmpty())
             err << "Uyarı: \"" << def->title << "\" raporu --id kullanmaz, yok sayıldı.\n";
@@ -94,7 +102,8 @@ int runPrint(const QStringList& args, const QString& databasePath, QTextStream& 
     }
     try {
         if (!databaseFound(databasePath, err)) return 1;
-        db::Database database(databasePath, db::Database::Mode::ReadOnly);
+        const std::unique_ptr<db::Database> opened = data::openProgramDatabaseForReading(databasePath);
+        db::Database& database = *opened;
         const report::Report r = report::openPrintout(database, def->kind, params);
         // A key that finds nothing is a mistake, not an empty form; a record without lines still
         // prints its empty report. The table's name comes from the printout, never from the caller.

@@ -338,6 +338,7 @@ void registerControlExports()
             return ds;
         };
         l.prepareParams = [def](db::Params& params) { params = def->prepare(params, QDate::currentDate()); };
+        l.params = d.choices;
         listview::ListRegistry::instance().add(l);
     }
 }

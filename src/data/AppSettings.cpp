@@ -56,8 +56,7 @@ QString databaseProblem(const QString& path)
         return QFileInfo(probe.absolutePath()).isWritable() ? QString() : u"Klasöre yazılamıyor: %1"_s.arg(folder.absoluteFilePath());
     }
     try {
-        db::Database opened(p, db::Database::Mode::ReadOnly);
-        if (isAnotherProgramsDatabase(opened.tableNames())) return notOursMessage(p);
+        openProgramDatabaseForReading(p);
     } catch (const db::DbError& e) {
         return e.message();
     }

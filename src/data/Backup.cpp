@@ -1,15 +1,17 @@
 #include "Backup.h"
 
+#include "AppSettings.h"
 #include "DatabaseCopy.h"
 #include "DatabaseFile.h"
 
 #include "db/Database.h"
-#include "db/ServerAddress.h"
 #include "db/DbError.h"
+#include "db/ServerAddress.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <fcntl.h>
@@ -76,17 +78,60 @@ void copyServerIntoFile(db::Database& source, const QString& path, const BackupP
         writing.commit();
     }
     const QStringList problems = file.db->integrityCheck();
-    if (problems != QStringList{u"ok"_s}) throw db::DbError(problems.join(u'\n'));
+    if (problems != QStringList{u"ok"_s}) throw db::DbError(problems.value(0).section(u'\n', 0, 0));
+}
+
+// The persons in a program file; a file that cannot be read counts as none.
+qint64 personsIn(const QString& path)
+{
+    try {
+        db::Database file(path, db::Database::Mode::ReadOnly);
+        return file.scalar(u"Select Count(*) From Personel"_s).toLongLong();
+    } catch (const db::DbError&) {
+        return 0;
+    }
 }
 
 } // namespace
 
 QString backupFileName(const QDate& day) { return day.toString(u"yyyyMMdd"_s) + u"-Personel.db"_s; }
 
-QString backupDatabase(db::Database& source, const QString& folder, const QDate& day, const BackupProgress& progress)
+QString damagedSourceMessage(const QString& path, const QString& engineText)
+{
+    const QString last = lastBackupPath();
+    return u"Yedek alınamadı: %1 veritabanı dosyası bozuk (%2); önceki yedekler olduğu gibi duruyor%3."_s.arg(
+        path, engineText.section(u'\n', 0, 0).trimmed(), last.isEmpty() ? QString() : u", son yedek: %1"_s.arg(last));
+}
+
+QString lastBackupPath()
+{
+    const QDir dir(backupFolder());
+    static const QRegularExpression name(uR"(^\d{8}-Personel\.db$)"_s);
+    QStringList found;
+    for (const QString& f : dir.entryList({u"*-Personel.db"_s}, QDir::Files))
+        if (name.match(f).hasMatch()) found << f;
+    if (found.isEmpty()) return {};
+    found.sort();
+    return QDir::cleanPath(dir.absoluteFilePath(found.last()));
+}
+
+QString backupDatabase(db::Database& source, const QString& folder, const QDate& day, const BackupProgress& progress, bool replaceFuller)
 {
     const QString dir = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     auto failure = [&dir](const QString& why) { return db::DbError(u"Yedek alınamadı. Yedek klasörü: \"%1\"\n%2"_s.arg(dir, why)); };
+
+    // What would replace a good backup with nothing is refused before anything is copied.
+    switch (fileKind(source)) {
+    case FileKind::Foreign: throw failure(notOursMessage(source.path()) + u" Önceki yedekler olduğu gibi duruyor."_s);
+    case FileKind::Empty:
+        throw failure(u"%1 veritabanında programın tabloları yok (boş bir dosya); yedek alınmadı, önceki yedekler olduğu gibi "
+                      "duruyor."_s.arg(source.path()));
+    case FileKind::Program: break;
+    }
+    if (!source.isServer()) {
+        const db::QuickCheckResult check = source.quickCheck(kOpenCheckMs);
+        if (!check.sound()) throw db::DbError(damagedSourceMessage(source.path(), check.problems.first()), db::DbError::Cause::Damaged);
+    }
 
     if (folder.trimmed().isEmpty()) throw failure(u"Yedek klasörü belirtilmemiş."_s);
     if (!QDir().mkpath(dir)) throw failure(u"Klasör oluşturulamadı."_s);
@@ -112,6 +157,15 @@ QString backupDatabase(db::Database& source, const QString& folder, const QDate&
         throw failure(e.message());
     }
 
+    if (QFileInfo::exists(target) && !replaceFuller) {
+        const qint64 copied = personsIn(tempPath);
+        const qint64 earlier = copied == 0 ? personsIn(target) : 0;
+        if (earlier > 0)
+            throw EmptyBackupRefused(
+                u"Yedek alınamadı. Yedek klasörü: \"%1\"\nVeritabanında hiç personel yok, bugünkü yedekte (%2) %3 personel var; "
+                "boş kopya onun yerine konmadı, önceki yedek olduğu gibi duruyor."_s.arg(dir, target)
+                    .arg(earlier));
+    }
     if (!syncToDisk(tempPath)) throw failure(u"Kopya diske yazılamadı."_s);
     QFile::setPermissions(tempPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (std::rename(nativePath(tempPath).constData(), nativePath(target).constData()) != 0)

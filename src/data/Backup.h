@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/DbError.h"
+
 #include <QDate>
 #include <QString>
 
@@ -24,10 +26,27 @@ using BackupProgress = std::function<void(qint64 done, qint64 total)>;
 // with PRAGMA integrity_check, made readable by its owner only and then renamed over an earlier
 // backup of the same day. Returns the path written.
 //
+// A good backup is never replaced by nothing: a database that is not the program's (another
+// program's, or one without any table) or a damaged one (a line saying so) is refused before
+// anything is copied, and a copy without persons does not replace an earlier backup of the day
+// that has some unless `replaceFuller` (EmptyBackupRefused otherwise).
+//
 // Throws db::DbError with a message that names the folder when the folder cannot be made or
 // written, the disk is full or the copy fails its check; nothing is left behind then and an
 // earlier backup of the day stays as it was.
 QString backupDatabase(db::Database& source, const QString& folder, const QDate& day = QDate::currentDate(),
-                       const BackupProgress& progress = {});
+                       const BackupProgress& progress = {}, bool replaceFuller = false);
+
+// The copy held no persons where the day's earlier backup held some; that backup stays.
+class EmptyBackupRefused : public db::DbError {
+public:
+    using db::DbError::DbError;
+};
+
+// The one line that says a damaged database was not backed up.
+QString damagedSourceMessage(const QString& path, const QString& engineText);
+
+// The newest backup in the backup folder of the settings, or an empty text when there is none.
+QString lastBackupPath();
 
 } // namespace tirsa::data

@@ -1,5 +1,7 @@
 #include "Upgrade.h"
 
+#include "DatabaseFile.h"
+
 #include "db/Database.h"
 #include "db/JetDate.h"
 
@@ -447,6 +449,15 @@ int upgradeStepCount() { return int(std::size(kSteps)); }
 
 UpgradeReport runUpgrade(db::Database& db)
 {
+    // Marks the file as the program's, so that an open tells it from another program's by its
+    // header alone; files of older versions get the mark with their first upgrade.
+    if (!db.isServer() && db.applicationId() != kProgramFileMark) {
+        try {
+            db.setApplicationId(kProgramFileMark);
+        } catch (const db::DbError&) {
+            // Still recognised by its tables.
+        }
+    }
     UpgradeReport report = runUpgradeSteps(db, [](const QString&) { return true; });
     refreshStatistics(db, !report.stepsRun.isEmpty());
     return report;

@@ -50,6 +50,12 @@ public:
     virtual void setCheckConstraints(bool on) = 0;
     virtual void setStatementBudget(int thousandSteps) = 0;
     virtual QStringList integrityCheck() = 0;
+    virtual QuickCheckResult quickCheck(int) { return {}; }
+    virtual qint32 applicationId() { return 0; }
+    virtual void setApplicationId(qint32) {}
+    // A database opened for writing is written to only after this call (a file gets its journal
+    // mode here), so that the open can look at it first.
+    virtual void startWriting() {}
     virtual void backupTo(const QString& path, const CopyProgress& progress) = 0;
     virtual void replaceContentsWith(Backend& source) = 0;
 

@@ -15,6 +15,15 @@ Database::Database(const QString& path, Mode mode)
     : m_path(isServerAddress(path) ? path : QFileInfo(path).absoluteFilePath())
     , m_backend(isServerAddress(path) ? openPgBackend(m_path, mode) : openSqliteBackend(m_path, mode))
 {
+    if (mode == Mode::ReadWrite) m_backend->startWriting();
+}
+
+Database::Database(const QString& path, Mode mode, const OpenCheck& check)
+    : m_path(isServerAddress(path) ? path : QFileInfo(path).absoluteFilePath())
+    , m_backend(isServerAddress(path) ? openPgBackend(m_path, mode) : openSqliteBackend(m_path, mode))
+{
+    if (check) check(*this);
+    if (mode == Mode::ReadWrite) m_backend->startWriting();
 }
 
 Database::~Database() = default;
@@ -66,6 +75,12 @@ bool Database::hasStatistics() { return m_backend->hasStatistics(); }
 void Database::refreshStatistics() { m_backend->refreshStatistics(); }
 
 QStringList Database::integrityCheck() { return m_backend->integrityCheck(); }
+
+QuickCheckResult Database::quickCheck(int budgetMs) { return m_backend->quickCheck(budgetMs); }
+
+qint32 Database::applicationId() { return m_backend->applicationId(); }
+
+void Database::setApplicationId(qint32 id) { m_backend->setApplicationId(id); }
 
 void Database::setBulkLoadMode(bool on) { m_backend->setBulkLoadMode(on); }
 

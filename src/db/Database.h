@@ -65,6 +65,17 @@ struct IndexInfo {
 // Called as a copy goes, with what was copied so far and what there is in all.
 using CopyProgress = std::function<void(qint64 done, qint64 total)>;
 
+// What a quick look over a database's pages found.
+struct QuickCheckResult {
+    bool complete = true; // false: the time given ran out first, what was looked at was sound
+    QStringList problems; // empty for a sound database, else the engine's lines
+    bool sound() const { return problems.isEmpty(); }
+};
+
+class Database;
+// Looks at a database just opened, before anything is written to it; throws to refuse it.
+using OpenCheck = std::function<void(Database&)>;
+
 // The program's one connection to its database, speaking the Jet dialect. The engine underneath
 // (today the SQLite file) is a Backend that nothing outside src/db sees.
 class Database {
@@ -74,6 +85,9 @@ public:
     // Opens (and with ReadWrite creates, readable by its owner only) the file. Throws DbError with
     // a message naming the file when it is no database, damaged, or cannot be written.
     explicit Database(const QString& path, Mode mode = Mode::ReadWrite);
+    // The same, with `check` run on the database before it is made ready for writing (a file
+    // is switched to its journal mode only afterwards): a refused file stays as it was.
+    Database(const QString& path, Mode mode, const OpenCheck& check);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -121,6 +135,13 @@ public:
     void refreshStatistics();
     // "ok" alone for a sound database, else what is wrong, a line each.
     QStringList integrityCheck();
+    // The engine's quick check of the pages and b-trees, given at most `budgetMs` milliseconds;
+    // a server database is always sound here.
+    QuickCheckResult quickCheck(int budgetMs);
+    // The number a file keeps in its header to say which program it belongs to (0: none); a
+    // server database has none.
+    qint32 applicationId();
+    void setApplicationId(qint32 id);
 
     // For loading a database that nobody uses before the load is complete and that a failure
     // throws away: faster, without the safety against a crash. Off again restores the usual.

@@ -10,8 +10,8 @@ namespace tirsa::db {
 class DbError : public std::runtime_error {
 public:
     // Constraint: the database refused a value (a rule of its column, a key given twice); the
-    // database itself is sound.
-    enum class Cause { Other, Constraint };
+    // database itself is sound. Damaged: the engine found the file's pages broken.
+    enum class Cause { Other, Constraint, Damaged };
 
     explicit DbError(const QString& message, Cause cause = Cause::Other)
         : std::runtime_error(message.toStdString())

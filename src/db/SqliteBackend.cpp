@@ -7,6 +7,7 @@
 #include "RowStore.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 
@@ -272,6 +273,10 @@ public:
     void setCheckConstraints(bool on) override;
     void setStatementBudget(int thousandSteps) override;
     QStringList integrityCheck() override;
+    QuickCheckResult quickCheck(int budgetMs) override;
+    qint32 applicationId() override;
+    void setApplicationId(qint32 id) override;
+    void startWriting() override;
     void backupTo(const QString& path, const CopyProgress& progress) override;
     void replaceContentsWith(Backend& source) override;
 
@@ -311,8 +316,10 @@ private:
     QString m_path;
     sqlite3* m_db = nullptr;
     bool m_created = false;
-    bool m_readOnlyFile = false; // opened read-only because the file may not be written
-    bool m_hadSidecars = false;  // the -wal or -shm file was there before this open
+    bool m_readOnlyFile = false;     // opened read-only because the file may not be written
+    bool m_hadSidecars = false;      // the -wal or -shm file was there before this open
+    bool m_writeWhenStarted = false; // opened for writing, which begins with startWriting()
+    bool m_writing = false;
     int m_savepointCounter = 0;
     int m_statementBudget = 0; // thousands of steps a statement may take, 0 for no limit
     int m_stepsTaken = 0;
@@ -354,9 +361,10 @@ SqliteBackend::SqliteBackend(const QString& path, Database::Mode mode)
     registerJetFunctions(m_db);
 
     auto fail = [this](const QString& text) {
-        const QString msg = engineMessage(m_db, sqlite3_errcode(m_db));
+        const int code = sqlite3_errcode(m_db);
+        const QString msg = engineMessage(m_db, code);
         closeAndTidy();
-        throw DbError(text.arg(m_path) + u'\n' + msg);
+        throw DbError(text.arg(m_path) + u'\n' + msg, (code & 0xff) == SQLITE_CORRUPT ? DbError::Cause::Damaged : DbError::Cause::Other);
     };
     // Reading the schema tells a database from any other file without writing to it.
     if (sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -366,20 +374,30 @@ SqliteBackend::SqliteBackend(const QString& path, Database::Mode mode)
         throw DbError(u"Veritabanı dosyasına yazılamıyor (salt okunur): %1"_s.arg(m_path));
     }
     sqlite3_busy_timeout(m_db, 5000);
-    if (mode == Database::Mode::ReadWrite) {
-        if (sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK)
-            fail(u"Veritabanı yazılabilir açılamadı: %1"_s);
-        pragma("PRAGMA synchronous=NORMAL");
-    } else {
+    // Nothing is written until startWriting(): the file may still be refused (another
+    // program's, damaged) and must then stay as it was, its journal mode included.
+    pragma("PRAGMA query_only=1");
+    m_writeWhenStarted = mode == Database::Mode::ReadWrite;
+}
+
+void SqliteBackend::startWriting()
+{
+    if (!m_writeWhenStarted || m_writing) return;
+    pragma("PRAGMA query_only=0");
+    if (sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const QString msg = engineMessage(m_db, sqlite3_errcode(m_db));
         pragma("PRAGMA query_only=1");
+        throw DbError(u"Veritabanı yazılabilir açılamadı: %1\n%2"_s.arg(m_path, msg));
     }
+    pragma("PRAGMA synchronous=NORMAL");
+    m_writing = true;
 }
 
 SqliteBackend::~SqliteBackend()
 {
     if (!m_db) return;
     finalizeStatements();
-    if (m_readOnlyFile)
+    if (m_readOnlyFile || (m_writeWhenStarted && !m_writing))
         closeAndTidy();
     else {
         // Keeps the planner's statistics current, as SQLite recommends before each close; it
@@ -743,6 +761,63 @@ QStringList SqliteBackend::integrityCheck()
     QStringList lines;
     for (const QVariantList& r : query(u"PRAGMA integrity_check"_s, {}).rows) lines << r[0].toString();
     return lines;
+}
+
+QuickCheckResult SqliteBackend::quickCheck(int budgetMs)
+{
+    // The rules of the columns held when each row was written; what a damaged file breaks are
+    // its pages and b-trees, and evaluating every rule again would take most of the time.
+    pragma("PRAGMA ignore_check_constraints=1");
+    struct Deadline {
+        QElapsedTimer clock;
+        qint64 budget;
+    } deadline{{}, budgetMs};
+    deadline.clock.start();
+    sqlite3_progress_handler(
+        m_db, 1000, [](void* d) { return static_cast<Deadline*>(d)->clock.elapsed() > static_cast<Deadline*>(d)->budget ? 1 : 0; },
+        &deadline);
+
+    QuickCheckResult result;
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const QString line = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            if (line == "ok"_L1) continue;
+            // The heading of the main file's section says nothing of what is wrong.
+            const qsizetype before = result.problems.size();
+            for (const QString& problem : line.split(u'\n', Qt::SkipEmptyParts))
+                if (!problem.startsWith(u"*** in database"_s)) result.problems << problem;
+            if (result.problems.size() == before) result.problems << line;
+        }
+    }
+    const QString engine = engineMessage(m_db, rc);
+    sqlite3_finalize(st);
+    pragma("PRAGMA ignore_check_constraints=0");
+    setStatementBudget(m_statementBudget); // the handler the caller had, if any
+
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_INTERRUPT || primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        result.complete = false; // out of time, or another program holds the file: not known to be damaged
+    else if (rc != SQLITE_DONE && rc != SQLITE_OK)
+        result.problems << engine;
+    return result;
+}
+
+qint32 SqliteBackend::applicationId()
+{
+    sqlite3_stmt* st = nullptr;
+    qint32 id = 0;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA application_id", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        id = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    return id;
+}
+
+void SqliteBackend::setApplicationId(qint32 id)
+{
+    const QByteArray sql = "PRAGMA application_id = " + QByteArray::number(id);
+    execRaw(QString::fromLatin1(sql), {});
 }
 
 void SqliteBackend::backupTo(const QString& path, const CopyProgress& progress)

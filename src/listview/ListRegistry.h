@@ -23,6 +23,7 @@ struct ListDefinition {
     // Completes the parameters given on the command line (defaults, values derived from them)
     // before they are set on the dataset; throws db::DbError when one cannot be used. May be empty.
     std::function<void(db::Params&)> prepareParams;
+    QStringList params; // the names `--param` may give (a control list's choices); none when empty
 };
 
 class ListRegistry {

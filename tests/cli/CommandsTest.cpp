@@ -3,6 +3,7 @@
 #include "data/DatabaseFile.h"
 #include "db/Database.h"
 #include "report/Registry.h"
+#include "support/ForeignFiles.h"
 #include "support/ServerDatabase.h"
 #include "support/TempDir.h"
 
@@ -413,4 +414,190 @@ TEST(CommandLine, EveryCommandAnswersHelp)
         EXPECT_TRUE(r.err.isEmpty()) << command << r.err.toStdString();
     }
     EXPECT_TRUE(folder(tmp).isEmpty()) << "--help creates no database";
+}
+
+namespace {
+
+QStringList folderWithSidecars(const TempDir& tmp)
+{
+    return QDir(tmp.dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+// Another program's files stay byte for byte whatever command is given them, and each command
+// says why it stops.
+TEST(CommandLine, AnotherProgramsFileIsLeftByteForByteByEveryCommand)
+{
+    TempDir tmp;
+    const QString places = tmp.file("places.sqlite"), staff = tmp.file("personel.sqlite");
+    tirsa::support::browserHistory(places);
+    tirsa::support::otherStaffFile(staff);
+    const QStringList before = folderWithSidecars(tmp);
+    for (const QString& file : {places, staff}) {
+        const QByteArray bytes = tirsa::support::fileBytes(file);
+        const QList<QStringList> commands = {
+            {"upgrade", "--database", file},
+            {"sql", "select count(*) from Personel", "--database", file},
+            {"backup", "--database", file, "--to", tmp.file("Yedek")},
+            {"copy", "--from", file, "--to", "postgresql://localhost/tirsa_yok"},
+            {"demo", "--persons", "2", "--database", file},
+            {"due", "--database", file},
+            {"export", "navigator", "--format", "txt", "--out", tmp.file("liste.txt"), "--database", file},
+            {"print", "AracListesi", "--pdf", tmp.file("liste.pdf"), "--database", file},
+            {"chart", "0", "--png", tmp.file("grafik.png"), "--database", file},
+        };
+        for (const QStringList& args : commands) {
+            const CommandResult r = run(args);
+            const std::string what = args.join(u' ').toStdString();
+            EXPECT_EQ(r.rc, 1) << what << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(u"bir Tirsa veritabanı değil"_s)) << what << r.err.toStdString();
+            EXPECT_EQ(tirsa::support::fileBytes(file), bytes) << what;
+            EXPECT_EQ(folderWithSidecars(tmp), before) << what;
+        }
+    }
+}
+
+// A file with garbled pages, in its schema or in its rows: the upgrade refuses it at open, saying
+// how to get back; the backup says so in one line and leaves the day's earlier backup as it was.
+TEST(CommandLine, AGarbledFileIsRefusedByUpgradeAndBackup)
+{
+    const std::function<void(const QString&)> garbles[] = {
+        [](const QString& path) { tirsa::support::garblePages(path, 3, 20); },
+        [](const QString& path) { tirsa::support::garbleLastPages(path, 20); },
+    };
+    for (const auto& garble : garbles) {
+        TempDir tmp;
+        const QString db = tmp.file("Personel.db"), backups = tmp.file("Yedek");
+        ASSERT_EQ(run({"demo", "--database", db, "--persons", "80", "--vehicles", "2"}).rc, 0);
+        const CommandResult first = run({"backup", "--database", db, "--to", backups});
+        ASSERT_EQ(first.rc, 0) << first.err.toStdString();
+        const QString earlier = first.out.trimmed();
+        const QByteArray earlierBytes = tirsa::support::fileBytes(earlier);
+        garble(db);
+        const QByteArray damaged = tirsa::support::fileBytes(db);
+
+        const CommandResult upgrade = run({"upgrade", "--database", db});
+        EXPECT_EQ(upgrade.rc, 1);
+        EXPECT_TRUE(upgrade.err.startsWith(db + u" veritabanı dosyası bozuk"_s)) << upgrade.err.toStdString();
+        EXPECT_TRUE(upgrade.err.contains(u"Kurtarmak için"_s)) << upgrade.err.toStdString();
+        EXPECT_FALSE(upgrade.out.contains(u"güncel"_s)) << upgrade.out.toStdString();
+
+        const CommandResult backup = run({"backup", "--database", db, "--to", backups});
+        EXPECT_EQ(backup.rc, 1);
+        EXPECT_TRUE(backup.err.startsWith(u"Yedek alınamadı: "_s + db + u" veritabanı dosyası bozuk"_s)) << backup.err.toStdString();
+        EXPECT_EQ(backup.err.count(u'\n'), 1) << backup.err.toStdString();
+        EXPECT_EQ(tirsa::support::fileBytes(earlier), earlierBytes);
+        EXPECT_EQ(tirsa::support::fileBytes(db), damaged);
+        EXPECT_EQ(QDir(backups).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(earlier).fileName()});
+    }
+}
+
+// An empty database of the program is backed up, but over the day's backup of persons only when
+// told to.
+TEST(BackupCommand, AnEmptyDatabaseReplacesABackupOfPersonsOnlyWithForce)
+{
+    TempDir tmp;
+    const QString full = tmp.file("Dolu.db"), empty = tmp.file("Bos.db"), backups = tmp.file("Yedek");
+    ASSERT_EQ(run({"demo", "--database", full, "--persons", "3", "--vehicles", "1"}).rc, 0);
+    ASSERT_EQ(run({"upgrade", "--database", empty}).rc, 0);
+    const CommandResult first = run({"backup", "--database", full, "--to", backups});
+    ASSERT_EQ(first.rc, 0) << first.err.toStdString();
+    const QString target = first.out.trimmed();
+    const QByteArray bytes = tirsa::support::fileBytes(target);
+
+    const CommandResult refused = run({"backup", "--database", empty, "--to", backups});
+    EXPECT_EQ(refused.rc, 1);
+    EXPECT_TRUE(refused.err.contains(u"hiç personel yok"_s)) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(u"--force"_s)) << refused.err.toStdString();
+    EXPECT_TRUE(refused.out.isEmpty());
+    EXPECT_EQ(tirsa::support::fileBytes(target), bytes);
+
+    const CommandResult forced = run({"backup", "--database", empty, "--to", backups, "--force"});
+    EXPECT_EQ(forced.rc, 0) << forced.err.toStdString();
+    EXPECT_EQ(forced.out.trimmed(), target);
+    EXPECT_EQ(run({"sql", "Select count(*) as N from Personel", "--database", target}).out, u"N\n0\n"_s);
+}
+
+// Command lines that cannot mean what they say are refused with a message, by every command the
+// same way, before any file is made or opened.
+TEST(CommandLine, ContradictoryOrOutOfRangeCommandLinesAreRefused)
+{
+    TempDir tmp;
+    const QString db = tmp.file("Personel.db");
+    ASSERT_EQ(run({"demo", "--database", db, "--persons", "2", "--vehicles", "1"}).rc, 0);
+    const QString fresh = tmp.file("yeni.db"), out = tmp.file("cikti");
+    const QStringList before = folderWithSidecars(tmp);
+    const CommandCase cases[] = {
+        {{"demo", "--persons", "2000000000", "--database", fresh}, 2, "", "--persons en çok 100.000 olabilir"},
+        {{"demo", "--vehicles", "99999999999", "--database", fresh}, 2, "", "--vehicles en çok 10.000 olabilir"},
+        {{"demo", "--persons", "5", "--persons", "6", "--database", fresh}, 2, "", "--persons birden fazla verildi"},
+        {{"demo", "--database", fresh, "--database", fresh}, 2, "", "--database birden fazla verildi"},
+        {{"export", "pasaport-kontrol", "--format", "txt", "--out", out, "--param", "Bugun=31.02.2020", "--database", db},
+         2,
+         "",
+         "\"31.02.2020\" geçerli bir tarih değil"},
+        {{"export", "pasaport-kontrol", "--format", "txt", "--out", out, "--param", "Foo=1", "--database", db},
+         2,
+         "",
+         "Bilinmeyen parametre: Foo (yalnızca Kriter ve Bugun alınır)"},
+        {{"export", "navigator", "--format", "txt", "--out", out, "--param", "Kriter=1", "--database", db},
+         2,
+         "",
+         "Bilinmeyen parametre: Kriter (bu komut parametre almaz)"},
+        {{"export", "pasaport-kontrol", "--format", "txt", "--out", out, "--param", "Kriter=1", "--param", "kriter=2", "--database", db},
+         2,
+         "",
+         "--param kriter birden fazla verildi"},
+        {{"export", "navigator", "--format", "txt", "--format", "xml", "--out", out, "--database", db},
+         2,
+         "",
+         "--format birden fazla verildi"},
+        {{"chart", "0", "--param", "T1=01.04.2026", "--param", "T2=01.03.2026", "--png", out, "--database", db},
+         2,
+         "",
+         "Başlangıç tarihi T1 (01.04.2026) bitiş tarihi T2'den (01.03.2026) sonra olamaz"},
+        {{"chart", "0", "--param", "T1=2026-04-01", "--param", "T2=2026-03-01", "--png", out, "--database", db},
+         2,
+         "",
+         "Başlangıç tarihi T1 (01.04.2026) bitiş tarihi T2'den (01.03.2026) sonra olamaz"},
+        {{"print", "genel-rapor", "--param", "TUR=1", "--param", "T1=31.12.2025", "--param", "T2=01.01.2025", "--pdf", out, "--database",
+          db},
+         2,
+         "",
+         "Başlangıç tarihi T1 (31.12.2025) bitiş tarihi T2'den (01.01.2025) sonra olamaz"},
+        {{"print", "personel-sicil", "--id", "1", "--param", "ID=2", "--pdf", out, "--database", db},
+         2,
+         "",
+         "--id ile --param ID birlikte verilemez"},
+        {{"print", "personel-sicil", "--id", "1", "--id", "2", "--pdf", out, "--database", db}, 2, "", "--id birden fazla verildi"},
+        {{"sql", "select :T1 as A", "--param", "T1=02.01.2025", "--param", "t2=01.01.2025", "--database", db},
+         2,
+         "",
+         "Başlangıç tarihi T1 (02.01.2025) bitiş tarihi T2'den (01.01.2025) sonra olamaz"},
+        {{"due", "--days", "3", "--days", "4", "--database", db}, 2, "", "--days birden fazla verildi"},
+        {{"backup", "--database", db, "--to", out, "--to", tmp.file("baska")}, 2, "", "--to birden fazla verildi"},
+    };
+    for (const CommandCase& c : cases) {
+        const CommandResult r = run(c.args);
+        const std::string what = c.args.join(u' ').toStdString();
+        EXPECT_EQ(r.rc, c.rc) << what << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << what << r.out.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.err))) << what << r.err.toStdString();
+        EXPECT_EQ(folderWithSidecars(tmp), before) << what;
+    }
+}
+
+// An address with a password is refused by the import without the password in any message.
+TEST(CommandLine, ImportNeverEchoesAPasswordOfTheAddress)
+{
+    TempDir tmp;
+    for (const QString& address :
+         {u"postgresql://postgres:gizli123@localhost/tirsa"_s, u"postgresql://localhost/tirsa?password=gizli123"_s}) {
+        const CommandResult r = run({"import", tmp.file("Personel.mdb"), "--database", address});
+        EXPECT_EQ(r.rc, 2) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(u"parola yazılmaz"_s)) << r.err.toStdString();
+        EXPECT_FALSE((r.out + r.err).contains(u"gizli123"_s)) << r.err.toStdString();
+        EXPECT_TRUE((r.err).contains(u"localhost/tirsa"_s)) << r.err.toStdString();
+    }
 }

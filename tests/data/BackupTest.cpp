@@ -2,7 +2,9 @@
 
 #include "data/Backup.h"
 #include "data/DatabaseFile.h"
+#include "data/Demo.h"
 #include "db/DbError.h"
+#include "support/ForeignFiles.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -139,4 +141,136 @@ TEST_F(Backups, FullDiskLeavesTheEarlierBackupAndNoPartialFile)
     EXPECT_EQ(filesIn(folder()), QStringList{u"20070305-Personel.db"_s});
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
     EXPECT_EQ(earlier.readAll(), before);
+}
+
+namespace {
+
+// A database file as `tirsa backup` opens it.
+std::unique_ptr<db::Database> sourceFile(const QString& path) { return std::make_unique<db::Database>(path, db::Database::Mode::ReadOnly); }
+
+QString emptyProgramFile(const QString& path)
+{
+    data::openProgramDatabase(path);
+    return path;
+}
+
+} // namespace
+
+// What would replace a backup of persons with nothing is refused, and the backup stays byte for
+// byte: another program's file, an empty file, the program's database without persons.
+TEST_F(Backups, NothingReplacesTheDaysBackupOfPersons)
+{
+    addPerson(u"Ali Demir"_s);
+    const QString target = data::backupDatabase(m.db, folder(), day);
+    const QByteArray earlier = support::fileBytes(target);
+
+    const struct {
+        const char* file;
+        std::function<void(const QString&)> make;
+        const char* reason;
+        bool forceReplaces;
+    } sources[] = {
+        {"places.sqlite", support::browserHistory, "bir Tirsa veritabanı değil", false},
+        {"personel.sqlite", support::otherStaffFile, "bir Tirsa veritabanı değil", false},
+        {"sifir.db", [](const QString& p) { QFile(p).open(QIODevice::WriteOnly); }, "programın tabloları yok", false},
+        {"bos.db", [](const QString& p) { emptyProgramFile(p); }, "hiç personel yok", true},
+    };
+    for (const auto& s : sources) {
+        const QString path = out.file(QString::fromLatin1(s.file));
+        s.make(path);
+        const QByteArray source = support::fileBytes(path);
+        std::unique_ptr<db::Database> db = sourceFile(path);
+        try {
+            data::backupDatabase(*db, folder(), day);
+            ADD_FAILURE() << s.file << " replaced the backup";
+        } catch (const data::EmptyBackupRefused& e) {
+            EXPECT_TRUE(s.forceReplaces) << s.file;
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(s.reason))) << e.message().toStdString();
+        } catch (const db::DbError& e) {
+            EXPECT_FALSE(s.forceReplaces) << s.file;
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(s.reason))) << e.message().toStdString();
+        }
+        EXPECT_EQ(support::fileBytes(target), earlier) << s.file;
+        EXPECT_EQ(filesIn(folder()), QStringList{u"20070305-Personel.db"_s}) << s.file;
+        db.reset();
+        EXPECT_EQ(support::fileBytes(path), source) << s.file;
+
+        if (!s.forceReplaces) continue;
+        db = sourceFile(path);
+        EXPECT_EQ(data::backupDatabase(*db, folder(), day, {}, true), target);
+        EXPECT_EQ(personCount(target), 0);
+    }
+}
+
+// A database of the program without persons yet is backed up where no backup of the day holds any.
+TEST_F(Backups, AnEmptyProgramDatabaseIsBackedUpOverNothingBetter)
+{
+    std::unique_ptr<db::Database> empty = sourceFile(emptyProgramFile(out.file(u"bos.db"_s)));
+    const QString first = data::backupDatabase(*empty, folder(), day);
+    EXPECT_EQ(personCount(first), 0);
+    EXPECT_EQ(data::backupDatabase(*empty, folder(), day), first);
+    EXPECT_EQ(filesIn(folder()), QStringList{u"20070305-Personel.db"_s});
+}
+
+// A damaged database is refused before anything is copied, in one line, and the day's earlier
+// backup stays.
+TEST_F(Backups, ADamagedFileIsRefusedInOneLine)
+{
+    TempDir files;
+    const QString path = files.file(u"Personel.db"_s);
+    {
+        data::OpenedDatabase opened = data::openProgramDatabase(path);
+        data::fillDemo(*opened.db, {80, 2, 5});
+        data::backupDatabase(*opened.db, folder(), day);
+    }
+    const QString target = folder() + u"/20070305-Personel.db"_s;
+    const QByteArray earlier = support::fileBytes(target);
+    support::garbleLastPages(path, 20);
+
+    std::unique_ptr<db::Database> damaged = sourceFile(path);
+    QString message;
+    try {
+        data::backupDatabase(*damaged, folder(), day);
+    } catch (const db::DbError& e) {
+        message = e.message();
+    }
+    EXPECT_TRUE(message.contains(u"veritabanı dosyası bozuk"_s)) << message.toStdString();
+    EXPECT_FALSE(message.contains(u'\n')) << message.toStdString();
+    EXPECT_EQ(support::fileBytes(target), earlier);
+    EXPECT_EQ(filesIn(folder()), QStringList{u"20070305-Personel.db"_s});
+}
+
+namespace {
+
+struct ServerBackups : support::ServerDatabaseTest {
+    TempDir out;
+    const QDate day{2007, 3, 5};
+    QString folder() const { return out.file(u"TirsaYedek"_s); }
+};
+
+} // namespace
+
+// A server database that is empty, or the program's without persons, does not replace the day's
+// backup of persons taken from it before.
+TEST_F(ServerBackups, AnEmptyServerDatabaseDoesNotReplaceTheDaysBackup)
+{
+    {
+        db::Database empty(url);
+        try {
+            data::backupDatabase(empty, folder(), day);
+            ADD_FAILURE() << "an empty server database was backed up";
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.message().contains(u"programın tabloları yok"_s)) << e.message().toStdString();
+        }
+    }
+    EXPECT_TRUE(filesIn(folder()).isEmpty());
+
+    data::OpenedDatabase server = data::openProgramDatabase(url);
+    server.db->exec(u"Insert Into Personel (PersonelKod, AdSoyad) Values ('AD01', 'Ali Demir')"_s);
+    const QString target = data::backupDatabase(*server.db, folder(), day);
+    const QByteArray earlier = support::fileBytes(target);
+    server.db->exec(u"Delete From Personel"_s);
+    EXPECT_THROW(data::backupDatabase(*server.db, folder(), day), data::EmptyBackupRefused);
+    EXPECT_EQ(support::fileBytes(target), earlier);
+    EXPECT_EQ(filesIn(folder()), QStringList{u"20070305-Personel.db"_s});
 }

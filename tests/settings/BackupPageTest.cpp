@@ -66,3 +66,31 @@ TEST(BackupPage, AFolderThatCannotBeMadeIsNamed)
     EXPECT_TRUE(w->backupPage()->backupButton()->isEnabled());
     w->closeButton()->click();
 }
+
+// "Yedek Al" on a database whose persons are all gone does not replace the day's backup of them:
+// the clerk is told why and the backup stays byte for byte.
+TEST(BackupPage, ADatabaseWithoutPersonsDoesNotReplaceTheDaysBackupOfThem)
+{
+    Program p;
+    p.db().exec(u"Insert Into Personel (PersonelKod, AdSoyad) Values ('AY01', 'Ayşe Yılmaz')"_s);
+    FrmServis* w = p.openSettings();
+    chooseInTree(w, u"Genel ayarlar"_s);
+    app::MessageScript script;
+    QTest::mouseClick(w->backupPage()->backupButton(), Qt::LeftButton);
+    ASSERT_EQ(script.shown().size(), 1);
+    ASSERT_EQ(script.shown()[0].kind, app::BoxKind::Information);
+    QFile backup(p.backupFolder() + u'/' + data::backupFileName(QDate::currentDate()));
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    const QByteArray before = backup.readAll();
+    backup.close();
+
+    p.db().exec(u"Delete From Personel"_s);
+    QTest::mouseClick(w->backupPage()->backupButton(), Qt::LeftButton);
+    ASSERT_EQ(script.shown().size(), 2);
+    EXPECT_EQ(script.shown()[1].kind, app::BoxKind::Error);
+    EXPECT_TRUE(script.shown()[1].text.contains(u"hiç personel yok"_s)) << script.shown()[1].text.toStdString();
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    EXPECT_EQ(backup.readAll(), before);
+    EXPECT_EQ(QDir(p.backupFolder()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    w->closeButton()->click();
+}

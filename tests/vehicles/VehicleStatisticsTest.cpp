@@ -237,7 +237,8 @@ TEST(VehicleStatistics, PrintoutsReadBackFromTheirPdf)
         {{u"RAPOR=4"_s, u"T1=01.04.2026"_s, u"T2=30.04.2026"_s},
          {"Araç Yakıt Hareket Raporu", "Yakıt Alınış Tarihi", "Toplam 0,00 0,00"},
          {"Mazot"}},
-        {{u"RAPOR=5"_s, u"T1=31.03.2026"_s, u"T2=01.03.2026"_s},
+        // A period without maintenance prints the report's frame.
+        {{u"RAPOR=5"_s, u"T1=01.01.2020"_s, u"T2=31.01.2020"_s},
          {"Araç Bakım Raporu", "Bakımın yaptırıldığı firma/servis", "Toplam"},
          {"Usta"}},
     };
@@ -272,6 +273,12 @@ TEST(VehicleStatistics, TheCommandLineRefusesChoicesItCannotMeaningfullyPrint)
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
         EXPECT_FALSE(QFile::exists(pdf)) << c.message;
     }
+    // A period turned round is a mistake of the command line, refused as every command refuses it.
+    const Result backwards = run({u"print"_s, u"arac-rapor"_s, u"--pdf"_s, pdf, u"--database"_s, f.store.path, u"--param"_s, u"RAPOR=5"_s,
+                                  u"--param"_s, u"T1=31.03.2026"_s, u"--param"_s, u"T2=01.03.2026"_s});
+    EXPECT_EQ(backwards.rc, 2);
+    EXPECT_TRUE(backwards.err.contains(u"T1 (31.03.2026) bitiş tarihi T2'den (01.03.2026) sonra olamaz"_s)) << backwards.err.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
     const Result list = run({u"print"_s, u"--list"_s});
     EXPECT_TRUE(list.out.contains(u"arac-rapor\tAraç İstatistik Raporları\tReport4\t--param RAPOR="_s)) << list.out.toStdString();
 }
