@@ -6,6 +6,7 @@
 #include "data/Backup.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "export/Scratch.h"
 
 using namespace Qt::StringLiterals;
 
@@ -33,6 +34,7 @@ int runBackup(const QStringList& args, QTextStream& out, QTextStream& err)
     const QString folder = options.isSet(u"to"_s) ? options.value(u"to"_s) : data::backupFolder();
     try {
         db::Database db(data::resolveDatabasePath(options.value(u"database"_s)), db::Database::Mode::ReadOnly);
+        exporting::sweepBackupScratch(folder);
         out << data::backupDatabase(db, folder) << "\n";
         return 0;
     } catch (const db::DbError& e) {

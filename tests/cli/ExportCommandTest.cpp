@@ -1,4 +1,6 @@
 #include "cli/ExportCommand.h"
+#include "support/CommandRun.h"
+#include "support/FullDisk.h"
 #include "support/TestDatabase.h"
 
 #include <QFile>
@@ -92,4 +94,45 @@ TEST(ExportCommand, BadInputIsRefusedWithAMessage)
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(demo.dir.file("yok/klasor/nav.txt")));
+}
+
+// Every file a command writes, on a disk with no byte left: the command fails saying so in
+// Turkish, reports nothing as written, and the earlier file stays as it was.
+TEST(ExportCommand, AFullDiskFailsEveryFileLoudlyAndKeepsTheOldOne)
+{
+    DemoFile demo;
+    FullDisk disk;
+    SKIP_WITHOUT_FULL_DISK(disk);
+    const QStringList names{u"liste.txt"_s, u"liste.html"_s, u"liste.xml"_s, u"liste.xlsx"_s, u"liste.pdf"_s,
+                            u"grafik.png"_s, u"grafik.svg"_s, u"grafik.pdf"_s, u"rapor.pdf"_s};
+    for (const QString& n : names) disk.put(n, "eski");
+    disk.fill();
+    const QString db = demo.path;
+    const QList<QStringList> commands{
+        {"export", "navigator", "--format", "txt", "--out", disk.file("liste.txt")},
+        {"export", "navigator", "--format", "html", "--out", disk.file("liste.html")},
+        {"export", "navigator", "--format", "xml", "--out", disk.file("liste.xml")},
+        {"export", "navigator", "--format", "xlsx", "--out", disk.file("liste.xlsx")},
+        {"export", "navigator", "--format", "pdf", "--out", disk.file("liste.pdf")},
+        {"chart", "0", "--png", disk.file("grafik.png")},
+        {"chart", "0", "--svg", disk.file("grafik.svg")},
+        {"chart", "0", "--pdf", disk.file("grafik.pdf")},
+        {"print", "AracListesi", "--pdf", disk.file("rapor.pdf")},
+    };
+    for (const QStringList& args : commands) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        const tirsa::support::CommandResult r = tirsa::support::runCommand(QStringList{u"--database"_s, db} + args);
+        EXPECT_EQ(r.rc, 1);
+        EXPECT_TRUE(r.err.contains(u"Diskte yer kalmadı"_s)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(u"önceki dosya olduğu gibi duruyor"_s)) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    }
+    for (const QString& n : names) {
+        QFile f(disk.file(n));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), "eski") << n.toStdString();
+    }
+    QStringList left = disk.files(), want = names;
+    left.sort(), want.sort();
+    EXPECT_EQ(left, want);
 }
