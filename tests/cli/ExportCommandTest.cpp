@@ -1,10 +1,14 @@
 #include "cli/ExportCommand.h"
 #include "support/CommandRun.h"
 #include "support/FullDisk.h"
+#include "support/ServerDatabase.h"
 #include "support/TestDatabase.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QUrl>
+#include <QUrlQuery>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -135,4 +139,42 @@ TEST(ExportCommand, AFullDiskFailsEveryFileLoudlyAndKeepsTheOldOne)
     QStringList left = disk.files(), want = names;
     left.sort(), want.sort();
     EXPECT_EQ(left, want);
+}
+
+// A clerk whom the server gives no rights hears that, not that the list's table is missing.
+struct ExportOnServer : tirsa::support::ServerDatabaseTest {
+    TempDir tmp;
+};
+
+TEST_F(ExportOnServer, AClerkWithoutRightsHearsSo)
+{
+    tirsa::data::fillDemo(*tirsa::data::openProgramDatabase(url).db, tirsa::data::DemoOptions{5, 1, 1});
+    const QString role = u"katip_%1"_s.arg(QRandomGenerator::global()->generate(), 0, 36);
+    tirsa::db::Database admin(url);
+    admin.exec(u"CREATE ROLE %1 LOGIN"_s.arg(role));
+    admin.exec(u"REVOKE ALL ON SCHEMA public FROM PUBLIC"_s);
+    QUrl clerk(url);
+    QUrlQuery query(clerk);
+    query.removeAllQueryItems(u"user"_s);
+    query.addQueryItem(u"user"_s, role);
+    clerk.setQuery(query);
+    struct Case {
+        QString grant;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{}, "Sunucudaki veritabanının tablolarını kullanma yetkiniz yok"},
+        {u"GRANT USAGE ON SCHEMA public TO %1"_s.arg(role), "tablosunu kullanma yetkiniz yok"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        if (!c.grant.isEmpty()) admin.exec(c.grant);
+        const Result r = exportList({"navigator", "--format", "txt", "--out", tmp.file("liste.txt")}, clerk.toString());
+        EXPECT_EQ(r.rc, 1);
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.says))) << r.err.toStdString();
+        EXPECT_FALSE(r.err.startsWith(u"no such"_s)) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(tmp.file("liste.txt")));
+    }
+    admin.exec(u"DROP OWNED BY %1"_s.arg(role));
+    admin.exec(u"DROP ROLE %1"_s.arg(role));
 }

@@ -20,8 +20,9 @@ struct FullDisk {
     QString root;
     bool mounted = false;
 
-    explicit FullDisk(const QByteArray& size = "256k")
-        : root(base.file(QStringLiteral("disk")))
+    // Mounted over `at` when given (what was there is hidden until the test ends).
+    explicit FullDisk(const QByteArray& size = "256k", const QString& at = {})
+        : root(at.isEmpty() ? base.file(QStringLiteral("disk")) : at)
     {
         QDir().mkpath(root);
         mounted = ::mount("tmpfs", QFile::encodeName(root).constData(), "tmpfs", 0, ("size=" + size + ",mode=0755").constData()) == 0;
