@@ -18,8 +18,7 @@ const std::vector<Explained>& explanations()
     // An engine text already explained stands in parentheses and is not explained twice.
     auto rx = [](const QString& pattern) { return QRegularExpression(u"(?<!\\()"_s + pattern); };
     static const std::vector<Explained> table{
-        {rx(u"database or disk is full"_s),
-         u"Diskte yer kalmadı; yarım kalan işlem geri alındı. Diskte yer açıp yeniden deneyin"_s},
+        {rx(u"database or disk is full"_s), u"Diskte yer kalmadı; yarım kalan işlem geri alındı. Diskte yer açıp yeniden deneyin"_s},
         {rx(u"database disk image is malformed"_s),
          u"Veritabanı dosyası bozuk. Son yedeği geri yükleyin ya da dosyayı bir uzmana kurtartın"_s},
         {rx(u"file is not a database"_s), u"Dosya bir veritabanı değil ya da bozuk"_s},
@@ -28,8 +27,7 @@ const std::vector<Explained>& explanations()
          u"Veritabanına yazılamıyor: dosya ya da klasörü salt okunur. Yazma izni verip yeniden deneyin"_s},
         {rx(u"unable to open database file"_s),
          u"Veritabanı dosyası açılamadı; dosyanın ve klasörünün var olduğunu ve izinlerini denetleyin"_s},
-        {rx(u"database (?:table )?is locked"_s),
-         u"Veritabanını şu anda başka bir işlem kullanıyor; biraz sonra yeniden deneyin"_s},
+        {rx(u"database (?:table )?is locked"_s), u"Veritabanını şu anda başka bir işlem kullanıyor; biraz sonra yeniden deneyin"_s},
         {rx(u"out of memory"_s), u"Bellek yetmedi; başka programları kapatıp yeniden deneyin"_s},
         {rx(u"no such table: ([^\\s)]+)"_s), u"Veritabanında %1 tablosu yok"_s},
         {rx(u"no such column: ([^\\s)]+)"_s), u"%1 adlı bir sütun yok"_s},

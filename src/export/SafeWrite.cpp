@@ -94,7 +94,7 @@ bool finish(ScratchFile& scratch, const QFileInfo& target, int mode, QString* re
 // The permissions of the file being replaced, or those of an ordinary document.
 int modeFor(const QFileInfo& target)
 {
-    struct stat st{};
+    struct stat st {};
     if (::stat(QFile::encodeName(target.absoluteFilePath()).constData(), &st) == 0 && S_ISREG(st.st_mode)) return int(st.st_mode & 07777);
     return 0644;
 }
@@ -125,6 +125,7 @@ QString failureSentence(const QString& reason)
 {
     QString s = reason;
     if (!s.isEmpty()) s[0] = s[0].toUpper();
+    if (s.endsWith(u'.')) s.chop(1);
     return s + u". Varsa önceki dosya olduğu gibi duruyor."_s;
 }
 
@@ -189,7 +190,7 @@ bool writeViaTemporary(const QString& path, const std::function<bool(const QStri
     }
     if (!write(scratch.fileName())) {
         // The writer's library keeps its reason to itself; a full disk is the usual one.
-        struct statvfs disk{};
+        struct statvfs disk {};
         const bool full = ::statvfs(QFile::encodeName(target.absolutePath()).constData(), &disk) == 0 &&
                           quint64(disk.f_bavail) * disk.f_frsize < 64 * 1024;
         if (reason)
@@ -228,7 +229,8 @@ bool writeStreamed(const QString& path, const std::function<void(QIODevice&)>& w
 
 bool writeBytes(const QString& path, const QByteArray& bytes, QString* reason)
 {
-    return writeStreamed(path, [&](QIODevice& out) { out.write(bytes); }, reason);
+    return writeStreamed(
+        path, [&](QIODevice& out) { out.write(bytes); }, reason);
 }
 
 } // namespace tirsa::exporting

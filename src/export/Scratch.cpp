@@ -51,20 +51,17 @@ QSet<FileId> openFiles()
         if (!number) continue;
         QDirIterator fds(pid + u"/fd"_s, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
         while (fds.hasNext()) {
-            struct stat st{};
+            struct stat st {};
             if (::stat(QFile::encodeName(fds.next()).constData(), &st) == 0) ids.insert({st.st_dev, st.st_ino});
         }
         // The working folder of a process counts as open too, for scratch folders.
-        struct stat cwd{};
+        struct stat cwd {};
         if (::stat(QFile::encodeName(pid + u"/cwd"_s).constData(), &cwd) == 0) ids.insert({cwd.st_dev, cwd.st_ino});
     }
     return ids;
 }
 
-void removeTree(const QString& path)
-{
-    QDir(path).removeRecursively();
-}
+void removeTree(const QString& path) { QDir(path).removeRecursively(); }
 
 } // namespace
 
@@ -130,14 +127,14 @@ int sweepScratch(const QString& folder, const QString& wildcard)
     for (const QString& name : std::as_const(names)) {
         const QString path = dir.filePath(name);
         const QByteArray native = QFile::encodeName(path);
-        struct stat st{};
+        struct stat st {};
         const bool exists = ::lstat(native.constData(), &st) == 0;
         if (exists && S_ISLNK(st.st_mode)) continue; // never followed out of the folder
         if (!exists) {
             // Only the companions are left: they are in use while any process has one open.
             bool inUse = false;
             for (const QString& c : companions()) {
-                struct stat cs{};
+                struct stat cs {};
                 if (::stat(QFile::encodeName(path + c).constData(), &cs) == 0 && open.contains({cs.st_dev, cs.st_ino})) inUse = true;
             }
             if (!inUse) {
@@ -173,10 +170,7 @@ void sweepBesideDatabase(const QString& databasePath)
     sweepScratch(db.absolutePath(), u".tirsa-aktar-??????"_s);
 }
 
-void sweepBackupScratch(const QString& folder)
-{
-    sweepScratch(folder, u".[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]-Personel.db.??????"_s);
-}
+void sweepBackupScratch(const QString& folder) { sweepScratch(folder, u".[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]-Personel.db.??????"_s); }
 
 QString tempScratchPattern() { return QDir::tempPath() + u"/tirsa-aktarma-XXXXXX"_s; }
 

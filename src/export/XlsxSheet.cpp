@@ -29,8 +29,10 @@ bool writeXlsx(const QString& path, const QString& sheetName, const QString& fal
     }
     const QString name = cleanSheetName(sheetName, fallbackName);
     QString reason;
-    if (writeViaTemporary(path, [&](const QString& temporary) { return write(temporary, name, rowsInOrder, fill); }, &reason)) return true;
-    if (why) *why = writeFailureText(u"Excel dosyası"_s, path, reason);
+    if (writeViaTemporary(
+            path, [&](const QString& temporary) { return write(temporary, name, rowsInOrder, fill); }, &reason))
+        return true;
+    if (why) *why = reason;
     return false;
 }
 

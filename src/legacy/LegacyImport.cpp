@@ -342,9 +342,9 @@ QString notOurs(const JetFile& jet)
         if (t.name.compare(u"Personel"_s, Qt::CaseInsensitive) == 0) return {};
     QStringList names;
     for (const JetTable& t : jet.tables()) names << t.name;
-    const QString found = names.isEmpty() ? u"içinde hiç tablo yok"_s
-                                          : u"tabloları: %1"_s.arg(names.size() > 8 ? names.mid(0, 8).join(u", "_s) + u", …"_s
-                                                                                       : names.join(u", "_s));
+    const QString found = names.isEmpty()
+                              ? u"içinde hiç tablo yok"_s
+                              : u"tabloları: %1"_s.arg(names.size() > 8 ? names.mid(0, 8).join(u", "_s) + u", …"_s : names.join(u", "_s));
     return u"%1: bu dosya Tirsa'nın eski bir veritabanı değil, Personel tablosu yok (%2). Eski programın Personel.mdb "
            u"dosyasını seçin.\nAktarma yapılmadı."_s.arg(jet.path(), found);
 }

@@ -224,7 +224,7 @@ bool writeXlsx(const ListModel& model, const QString& path, const QString& capti
         },
         &why);
     if (written) return true;
-    if (error) *error = why.isEmpty() ? cannotCreate(path) : why;
+    if (error) *error = cannotCreate(path) + u'\n' + exporting::failureSentence(why);
     return false;
 }
 

@@ -188,7 +188,7 @@ void writeXlsx(const Report& report, const QString& path)
             }
         },
         &why);
-    if (!written) throw ReportError(why.isEmpty() ? u"Excel dosyası yazılamadı: %1"_s.arg(QFileInfo(path).absoluteFilePath()) : why);
+    if (!written) throw ReportError(exporting::writeFailureText(u"Excel dosyası"_s, path, why));
 }
 
 void writeCsv(const Report& report, const QString& path)

@@ -107,7 +107,7 @@ TEST(ExportCommand, AFullDiskFailsEveryFileLoudlyAndKeepsTheOldOne)
     DemoFile demo;
     FullDisk disk;
     SKIP_WITHOUT_FULL_DISK(disk);
-    const QStringList names{u"liste.txt"_s, u"liste.html"_s, u"liste.xml"_s, u"liste.xlsx"_s, u"liste.pdf"_s,
+    const QStringList names{u"liste.txt"_s,  u"liste.html"_s, u"liste.xml"_s,  u"liste.xlsx"_s, u"liste.pdf"_s,
                             u"grafik.png"_s, u"grafik.svg"_s, u"grafik.pdf"_s, u"rapor.pdf"_s};
     for (const QString& n : names) disk.put(n, "eski");
     disk.fill();

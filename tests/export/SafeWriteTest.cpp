@@ -1,6 +1,6 @@
 #include "export/SafeWrite.h"
-#include "export/XlsxSheet.h"
 #include "export/Scratch.h"
+#include "export/XlsxSheet.h"
 #include "support/FullDisk.h"
 #include "support/TempDir.h"
 
@@ -98,7 +98,8 @@ TEST(XlsxSheet, WritesTextNumbersAndACleanSheetName)
         unzip.start(u"unzip"_s, {u"-p"_s, path, u"xl/workbook.xml"_s, u"xl/worksheets/sheet1.xml"_s});
         unzip.waitForFinished(30000);
         const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
-        EXPECT_TRUE(xml.contains(u"<sheet name=\"%1\""_s.arg(c.sheet))) << c.name.toStdString() << xml.mid(xml.indexOf(u"<sheets>"_s), 200).toStdString();
+        EXPECT_TRUE(xml.contains(u"<sheet name=\"%1\""_s.arg(c.sheet)))
+            << c.name.toStdString() << xml.mid(xml.indexOf(u"<sheets>"_s), 200).toStdString();
         EXPECT_TRUE(xml.contains(u"Başlık"_s));
         EXPECT_TRUE(xml.contains(u"<v>12.5</v>"_s));
     }
@@ -116,10 +117,16 @@ TEST(SafeWrite, AFullDiskFailsLoudlyAndKeepsTheOldFile)
         std::function<bool(QString*)> write;
     };
     const Case cases[] = {
-        {"a long stream", [&](QString* why) { return writeStreamed(target, [](QIODevice& d) { d.write(QByteArray(300000, 'y')); }, why); }},
+        {"a long stream",
+         [&](QString* why) {
+             return writeStreamed(
+                 target, [](QIODevice& d) { d.write(QByteArray(300000, 'y')); }, why);
+         }},
         {"a few bytes", [&](QString* why) { return writeBytes(target, "yeni", why); }},
-        {"a workbook", [&](QString* why) {
-             return writeXlsx(target, u"Liste"_s, u"Liste"_s, true, [](XlsxSheet& s) { s.writeText(0, 0, u"Başlık"_s); }, why);
+        {"a workbook",
+         [&](QString* why) {
+             return writeXlsx(
+                 target, u"Liste"_s, u"Liste"_s, true, [](XlsxSheet& s) { s.writeText(0, 0, u"Başlık"_s); }, why);
          }},
     };
     for (const Case& c : cases) {

@@ -456,11 +456,10 @@ TEST(ImportCommand, RefusesACutOrForeignFileAndWritesNothing)
     };
     const QString trading = writeMdb(
         dir, u"ticaret"_s,
-        {{u"tables"_s,
-          QJsonArray{table(u"Customers"_s, {column(u"CustomerID"_s, u"text"_s, 5), column(u"CompanyName"_s, u"text"_s, 40)},
-                           {QJsonArray{u"ALFKI"_s, u"Alfreds Futterkiste"_s}}),
-                     table(u"Orders"_s, {column(u"OrderID"_s, u"counter"_s), column(u"CustomerID"_s, u"text"_s, 5)},
-                           {QJsonArray{10248, u"ALFKI"_s}})}}});
+        {{u"tables"_s, QJsonArray{table(u"Customers"_s, {column(u"CustomerID"_s, u"text"_s, 5), column(u"CompanyName"_s, u"text"_s, 40)},
+                                        {QJsonArray{u"ALFKI"_s, u"Alfreds Futterkiste"_s}}),
+                                  table(u"Orders"_s, {column(u"OrderID"_s, u"counter"_s), column(u"CustomerID"_s, u"text"_s, 5)},
+                                        {QJsonArray{10248, u"ALFKI"_s}})}}});
     struct Case {
         QString mdb;
         const char* says;
@@ -528,8 +527,7 @@ TEST(ImportCommand, RemovesWhatKilledImportsLeftBehind)
 
     QString outText, errText;
     QTextStream out(&outText), err(&errText);
-    EXPECT_EQ(tirsa::cli::runCommand({u"import"_s, mdb, u"--database"_s, target, u"--password"_s, kPassword, u"--dry-run"_s}, out, err),
-              0)
+    EXPECT_EQ(tirsa::cli::runCommand({u"import"_s, mdb, u"--database"_s, target, u"--password"_s, kPassword, u"--dry-run"_s}, out, err), 0)
         << errText.toStdString();
     EXPECT_FALSE(QFileInfo::exists(killedDir));
     EXPECT_TRUE(QFileInfo::exists(runningDir));
@@ -561,9 +559,9 @@ TEST(ImportCommand, AFullDiskMidwayReportsNoRowAsWritten)
         {{u"password"_s, kPassword},
          {u"tables"_s, QJsonArray{table(u"Personel"_s, {column(u"ID"_s, u"counter"_s), column(u"AdSoyad"_s, u"text"_s, 50)}, persons)}}});
     // Room for the database without its rows, not for the rows.
-    const QString empty = writeMdb(dir, u"one"_s,
-                                   {{u"password"_s, kPassword},
-                                    {u"tables"_s, QJsonArray{table(u"Personel"_s, {column(u"ID"_s, u"counter"_s)}, {QJsonArray{1}})}}});
+    const QString empty = writeMdb(
+        dir, u"one"_s,
+        {{u"password"_s, kPassword}, {u"tables"_s, QJsonArray{table(u"Personel"_s, {column(u"ID"_s, u"counter"_s)}, {QJsonArray{1}})}}});
     ASSERT_TRUE(runImport(empty, dir.file(u"bos.db"_s)).ok());
     disk.fill(QFileInfo(dir.file(u"bos.db"_s)).size() + 40 * 1024);
     const QString target = disk.file(u"Personel.db"_s);

@@ -48,10 +48,8 @@ struct FullDisk {
         const int fd = ::open(QFile::encodeName(file(QStringLiteral("dolgu"))).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ASSERT_GE(fd, 0);
         const QByteArray block(4096, 'x');
-        while (::write(fd, block.constData(), size_t(block.size())) > 0) {
-        }
-        while (::write(fd, "x", 1) > 0) {
-        }
+        while (::write(fd, block.constData(), size_t(block.size())) > 0) {}
+        while (::write(fd, "x", 1) > 0) {}
         if (leave > 0) ASSERT_EQ(::ftruncate(fd, ::lseek(fd, 0, SEEK_END) - leave), 0);
         ::close(fd);
     }

@@ -109,7 +109,7 @@ public:
             mdb_iconv_close(m_mdb);
             mdb_iconv_init(m_mdb);
         }
-        struct stat st{};
+        struct stat st {};
         if (fstat(fileno(m_mdb->f->stream), &st) != 0) return fail(u"dosyanın boyu okunamadı"_s);
         m_pages = guint32(st.st_size / m_mdb->fmt->pg_size);
         const QString cut = u"dosya eksik: %1 dosyanın sonundan sonraki bir sayfada; dosya yarıda kesilmiş (kopyalanırken ya da "
