@@ -10,6 +10,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QRandomGenerator>
 #include <QThread>
 
@@ -572,4 +573,41 @@ TEST(ImportCommand, AFullDiskMidwayReportsNoRowAsWritten)
     const QString shown = tirsa::legacy::formatReport(r);
     EXPECT_FALSE(shown.contains(u"tamamlandı"_s));
     EXPECT_TRUE(disk.files().isEmpty()) << disk.files().join(u' ').toStdString();
+}
+
+// An import killed while it writes leaves its scratch file beside the target; the next import
+// removes it and completes.
+TEST(ImportCommand, AKilledImportsScratchGoesWithTheNext)
+{
+    SKIP_WITHOUT_JET_WRITER();
+    const QString program = qEnvironmentVariable("TIRSA_TEST_BINARY_DIR") + u"/tirsa"_s;
+    if (!QFileInfo(program).isExecutable()) GTEST_SKIP() << "the program is not built beside the tests";
+    TempDir dir;
+    QList<QJsonArray> persons;
+    for (int i = 1; i <= 20000; ++i) persons << QJsonArray{i, u"Personel %1 Şükrüoğlu Çağlayangil"_s.arg(i)};
+    const QString mdb = writeMdb(
+        dir, u"many"_s,
+        {{u"password"_s, kPassword},
+         {u"tables"_s, QJsonArray{table(u"Personel"_s, {column(u"ID"_s, u"counter"_s), column(u"AdSoyad"_s, u"text"_s, 50)}, persons)}}});
+    const QString target = dir.file(u"Personel.db"_s);
+    const QStringList args{u"import"_s, mdb, u"--database"_s, target, u"--password"_s, kPassword};
+    const QStringList scratch{u".Personel.db.import-*"_s};
+
+    QProcess killed;
+    killed.start(program, args);
+    ASSERT_TRUE(killed.waitForStarted());
+    QDeadlineTimer deadline(30000);
+    while (QDir(dir.dir.path()).entryList(scratch, QDir::Files | QDir::Hidden).isEmpty() && !deadline.hasExpired()) QThread::msleep(5);
+    killed.kill();
+    killed.waitForFinished();
+    ASSERT_EQ(killed.exitStatus(), QProcess::CrashExit) << "the import ended before it could be killed";
+    ASSERT_FALSE(QDir(dir.dir.path()).entryList(scratch, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_FALSE(QFile::exists(target));
+
+    QProcess next;
+    next.start(program, args);
+    ASSERT_TRUE(next.waitForFinished(120000));
+    EXPECT_EQ(next.exitCode(), 0) << next.readAllStandardError().toStdString();
+    EXPECT_TRUE(QDir(dir.dir.path()).entryList(scratch, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(tirsa::db::Database(target).scalar(u"SELECT count(*) FROM Personel"_s).toInt(), 20000);
 }
