@@ -16,6 +16,7 @@
 #include "data/Dm2.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "export/Scratch.h"
 
 #include <QApplication>
 
@@ -51,7 +52,11 @@ int runDesktop(QApplication& app, const QString& databasePath)
     BackgroundThread beside;
     const qreal density = app.devicePixelRatio();
     std::future<QImage> banner = beside.add([density] { return fleetImage(FrmUserX::kBannerPictureSize, density); });
-    std::future<data::OpenedDatabase> opening = beside.add([databasePath] { return data::openProgramDatabase(databasePath); });
+    std::future<data::OpenedDatabase> opening = beside.add([databasePath] {
+        // What killed imports left beside the file goes first.
+        exporting::sweepBesideDatabase(databasePath);
+        return data::openProgramDatabase(databasePath);
+    });
     beside.start();
 
     installTurkishTranslations(app);

@@ -7,6 +7,7 @@
 #include "app/Pictures.h"
 #include "app/WindowRegistry.h"
 #include "db/DbError.h"
+#include "export/SafeWrite.h"
 #include "listview/GridIcons.h"
 
 #include <QApplication>
@@ -201,7 +202,7 @@ bool FrmGrafik::saveShown(QString path)
     }
     QString reason;
     if (writeFleetChart(m_contents[size_t(n)], path, *kind, QSize(1200, 800), &reason)) return true;
-    app::Messages::error(this, u"Grafik kaydedilemedi: %1\n%2"_s.arg(path, reason));
+    app::Messages::error(this, exporting::writeFailureText(u"Grafik"_s, path, reason));
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "data/Backup.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "export/Scratch.h"
 
 #include <memory>
 
@@ -49,6 +50,7 @@ int runBackup(const QStringList& args, QTextStream& out, QTextStream& err)
     }
     db::Database& db = *opened;
     try {
+        exporting::sweepBackupScratch(folder);
         out << data::backupDatabase(db, folder, QDate::currentDate(), {}, options.isSet(u"force"_s)) << "\n";
         return 0;
     } catch (const data::EmptyBackupRefused& e) {

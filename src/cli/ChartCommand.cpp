@@ -7,6 +7,7 @@
 #include "data/DatabaseFile.h"
 #include "data/FleetCharts.h"
 #include "db/Database.h"
+#include "export/SafeWrite.h"
 
 #include <QGuiApplication>
 
@@ -103,7 +104,7 @@ int runChart(const QStringList& args, const QString& databasePath, QTextStream& 
         content.points = data::fleetChartPoints(database, number, start, end);
         QString reason;
         if (!charts::writeFleetChart(content, files.first().second, files.first().first, {1200, 800}, &reason)) {
-            err << "Grafik yazılamadı: " << files.first().second << " (" << reason << ")\n";
+            err << exporting::writeFailureText(u"Grafik"_s, files.first().second, reason) << '\n';
             return 1;
         }
         out << "Grafik yazıldı: " << files.first().second << " (" << charts::fleetChartDef(number).entry << ", "

@@ -64,11 +64,11 @@ int runCopy(const QStringList& args, QTextStream& out, QTextStream& err)
                 << "Veritabanına dokunulmadı.\n";
             return 1;
         }
-        const qint64 total = data::copyProgramDatabase(from, to, [&](const QString& table, qint64 n) {
-            out << table << '\t' << n << '\n';
-            out.flush();
-        });
-        out << "Kopyalandı: " << total << " satır, " << fromPath << " → " << toAddress << '\n';
+        // The rows per table are told once they are committed: a failure at the end writes none.
+        QString perTable;
+        const qint64 total =
+            data::copyProgramDatabase(from, to, [&](const QString& table, qint64 n) { perTable += u"%1\t%2\n"_s.arg(table).arg(n); });
+        out << perTable << "Kopyalandı: " << total << " satır, " << fromPath << " → " << toAddress << '\n';
         return 0;
     } catch (const db::DbError& e) {
         err << e.message() << "\nKopyalama yapılmadı; sunucudaki veritabanı olduğu gibi kaldı.\n";

@@ -5,11 +5,14 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/ServerAddress.h"
+#include "export/SafeWrite.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -33,14 +36,30 @@ QString legacyDatabasePassword() { return setting(u"database/legacyPassword"_s, 
 
 QString configuredDatabasePath() { return setting(u"database/path"_s, QString()).toString().trimmed(); }
 
-void setConfiguredDatabasePath(const QString& path)
+QString setConfiguredDatabasePath(const QString& path)
 {
-    QSettings s(u"Solvatrik"_s, u"Tirsa"_s);
-    if (path.trimmed().isEmpty())
-        s.remove(u"database/path"_s);
-    else
-        s.setValue(u"database/path"_s, path.trimmed());
-    s.sync();
+    const QSettings current(u"Solvatrik"_s, u"Tirsa"_s);
+    const QString file = current.fileName();
+    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+        return exporting::writeFailureText(u"Ayar dosyası"_s, file, exporting::diskErrorText(EACCES)) + u" Ayar değiştirilmedi."_s;
+    // Written whole beside the settings file and renamed over it, so a full disk never leaves half
+    // a settings file.
+    QString reason;
+    const bool written = exporting::writeViaTemporary(
+        file,
+        [&](const QString& scratch) {
+            QSettings next(scratch, QSettings::IniFormat);
+            for (const QString& key : current.allKeys()) next.setValue(key, current.value(key));
+            if (path.trimmed().isEmpty())
+                next.remove(u"database/path"_s);
+            else
+                next.setValue(u"database/path"_s, path.trimmed());
+            next.sync();
+            return next.status() == QSettings::NoError;
+        },
+        &reason);
+    if (!written) return exporting::writeFailureText(u"Ayar dosyası"_s, file, reason) + u" Ayar değiştirilmedi."_s;
+    return {};
 }
 
 QString databaseProblem(const QString& path)

@@ -21,7 +21,8 @@ QString defaultDatabasePath();
 // The database the settings name (database/path: a file or a postgresql:// address), or empty.
 QString configuredDatabasePath();
 // Names the database the program opens from its next start on; empty goes back to the default file.
-void setConfiguredDatabasePath(const QString& path);
+// Empty when the settings were written; else the message saying why not (they stay as they were).
+QString setConfiguredDatabasePath(const QString& path);
 
 // Whether `path` can serve as the program's database: a server that answers, a file that is a
 // database or a missing file in a folder that can be made. Empty when it can; else why not, in

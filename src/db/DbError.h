@@ -5,6 +5,11 @@
 
 namespace tirsa::db {
 
+// `message` with every English text of an engine it holds (SQLite's, the server's, libpq's) that a
+// user can meet preceded by a Turkish sentence saying what happened and what to do; the engine's
+// words follow in parentheses.
+QString explainEngineText(const QString& message);
+
 // An error of the database engine or of the dialect layer. The message is meant for the user:
 // it is what the standard error box shows.
 class DbError : public std::runtime_error {
@@ -15,7 +20,7 @@ public:
 
     explicit DbError(const QString& message, Cause cause = Cause::Other)
         : std::runtime_error(message.toStdString())
-        , m_message(message)
+        , m_message(explainEngineText(message))
         , m_cause(cause)
     {
     }

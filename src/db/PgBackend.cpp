@@ -544,6 +544,15 @@ DbError PgBackend::failure(const PGresult* r, const QString& statement) const
     if (message.isEmpty()) message = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
     // A missing table or column is told as the SQLite file tells it, named as the statement does.
     if (state == u"42P01" || state == u"42703") {
+        // A schema the user may not use drops out of the search path, so its tables look missing.
+        if (state == u"42P01" && PQtransactionStatus(m_conn) == PQTRANS_IDLE) {
+            PGresult* schema = PQexec(m_conn, "SELECT current_schema() IS NULL");
+            const bool noSchema = PQresultStatus(schema) == PGRES_TUPLES_OK && PQntuples(schema) == 1 && PQgetvalue(schema, 0, 0)[0] == 't';
+            PQclear(schema);
+            if (noSchema)
+                return DbError(u"Sunucudaki veritabanının tablolarını kullanma yetkiniz yok; veritabanı yöneticisinden yetki isteyin: %1 "
+                               u"(permission denied for schema)"_s.arg(m_server));
+        }
         const QString name = nameAt(statement, field(PG_DIAG_STATEMENT_POSITION));
         if (!name.isEmpty()) return DbError((state == u"42P01" ? u"no such table: "_s : u"no such column: "_s) + name);
     }

@@ -1,41 +1,236 @@
 #include "SafeWrite.h"
 
+#include "Scratch.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace tirsa::exporting {
 
-bool writeViaTemporary(const QString& path, const std::function<bool(const QString&)>& write)
+namespace {
+
+constexpr qsizetype kBufferSize = 64 * 1024;
+
+// A file name as a wildcard matching only itself.
+QString literalWildcard(const QString& name)
 {
-    const QFileInfo target(path);
-    // Hidden, and in the target's folder so the rename never crosses file systems.
-    QTemporaryFile temp(target.absoluteDir().filePath(u".%1.XXXXXX"_s.arg(target.fileName())));
-    if (!temp.open()) return false;
-    temp.close();
-    if (!write(temp.fileName())) return false;
-    // An existing target was confirmed for overwriting by the caller (the save dialog asks).
-    if (QFile::exists(path) && !QFile::remove(path)) return false;
-    if (!QFile::rename(temp.fileName(), path)) return false;
-    temp.setAutoRemove(false);
-    // The temporary file was private to its owner; the finished file is an ordinary document.
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QString out;
+    for (QChar c : name) {
+        if (c == u'[' || c == u']' || c == u'*' || c == u'?')
+            out += u'[' + QString(c) + u']';
+        else
+            out += c;
+    }
+    return out;
+}
+
+bool writeAll(int fd, const char* data, qint64 len, int* error)
+{
+    while (len > 0) {
+        const ssize_t n = ::write(fd, data, size_t(len));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            *error = errno;
+            return false;
+        }
+        data += n;
+        len -= n;
+    }
     return true;
+}
+
+// The name beside `path` a run writes into first.
+QString scratchPattern(const QFileInfo& target) { return target.absoluteDir().filePath(u".%1.XXXXXX"_s.arg(target.fileName())); }
+
+// What stands in the way of writing `path` at all, or empty.
+QString targetProblem(const QFileInfo& target)
+{
+    if (target.fileName().isEmpty()) return u"dosya adı boş"_s;
+    if (target.isDir()) return u"bu adda bir klasör var; başka bir ad seçin"_s;
+    if (!target.absoluteDir().exists()) return u"klasör bulunamadı; var olan bir klasör seçin"_s;
+    return {};
+}
+
+// Syncs and closes the finished scratch file through a handle of its own, so that an error the
+// disk reports only at the end (a full disk behind a cache, a network share) is seen, and renames it.
+bool finish(ScratchFile& scratch, const QFileInfo& target, int mode, QString* reason)
+{
+    const QByteArray scratchName = QFile::encodeName(scratch.fileName());
+    auto fail = [reason](int error) {
+        if (reason) *reason = diskErrorText(error);
+        return false;
+    };
+    const int fd = ::open(scratchName.constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return fail(errno);
+    if (::fsync(fd) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return fail(e);
+    }
+    if (::close(fd) != 0) return fail(errno);
+    ::chmod(scratchName.constData(), mode_t(mode)); // by name: a writer may have put a new file there
+    if (std::rename(scratchName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) return fail(errno);
+    scratch.keep();
+    // The new name survives a power cut; the file itself is already on the disk.
+    const int dir = ::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+// The permissions of the file being replaced, or those of an ordinary document.
+int modeFor(const QFileInfo& target)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(target.absoluteFilePath()).constData(), &st) == 0 && S_ISREG(st.st_mode)) return int(st.st_mode & 07777);
+    return 0644;
+}
+
+} // namespace
+
+QString diskErrorText(int error)
+{
+    switch (error) {
+    case ENOSPC: return u"diskte yer kalmadı; yer açıp yeniden deneyin"_s;
+    case EDQUOT: return u"disk kotanız doldu; yer açıp yeniden deneyin"_s;
+    case EFBIG: return u"dosya bu diskin ya da sistemin izin verdiği boyutu aşıyor; başka bir diske yazın"_s;
+    case EACCES:
+    case EPERM: return u"bu klasöre yazma izniniz yok; başka bir klasör seçin"_s;
+    case EROFS: return u"disk salt okunur; başka bir diske yazın"_s;
+    case EIO: return u"disk okunurken ya da yazılırken donanım hatası oluştu; diski denetleyin"_s;
+    case ENOENT:
+    case ENOTDIR: return u"klasör bulunamadı; var olan bir klasör seçin"_s;
+    case EISDIR: return u"bu adda bir klasör var; başka bir ad seçin"_s;
+    case ENAMETOOLONG: return u"dosya adı çok uzun; daha kısa bir ad seçin"_s;
+    case EMFILE:
+    case ENFILE: return u"açık dosya sınırına ulaşıldı; birkaç programı kapatıp yeniden deneyin"_s;
+    default: return u"sistem dosyayı yazmadı (%1)"_s.arg(QString::fromLocal8Bit(std::strerror(error)));
+    }
+}
+
+QString failureSentence(const QString& reason)
+{
+    QString s = reason;
+    if (!s.isEmpty()) s[0] = s[0].toUpper();
+    if (s.endsWith(u'.')) s.chop(1);
+    return s + u". Varsa önceki dosya olduğu gibi duruyor."_s;
+}
+
+QString writeFailureText(const QString& what, const QString& path, const QString& reason)
+{
+    return u"%1 yazılamadı: %2\n%3"_s.arg(what, QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), failureSentence(reason));
+}
+
+SafeFile::SafeFile(int fd)
+    : m_fd(fd)
+{
+    m_buffer.reserve(kBufferSize);
+}
+
+void SafeFile::fail(const QString& why)
+{
+    if (m_reason.isEmpty()) m_reason = why;
+    setErrorString(m_reason);
+}
+
+bool SafeFile::flushBuffer()
+{
+    if (failed()) return false;
+    int error = 0;
+    if (!writeAll(m_fd, m_buffer.constData(), m_buffer.size(), &error)) {
+        fail(diskErrorText(error));
+        return false;
+    }
+    m_buffer.clear();
+    return true;
+}
+
+qint64 SafeFile::writeData(const char* data, qint64 len)
+{
+    if (failed()) return -1;
+    if (m_buffer.size() + len > kBufferSize && !flushBuffer()) return -1;
+    if (len >= kBufferSize) {
+        int error = 0;
+        if (!writeAll(m_fd, data, len, &error)) {
+            fail(diskErrorText(error));
+            return -1;
+        }
+        return len;
+    }
+    m_buffer.append(data, len);
+    return len;
+}
+
+bool writeViaTemporary(const QString& path, const std::function<bool(const QString&)>& write, QString* reason)
+{
+    const QFileInfo target(QFileInfo(path).absoluteFilePath());
+    if (const QString problem = targetProblem(target); !problem.isEmpty()) {
+        if (reason) *reason = problem;
+        return false;
+    }
+    sweepScratch(target.absolutePath(), u"."_s + literalWildcard(target.fileName()) + u".??????"_s);
+    const int mode = modeFor(target);
+    ScratchFile scratch(scratchPattern(target));
+    if (!scratch.isValid()) {
+        if (reason) *reason = diskErrorText(scratch.error());
+        return false;
+    }
+    if (!write(scratch.fileName())) {
+        // The writer's library keeps its reason to itself; a full disk is the usual one.
+        struct statvfs disk {};
+        const bool full = ::statvfs(QFile::encodeName(target.absolutePath()).constData(), &disk) == 0 &&
+                          quint64(disk.f_bavail) * disk.f_frsize < 64 * 1024;
+        if (reason)
+            *reason = full ? diskErrorText(ENOSPC)
+                           : u"dosya tamamlanamadı; diskte yer olduğunu ve klasöre yazılabildiğini denetleyip yeniden deneyin"_s;
+        return false;
+    }
+    return finish(scratch, target, mode, reason);
 }
 
 bool writeStreamed(const QString& path, const std::function<void(QIODevice&)>& write, QString* reason)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        write(file);
-        if (file.commit()) return true;
+    const QFileInfo target(QFileInfo(path).absoluteFilePath());
+    if (const QString problem = targetProblem(target); !problem.isEmpty()) {
+        if (reason) *reason = problem;
+        return false;
     }
-    if (reason) *reason = file.errorString();
-    return false;
+    sweepScratch(target.absolutePath(), u"."_s + literalWildcard(target.fileName()) + u".??????"_s);
+    const int mode = modeFor(target);
+    ScratchFile scratch(scratchPattern(target));
+    if (!scratch.isValid()) {
+        if (reason) *reason = diskErrorText(scratch.error());
+        return false;
+    }
+    {
+        SafeFile out(scratch.handle());
+        out.open(QIODevice::WriteOnly);
+        write(out);
+        if (!out.flushBuffer()) {
+            if (reason) *reason = out.reason();
+            return false;
+        }
+    }
+    return finish(scratch, target, mode, reason);
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes, QString* reason)
+{
+    return writeStreamed(
+        path, [&](QIODevice& out) { out.write(bytes); }, reason);
 }
 
 } // namespace tirsa::exporting

@@ -1,21 +1,53 @@
 #pragma once
 
+#include <QIODevice>
 #include <QString>
 
 #include <functional>
 
-class QIODevice;
-
-// Files the user exports are written beside their target under another name and renamed over it
-// only when complete, so a failed export leaves no partial file and an existing file intact.
+// Every file the program writes is written beside its target under another name, each write, the
+// flush to the disk and the close checked, and renamed over the target only when complete: a
+// failed write leaves the earlier file as it was and no partial file.
 namespace tirsa::exporting {
 
-// For writers that need a file name (libxlsxwriter): `write` gets the temporary file's name and
-// says whether it wrote it. False when the target's folder cannot take a file, `write` failed or
-// the rename failed; the caller tells the user which path could not be written.
-bool writeViaTemporary(const QString& path, const std::function<bool(const QString& temporary)>& write);
+// Why the system refused a write (an errno), as a Turkish sentence with what to do.
+QString diskErrorText(int error);
 
-// For writers of a stream. On failure, `reason` (when given) gets the system's reason.
+// Why a file could not be written and that the earlier file stays, as sentences.
+QString failureSentence(const QString& reason);
+
+// The message of a file that could not be written: "`what` yazılamadı: path", then failureSentence.
+QString writeFailureText(const QString& what, const QString& path, const QString& reason);
+
+// The device a streamed writer writes into. A writer that finds its own output incomplete (an image
+// that would not encode) calls fail(); every write after a failure is refused.
+class SafeFile final : public QIODevice {
+public:
+    explicit SafeFile(int fd);
+    bool isSequential() const override { return true; }
+    void fail(const QString& why);
+    const QString& reason() const { return m_reason; }
+    bool failed() const { return !m_reason.isEmpty(); }
+    bool flushBuffer();
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 len) override;
+
+private:
+    int m_fd;
+    QByteArray m_buffer;
+    QString m_reason;
+};
+
+// For writers that need a file name (libxlsxwriter): `write` gets the scratch file's name and
+// says whether it wrote it. On failure `reason` (when given) says why in Turkish.
+bool writeViaTemporary(const QString& path, const std::function<bool(const QString& temporary)>& write, QString* reason = nullptr);
+
+// For writers of a stream; `write` writes into a SafeFile.
 bool writeStreamed(const QString& path, const std::function<void(QIODevice&)>& write, QString* reason = nullptr);
+
+// The same for a QByteArray already made.
+bool writeBytes(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
 
 } // namespace tirsa::exporting

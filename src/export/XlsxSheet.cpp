@@ -28,7 +28,12 @@ bool writeXlsx(const QString& path, const QString& sheetName, const QString& fal
         return false;
     }
     const QString name = cleanSheetName(sheetName, fallbackName);
-    return writeViaTemporary(path, [&](const QString& temporary) { return write(temporary, name, rowsInOrder, fill); });
+    QString reason;
+    if (writeViaTemporary(
+            path, [&](const QString& temporary) { return write(temporary, name, rowsInOrder, fill); }, &reason))
+        return true;
+    if (why) *why = reason;
+    return false;
 }
 
 } // namespace tirsa::exporting

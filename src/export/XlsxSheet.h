@@ -37,8 +37,8 @@ public:
 // cells and must not throw. The sheet is named after `sheetName`, cut to what a spreadsheet allows, or `fallbackName`
 // when nothing is left (an empty fallback keeps the spreadsheet's own default). With `rowsInOrder`
 // the rows must come top to bottom, and a long list is not held in memory. False when the file
-// could not be written; `why` then tells the user why when it is more than that (the writer's
-// library is missing).
+// could not be written; `why` then says why (the writer's library is missing, the disk is full),
+// for failureSentence or writeFailureText.
 bool writeXlsx(const QString& path, const QString& sheetName, const QString& fallbackName, bool rowsInOrder,
                const std::function<void(XlsxSheet&)>& fill, QString* why = nullptr);
 

@@ -10,6 +10,8 @@
 #include "db/DbError.h"
 #include "db/JetDate.h"
 #include "db/ServerAddress.h"
+#include "export/SafeWrite.h"
+#include "export/Scratch.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,8 +20,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTemporaryDir>
-#include <QTemporaryFile>
 
 #include <unistd.h>
 
@@ -334,6 +334,21 @@ QString failureOfDisk(const QString& target, const QString& engine)
     return u"%1 dosyasına yazılamadı: %2\nAktarma yapılmadı, dosya olduğu gibi kaldı."_s.arg(target, engine);
 }
 
+// An old installation's file always has the persons' table; another program's Access file has
+// none of the tables this program knows, or not that one.
+QString notOurs(const JetFile& jet)
+{
+    for (const JetTable& t : jet.tables())
+        if (t.name.compare(u"Personel"_s, Qt::CaseInsensitive) == 0) return {};
+    QStringList names;
+    for (const JetTable& t : jet.tables()) names << t.name;
+    const QString found = names.isEmpty()
+                              ? u"içinde hiç tablo yok"_s
+                              : u"tabloları: %1"_s.arg(names.size() > 8 ? names.mid(0, 8).join(u", "_s) + u", …"_s : names.join(u", "_s));
+    return u"%1: bu dosya Tirsa'nın eski bir veritabanı değil, Personel tablosu yok (%2). Eski programın Personel.mdb "
+           u"dosyasını seçin.\nAktarma yapılmadı."_s.arg(jet.path(), found);
+}
+
 } // namespace
 
 int ImportReport::count(ImportIssue::Kind kind) const
@@ -382,8 +397,9 @@ ImportReport importIntoServer(const ImportOptions& options)
     } catch (const db::DbError& e) {
         return refused(e.message());
     }
-    QTemporaryDir work;
-    if (!work.isValid()) return refused(u"Geçici klasör oluşturulamadı: %1"_s.arg(work.errorString()));
+    exporting::sweepTempScratch();
+    exporting::ScratchDir work(exporting::tempScratchPattern());
+    if (!work.isValid()) return refused(u"Geçici klasör oluşturulamadı: %1"_s.arg(exporting::diskErrorText(work.error())));
     ImportOptions local = options;
     local.target = work.filePath(u"Personel.db"_s);
     ImportReport report = importLegacyFile(local);
@@ -397,6 +413,7 @@ ImportReport importIntoServer(const ImportOptions& options)
         data::copyProgramDatabase(file, server);
     } catch (const db::DbError& e) {
         report.error = e.message() + u"\nAktarma yapılmadı; sunucudaki veritabanı olduğu gibi kaldı."_s;
+        for (TableCount& c : report.tables) c.written = 0;
     }
     return report;
 }
@@ -415,10 +432,14 @@ ImportReport importLegacyFile(const ImportOptions& options)
     try {
         jet = std::make_unique<JetFile>(options.source, options.password);
     } catch (const JetError& e) {
-        report.error = e.message();
+        report.error = e.message() + u"\nAktarma yapılmadı."_s;
         return report;
     }
     report.jetVersion = jet->jetVersion();
+    if (const QString foreign = notOurs(*jet); !foreign.isEmpty()) {
+        report.error = foreign;
+        return report;
+    }
 
     // The target is refused before anything is read when it holds data of its own.
     try {
@@ -434,13 +455,15 @@ ImportReport importLegacyFile(const ImportOptions& options)
 
     // The file is built beside the target and renamed over it only when complete; a dry run
     // builds the empty schema in a private folder and writes no row.
-    std::unique_ptr<QTemporaryDir> scratchDir;
-    std::unique_ptr<QTemporaryFile> scratchFile;
+    // Both are locked while in use; what a killed run left behind is removed here.
+    std::unique_ptr<exporting::ScratchDir> scratchDir;
+    std::unique_ptr<exporting::ScratchFile> scratchFile;
     QString workPath;
     if (options.dryRun) {
-        scratchDir = std::make_unique<QTemporaryDir>();
+        exporting::sweepTempScratch();
+        scratchDir = std::make_unique<exporting::ScratchDir>(exporting::tempScratchPattern());
         if (!scratchDir->isValid()) {
-            report.error = u"Geçici klasör oluşturulamadı: %1"_s.arg(scratchDir->errorString());
+            report.error = u"Geçici klasör oluşturulamadı: %1"_s.arg(exporting::diskErrorText(scratchDir->error()));
             return report;
         }
         workPath = scratchDir->filePath(u"schema.db"_s);
@@ -450,12 +473,12 @@ ImportReport importLegacyFile(const ImportOptions& options)
             report.error = failureOfDisk(report.target, u"klasör oluşturulamadı"_s);
             return report;
         }
-        scratchFile = std::make_unique<QTemporaryFile>(t.absoluteDir().filePath(u".%1.import-XXXXXX"_s.arg(t.fileName())));
-        if (!scratchFile->open()) {
-            report.error = failureOfDisk(report.target, scratchFile->errorString());
+        exporting::sweepScratch(t.absolutePath(), u".%1.import-??????"_s.arg(t.fileName()));
+        scratchFile = std::make_unique<exporting::ScratchFile>(t.absoluteDir().filePath(u".%1.import-XXXXXX"_s.arg(t.fileName())));
+        if (!scratchFile->isValid()) {
+            report.error = failureOfDisk(report.target, exporting::diskErrorText(scratchFile->error()));
             return report;
         }
-        scratchFile->close();
         workPath = scratchFile->fileName();
     }
     auto removeJournal = [&workPath] { QFile::remove(workPath + u"-journal"_s); };
@@ -663,7 +686,7 @@ ImportReport importLegacyFile(const ImportOptions& options)
         // rename() replaces an empty target in one step; nobody sees half a file.
         if (std::rename(QFile::encodeName(workPath).constData(), QFile::encodeName(report.target).constData()) != 0)
             throw db::DbError(failureOfDisk(report.target, QString::fromLocal8Bit(std::strerror(errno))));
-        scratchFile->setAutoRemove(false);
+        scratchFile->keep();
     } catch (const db::DbError& e) {
         report.error = e.message();
         removeJournal();
@@ -671,6 +694,9 @@ ImportReport importLegacyFile(const ImportOptions& options)
         report.error = e.message() + u"\nAktarma yapılmadı."_s;
         removeJournal();
     }
+    // A report never counts rows as written that a failure threw away.
+    if (!report.ok() && !options.dryRun)
+        for (TableCount& c : report.tables) c.written = 0;
     return report;
 }
 

@@ -170,8 +170,9 @@ void writeXml(const ListModel& model, QIODevice& dev, const QString& caption)
 
 bool writeStreamed(const QString& path, QString* error, const std::function<void(QIODevice&)>& write)
 {
-    if (exporting::writeStreamed(path, write)) return true;
-    if (error) *error = cannotCreate(path);
+    QString reason;
+    if (exporting::writeStreamed(path, write, &reason)) return true;
+    if (error) *error = cannotCreate(path) + u'\n' + exporting::failureSentence(reason);
     return false;
 }
 
@@ -223,7 +224,7 @@ bool writeXlsx(const ListModel& model, const QString& path, const QString& capti
         },
         &why);
     if (written) return true;
-    if (error) *error = why.isEmpty() ? cannotCreate(path) : why;
+    if (error) *error = cannotCreate(path) + u'\n' + exporting::failureSentence(why);
     return false;
 }
 

@@ -2,13 +2,14 @@
 
 #include "ShapedText.h"
 
+#include "export/SafeWrite.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -168,24 +169,25 @@ void paintPages(QPainter& painter, QPagedPaintDevice& device, const Document& do
 
 void writePdf(const Document& doc, const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ReportError(u"PDF dosyası yazılamadı: %1\n%2"_s.arg(QFileInfo(path).absoluteFilePath(), file.errorString()));
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(1200);
-        writer.setTitle(doc.title);
-        writer.setCreator(u"Tirsa Ravaveda Devur"_s);
-        setupPagedDevice(writer, doc);
-        QPainter painter;
-        if (!painter.begin(&writer)) {
-            file.cancelWriting();
-            throw ReportError(u"PDF dosyası yazılamadı: %1"_s.arg(QFileInfo(path).absoluteFilePath()));
-        }
-        paintPages(painter, writer, doc, 0, int(doc.pages.size()) - 1, writer.resolution());
-        painter.end();
-    }
-    if (!file.commit()) throw ReportError(u"PDF dosyası yazılamadı: %1\n%2"_s.arg(QFileInfo(path).absoluteFilePath(), file.errorString()));
+    QString reason;
+    const bool written = exporting::writeStreamed(
+        path,
+        [&](QIODevice& file) {
+            QPdfWriter writer(&file);
+            writer.setResolution(1200);
+            writer.setTitle(doc.title);
+            writer.setCreator(u"Tirsa Ravaveda Devur"_s);
+            setupPagedDevice(writer, doc);
+            QPainter painter;
+            if (!painter.begin(&writer)) {
+                static_cast<exporting::SafeFile&>(file).fail(u"PDF çizilemedi"_s);
+                return;
+            }
+            paintPages(painter, writer, doc, 0, int(doc.pages.size()) - 1, writer.resolution());
+            painter.end();
+        },
+        &reason);
+    if (!written) throw ReportError(exporting::writeFailureText(u"PDF dosyası"_s, path, reason));
 }
 
 QImage pageImage(const Document& doc, int pageIndex, int dpi)
@@ -202,10 +204,16 @@ QStringList writeImages(const Document& doc, const QString& path, const char* fo
     for (int i = 0; i < int(doc.pages.size()); ++i) {
         const QString name =
             doc.pages.size() == 1 ? path : fi.dir().filePath(u"%1-%2.%3"_s.arg(fi.completeBaseName()).arg(i + 1).arg(fi.suffix()));
-        QSaveFile file(name);
-        if (!file.open(QIODevice::WriteOnly) ||
-            !pageImage(doc, i, dpi, shapes).save(&file, format, QByteArray(format).toUpper() == "PNG" ? -1 : 90) || !file.commit())
-            throw ReportError(u"Resim dosyası yazılamadı: %1\n%2"_s.arg(QFileInfo(name).absoluteFilePath(), file.errorString()));
+        const QImage image = pageImage(doc, i, dpi, shapes);
+        QString reason;
+        const bool saved = exporting::writeStreamed(
+            name,
+            [&](QIODevice& file) {
+                if (!image.save(&file, format, QByteArray(format).toUpper() == "PNG" ? -1 : 90))
+                    static_cast<exporting::SafeFile&>(file).fail(u"resim kodlanamadı"_s);
+            },
+            &reason);
+        if (!saved) throw ReportError(exporting::writeFailureText(u"Resim dosyası"_s, name, reason));
         written << name;
     }
     return written;

@@ -188,7 +188,7 @@ void writeXlsx(const Report& report, const QString& path)
             }
         },
         &why);
-    if (!written) throw ReportError(why.isEmpty() ? u"Excel dosyası yazılamadı: %1"_s.arg(QFileInfo(path).absoluteFilePath()) : why);
+    if (!written) throw ReportError(exporting::writeFailureText(u"Excel dosyası"_s, path, why));
 }
 
 void writeCsv(const Report& report, const QString& path)
@@ -208,9 +208,7 @@ void writeCsv(const Report& report, const QString& path)
         out += line.join(u';').toUtf8() + "\r\n";
     }
     QString reason;
-    if (!exporting::writeStreamed(
-            path, [&](QIODevice& f) { f.write(out); }, &reason))
-        throw ReportError(u"CSV dosyası yazılamadı: %1\n%2"_s.arg(QFileInfo(path).absoluteFilePath(), reason));
+    if (!exporting::writeBytes(path, out, &reason)) throw ReportError(exporting::writeFailureText(u"CSV dosyası"_s, path, reason));
 }
 
 } // namespace tirsa::report

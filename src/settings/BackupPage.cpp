@@ -9,6 +9,7 @@
 #include "data/AppSettings.h"
 #include "data/Backup.h"
 #include "db/DbError.h"
+#include "export/Scratch.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -109,6 +110,7 @@ void BackupPage::takeBackup()
     m_button->setEnabled(false);
     QString written, failure;
     try {
+        exporting::sweepBackupScratch(data::backupFolder());
         written = data::backupDatabase(m_db, data::backupFolder(), QDate::currentDate(), [&progress](qint64 done, qint64 total) {
             if (total > 0) progress.setValue(int(done * 1000 / total));
         });

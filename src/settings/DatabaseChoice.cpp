@@ -95,7 +95,10 @@ void DatabaseChoice::save()
             return;
         }
     }
-    data::setConfiguredDatabasePath(address);
+    if (const QString failure = data::setConfiguredDatabasePath(address); !failure.isEmpty()) {
+        app::Messages::error(this, failure);
+        return;
+    }
     app::Messages::information(this, u"Program bir sonraki açılışta bu veritabanıyla çalışacak: %1"_s
                                          .arg(address.isEmpty() ? data::defaultDatabasePath() : address));
 }

@@ -4,6 +4,8 @@
 #include "data/AppSettings.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "export/SafeWrite.h"
+#include "export/Scratch.h"
 #include "legacy/LegacyImport.h"
 
 #include <QApplication>
@@ -16,7 +18,6 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <sys/stat.h>
@@ -109,7 +110,8 @@ void importOldFile(QWidget* parent, db::Database& current)
     QString target;
     // The open file cannot be renamed over: an import into it is built in a folder beside it
     // and copied in at the end.
-    QTemporaryDir work(QFileInfo(current.path()).absoluteDir().filePath(u".tirsa-aktar-XXXXXX"_s));
+    exporting::sweepScratch(QFileInfo(current.path()).absolutePath(), u".tirsa-aktar-??????"_s);
+    exporting::ScratchDir work(QFileInfo(current.path()).absoluteDir().filePath(u".tirsa-aktar-XXXXXX"_s));
     if (holdsData) {
         if (!app::Messages::confirm(parent, u"Bu veritabanında kayıtlar var; eski dosya buraya aktarılamaz.\n"
                                             "Yeni bir veritabanı dosyasına aktarılıp o dosya açılsın mı?"_s))
@@ -123,7 +125,7 @@ void importOldFile(QWidget* parent, db::Database& current)
         }
     } else {
         if (!work.isValid()) {
-            app::Messages::error(parent, u"Geçici klasör oluşturulamadı: %1"_s.arg(work.errorString()));
+            app::Messages::error(parent, u"Geçici klasör oluşturulamadı: %1"_s.arg(exporting::diskErrorText(work.error())));
             return;
         }
         target = work.filePath(u"Personel.db"_s);

@@ -50,7 +50,8 @@ TEST(Messages, ScriptAnswersInOrderAndRecordsEveryBox)
         {BoxKind::Warning, "Uyarı", "İkinci ?", QMessageBox::Yes | QMessageBox::No},
         {BoxKind::Error, "Hata", "Üçüncü", QMessageBox::Ok},
         {BoxKind::Information, "Başlık", "Dördüncü", QMessageBox::Ok},
-        {BoxKind::Error, "Solvatrik - Tirsa", "no such table: X", QMessageBox::Ok},
+        // The engine's English comes after a Turkish sentence.
+        {BoxKind::Error, "Solvatrik - Tirsa", "Veritabanında X tablosu yok (no such table: X)", QMessageBox::Ok},
     };
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);

@@ -6,10 +6,14 @@
 #include "app/Session.h"
 #include "app/Startup.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -101,4 +105,32 @@ TEST(Startup, AfterLoginTheMainWindowRunsUntilTheCloseIsConfirmed)
     EXPECT_TRUE(stayedAfterNo);
     EXPECT_EQ(script.shown().size(), 2);
     setLoggedIn(false);
+}
+
+// The start removes what killed imports left beside the database, but not the scratch of an
+// import another program is running there.
+TEST(Startup, RemovesWhatKilledImportsLeftBesideTheDatabase)
+{
+    TempDir dir;
+    MessageScript script;
+    setLoggedIn(false);
+    const QString killedFile = dir.file(u".Personel.db.import-Ab12Cd"_s), killedDir = dir.file(u".tirsa-aktar-Ef34Gh"_s);
+    const QString running = dir.file(u".Personel.db.import-Ij56Kl"_s);
+    for (const QString& f : {killedFile, killedFile + u"-journal"_s, running}) QFile(f).open(QIODevice::WriteOnly);
+    QDir().mkpath(killedDir);
+    QFile(killedDir + u"/Personel.db"_s).open(QIODevice::WriteOnly);
+    // A run killed while holding its lock leaves the file as these are; one still running holds it.
+    QProcess holder;
+    holder.start(u"sh"_s, {u"-c"_s, u"exec 9<\"$0\" && flock 9 && exec sleep 60"_s, running});
+    ASSERT_TRUE(holder.waitForStarted());
+    QThread::msleep(300);
+
+    whenLoginShows([](FrmUserX& login) { QTest::mouseClick(login.exitButton(), Qt::LeftButton); });
+    EXPECT_EQ(runDesktop(*qApp, dir.file(u"Personel.db"_s)), 0);
+    EXPECT_FALSE(QFileInfo::exists(killedFile));
+    EXPECT_FALSE(QFileInfo::exists(killedFile + u"-journal"_s));
+    EXPECT_FALSE(QFileInfo::exists(killedDir));
+    EXPECT_TRUE(QFileInfo::exists(running));
+    holder.kill();
+    holder.waitForFinished();
 }

@@ -6,6 +6,7 @@
 #include "data/FleetCharts.h"
 #include "db/JetDate.h"
 #include "support/CommandRun.h"
+#include "support/FullDisk.h"
 
 #include "app/Messages.h"
 #include "app/WindowRegistry.h"
@@ -334,6 +335,28 @@ TEST(ChartsWindow, TheShownChartIsSavedAsPngSvgOrPdf)
     QStringList offers;
     for (QAction* a : w->saveMenu()->actions()) offers << a->text();
     EXPECT_EQ(offers, (QStringList{"PNG olarak kaydet…", "SVG olarak kaydet…", "PDF olarak kaydet…"}));
+}
+
+// The window says what the command says when the disk is full, and the earlier file stays.
+TEST(ChartsWindow, SavingOnAFullDiskSaysWhyAndKeepsTheOldFile)
+{
+    FullDisk disk;
+    SKIP_WITHOUT_FULL_DISK(disk);
+    disk.put(u"grafik.png"_s, "eski");
+    disk.fill();
+    Program p;
+    app::MessageScript boxes;
+    FrmGrafik* w = p.open();
+    clickEntry(w, 0);
+    app::DialogScript files;
+    files.answerFile(disk.file(u"grafik.png"_s));
+    QTest::mouseClick(w->saveButton(), Qt::LeftButton);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].kind, app::BoxKind::Error);
+    const QString said = boxes.shown()[0].text;
+    EXPECT_TRUE(said.startsWith(u"Grafik yazılamadı: %1\nDiskte yer kalmadı"_s.arg(disk.file(u"grafik.png"_s)))) << said.toStdString();
+    EXPECT_EQ(head(disk.file(u"grafik.png"_s), 10), "eski");
+    EXPECT_EQ(disk.files(), QStringList{u"grafik.png"_s});
 }
 
 TEST(ChartCommand, DrawsAChartHeadlessAndRefusesWhatItCannotDraw)

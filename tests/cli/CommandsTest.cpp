@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -254,6 +255,39 @@ TEST(BackupCommand, CopiesWhatIsCommittedWhileAnotherConnectionWrites)
     }
     const CommandResult count = run({"sql", "Select count(*) as N from Personel", "--database", path});
     EXPECT_EQ(count.out, u"N\n4\n"_s) << count.err.toStdString();
+}
+
+// What killed backups left in the backup folder (the copy with its -wal and -shm) goes with the
+// next backup; the copy of a backup still running stays.
+TEST(BackupCommand, RemovesWhatKilledBackupsLeftBehind)
+{
+    TempDir tmp;
+    const QString db = tmp.file("Personel.db");
+    const QString folder = tmp.file("Yedek");
+    ASSERT_EQ(run({"demo", "--database", db, "--persons", "2", "--vehicles", "1"}).rc, 0);
+    QDir().mkpath(folder);
+    auto holding = [&](const QString& name) {
+        const QString path = folder + u'/' + name;
+        for (const QString& end : {u""_s, u"-wal"_s, u"-shm"_s}) QFile(path + end).open(QIODevice::WriteOnly);
+        auto p = std::make_unique<QProcess>();
+        p->start(u"sh"_s, {u"-c"_s, u"exec 9<>\"$0\" && exec sleep 60"_s, path});
+        EXPECT_TRUE(p->waitForStarted());
+        QThread::msleep(300);
+        return p;
+    };
+    const QString killed = u".20260101-Personel.db.Ab12Cd"_s,
+                  running = u".%1.Ef34Gh"_s.arg(tirsa::data::backupFileName(QDate::currentDate()));
+    auto k = holding(killed);
+    k->kill();
+    k->waitForFinished();
+    auto r = holding(running);
+
+    ASSERT_EQ(run({"backup", "--database", db, "--to", folder}).rc, 0);
+    QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{running, running + u"-shm"_s, running + u"-wal"_s, tirsa::data::backupFileName(QDate::currentDate())}));
+    r->kill();
+    r->waitForFinished();
 }
 
 TEST(BackupCommand, FailuresAndMistakesEndWithTheirCodeAndWriteNothing)

@@ -1,8 +1,14 @@
 #include "cli/ExportCommand.h"
+#include "support/CommandRun.h"
+#include "support/FullDisk.h"
+#include "support/ServerDatabase.h"
 #include "support/TestDatabase.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QUrl>
+#include <QUrlQuery>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -92,4 +98,83 @@ TEST(ExportCommand, BadInputIsRefusedWithAMessage)
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(demo.dir.file("yok/klasor/nav.txt")));
+}
+
+// Every file a command writes, on a disk with no byte left: the command fails saying so in
+// Turkish, reports nothing as written, and the earlier file stays as it was.
+TEST(ExportCommand, AFullDiskFailsEveryFileLoudlyAndKeepsTheOldOne)
+{
+    DemoFile demo;
+    FullDisk disk;
+    SKIP_WITHOUT_FULL_DISK(disk);
+    const QStringList names{u"liste.txt"_s,  u"liste.html"_s, u"liste.xml"_s,  u"liste.xlsx"_s, u"liste.pdf"_s,
+                            u"grafik.png"_s, u"grafik.svg"_s, u"grafik.pdf"_s, u"rapor.pdf"_s};
+    for (const QString& n : names) disk.put(n, "eski");
+    disk.fill();
+    const QString db = demo.path;
+    const QList<QStringList> commands{
+        {"export", "navigator", "--format", "txt", "--out", disk.file("liste.txt")},
+        {"export", "navigator", "--format", "html", "--out", disk.file("liste.html")},
+        {"export", "navigator", "--format", "xml", "--out", disk.file("liste.xml")},
+        {"export", "navigator", "--format", "xlsx", "--out", disk.file("liste.xlsx")},
+        {"export", "navigator", "--format", "pdf", "--out", disk.file("liste.pdf")},
+        {"chart", "0", "--png", disk.file("grafik.png")},
+        {"chart", "0", "--svg", disk.file("grafik.svg")},
+        {"chart", "0", "--pdf", disk.file("grafik.pdf")},
+        {"print", "AracListesi", "--pdf", disk.file("rapor.pdf")},
+    };
+    for (const QStringList& args : commands) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        const tirsa::support::CommandResult r = tirsa::support::runCommand(QStringList{u"--database"_s, db} + args);
+        EXPECT_EQ(r.rc, 1);
+        EXPECT_TRUE(r.err.contains(u"Diskte yer kalmadı"_s)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(u"önceki dosya olduğu gibi duruyor"_s)) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    }
+    for (const QString& n : names) {
+        QFile f(disk.file(n));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), "eski") << n.toStdString();
+    }
+    QStringList left = disk.files(), want = names;
+    left.sort(), want.sort();
+    EXPECT_EQ(left, want);
+}
+
+// A clerk whom the server gives no rights hears that, not that the list's table is missing.
+struct ExportOnServer : tirsa::support::ServerDatabaseTest {
+    TempDir tmp;
+};
+
+TEST_F(ExportOnServer, AClerkWithoutRightsHearsSo)
+{
+    tirsa::data::fillDemo(*tirsa::data::openProgramDatabase(url).db, tirsa::data::DemoOptions{5, 1, 1});
+    const QString role = u"katip_%1"_s.arg(QRandomGenerator::global()->generate(), 0, 36);
+    tirsa::db::Database admin(url);
+    admin.exec(u"CREATE ROLE %1 LOGIN"_s.arg(role));
+    admin.exec(u"REVOKE ALL ON SCHEMA public FROM PUBLIC"_s);
+    QUrl clerk(url);
+    QUrlQuery query(clerk);
+    query.removeAllQueryItems(u"user"_s);
+    query.addQueryItem(u"user"_s, role);
+    clerk.setQuery(query);
+    struct Case {
+        QString grant;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{}, "Sunucudaki veritabanının tablolarını kullanma yetkiniz yok"},
+        {u"GRANT USAGE ON SCHEMA public TO %1"_s.arg(role), "tablosunu kullanma yetkiniz yok"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        if (!c.grant.isEmpty()) admin.exec(c.grant);
+        const Result r = exportList({"navigator", "--format", "txt", "--out", tmp.file("liste.txt")}, clerk.toString());
+        EXPECT_EQ(r.rc, 1);
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.says))) << r.err.toStdString();
+        EXPECT_FALSE(r.err.startsWith(u"no such"_s)) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(tmp.file("liste.txt")));
+    }
+    admin.exec(u"DROP OWNED BY %1"_s.arg(role));
+    admin.exec(u"DROP ROLE %1"_s.arg(role));
 }

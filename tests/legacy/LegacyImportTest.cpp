@@ -5,11 +5,14 @@
 #include "db/Database.h"
 #include "db/JetDate.h"
 #include "legacy/LegacyImport.h"
+#include "support/FullDisk.h"
 #include "support/ServerDatabase.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QRandomGenerator>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 using tirsa::legacy::ImportIssue;
@@ -425,4 +428,186 @@ TEST_F(ImportIntoServer, GivesTheRowsOfAFileImportAndRefusesAFilledServer)
     EXPECT_FALSE(again.ok());
     EXPECT_TRUE(again.error.contains(u"kayıtlar var"_s)) << again.error.toStdString();
     EXPECT_EQ(got.scalar(u"SELECT count(*) FROM Personel"_s).toLongLong(), persons);
+}
+
+// A copy cut short (at a page's end, so its size alone does not give it away) and another
+// program's Access file: refused by the command and its dry run alike, with a Turkish message
+// naming what is wrong, and nothing written.
+TEST(ImportCommand, RefusesACutOrForeignFileAndWritesNothing)
+{
+    SKIP_WITHOUT_JET_WRITER();
+    TempDir dir;
+    QList<QJsonArray> persons;
+    for (int i = 1; i <= 1500; ++i) persons << QJsonArray{i, u"Personel %1 Şükrüoğlu"_s.arg(i)};
+    const QJsonObject many{
+        {u"password"_s, kPassword},
+        {u"tables"_s, QJsonArray{table(u"Personel"_s, {column(u"ID"_s, u"counter"_s), column(u"AdSoyad"_s, u"text"_s, 50)}, persons),
+                                 table(u"Sehir"_s, {column(u"ID"_s, u"counter"_s), column(u"Sehir"_s, u"text"_s, 50)},
+                                       {QJsonArray{34, u"İstanbul"_s}})}}};
+    QFile whole(writeMdb(dir, u"whole"_s, many));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    const qsizetype pages = bytes.size() / 4096;
+    ASSERT_GE(pages, 20);
+    auto cut = [&](int percent) {
+        QFile f(dir.file(u"cut%1.mdb"_s.arg(percent)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes.left(pages * percent / 100 * 4096));
+        return f.fileName();
+    };
+    const QString trading = writeMdb(
+        dir, u"ticaret"_s,
+        {{u"tables"_s, QJsonArray{table(u"Customers"_s, {column(u"CustomerID"_s, u"text"_s, 5), column(u"CompanyName"_s, u"text"_s, 40)},
+                                        {QJsonArray{u"ALFKI"_s, u"Alfreds Futterkiste"_s}}),
+                                  table(u"Orders"_s, {column(u"OrderID"_s, u"counter"_s), column(u"CustomerID"_s, u"text"_s, 5)},
+                                        {QJsonArray{10248, u"ALFKI"_s}})}}});
+    struct Case {
+        QString mdb;
+        const char* says;
+    };
+    const Case cases[] = {
+        {cut(90), "dosya eksik"},
+        {cut(60), "dosya eksik"},
+        {cut(30), "dosya eksik"},
+        {trading, "Tirsa'nın eski bir veritabanı değil, Personel tablosu yok (tabloları: Customers, Orders)"},
+    };
+    const QString target = dir.file(u"Personel.db"_s);
+    for (const Case& c : cases) {
+        for (const bool dry : {true, false}) {
+            SCOPED_TRACE((QFileInfo(c.mdb).fileName() + (dry ? u" dry"_s : QString())).toStdString());
+            QStringList args{u"import"_s, c.mdb, u"--database"_s, target, u"--password"_s, kPassword};
+            if (dry) args << u"--dry-run"_s;
+            QString outText, errText;
+            QTextStream out(&outText), err(&errText);
+            EXPECT_EQ(tirsa::cli::runCommand(args, out, err), 1);
+            err.flush();
+            EXPECT_TRUE(errText.contains(QString::fromUtf8(c.says))) << errText.toStdString();
+            EXPECT_TRUE(errText.contains(u"Aktarma yapılmadı"_s)) << errText.toStdString();
+            EXPECT_FALSE(errText.contains(u"tamamlandı"_s));
+            EXPECT_FALSE(QFile::exists(target));
+            EXPECT_TRUE(QDir(dir.dir.path()).entryList({u".*"_s}, QDir::Files | QDir::Hidden).isEmpty());
+        }
+    }
+}
+
+// Scratch of killed imports, beside the target and in the temporary folder, goes with the next
+// import; that of an import still running stays.
+TEST(ImportCommand, RemovesWhatKilledImportsLeftBehind)
+{
+    SKIP_WITHOUT_JET_WRITER();
+    TempDir dir, tmp;
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp.dir.path()));
+    const QString mdb = writeMdb(dir, u"old"_s, oldInstallation());
+    const QString target = dir.file(u"Personel.db"_s);
+    auto killedWhileHolding = [](const QString& path, bool folder, bool keepRunning) {
+        if (folder) {
+            QDir().mkpath(path);
+            QFile(path + u"/Personel.db"_s).open(QIODevice::WriteOnly);
+        } else {
+            QFile(path).open(QIODevice::WriteOnly);
+        }
+        auto* p = new QProcess;
+        // One process opening, locking and keeping the file, as a run does.
+        p->start(u"sh"_s, {u"-c"_s, u"exec 9<\"$0\" && flock 9 && exec sleep 60"_s, path});
+        EXPECT_TRUE(p->waitForStarted());
+        QThread::msleep(300);
+        if (!keepRunning) {
+            p->kill();
+            p->waitForFinished();
+        }
+        return std::unique_ptr<QProcess>(p);
+    };
+    const QString killedFile = dir.file(u".Personel.db.import-Ab12Cd"_s), runningFile = dir.file(u".Personel.db.import-Ef34Gh"_s);
+    const QString killedDir = tmp.file(u"tirsa-aktarma-Ij56Kl"_s), runningDir = tmp.file(u"tirsa-aktarma-Mn78Op"_s);
+    auto a = killedWhileHolding(killedFile, false, false);
+    QFile(killedFile + u"-journal"_s).open(QIODevice::WriteOnly);
+    auto b = killedWhileHolding(runningFile, false, true);
+    auto c = killedWhileHolding(killedDir, true, false);
+    auto d = killedWhileHolding(runningDir, true, true);
+
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
+    EXPECT_EQ(tirsa::cli::runCommand({u"import"_s, mdb, u"--database"_s, target, u"--password"_s, kPassword, u"--dry-run"_s}, out, err), 0)
+        << errText.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(killedDir));
+    EXPECT_TRUE(QFileInfo::exists(runningDir));
+    EXPECT_EQ(tirsa::cli::runCommand({u"import"_s, mdb, u"--database"_s, target, u"--password"_s, kPassword}, out, err), 0)
+        << errText.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(killedFile));
+    EXPECT_FALSE(QFileInfo::exists(killedFile + u"-journal"_s));
+    EXPECT_TRUE(QFileInfo::exists(runningFile));
+    for (auto* p : {b.get(), d.get()}) {
+        p->kill();
+        p->waitForFinished();
+    }
+    qputenv("TMPDIR", oldTmp);
+    if (oldTmp.isNull()) qunsetenv("TMPDIR");
+}
+
+// A disk that fills up half-way through the rows: the report counts nothing as written, says why
+// in Turkish, and no file is left.
+TEST(ImportCommand, AFullDiskMidwayReportsNoRowAsWritten)
+{
+    SKIP_WITHOUT_JET_WRITER();
+    FullDisk disk("8m");
+    SKIP_WITHOUT_FULL_DISK(disk);
+    TempDir dir;
+    QList<QJsonArray> persons;
+    for (int i = 1; i <= 3000; ++i) persons << QJsonArray{i, u"Personel %1 Şükrüoğlu Çağlayangil"_s.arg(i)};
+    const QString mdb = writeMdb(
+        dir, u"many"_s,
+        {{u"password"_s, kPassword},
+         {u"tables"_s, QJsonArray{table(u"Personel"_s, {column(u"ID"_s, u"counter"_s), column(u"AdSoyad"_s, u"text"_s, 50)}, persons)}}});
+    // Room for the database without its rows, not for the rows.
+    const QString empty = writeMdb(
+        dir, u"one"_s,
+        {{u"password"_s, kPassword}, {u"tables"_s, QJsonArray{table(u"Personel"_s, {column(u"ID"_s, u"counter"_s)}, {QJsonArray{1}})}}});
+    ASSERT_TRUE(runImport(empty, dir.file(u"bos.db"_s)).ok());
+    disk.fill(QFileInfo(dir.file(u"bos.db"_s)).size() + 40 * 1024);
+    const QString target = disk.file(u"Personel.db"_s);
+    const ImportReport r = runImport(mdb, target);
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.error.contains(u"Diskte yer kalmadı"_s)) << r.error.toStdString();
+    for (const auto& t : r.tables) EXPECT_EQ(t.written, 0) << t.table.toStdString();
+    const QString shown = tirsa::legacy::formatReport(r);
+    EXPECT_FALSE(shown.contains(u"tamamlandı"_s));
+    EXPECT_TRUE(disk.files().isEmpty()) << disk.files().join(u' ').toStdString();
+}
+
+// An import killed while it writes leaves its scratch file beside the target; the next import
+// removes it and completes.
+TEST(ImportCommand, AKilledImportsScratchGoesWithTheNext)
+{
+    SKIP_WITHOUT_JET_WRITER();
+    const QString program = qEnvironmentVariable("TIRSA_TEST_BINARY_DIR") + u"/tirsa"_s;
+    if (!QFileInfo(program).isExecutable()) GTEST_SKIP() << "the program is not built beside the tests";
+    TempDir dir;
+    QList<QJsonArray> persons;
+    for (int i = 1; i <= 20000; ++i) persons << QJsonArray{i, u"Personel %1 Şükrüoğlu Çağlayangil"_s.arg(i)};
+    const QString mdb = writeMdb(
+        dir, u"many"_s,
+        {{u"password"_s, kPassword},
+         {u"tables"_s, QJsonArray{table(u"Personel"_s, {column(u"ID"_s, u"counter"_s), column(u"AdSoyad"_s, u"text"_s, 50)}, persons)}}});
+    const QString target = dir.file(u"Personel.db"_s);
+    const QStringList args{u"import"_s, mdb, u"--database"_s, target, u"--password"_s, kPassword};
+    const QStringList scratch{u".Personel.db.import-*"_s};
+
+    QProcess killed;
+    killed.start(program, args);
+    ASSERT_TRUE(killed.waitForStarted());
+    QDeadlineTimer deadline(30000);
+    while (QDir(dir.dir.path()).entryList(scratch, QDir::Files | QDir::Hidden).isEmpty() && !deadline.hasExpired()) QThread::msleep(5);
+    killed.kill();
+    killed.waitForFinished();
+    ASSERT_EQ(killed.exitStatus(), QProcess::CrashExit) << "the import ended before it could be killed";
+    ASSERT_FALSE(QDir(dir.dir.path()).entryList(scratch, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_FALSE(QFile::exists(target));
+
+    QProcess next;
+    next.start(program, args);
+    ASSERT_TRUE(next.waitForFinished(120000));
+    EXPECT_EQ(next.exitCode(), 0) << next.readAllStandardError().toStdString();
+    EXPECT_TRUE(QDir(dir.dir.path()).entryList(scratch, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(tirsa::db::Database(target).scalar(u"SELECT count(*) FROM Personel"_s).toInt(), 20000);
 }

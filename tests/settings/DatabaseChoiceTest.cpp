@@ -4,10 +4,12 @@
 #include "settings/DatabaseChoice.h"
 
 #include "data/AppSettings.h"
+#include "support/FullDisk.h"
 #include "support/ServerDatabase.h"
 
 #include <QFile>
 #include <QLabel>
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +85,38 @@ TEST(DatabaseChoice, KeepsAnAddressOnlyWhenTheDatabaseCanBeOpened)
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_TRUE(data::configuredDatabasePath().isEmpty());
     EXPECT_TRUE(script.shown().first().text.endsWith(data::defaultDatabasePath()));
+}
+
+// A settings file that cannot be written whole (its disk is full) is left as it was, and the
+// clerk hears why.
+TEST(DatabaseChoice, AFullDiskLeavesTheSettingsFileAsItWas)
+{
+    Program p;
+    const QString first = p.home.file(u"ilk/Personel.db"_s);
+    ASSERT_TRUE(data::setConfiguredDatabasePath(first).isEmpty());
+    const QString file = QSettings(u"Solvatrik"_s, u"Tirsa"_s).fileName();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    FullDisk disk("64k", QFileInfo(file).absolutePath());
+    SKIP_WITHOUT_FULL_DISK(disk);
+    disk.put(QFileInfo(file).fileName(), before);
+    disk.fill();
+
+    DatabaseChoice* choice = openChoice(p);
+    app::MessageScript script;
+    typeAddress(choice, p.home.file(u"ikinci/Personel.db"_s));
+    QTest::mouseClick(choice->saveButton(), Qt::LeftButton);
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.shown().first().kind, app::BoxKind::Error);
+    const QString said = script.shown().first().text;
+    EXPECT_TRUE(said.contains(u"Diskte yer kalmadı"_s)) << said.toStdString();
+    EXPECT_TRUE(said.endsWith(u"Ayar değiştirilmedi."_s)) << said.toStdString();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(data::configuredDatabasePath(), first);
+    EXPECT_EQ(disk.files(), QStringList{QFileInfo(file).fileName()});
 }
 
 // A server that answers is kept, and "Dene" says it was reached.

@@ -16,7 +16,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPieSeries>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QValueAxis>
 
@@ -179,10 +178,7 @@ bool drawFleetChart(const ChartContent& content, const QString& path, ChartFile 
                 QPainter p(&image);
                 draw(p, area);
                 p.end();
-                if (!image.save(&out, "PNG")) {
-                    why = u"PNG yazılamadı"_s;
-                    if (auto* file = qobject_cast<QSaveFile*>(&out)) file->cancelWriting(); // leaves the target as it was
-                }
+                if (!image.save(&out, "PNG")) static_cast<exporting::SafeFile&>(out).fail(u"PNG kodlanamadı"_s);
                 break;
             }
             case ChartFile::Svg: {
@@ -211,7 +207,7 @@ bool drawFleetChart(const ChartContent& content, const QString& path, ChartFile 
         },
         &why);
     if (!ok && reason) *reason = why;
-    return ok && why.isEmpty();
+    return ok;
 }
 
 } // namespace tirsa::charts

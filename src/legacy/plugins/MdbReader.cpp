@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <sys/stat.h>
 
 extern "C" {
 #include <mdbtools.h>
@@ -108,12 +109,31 @@ public:
             mdb_iconv_close(m_mdb);
             mdb_iconv_init(m_mdb);
         }
+        struct stat st {};
+        if (fstat(fileno(m_mdb->f->stream), &st) != 0) return fail(u"dosyanın boyu okunamadı"_s);
+        m_pages = guint32(st.st_size / m_mdb->fmt->pg_size);
+        const QString cut = u"dosya eksik: %1 dosyanın sonundan sonraki bir sayfada; dosya yarıda kesilmiş (kopyalanırken ya da "
+                            u"indirilirken), eski bilgisayardaki dosyayı yeniden kopyalayın"_s;
+        {
+            // The catalogue itself: a file cut inside it would list fewer tables, silently.
+            MdbCatalogEntry objects{};
+            objects.mdb = m_mdb;
+            std::strcpy(objects.object_name, "MSysObjects");
+            objects.object_type = MDB_TABLE;
+            objects.table_pg = 2;
+            MdbTableDef* t = mdb_read_table(&objects);
+            if (!t) return fail(u"tablo listesi okunamadı (dosya bozuk ya da şifrelenmiş)"_s);
+            const bool whole = pagesInFile(t);
+            mdb_free_tabledef(t);
+            if (!whole) return fail(cut.arg(u"tablo listesinin bir kısmı"_s));
+        }
         GPtrArray* catalog = mdb_read_catalog(m_mdb, MDB_TABLE);
         if (!catalog) return fail(u"tablo listesi okunamadı (dosya bozuk ya da şifrelenmiş)"_s);
 
         for (guint i = 0; i < m_mdb->num_catalog; ++i) {
             auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(m_mdb->catalog, i));
             if (entry->object_type != MDB_TABLE || mdb_is_system_table(entry)) continue;
+            if (entry->table_pg >= m_pages) return fail(cut.arg(u"\"%1\" tablosunun tanımı"_s.arg(QString::fromUtf8(entry->object_name))));
             MdbTableDef* t = mdb_read_table(entry);
             if (!t)
                 return fail(
@@ -121,6 +141,10 @@ public:
             if (!mdb_read_columns(t)) {
                 mdb_free_tabledef(t);
                 return fail(u"\"%1\" tablosunun sütunları okunamadı"_s.arg(QString::fromUtf8(entry->object_name)));
+            }
+            if (!pagesInFile(t)) {
+                mdb_free_tabledef(t);
+                return fail(cut.arg(u"\"%1\" tablosunun satırlarının bir kısmı"_s.arg(QString::fromUtf8(entry->object_name))));
             }
             JetTable table;
             table.name = QString::fromUtf8(entry->object_name);
@@ -212,7 +236,9 @@ public:
         };
 
         QByteArray bytes;
+        qint64 read = 0;
         while (mdb_fetch_row(t)) {
+            ++read;
             int start = 0;
             size_t size = 0;
             if (mdb_find_row(mdb, int(t->cur_row) - 1, &start, &size) != 0)
@@ -273,10 +299,30 @@ public:
             }
             if (!rowSink(row)) return;
         }
+        // The table's header counts its rows; fewer read means pages the library could not read.
+        if (read < qint64(t->num_rows))
+            throw JetError(u"%1: \"%2\" tablosunda %3 satır olmalı, %4 satır okunabildi; dosya eksik ya da bozuk. Eski bilgisayardaki "
+                           u"dosyayı yeniden kopyalayın"_s.arg(m_path, tableName)
+                               .arg(t->num_rows)
+                               .arg(read));
     }
 
 private:
+    // Whether every data page the table's usage map names lies inside the file.
+    bool pagesInFile(MdbTableDef* t) const
+    {
+        if (!t->usage_map) return true;
+        gint32 pg = 0;
+        for (guint32 n = 0; n <= m_pages; ++n) {
+            pg = mdb_map_find_next(m_mdb, t->usage_map, t->map_sz, guint32(pg));
+            if (pg < 0) return true;
+            if (guint32(pg) >= m_pages) return false;
+        }
+        return true;
+    }
+
     MdbHandle* m_mdb = nullptr;
+    guint32 m_pages = 0;
     QString m_path;
     QList<JetTable> m_tables;
 };
