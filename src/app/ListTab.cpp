@@ -3,6 +3,7 @@
 #include "FieldForm.h"
 
 #include "DeleteRecord.h"
+#include "ListKeys.h"
 #include "ListWindow.h"
 #include "Messages.h"
 
@@ -126,7 +127,6 @@ ListSection::ListSection(ListTabDef def, FieldForm::LookupResolver datasets, std
     for (const QString& c : captions) {
         auto* b = new QPushButton(c, this);
         b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
         b->setToolTip(m_def.hints.value(m_buttons.size()));
         bar->addWidget(b);
         m_buttons << b;
@@ -147,7 +147,14 @@ ListSection::ListSection(ListTabDef def, FieldForm::LookupResolver datasets, std
     m_grid->setGroupStatisticsEnabled(false);
     m_grid->setButtonEnabled(listview::ListGrid::Button::Cross, false);
     m_grid->setDataset(m_list);
-    m_grid->view()->installEventFilter(this);
+    new ListKeys(m_grid->view(), [this](WindowKey key) {
+        switch (key) {
+        case WindowKey::Insert: newLine(); break;
+        case WindowKey::Enter: editLine(); break;
+        case WindowKey::Delete: deleteLine(); break;
+        case WindowKey::Escape: break;
+        }
+    });
     l->addWidget(m_grid, 1);
 
     connect(m_grid, &listview::ListGrid::rowDoubleClicked, this, [this] { editLine(); });
@@ -313,18 +320,6 @@ bool ListSection::deleteLine()
 {
     if (!m_ds->isOpen()) return false;
     return deleteCurrentRecord(*m_ds, window());
-}
-
-bool ListSection::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_grid->view() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            editLine();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace tirsa::app

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -148,4 +149,53 @@ TEST(ListTab, EditorsOpenFromTheListAndCancelWhenClosed)
     s->editor()->saveButton()->click();
     flushDeletes();
     EXPECT_EQ(f.count(u"SahipID = 7 AND Ad = 'Birinci'"_s), 1);
+}
+
+// The list of a tab is driven from the keyboard as every list is: Insert adds a line, F2 edits it,
+// Delete deletes it after the question; Tab reaches the buttons.
+TEST(ListTab, KeysOfTheListAddEditAndDelete)
+{
+    TabFixture f;
+    auto s = f.section();
+    QTreeView* view = s->grid()->view();
+    const struct {
+        Qt::Key key;
+        const char* typed;
+        const char* where;
+    } steps[] = {
+        {Qt::Key_Insert, "Tuşla", "SahipID = 7 AND Ad = 'Tuşla'"},
+        {Qt::Key_F2, " girildi", "SahipID = 7 AND Ad = 'Tuşla girildi'"},
+    };
+    for (const auto& step : steps) {
+        view->setFocus();
+        QTest::keyClick(view, step.key);
+        ListEditor* e = s->editor();
+        ASSERT_NE(e, nullptr) << step.typed;
+        QWidget* name = e->form().input(u"Ad"_s);
+        QTest::keyClick(name, Qt::Key_End);
+        QTest::keyClicks(name, QString::fromUtf8(step.typed));
+        e->saveButton()->click();
+        flushDeletes();
+        EXPECT_EQ(f.count(QString::fromUtf8(step.where)), 1) << step.typed;
+    }
+    EXPECT_EQ(f.count(u"1 = 1"_s), 2);
+
+    MessageScript boxes;
+    boxes.answerNo().answerYes();
+    for (int left : {2, 1}) {
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Delete);
+        EXPECT_EQ(f.count(u"1 = 1"_s), left);
+    }
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown()[0].text, u"Kaydı silmek istediğinize eminmisiniz ?"_s);
+
+    QList<QWidget*> reached;
+    view->setFocus();
+    for (int i = 0; i < 10 && s->focusWidget(); ++i) {
+        QTest::keyClick(s->focusWidget(), Qt::Key_Tab);
+        reached << s->focusWidget();
+    }
+    for (const char* caption : {"Yeni Kayıt", "Düzenle", "Sil"})
+        EXPECT_TRUE(reached.contains(s->button(QString::fromUtf8(caption)))) << caption;
 }
