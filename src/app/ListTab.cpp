@@ -42,9 +42,11 @@ ListEditor::ListEditor(db::Dataset& row, const ListEditorDef& def, FieldForm::Lo
     for (const defs::Field& f : def.fields) section.fields << f.def();
     QWidget* box = m_form->buildSection(section, body());
 
+    QList<QWidget*> tabOrder;
     for (const defs::Field& f : def.fields) {
         const QString field = f.def().field;
         QWidget* in = m_form->input(field);
+        tabOrder << in;
         auto* line = qobject_cast<QLineEdit*>(in);
         if (f.isReadOnly()) {
             if (line) line->setReadOnly(true);
@@ -68,6 +70,7 @@ ListEditor::ListEditor(db::Dataset& row, const ListEditorDef& def, FieldForm::Lo
             connect(combo, &QComboBox::activated, this, [this, combo, field](int index) {
                 if (index >= 0) m_form->setValue(field, combo->itemText(index));
             });
+            tabOrder.last() = combo;
         }
         if (QLabel* label = m_form->label(field); label && def.labelWidth > 0) label->setFixedWidth(def.labelWidth);
     }
@@ -88,9 +91,15 @@ ListEditor::ListEditor(db::Dataset& row, const ListEditorDef& def, FieldForm::Lo
         for (const defs::Field& f : m_def.fields)
             if (f.isReadOnly()) m_form->refresh(f.def().field);
     });
-    // The dialog starts on its first input.
-    if (!def.fields.isEmpty())
-        if (QWidget* first = m_form->input(def.fields.first().def().field)) first->setFocus();
+    // Tab walks the inputs top to bottom, a drop-down made above in its text box's place too.
+    for (int i = 1; i < tabOrder.size(); ++i)
+        if (tabOrder[i - 1] && tabOrder[i]) QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    // The dialog starts on its first input the clerk types into.
+    for (int i = 0; i < def.fields.size(); ++i) {
+        if (def.fields[i].isReadOnly() || !tabOrder[i]) continue;
+        tabOrder[i]->setFocus();
+        break;
+    }
     setMinimumWidth(460);
 }
 

@@ -35,6 +35,7 @@ struct TabFixture {
     std::unique_ptr<db::Database> db;
     std::unique_ptr<db::Dataset> lines;
     qint64 owner = 7;
+    bool codeFirst = false; // the read-only code is the editor's first input
 
     TabFixture()
     {
@@ -61,6 +62,7 @@ struct TabFixture {
             u"Satır"_s,
             u"   Satır Bilgileri"_s,
             {text(u"Adı"_s, u"Ad"_s), text(u"Türü"_s, u"Tur"_s).offering({u"Avans"_s, u"Ceza"_s}), number(u"Kod"_s, u"Kod"_s).readOnly()}};
+        if (codeFirst) def.editor.fields.move(2, 0);
         def.editor.beforePost = [](db::Dataset& ds) { ds.setValue(u"Kod"_s, ds.text(u"Ad"_s).size()); };
         def.startValues = [](db::Dataset& ds) { ds.setValue(u"Tur"_s, u"Avans"_s); };
         auto s = std::make_unique<ListSection>(
@@ -198,4 +200,30 @@ TEST(ListTab, KeysOfTheListAddEditAndDelete)
     }
     for (const char* caption : {"Yeni Kayıt", "Düzenle", "Sil"})
         EXPECT_TRUE(reached.contains(s->button(QString::fromUtf8(caption)))) << caption;
+}
+
+// The editor opens on its first input one types into, and Tab walks the inputs in their order,
+// the drop-down of offered texts among them.
+TEST(ListTab, EditorStartsOnItsFirstWritableInputAndTabWalksDown)
+{
+    TabFixture f;
+    f.codeFirst = true;
+    auto s = f.section();
+    ListEditor* e = s->newLine();
+    ASSERT_NE(e, nullptr);
+    QApplication::setActiveWindow(e);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+    QWidget* name = e->form().input(u"Ad"_s);
+    EXPECT_EQ(e->focusWidget(), name);
+    QTest::keyClicks(name, u"Tuşla"_s);
+    QTest::keyClick(name, Qt::Key_Tab);
+    auto* kind = qobject_cast<QComboBox*>(e->form().input(u"Tur"_s)->parentWidget());
+    ASSERT_NE(kind, nullptr);
+    QWidget* reached = e->focusWidget();
+    ASSERT_TRUE(reached == kind || kind->isAncestorOf(reached));
+    QTest::keyClick(reached, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(reached, u"Ceza"_s);
+    e->saveButton()->click();
+    flushDeletes();
+    EXPECT_EQ(f.count(u"Ad = 'Tuşla' AND Tur = 'Ceza'"_s), 1);
 }

@@ -3,6 +3,7 @@
 
 Each scenario (*.scn beside this file) is a list of a clerk's steps, one a line:
 
+  demo ARGS...                   fills the scenario's database with `tirsa demo ARGS` (before start)
   start                          the program on the scenario's fresh database, with a fresh home
   wait "TITLE"                   until a window whose title holds TITLE has the focus (a list in
                                  the main window: its title there, "[Servis]")
@@ -12,7 +13,8 @@ Each scenario (*.scn beside this file) is a list of a clerk's steps, one a line:
                                  Tab*3 is Tab three times)
   type "TEXT"                    types the text, letter by letter
   click "PICTURE"                clicks the middle of the place the screen shows PICTURE (a .png
-                                 under images/), for what no key reaches (a list's header)
+                                 under images/), for what no key reaches (a list's header);
+                                 "click again" clicks the same place once more
   sql "SELECT ..." = ROW; ROW    until the query (`tirsa sql`) prints these rows; a row's cells
                                  are joined by " | ", "=" with nothing after it means no rows
   pause SECONDS                  lets an animation or a timer run out
@@ -130,8 +132,15 @@ class Scenario:
                         LANG="tr_TR.UTF-8" if _has_locale("tr_TR.utf8") else "C.UTF-8")
         self.env.pop("TIRSA_DATABASE", None)
         self.process = None
+        self.last_click = None
 
     # ------------------------------------------------------------ the steps
+
+    def do_demo(self, args):
+        r = run([self.program, "demo", *args, "--database", self.database], dict(self.env, QT_QPA_PLATFORM="offscreen"),
+                check=False, timeout=120)
+        if r.returncode != 0:
+            raise StepFailed(f"tirsa demo failed: {r.stderr.strip()}")
 
     def do_start(self, args):
         log = open(os.path.join(self.out, self.name + "-program.log"), "w")
@@ -213,6 +222,12 @@ class Scenario:
 
     def do_click(self, args):
         (picture,) = args
+        if picture == "again":
+            if not self.last_click:
+                raise StepFailed("nothing was clicked before")
+            run(["xdotool", "mousemove", "--sync", *map(str, self.last_click), "click", "1"], self.env)
+            time.sleep(0.3)
+            return
         image = os.path.join(HERE, "images", picture)
         want = subprocess.run(["convert", image, "-depth", "8", "ppm:-"], capture_output=True, check=True).stdout
         where = None
@@ -226,6 +241,7 @@ class Scenario:
 
         self.until("nothing to click", test)
         run(["xdotool", "mousemove", "--sync", str(where[0]), str(where[1]), "click", "1"], self.env)
+        self.last_click = where
         time.sleep(0.3)
 
     def sql_rows(self, query):
