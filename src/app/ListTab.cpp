@@ -68,7 +68,9 @@ ListEditor::ListEditor(db::Dataset& row, const ListEditorDef& def, FieldForm::Lo
             combo->addItems(f.offered());
             combo->setCurrentIndex(-1);
             connect(combo, &QComboBox::activated, this, [this, combo, field](int index) {
-                if (index >= 0) m_form->setValue(field, combo->itemText(index));
+                // Losing the focus as the window closes after "Kaydet" reports the text once
+                // more, when the line is no longer being edited.
+                if (index >= 0 && shared().state() != db::Dataset::State::Browse) m_form->setValue(field, combo->itemText(index));
             });
             tabOrder.last() = combo;
         }

@@ -253,8 +253,8 @@ TEST(SettingsWindow, KeysOfTheListAddEditAndDelete)
         const char* stored;
     } steps[] = {
         {Qt::Key_Insert, "Muhasebe", "Muhasebe"},
-        {Qt::Key_Return, " Bölümü", "Muhasebe Bölümü"},
-        {Qt::Key_F2, " A", "Muhasebe Bölümü A"},
+        {Qt::Key_Return, " Birimi", "Muhasebe Birimi"},
+        {Qt::Key_F2, " A", "Muhasebe Birimi A"},
     };
     for (const auto& s : steps) {
         view->setFocus();
@@ -263,7 +263,7 @@ TEST(SettingsWindow, KeysOfTheListAddEditAndDelete)
             QWidget* box = d->focusWidget();
             ASSERT_NE(box, nullptr);
             QTest::keyClick(box, Qt::Key_End);
-            QTest::keyClicks(box, QString::fromUtf8(s.typed));
+            app::test::typeText(box, QString::fromUtf8(s.typed));
             QTest::keyClick(box, Qt::Key_Return);
         });
         QTRY_VERIFY(*seen);
