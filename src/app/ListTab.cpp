@@ -19,12 +19,57 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace tirsa::app {
+
+namespace {
+
+// Moves the focus through a dialog's inputs in the order given, whatever order they were made in.
+class TabWalk : public QObject {
+public:
+    TabWalk(QList<QWidget*> inputs, QWidget* after, QObject* parent)
+        : QObject(parent)
+        , m_inputs(std::move(inputs))
+        , m_after(after)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+        const bool back = key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+        if (key->key() != Qt::Key_Tab && !back) return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < m_inputs.size() && at < 0; ++i)
+            if (m_inputs[i] == w || m_inputs[i]->isAncestorOf(w)) at = i;
+        if (at < 0) return false;
+        for (qsizetype i = back ? at - 1 : at + 1; i >= 0 && i < m_inputs.size(); i += back ? -1 : 1) {
+            QWidget* next = m_inputs[i];
+            if (next->isEnabled() && next->isVisible() && (next->focusPolicy() & Qt::TabFocus)) {
+                next->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+                return true;
+            }
+        }
+        if (back || !m_after) return false;
+        m_after->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+
+private:
+    QList<QWidget*> m_inputs;
+    QPointer<QWidget> m_after;
+};
+
+} // namespace
 
 ListEditor::ListEditor(db::Dataset& row, const ListEditorDef& def, FieldForm::LookupResolver datasets, QWidget* parent)
     : RecordWindow(row, def.windowClass, parent)
@@ -42,11 +87,11 @@ ListEditor::ListEditor(db::Dataset& row, const ListEditorDef& def, FieldForm::Lo
     for (const defs::Field& f : def.fields) section.fields << f.def();
     QWidget* box = m_form->buildSection(section, body());
 
-    QList<QWidget*> tabOrder;
+    QList<QWidget*> inputs; // what each field shows: its box, or the drop-down made around it
     for (const defs::Field& f : def.fields) {
         const QString field = f.def().field;
         QWidget* in = m_form->input(field);
-        tabOrder << in;
+        inputs << in;
         auto* line = qobject_cast<QLineEdit*>(in);
         if (f.isReadOnly()) {
             if (line) line->setReadOnly(true);
@@ -72,7 +117,7 @@ ListEditor::ListEditor(db::Dataset& row, const ListEditorDef& def, FieldForm::Lo
                 // more, when the line is no longer being edited.
                 if (index >= 0 && shared().state() != db::Dataset::State::Browse) m_form->setValue(field, combo->itemText(index));
             });
-            tabOrder.last() = combo;
+            inputs.last() = combo;
         }
         if (QLabel* label = m_form->label(field); label && def.labelWidth > 0) label->setFixedWidth(def.labelWidth);
     }
@@ -93,13 +138,20 @@ ListEditor::ListEditor(db::Dataset& row, const ListEditorDef& def, FieldForm::Lo
         for (const defs::Field& f : m_def.fields)
             if (f.isReadOnly()) m_form->refresh(f.def().field);
     });
-    // Tab walks the inputs top to bottom, a drop-down made above in its text box's place too.
-    for (int i = 1; i < tabOrder.size(); ++i)
-        if (tabOrder[i - 1] && tabOrder[i]) QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    // Tab walks the inputs top to bottom, a drop-down made above in its text box's place too
+    // (made last, Qt would put it last), and from the last input on to "Kaydet".
+    inputs.removeAll(nullptr);
+    auto* walk = new TabWalk(inputs, saveButton(), this);
+    for (QWidget* in : std::as_const(inputs)) {
+        in->installEventFilter(walk);
+        if (auto* combo = qobject_cast<QComboBox*>(in); combo && combo->lineEdit()) combo->lineEdit()->installEventFilter(walk);
+    }
     // The dialog starts on its first input the clerk types into.
-    for (int i = 0; i < def.fields.size(); ++i) {
-        if (def.fields[i].isReadOnly() || !tabOrder[i]) continue;
-        tabOrder[i]->setFocus();
+    for (const defs::Field& f : def.fields) {
+        if (f.isReadOnly()) continue;
+        QWidget* in = m_form->input(f.def().field);
+        if (auto* combo = in ? qobject_cast<QComboBox*>(in->parentWidget()) : nullptr) in = combo;
+        if (in) in->setFocus();
         break;
     }
     setMinimumWidth(460);

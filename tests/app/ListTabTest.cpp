@@ -63,7 +63,7 @@ struct TabFixture {
             u"Satır"_s,
             u"   Satır Bilgileri"_s,
             {text(u"Adı"_s, u"Ad"_s), text(u"Türü"_s, u"Tur"_s).offering({u"Avans"_s, u"Ceza"_s}), number(u"Kod"_s, u"Kod"_s).readOnly()}};
-        if (codeFirst) def.editor.fields.move(2, 0);
+        if (codeFirst) def.editor.fields = {def.editor.fields[2], def.editor.fields[1], def.editor.fields[0]};
         def.editor.beforePost = [](db::Dataset& ds) { ds.setValue(u"Kod"_s, ds.text(u"Ad"_s).size()); };
         def.startValues = [](db::Dataset& ds) { ds.setValue(u"Tur"_s, u"Avans"_s); };
         auto s = std::make_unique<ListSection>(
@@ -208,23 +208,24 @@ TEST(ListTab, KeysOfTheListAddEditAndDelete)
 TEST(ListTab, EditorStartsOnItsFirstWritableInputAndTabWalksDown)
 {
     TabFixture f;
-    f.codeFirst = true;
+    f.codeFirst = true; // the code, the kind's drop-down, the name
     auto s = f.section();
     QPointer<ListEditor> e = s->newLine();
     ASSERT_NE(e, nullptr);
     QApplication::setActiveWindow(e);
     EXPECT_TRUE(QTest::qWaitForWindowActive(e));
-    QWidget* name = e->form().input(u"Ad"_s);
-    EXPECT_EQ(e->focusWidget(), name);
-    QTest::keyClicks(name, u"Tusla"_s);
-    QTest::keyClick(name, Qt::Key_Tab);
     auto* kind = qobject_cast<QComboBox*>(e->form().input(u"Tur"_s)->parentWidget());
-    QWidget* reached = e->focusWidget();
-    EXPECT_TRUE(kind && reached && (reached == kind || kind->isAncestorOf(reached)));
-    if (reached) {
-        QTest::keyClick(reached, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(reached, u"Ceza"_s);
-    }
+    ASSERT_NE(kind, nullptr);
+    QWidget* name = e->form().input(u"Ad"_s);
+    const auto inKind = [&] { return e->focusWidget() == kind || kind->isAncestorOf(e->focusWidget()); };
+    EXPECT_TRUE(inKind()) << (e->focusWidget() ? e->focusWidget()->objectName().toStdString() : "-");
+    QTest::keyClick(e->focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(e->focusWidget(), u"Ceza"_s);
+    QTest::keyClick(e->focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(e->focusWidget(), name) << (e->focusWidget() ? e->focusWidget()->objectName().toStdString() : "-");
+    QTest::keyClicks(e->focusWidget(), u"Tusla"_s);
+    QTest::keyClick(e->focusWidget(), Qt::Key_Backtab);
+    EXPECT_TRUE(inKind());
     e->saveButton()->click();
     flushDeletes();
     EXPECT_EQ(f.count(u"Ad = 'Tusla' AND Tur = 'Ceza'"_s), 1);
