@@ -124,7 +124,7 @@ TEST_F(MainWindow, F10AndAltLetterOpenTheMenusAndTheArrowsWalkThem)
     QTimer::singleShot(0, [&] {
         if (auto* about = qobject_cast<DlgHakkinda*>(QApplication::activeModalWidget())) {
             opened = true;
-            about->reject();
+            QTest::keyClick(about, Qt::Key_Escape);
         }
     });
     QTest::keyClick(openMenu(), Qt::Key_H);
