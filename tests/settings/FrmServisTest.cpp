@@ -293,6 +293,29 @@ TEST(SettingsWindow, KeysOfTheListAddEditAndDelete)
 
 // Companies are entered in the company record window; the vehicle window's company list, open
 // beneath, shows them once the settings window closes.
+// The company window opens with the focus in the name: what the clerk types lands there, and a
+// Space does not press "Kaydet".
+TEST(SettingsWindow, TheCompanyWindowOpensWithTheFocusInTheName)
+{
+    Program p;
+    FrmServis* w = p.openSettings();
+    ServisListPage* page = w->listPage(u"Firma tanımlamaları"_s);
+    const auto companies = [&] { return p.scalar(u"Select count(*) From Firma"_s).toInt(); };
+    const int before = companies();
+    const auto seen = whenOpen(u"FrmFirmaKayit"_s, [](QDialog* d) {
+        QWidget* at = d->focusWidget();
+        ASSERT_NE(at, nullptr);
+        app::test::typeText(at, u"Ak Gida"_s);
+        EXPECT_EQ(d->findChild<QLineEdit*>(u"inFirma"_s)->text(), u"Ak Gida"_s);
+        EXPECT_TRUE(d->isVisible());
+        QTest::keyClick(at, Qt::Key_Escape);
+    });
+    click(page, Command::New);
+    ASSERT_TRUE(*seen);
+    EXPECT_EQ(companies(), before);
+    w->closeButton()->click();
+}
+
 TEST(SettingsWindow, CompaniesAreEnteredInTheCompanyWindowAndTheVehiclesSeeThem)
 {
     Program p;
