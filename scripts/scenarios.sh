@@ -14,4 +14,5 @@ for tool in Xvfb openbox xdotool import xprop; do
   command -v "$tool" >/dev/null || { echo "Eksik: $tool (bash scripts/install-deps.sh)" >&2; exit 2; }
 done
 out=${SCENARIO_OUT:-$(mktemp -d -t tirsa-scenarios-XXXXXX)}
-exec python3 tests/scenarios/driver.py --program "$program" --out "$out" "$@"
+# Each step waits at most 20 s; a hung X server or program cannot hold the run longer than this.
+exec timeout 1200 python3 tests/scenarios/driver.py --program "$program" --out "$out" "$@"

@@ -23,7 +23,9 @@ Each scenario (*.scn beside this file) is a list of a clerk's steps, one a line:
   known "REASON" STEP            a step a known fault keeps from working: skipped, the reason printed
 
 A failed step stops its scenario: its number, line and text are printed with the screenshot of
-the screen at that moment. The run's exit code is the number of failed scenarios.
+the screen at that moment. The run's exit code is the number of failed scenarios. Texts are typed
+letter by letter through xdotool; capital Turkish letters other than İ and Ş may arrive in lower
+case, so scenarios type names without them.
 
 Usage: driver.py [--program build/release/tirsa] [--out DIR] [SCENARIO...]
 """
@@ -39,7 +41,7 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-STEP_TIMEOUT = 10.0
+STEP_TIMEOUT = 20.0  # a step that waits ends as soon as it sees what it waits for
 
 
 class StepFailed(Exception):
@@ -133,6 +135,7 @@ class Scenario:
         self.env.pop("TIRSA_DATABASE", None)
         self.process = None
         self.last_click = None
+        self.known = []
 
     # ------------------------------------------------------------ the steps
 
@@ -309,6 +312,7 @@ class Scenario:
                 words = shlex.split(text)
                 if words[0] == "known":
                     print(f"   {n:3} SKIPPED, known fault: {words[1]} -- {' '.join(words[2:])}", flush=True)
+                    self.known.append(f"{self.name}, step {n}: {words[1]}")
                     continue
                 print(f"   {n:3} {text}", flush=True)
                 action = getattr(self, "do_" + words[0], None)
@@ -342,6 +346,8 @@ def _has_locale(name):
 
 
 def main():
+    # Stopped from outside (a timeout): the X server and the program go too, through the finally.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(124))
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--program", default="build/release/tirsa")
     parser.add_argument("--out", default=None, help="where screenshots and the program's output go")
@@ -354,13 +360,18 @@ def main():
     workdir = tempfile.mkdtemp(prefix="tirsa-x-")
     screen = Screen(workdir)
     failures = []
+    known = []
     try:
         for p in paths:
-            if not Scenario(p, a.program, out, screen).run():
+            scenario = Scenario(p, a.program, out, screen)
+            if not scenario.run():
                 failures.append(os.path.basename(p))
+            known += scenario.known
     finally:
         screen.close()
         shutil.rmtree(workdir, ignore_errors=True)
+    for k in known:
+        print(f"known fault, step skipped: {k}")
     if failures:
         print(f"scenarios failed: {', '.join(failures)}")
     else:
