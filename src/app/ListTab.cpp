@@ -54,7 +54,9 @@ protected:
         if (at < 0) return false;
         for (qsizetype i = back ? at - 1 : at + 1; i >= 0 && i < m_inputs.size(); i += back ? -1 : 1) {
             QWidget* next = m_inputs[i];
-            if (next->isEnabled() && next->isVisible() && (next->focusPolicy() & Qt::TabFocus)) {
+            QWidget* taker = next; // the one that takes the focus for it
+            while (taker->focusProxy()) taker = taker->focusProxy();
+            if (taker->isEnabled() && taker->isVisible() && (taker->focusPolicy() & Qt::TabFocus)) {
                 next->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
                 return true;
             }
