@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the program, its tests and benchmarks need.
+# Installs the Debian 12 packages the program, its tests, benchmarks and the scenarios
+# (an X server, a window manager, input events, screenshots) need.
 # Only what is missing is installed, so a second run is quick.
 set -euo pipefail
 
@@ -16,6 +17,7 @@ packages=(
   mdbtools-dev mdbtools python3
   desktop-file-utils appstream dpkg-dev
   clang libclang-rt-14-dev
+  xvfb openbox xdotool imagemagick x11-utils
 )
 
 missing=()

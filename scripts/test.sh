@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs the whole test suite: once as a release build
 # (with the benchmarks compiled), once as a debug build under AddressSanitizer and
-# UndefinedBehaviorSanitizer. The database, data, command-line, form and control suites run
+# UndefinedBehaviorSanitizer; after the release suites, the scenarios drive the release program
+# with real input events. The database, data, command-line, form and control suites run
 # twice, the second time against a throwaway PostgreSQL server started here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,6 +19,8 @@ export TIRSA_PG_URL
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIRSA_BENCHMARKS=ON
 cmake --build build/release -j"$jobs"
 ctest --test-dir build/release --output-on-failure
+# The clerk's errands on the real program, under an X server of its own.
+(unset QT_QPA_PLATFORM; bash scripts/scenarios.sh)
 
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTIRSA_SANITIZE=ON -DTIRSA_BENCHMARKS=OFF
 cmake --build build/asan -j"$jobs"

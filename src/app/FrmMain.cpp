@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QShortcut>
 #include <QStyleOptionMenuItem>
 #include <QTimer>
 
@@ -49,7 +50,7 @@ public:
             return;
         }
         const int extent = pixelMetric(PM_SmallIconSize, option, widget);
-        const int textWidth = widget ? widget->fontMetrics().horizontalAdvance(item->text) : 0;
+        const int textWidth = widget ? widget->fontMetrics().size(Qt::TextShowMnemonic, item->text).width() : 0;
         const int left = item->rect.center().x() - (extent + kGap + textWidth) / 2;
 
         QStyleOptionMenuItem background(*item);
@@ -94,6 +95,14 @@ FrmMain::FrmMain(QWidget* parent)
     registerProgramWindows();
 
     buildMenu();
+
+    // F10 opens the first menu, as on every desktop; the arrows go on from there.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    f10->setObjectName(u"scMenu"_s);
+    connect(f10, &QShortcut::activated, this, [this] {
+        const QList<QAction*> entries = menuBar()->actions();
+        if (!entries.isEmpty()) menuBar()->setActiveAction(entries.first());
+    });
 }
 
 void FrmMain::buildMenu()

@@ -76,6 +76,7 @@ bool WindowKeys::eventFilter(QObject* watched, QEvent* event)
     switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
+    case Qt::Key_F2: // edits, as on every desktop
         if (m_bindings.enterEdits) later(WindowKey::Enter);
         return false;
     case Qt::Key_Escape:

@@ -3,6 +3,7 @@
 #include "FieldForm.h"
 
 #include "DeleteRecord.h"
+#include "ListKeys.h"
 #include "ListWindow.h"
 #include "Messages.h"
 
@@ -18,12 +19,59 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace tirsa::app {
+
+namespace {
+
+// Moves the focus through a dialog's inputs in the order given, whatever order they were made in.
+class TabWalk : public QObject {
+public:
+    TabWalk(QList<QWidget*> inputs, QWidget* after, QObject* parent)
+        : QObject(parent)
+        , m_inputs(std::move(inputs))
+        , m_after(after)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+        const bool back = key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+        if (key->key() != Qt::Key_Tab && !back) return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < m_inputs.size() && at < 0; ++i)
+            if (m_inputs[i] == w || m_inputs[i]->isAncestorOf(w)) at = i;
+        if (at < 0) return false;
+        for (qsizetype i = back ? at - 1 : at + 1; i >= 0 && i < m_inputs.size(); i += back ? -1 : 1) {
+            QWidget* next = m_inputs[i];
+            QWidget* taker = next; // the one that takes the focus for it
+            while (taker->focusProxy()) taker = taker->focusProxy();
+            if (taker->isEnabled() && taker->isVisible() && (taker->focusPolicy() & Qt::TabFocus)) {
+                next->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+                return true;
+            }
+        }
+        if (back || !m_after) return false;
+        m_after->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+
+private:
+    QList<QWidget*> m_inputs;
+    QPointer<QWidget> m_after;
+};
+
+} // namespace
 
 ListEditor::ListEditor(db::Dataset& row, const ListEditorDef& def, FieldForm::LookupResolver datasets, QWidget* parent)
     : RecordWindow(row, def.windowClass, parent)
@@ -41,9 +89,11 @@ ListEditor::ListEditor(db::Dataset& row, const ListEditorDef& def, FieldForm::Lo
     for (const defs::Field& f : def.fields) section.fields << f.def();
     QWidget* box = m_form->buildSection(section, body());
 
+    QList<QWidget*> inputs; // what each field shows: its box, or the drop-down made around it
     for (const defs::Field& f : def.fields) {
         const QString field = f.def().field;
         QWidget* in = m_form->input(field);
+        inputs << in;
         auto* line = qobject_cast<QLineEdit*>(in);
         if (f.isReadOnly()) {
             if (line) line->setReadOnly(true);
@@ -65,8 +115,11 @@ ListEditor::ListEditor(db::Dataset& row, const ListEditorDef& def, FieldForm::Lo
             combo->addItems(f.offered());
             combo->setCurrentIndex(-1);
             connect(combo, &QComboBox::activated, this, [this, combo, field](int index) {
-                if (index >= 0) m_form->setValue(field, combo->itemText(index));
+                // Losing the focus as the window closes after "Kaydet" reports the text once
+                // more, when the line is no longer being edited.
+                if (index >= 0 && shared().state() != db::Dataset::State::Browse) m_form->setValue(field, combo->itemText(index));
             });
+            inputs.last() = combo;
         }
         if (QLabel* label = m_form->label(field); label && def.labelWidth > 0) label->setFixedWidth(def.labelWidth);
     }
@@ -87,9 +140,22 @@ ListEditor::ListEditor(db::Dataset& row, const ListEditorDef& def, FieldForm::Lo
         for (const defs::Field& f : m_def.fields)
             if (f.isReadOnly()) m_form->refresh(f.def().field);
     });
-    // The dialog starts on its first input.
-    if (!def.fields.isEmpty())
-        if (QWidget* first = m_form->input(def.fields.first().def().field)) first->setFocus();
+    // Tab walks the inputs top to bottom, a drop-down made above in its text box's place too
+    // (made last, Qt would put it last), and from the last input on to "Kaydet".
+    inputs.removeAll(nullptr);
+    auto* walk = new TabWalk(inputs, saveButton(), this);
+    for (QWidget* in : std::as_const(inputs)) {
+        in->installEventFilter(walk);
+        if (auto* combo = qobject_cast<QComboBox*>(in); combo && combo->lineEdit()) combo->lineEdit()->installEventFilter(walk);
+    }
+    // The dialog starts on its first input the clerk types into.
+    for (const defs::Field& f : def.fields) {
+        if (f.isReadOnly()) continue;
+        QWidget* in = m_form->input(f.def().field);
+        if (auto* combo = in ? qobject_cast<QComboBox*>(in->parentWidget()) : nullptr) in = combo;
+        if (in) in->setFocus();
+        break;
+    }
     setMinimumWidth(460);
 }
 
@@ -126,7 +192,6 @@ ListSection::ListSection(ListTabDef def, FieldForm::LookupResolver datasets, std
     for (const QString& c : captions) {
         auto* b = new QPushButton(c, this);
         b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
         b->setToolTip(m_def.hints.value(m_buttons.size()));
         bar->addWidget(b);
         m_buttons << b;
@@ -147,7 +212,14 @@ ListSection::ListSection(ListTabDef def, FieldForm::LookupResolver datasets, std
     m_grid->setGroupStatisticsEnabled(false);
     m_grid->setButtonEnabled(listview::ListGrid::Button::Cross, false);
     m_grid->setDataset(m_list);
-    m_grid->view()->installEventFilter(this);
+    new ListKeys(m_grid->view(), [this](WindowKey key) {
+        switch (key) {
+        case WindowKey::Insert: newLine(); break;
+        case WindowKey::Enter: editLine(); break;
+        case WindowKey::Delete: deleteLine(); break;
+        case WindowKey::Escape: break;
+        }
+    });
     l->addWidget(m_grid, 1);
 
     connect(m_grid, &listview::ListGrid::rowDoubleClicked, this, [this] { editLine(); });
@@ -313,18 +385,6 @@ bool ListSection::deleteLine()
 {
     if (!m_ds->isOpen()) return false;
     return deleteCurrentRecord(*m_ds, window());
-}
-
-bool ListSection::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_grid->view() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            editLine();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace tirsa::app

@@ -85,9 +85,10 @@ private:
 };
 
 // One list of a list tab: title strip, toolbar "   Yeni Kayıt   ", "Düzenle", "Sil" (and the
-// def's extra buttons), and the read-only list grid on the list's dataset, whose lines belong to
-// the record `parentId` names. The editors are application-modal and free themselves when they
-// close.
+// def's extra buttons; each takes the focus by Tab), and the read-only list grid on the list's
+// dataset, whose lines belong to the record `parentId` names; in the grid Insert adds a line,
+// Enter or F2 edits it, Delete deletes it after the question. The editors are application-modal
+// and free themselves when they close.
 class ListSection : public QWidget {
     Q_OBJECT
 public:
@@ -118,9 +119,6 @@ Q_SIGNALS:
     void extraClicked(const QString& caption);
     // The current line changed, the list opened or a line was saved or deleted.
     void lineChanged();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     ListEditor* openEditor();

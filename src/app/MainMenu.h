@@ -16,6 +16,9 @@ enum class OpenHow {
 
 // One line of the main menu. An entry with an empty caption is the menu-bar entry itself (a
 // menu-bar item without a submenu).
+// Every caption carries its mnemonic ("&Servis"), unique within its menu, so Alt+letter reaches
+// each entry. The menu bar's letters stay clear of the buttons of the windows inside it ("&Kapat",
+// "&Yeni Kayıt", "&Düzenle", "&Sil", "&Rapor", "Ya&zdır", "&Görüntüle"): Alt+K closes a list.
 struct MainMenuEntry {
     QString menu;          // the menu-bar caption it hangs under
     QString caption;       // the entry's caption

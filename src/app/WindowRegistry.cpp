@@ -47,6 +47,17 @@ QWidget* WindowRegistry::showChild(const QString& name, const Factory& factory)
         content->raise();
         content->activateWindow();
     }
+    // A window's keys and letters ("&Kapat") work at once: when nothing inside it has the focus,
+    // its first control that takes Tab gets it.
+    if (!content->focusWidget()) {
+        int left = 10000; // the focus chain is a ring through the whole main window
+        for (QWidget* w = content->nextInFocusChain(); w && w != content && left-- > 0; w = w->nextInFocusChain()) {
+            if (content->isAncestorOf(w) && w->isVisibleTo(content) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                w->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+    }
     return content;
 }
 

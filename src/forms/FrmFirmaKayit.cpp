@@ -69,6 +69,8 @@ void FrmFirmaKayit::showEvent(QShowEvent* event)
         app::Messages::engineError(this, e);
     }
     m_fields->load();
+    // The clerk starts typing the name: a first key must not reach "Kaydet".
+    if (QWidget* first = m_fields->input(u"Firma"_s)) first->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmFirmaKayit::done(int result)

@@ -297,6 +297,8 @@ void ListGrid::build()
     m_view->setObjectName(u"GridView"_s);
     m_header = new GridHeader(this, m_view);
     m_view->setHeader(m_header);
+    // QTreeView::setHeader() turns clicking off again; a click on a caption sorts.
+    m_header->setSectionsClickable(true);
     m_view->setModel(m_model);
     m_header->setFixedHeight(35);
     // A caption wider than its column takes a second line rather than losing its end.

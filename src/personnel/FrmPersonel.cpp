@@ -5,6 +5,7 @@
 
 #include "app/DeleteRecord.h"
 #include "app/FieldDefs.h"
+#include "app/ListKeys.h"
 #include "app/Messages.h"
 #include "app/PhotoBox.h"
 #include "app/WindowRegistry.h"
@@ -159,6 +160,9 @@ FrmPersonel::FrmPersonel(data::Dm1& dm1, QWidget* parent)
     for (int i = 0; i < 3; ++i) m_values[i] = values[i];
 
     connect(grid(), &listview::ListGrid::currentRowChanged, this, [this] { updateSideTexts(); });
+    // Delete in the list deletes the person after the question, as the hint line says; in the
+    // search box it stays a key of the text.
+    new app::ListKeys(grid()->view(), [this](app::WindowKey) { runCommand(app::ListCommand::Delete); }, {app::WindowKey::Delete});
     m_sideHook = m_query->subscribe(db::Dataset::Event::AfterOpen, [this](db::Dataset&) { updateSideTexts(); });
 
     m_slot = std::make_unique<data::TargetSlot<data::PersonnelListHook>>(dm1.targets().personnelList,

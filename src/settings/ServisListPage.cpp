@@ -2,6 +2,7 @@
 
 #include "app/Band.h"
 #include "app/DeleteRecord.h"
+#include "app/ListKeys.h"
 #include "app/ListWindow.h"
 #include "app/Messages.h"
 #include "app/Pictures.h"
@@ -96,7 +97,6 @@ ServisListPage::ServisListPage(const ListPageDef& def, data::Dm1& dm1, QWidget* 
         b->setIcon(toolIcon(t.picture));
         b->setToolTip(t.hint);
         b->setAutoRaise(true);
-        b->setFocusPolicy(Qt::NoFocus);
         const Command c = t.command;
         connect(b, &QToolButton::clicked, this, [this, c] { run(c); });
         bar->addWidget(b);
@@ -109,6 +109,12 @@ ServisListPage::ServisListPage(const ListPageDef& def, data::Dm1& dm1, QWidget* 
     m_grid->groupArea()->hide(); // one column: nothing to group by
     m_grid->setDataset(m_ds);
     connect(m_grid, &listview::ListGrid::rowDoubleClicked, this, [this] { run(Command::Edit); });
+    new app::ListKeys(m_grid->view(), [this](app::WindowKey key) {
+        const Command c = key == app::WindowKey::Insert ? Command::New : key == app::WindowKey::Enter ? Command::Edit : Command::Delete;
+        // The entry dialog is modal: it opens once the key has been delivered.
+        QMetaObject::invokeMethod(
+            this, [this, c] { run(c); }, Qt::QueuedConnection);
+    });
 
     auto* searchLabel = new QLabel(m_def.searchLabel, this);
     m_search = new QLineEdit(this);

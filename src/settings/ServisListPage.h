@@ -22,8 +22,8 @@ QWidget* makePageHeader(const QString& header, const QStringList& texts, QWidget
 
 // A list page of the settings window, described by a ListPageDef: its header, a toolbar (new,
 // edit, delete; first, previous, next, last), the one-column read-only list of the page's
-// dataset, and a search box that moves the list as one types. The entries are made and changed
-// in the page's entry dialog.
+// dataset (Insert adds, Enter or F2 edits, Delete deletes), and a search box that moves the list
+// as one types. The entries are made and changed in the page's entry dialog.
 class ServisListPage : public QWidget {
     Q_OBJECT
 public:

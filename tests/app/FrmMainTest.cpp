@@ -2,6 +2,7 @@
 
 #include "app/DlgHakkinda.h"
 #include "app/FrmMain.h"
+#include "app/ListWindow.h"
 #include "app/Messages.h"
 #include "app/WindowRegistry.h"
 
@@ -62,11 +63,11 @@ TEST_F(MainWindow, MenuHoldsEveryEntryInOrderEachWithAnIcon)
     ASSERT_EQ(bar.size(), kExpectedMenus.size());
     for (int m = 0; m < bar.size(); ++m) {
         SCOPED_TRACE(kExpectedMenus[m].title.toStdString());
-        EXPECT_EQ(bar[m]->text(), kExpectedMenus[m].title);
+        EXPECT_EQ(QString(bar[m]->text()).remove(u'&'), kExpectedMenus[m].title);
         QStringList seen;
         if (QMenu* menu = bar[m]->menu()) {
             for (QAction* a : menu->actions()) {
-                seen << (a->isSeparator() ? u"-"_s : a->text());
+                seen << (a->isSeparator() ? u"-"_s : QString(a->text()).remove(u'&'));
                 if (!a->isSeparator()) EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
             }
         } else {
@@ -74,6 +75,60 @@ TEST_F(MainWindow, MenuHoldsEveryEntryInOrderEachWithAnIcon)
         }
         EXPECT_EQ(seen, kExpectedMenus[m].entries);
     }
+}
+
+TEST_F(MainWindow, EveryMenuAndEntryHasItsOwnMnemonic)
+{
+    const auto mnemonicsOf = [](const QList<QAction*>& actions) {
+        QStringList keys;
+        for (QAction* a : actions) {
+            if (a->isSeparator()) continue;
+            const QKeySequence key = QKeySequence::mnemonic(a->text());
+            EXPECT_FALSE(key.isEmpty()) << a->text().toStdString();
+            EXPECT_FALSE(keys.contains(key.toString())) << a->text().toStdString();
+            keys << key.toString();
+        }
+        return keys;
+    };
+    const QStringList bar = mnemonicsOf(main.menuBar()->actions());
+    for (QAction* barEntry : main.menuBar()->actions())
+        if (barEntry->menu()) mnemonicsOf(barEntry->menu()->actions());
+    // The lists inside the main window keep their buttons' letters: Alt+K closes a list.
+    for (const ToolbarButton& b : standardToolbar())
+        EXPECT_FALSE(bar.contains(QKeySequence::mnemonic(b.caption).toString())) << b.caption.toStdString();
+}
+
+TEST_F(MainWindow, F10AndAltLetterOpenTheMenusAndTheArrowsWalkThem)
+{
+    main.show();
+    QApplication::setActiveWindow(&main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    QMenuBar* bar = main.menuBar();
+    const QList<QAction*> menus = bar->actions();
+    const auto openMenu = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
+
+    QTest::keyClick(&main, Qt::Key_F10);
+    ASSERT_NE(openMenu(), nullptr);
+    EXPECT_EQ(openMenu(), menus[0]->menu());
+    QTest::keyClick(openMenu(), Qt::Key_Right);
+    ASSERT_NE(openMenu(), nullptr);
+    EXPECT_EQ(openMenu(), menus[1]->menu());
+    while (openMenu()) QTest::keyClick(openMenu(), Qt::Key_Escape);
+    QTest::keyClick(bar, Qt::Key_Escape);
+
+    // Alt and a menu's letter opens that menu; the entry's letter then runs it.
+    QTest::keyClick(&main, Qt::Key_A, Qt::AltModifier);
+    QTRY_VERIFY(openMenu() != nullptr);
+    EXPECT_EQ(openMenu(), menus.last()->menu());
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* about = qobject_cast<DlgHakkinda*>(QApplication::activeModalWidget())) {
+            opened = true;
+            QTest::keyClick(about, Qt::Key_Escape);
+        }
+    });
+    QTest::keyClick(openMenu(), Qt::Key_H);
+    QTRY_VERIFY(opened);
 }
 
 TEST_F(MainWindow, OnlyWindowsThatExistCanBeOpened)

@@ -10,9 +10,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,7 @@ struct TabFixture {
     std::unique_ptr<db::Database> db;
     std::unique_ptr<db::Dataset> lines;
     qint64 owner = 7;
+    bool codeFirst = false; // the read-only code is the editor's first input
 
     TabFixture()
     {
@@ -60,6 +63,7 @@ struct TabFixture {
             u"Satır"_s,
             u"   Satır Bilgileri"_s,
             {text(u"Adı"_s, u"Ad"_s), text(u"Türü"_s, u"Tur"_s).offering({u"Avans"_s, u"Ceza"_s}), number(u"Kod"_s, u"Kod"_s).readOnly()}};
+        if (codeFirst) def.editor.fields = {def.editor.fields[2], def.editor.fields[1], def.editor.fields[0]};
         def.editor.beforePost = [](db::Dataset& ds) { ds.setValue(u"Kod"_s, ds.text(u"Ad"_s).size()); };
         def.startValues = [](db::Dataset& ds) { ds.setValue(u"Tur"_s, u"Avans"_s); };
         auto s = std::make_unique<ListSection>(
@@ -148,4 +152,81 @@ TEST(ListTab, EditorsOpenFromTheListAndCancelWhenClosed)
     s->editor()->saveButton()->click();
     flushDeletes();
     EXPECT_EQ(f.count(u"SahipID = 7 AND Ad = 'Birinci'"_s), 1);
+}
+
+// The list of a tab is driven from the keyboard as every list is: Insert adds a line, F2 edits it,
+// Delete deletes it after the question; Tab reaches the buttons.
+TEST(ListTab, KeysOfTheListAddEditAndDelete)
+{
+    TabFixture f;
+    auto s = f.section();
+    QTreeView* view = s->grid()->view();
+    const struct {
+        Qt::Key key;
+        const char* typed;
+        const char* where;
+    } steps[] = {
+        {Qt::Key_Insert, "Tusla", "SahipID = 7 AND Ad = 'Tusla'"},
+        {Qt::Key_F2, " girildi", "SahipID = 7 AND Ad = 'Tusla girildi'"},
+    };
+    for (const auto& step : steps) {
+        view->setFocus();
+        QTest::keyClick(view, step.key);
+        ListEditor* e = s->editor();
+        ASSERT_NE(e, nullptr) << step.typed;
+        QWidget* name = e->form().input(u"Ad"_s);
+        QTest::keyClick(name, Qt::Key_End);
+        QTest::keyClicks(name, QString::fromUtf8(step.typed));
+        e->saveButton()->click();
+        flushDeletes();
+        EXPECT_EQ(f.count(QString::fromUtf8(step.where)), 1) << step.typed;
+    }
+    EXPECT_EQ(f.count(u"1 = 1"_s), 2);
+
+    MessageScript boxes;
+    boxes.answerNo().answerYes();
+    for (int left : {2, 1}) {
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Delete);
+        EXPECT_EQ(f.count(u"1 = 1"_s), left);
+    }
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown()[0].text, u"Kaydı silmek istediğinize eminmisiniz ?"_s);
+
+    QList<QWidget*> reached;
+    view->setFocus();
+    for (int i = 0; i < 10 && s->focusWidget(); ++i) {
+        QTest::keyClick(s->focusWidget(), Qt::Key_Tab);
+        reached << s->focusWidget();
+    }
+    for (const char* caption : {"Yeni Kayıt", "Düzenle", "Sil"})
+        EXPECT_TRUE(reached.contains(s->button(QString::fromUtf8(caption)))) << caption;
+}
+
+// The editor opens on its first input one types into, and Tab walks the inputs in their order,
+// the drop-down of offered texts among them.
+TEST(ListTab, EditorStartsOnItsFirstWritableInputAndTabWalksDown)
+{
+    TabFixture f;
+    f.codeFirst = true; // the code, the kind's drop-down, the name
+    auto s = f.section();
+    QPointer<ListEditor> e = s->newLine();
+    ASSERT_NE(e, nullptr);
+    QApplication::setActiveWindow(e);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(e));
+    auto* kind = qobject_cast<QComboBox*>(e->form().input(u"Tur"_s)->parentWidget());
+    ASSERT_NE(kind, nullptr);
+    QWidget* name = e->form().input(u"Ad"_s);
+    const auto inKind = [&] { return e->focusWidget() == kind || kind->isAncestorOf(e->focusWidget()); };
+    EXPECT_TRUE(inKind()) << (e->focusWidget() ? e->focusWidget()->objectName().toStdString() : "-");
+    QTest::keyClick(e->focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(e->focusWidget(), u"Ceza"_s);
+    QTest::keyClick(e->focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(e->focusWidget(), name) << (e->focusWidget() ? e->focusWidget()->objectName().toStdString() : "-");
+    QTest::keyClicks(e->focusWidget(), u"Tusla"_s);
+    QTest::keyClick(e->focusWidget(), Qt::Key_Backtab);
+    EXPECT_TRUE(inKind());
+    e->saveButton()->click();
+    flushDeletes();
+    EXPECT_EQ(f.count(u"Ad = 'Tusla' AND Tur = 'Ceza'"_s), 1);
 }

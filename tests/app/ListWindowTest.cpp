@@ -170,7 +170,7 @@ TEST(ListWindowPattern, KeysOfAStandardListWindow)
     EXPECT_EQ(f.db->scalar(u"SELECT COUNT(*) FROM Kayit WHERE Ad = 'Kayıt 2'"_s).toInt(), 0);
     EXPECT_EQ(w->grid()->model()->leafCount(), 2);
 
-    // Insert and Enter open the record window, one after the other; each is gone when closed.
+    // Insert, Enter and F2 open the record window, one after the other; each is gone when closed.
     QTest::keyClick(w->grid()->view(), Qt::Key_Insert);
     QCoreApplication::processEvents();
     QTest::keyClick(w->grid()->view(), Qt::Key_Insert);
@@ -180,6 +180,9 @@ TEST(ListWindowPattern, KeysOfAStandardListWindow)
     QTest::keyClick(w->grid()->view(), Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_EQ(f.recordWindowsMade, 3);
+    QTest::keyClick(w->grid()->view(), Qt::Key_F2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.recordWindowsMade, 4);
     flushDeletes();
     EXPECT_TRUE(f.lastRecordWindow.isNull());
 

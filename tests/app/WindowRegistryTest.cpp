@@ -7,7 +7,10 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +67,32 @@ TEST(WindowRegistry, TwoOpensGiveOneChildWindowThatIsNotRemade)
     closeWindow(registry.window(u"TestListe"_s));
     flushDeletes();
     EXPECT_FALSE(registry.isOpen(u"TestListe"_s));
+}
+
+// A child window whose controls were given no focus opens with it on its first control, so its
+// keys and the letters of its buttons work at once.
+TEST(WindowRegistry, AChildWindowOpensWithTheFocusOnItsFirstControl)
+{
+    Frame frame;
+    QApplication::setActiveWindow(&frame.area);
+    QPushButton* first = nullptr;
+    bool closed = false;
+    QWidget* w = WindowRegistry::instance().showChild(u"TestKapat"_s, [&] {
+        auto* content = new QWidget;
+        auto* l = new QVBoxLayout(content);
+        l->addWidget(new QLabel(u"Grafik"_s, content));
+        first = new QPushButton(u"&Kapat"_s, content);
+        QObject::connect(first, &QPushButton::clicked, [&closed] { closed = true; });
+        l->addWidget(first);
+        l->addWidget(new QPushButton(u"Kaydet"_s, content));
+        return content;
+    });
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->focusWidget(), first);
+    QTest::keyClick(w->focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(closed);
+    frame.area.closeAllSubWindows();
+    flushDeletes();
 }
 
 TEST(WindowRegistry, OpeningAnotherChildBringsTheOpenOneBackToFront)

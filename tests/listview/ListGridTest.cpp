@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -95,6 +96,29 @@ TEST(ListGrid, HeaderClicksSortAscendingDescendingInTurkishOrder)
     EXPECT_TRUE(f.grid->model()->headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
     f.grid->clickHeader(1);
     EXPECT_EQ(f.grid->sortText(), u"[Firma] ASC "_s);
+}
+
+TEST(ListGrid, AClickOnAHeaderCaptionSortsByItsColumn)
+{
+    GridFixture f;
+    f.ds->open();
+    f.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window));
+    QHeaderView* header = f.grid->view()->header();
+    const auto click = [&](int column) {
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    };
+    const QStringList ascending{"Cem", "Çetin", "Deniz", "ılgaz", "Irmak", "İsmail", "ismet", "Zeki"};
+    QStringList descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+    for (const auto& [column, sortText, names] :
+         {std::tuple{0, "[ADSOYAD] ASC ", ascending}, std::tuple{0, "[ADSOYAD] DESC ", descending}}) {
+        click(column);
+        EXPECT_EQ(f.grid->sortText(), QString::fromUtf8(sortText));
+        EXPECT_EQ(f.names(), names);
+        EXPECT_TRUE(f.grid->model()->headerData(column, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+    }
 }
 
 TEST(ListGrid, ColumnsAreAlignedAndNarrowedAtAnOpeningThatFindsRows)

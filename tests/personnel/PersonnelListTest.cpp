@@ -1,7 +1,7 @@
 #include "PersonnelTestSupport.h"
 
-#include "personnel/PersonnelPrintouts.h"
 #include "app/PhotoBox.h"
+#include "personnel/PersonnelPrintouts.h"
 
 #include "app/FieldForm.h"
 #include "app/Messages.h"
@@ -9,12 +9,16 @@
 #include "listview/ListGrid.h"
 #include "listview/ListModel.h"
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -253,6 +257,36 @@ TEST(PersonnelList, GroupRowsCountTheirPersons)
     const QString groupRow = m->index(0, 0).data().toString();
     EXPECT_TRUE(groupRow.startsWith(u"Departman Adı : "_s)) << groupRow.toStdString();
     EXPECT_TRUE(groupRow.contains(u"Kayıt Sayısı : "_s)) << groupRow.toStdString();
+}
+
+// Delete in the list deletes the person after the question, as the hint line promises; in a
+// text box of the window it deletes text.
+TEST(PersonnelList, DeleteInTheListDeletesAfterTheQuestion)
+{
+    Program p(3);
+    FrmPersonel* w = p.openList();
+    QTreeView* view = w->grid()->view();
+    const auto persons = [&] { return p.scalar(u"SELECT COUNT(*) FROM Personel"_s).toInt(); };
+
+    auto* box = new QLineEdit(w);
+    box->setText(u"metin"_s);
+    box->setCursorPosition(0);
+    {
+        MessageScript boxes;
+        QTest::keyClick(box, Qt::Key_Delete);
+        EXPECT_TRUE(boxes.shown().isEmpty());
+    }
+    EXPECT_EQ(box->text(), u"etin"_s);
+
+    for (const auto& [answerYes, left] : {std::pair{false, 3}, std::pair{true, 2}}) {
+        MessageScript boxes;
+        answerYes ? boxes.answerYes() : boxes.answerNo();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Delete);
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown().first().text, u"Kaydı silmek istediğinize eminmisiniz ?"_s);
+        EXPECT_EQ(persons(), left);
+    }
 }
 
 TEST(PersonnelList, KeysEditAndStartANewPerson)

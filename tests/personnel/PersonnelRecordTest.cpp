@@ -68,6 +68,35 @@ TEST(PersonnelRecord, TabsInOrderAndTheFirstSelected)
     EXPECT_EQ(QApplication::focusWidget() == nullptr || QApplication::focusWidget() == r.form().input(u"PersonelKod"_s), true);
 }
 
+// Ctrl+Tab and Ctrl+PgDn go to the next tab, Ctrl+Shift+Tab and Ctrl+PgUp back, round the end,
+// wherever the focus is; the focus goes along onto the new page.
+TEST(PersonnelRecord, CtrlTabAndCtrlPageKeysChangeTheTab)
+{
+    Program p(1);
+    PersonRecord r(p, 1);
+    r.w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(r.w));
+    r.form().input(u"Adi"_s)->setFocus();
+    const int last = r.w->tabs()->count() - 1;
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int tab;
+    } steps[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, 1},       {Qt::Key_PageDown, Qt::ControlModifier, 2},
+        {Qt::Key_PageUp, Qt::ControlModifier, 1},    {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 0},
+        {Qt::Key_PageUp, Qt::ControlModifier, last}, {Qt::Key_Tab, Qt::ControlModifier, 0},
+    };
+    for (const auto& s : steps) {
+        QWidget* at = QApplication::focusWidget();
+        ASSERT_NE(at, nullptr);
+        QTest::keyClick(at, s.key, s.modifiers);
+        EXPECT_EQ(r.w->tabs()->currentIndex(), s.tab) << s.key;
+        QWidget* now = QApplication::focusWidget();
+        EXPECT_TRUE(now && r.w->tabs()->currentWidget()->isAncestorOf(now)) << s.key;
+    }
+}
+
 TEST(PersonnelRecord, InputsShowTheStoredValuesTheTurkishWay)
 {
     Program p(2);

@@ -236,8 +236,86 @@ TEST(SettingsWindow, EditChangesTheEntryOrStartsOneAndDeleteAsks)
     w->closeButton()->click();
 }
 
+// The lists of the settings pages are driven from the keyboard: Insert adds, Enter and F2 edit,
+// Delete deletes after the question, and Tab reaches the toolbar's buttons.
+TEST(SettingsWindow, KeysOfTheListAddEditAndDelete)
+{
+    Program p;
+    p.db().exec(u"Delete From Departman"_s);
+    FrmServis* w = p.openSettings();
+    chooseInTree(w, u"Departmanlar"_s);
+    ServisListPage* page = w->listPage(u"Departmanlar"_s);
+    QTreeView* view = page->grid()->view();
+    const auto stored = [&] { return p.scalar(u"Select Departman From Departman"_s).toString(); };
+    const struct {
+        Qt::Key key;
+        const char* typed;
+        const char* stored;
+    } steps[] = {
+        {Qt::Key_Insert, "Muhasebe", "Muhasebe"},
+        {Qt::Key_Return, " Birimi", "Muhasebe Birimi"},
+        {Qt::Key_F2, " A", "Muhasebe Birimi A"},
+    };
+    for (const auto& s : steps) {
+        view->setFocus();
+        QTest::keyClick(view, s.key);
+        const auto seen = whenOpen(u"DlgServis_DT"_s, [&](QDialog* d) {
+            QWidget* box = d->focusWidget();
+            ASSERT_NE(box, nullptr);
+            QTest::keyClick(box, Qt::Key_End);
+            app::test::typeText(box, QString::fromUtf8(s.typed));
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QTRY_VERIFY(*seen);
+        EXPECT_EQ(stored(), QString::fromUtf8(s.stored)) << s.key;
+        EXPECT_EQ(p.scalar(u"Select count(*) From Departman"_s).toInt(), 1);
+        app::test::flushDeletes();
+    }
+
+    app::MessageScript script;
+    script.answerYes();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Delete);
+    QTRY_COMPARE(p.scalar(u"Select count(*) From Departman"_s).toInt(), 0);
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.shown()[0].text, u"Kaydı silmek istediğinize eminmisiniz ?"_s);
+
+    // Tab from the list walks on to the toolbar's buttons.
+    QList<QWidget*> reached;
+    view->setFocus();
+    for (int i = 0; i < 20 && w->focusWidget(); ++i) {
+        QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
+        reached << w->focusWidget();
+    }
+    for (Command c : {Command::New, Command::Edit, Command::Delete}) EXPECT_TRUE(reached.contains(page->button(c))) << int(c);
+    w->closeButton()->click();
+}
+
 // Companies are entered in the company record window; the vehicle window's company list, open
 // beneath, shows them once the settings window closes.
+// The company window opens with the focus in the name: what the clerk types lands there, and a
+// Space does not press "Kaydet".
+TEST(SettingsWindow, TheCompanyWindowOpensWithTheFocusInTheName)
+{
+    Program p;
+    FrmServis* w = p.openSettings();
+    ServisListPage* page = w->listPage(u"Firma tanımlamaları"_s);
+    const auto companies = [&] { return p.scalar(u"Select count(*) From Firma"_s).toInt(); };
+    const int before = companies();
+    const auto seen = whenOpen(u"FrmFirmaKayit"_s, [](QDialog* d) {
+        QWidget* at = d->focusWidget();
+        ASSERT_NE(at, nullptr);
+        app::test::typeText(at, u"Ak Gida"_s);
+        EXPECT_EQ(d->findChild<QLineEdit*>(u"inFirma"_s)->text(), u"Ak Gida"_s);
+        EXPECT_TRUE(d->isVisible());
+        QTest::keyClick(at, Qt::Key_Escape);
+    });
+    click(page, Command::New);
+    ASSERT_TRUE(*seen);
+    EXPECT_EQ(companies(), before);
+    w->closeButton()->click();
+}
+
 TEST(SettingsWindow, CompaniesAreEnteredInTheCompanyWindowAndTheVehiclesSeeThem)
 {
     Program p;

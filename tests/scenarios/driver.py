@@ -1,0 +1,383 @@
+#!/usr/bin/env python3
+"""Runs the scenarios: the built program under a real X server, driven by real input events.
+
+Each scenario (*.scn beside this file) is a list of a clerk's steps, one a line:
+
+  demo ARGS...                   fills the scenario's database with `tirsa demo ARGS` (before start)
+  start                          the program on the scenario's fresh database, with a fresh home
+  wait "TITLE"                   until a window whose title holds TITLE has the focus (a list in
+                                 the main window: its title there, "[Servis]")
+  gone "TITLE"                   until no window's title holds TITLE
+  focus "TITLE"                  brings that window to the front, as a click on its title bar does
+  key KEY...                     key presses in turn (xdotool names: Tab, Return, alt+t, F10...;
+                                 Tab*3 is Tab three times)
+  type "TEXT"                    types the text, letter by letter
+  click "PICTURE"                clicks the middle of the place the screen shows PICTURE (a .png
+                                 under images/), for what no key reaches (a list's header);
+                                 "click again" clicks the same place once more
+  sql "SELECT ..." = ROW; ROW    until the query (`tirsa sql`) prints these rows; a row's cells
+                                 are joined by " | ", "=" with nothing after it means no rows
+  pause SECONDS                  lets an animation or a timer run out
+  shot NAME                      keeps a screenshot for the run's log (NAME.png), checks nothing
+  ended                          until the program has ended, with exit code 0
+  known "REASON" STEP            a step a known fault keeps from working: skipped, the reason printed
+
+A failed step stops its scenario: its number, line and text are printed with the screenshot of
+the screen at that moment. The run's exit code is the number of failed scenarios. Texts are typed
+letter by letter through xdotool; capital Turkish letters other than İ and Ş may arrive in lower
+case, so scenarios type names without them.
+
+Usage: driver.py [--program build/release/tirsa] [--out DIR] [SCENARIO...]
+"""
+
+import argparse
+import os
+import shlex
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+STEP_TIMEOUT = 20.0  # a step that waits ends as soon as it sees what it waits for
+
+
+class StepFailed(Exception):
+    pass
+
+
+def run(cmd, env, check=True, timeout=30):
+    r = subprocess.run(cmd, env=env, capture_output=True, text=True, timeout=timeout)
+    if check and r.returncode != 0:
+        raise StepFailed(f"{' '.join(cmd)}: {r.stderr.strip() or r.returncode}")
+    return r
+
+
+class Screen:
+    """An X server of its own on a free display, with a small window manager."""
+
+    def __init__(self, workdir):
+        read_fd, write_fd = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as f:
+            number = f.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.display = ":" + number
+        env = dict(os.environ, DISPLAY=self.display, HOME=workdir)
+        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL, start_new_session=True)
+        # The window manager is ready once it owns the screen's selection.
+        deadline = time.time() + 10
+        while time.time() < deadline:
+            r = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env, capture_output=True, text=True)
+            if "window id" in r.stdout:
+                break
+            time.sleep(0.1)
+
+    def close(self):
+        for p in (self.wm, self.xvfb):
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+
+
+def find_picture(screen_ppm, picture_ppm):
+    """Where picture_ppm appears in screen_ppm (both raw PPM bytes): its middle, or None."""
+
+    def parse(data):
+        parts = data.split(maxsplit=4)
+        if parts[0] != b"P6" or parts[3] != b"255":
+            raise StepFailed("a picture that is not 8-bit PPM")
+        return int(parts[1]), int(parts[2]), parts[4]
+
+    sw, sh, s = parse(screen_ppm)
+    pw, ph, p = parse(picture_ppm)
+    first = p[: pw * 3]
+    for y in range(sh - ph + 1):
+        row = s[y * sw * 3:(y + 1) * sw * 3]
+        x = row.find(first)
+        while x >= 0:
+            if x % 3 == 0:
+                px = x // 3
+                if px + pw <= sw and all(
+                        s[((y + j) * sw + px) * 3:((y + j) * sw + px + pw) * 3] == p[j * pw * 3:(j + 1) * pw * 3]
+                        for j in range(1, ph)):
+                    return px + pw // 2, y + ph // 2
+            x = row.find(first, x + 1)
+    return None
+
+
+class Scenario:
+    def __init__(self, path, program, out, screen):
+        self.path = path
+        self.name = os.path.splitext(os.path.basename(path))[0]
+        self.program = os.path.abspath(program)
+        self.out = out
+        self.screen = screen
+        self.home = tempfile.mkdtemp(prefix="tirsa-scenario-")
+        self.database = os.path.join(self.home, "Personel.db")
+        runtime = os.path.join(self.home, "run")
+        os.mkdir(runtime, 0o700)
+        self.env = dict(os.environ, DISPLAY=screen.display, HOME=self.home, QT_QPA_PLATFORM="xcb",
+                        XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                        XDG_DATA_HOME=os.path.join(self.home, ".local/share"),
+                        XDG_CACHE_HOME=os.path.join(self.home, ".cache"), XDG_RUNTIME_DIR=runtime,
+                        LANG="tr_TR.UTF-8" if _has_locale("tr_TR.utf8") else "C.UTF-8")
+        self.env.pop("TIRSA_DATABASE", None)
+        self.process = None
+        self.last_click = None
+        self.known = []
+
+    # ------------------------------------------------------------ the steps
+
+    def do_demo(self, args):
+        r = run([self.program, "demo", *args, "--database", self.database], dict(self.env, QT_QPA_PLATFORM="offscreen"),
+                check=False, timeout=120)
+        if r.returncode != 0:
+            raise StepFailed(f"tirsa demo failed: {r.stderr.strip()}")
+
+    def do_start(self, args):
+        log = open(os.path.join(self.out, self.name + "-program.log"), "w")
+        self.process = subprocess.Popen([self.program, "--database", self.database], env=self.env, stdout=log,
+                                        stderr=subprocess.STDOUT, start_new_session=True)
+
+    def windows(self):
+        r = run(["xdotool", "search", "--onlyvisible", "--name", "."], self.env, check=False)
+        found = {}
+        for wid in r.stdout.split():
+            name = run(["xdotool", "getwindowname", wid], self.env, check=False).stdout.rstrip("\n")
+            if name:
+                found[wid] = name
+        return found
+
+    def active_title(self):
+        r = run(["xdotool", "getactivewindow", "getwindowname"], self.env, check=False)
+        return r.stdout.rstrip("\n") if r.returncode == 0 else ""
+
+    def until(self, what, test, timeout=STEP_TIMEOUT):
+        deadline = time.time() + timeout
+        while True:
+            self.check_alive()
+            last = test()
+            if last is True:
+                return
+            if time.time() > deadline:
+                raise StepFailed(f"{what}: {last}")
+            time.sleep(0.15)
+
+    def do_wait(self, args):
+        (title,) = args
+
+        def test():
+            active = self.active_title()
+            return True if title in active else f"the focused window is \"{active}\""
+
+        self.until(f"no window \"{title}\" with the focus", test)
+
+    def do_gone(self, args):
+        (title,) = args
+
+        def test():
+            names = [n for n in self.windows().values() if title in n]
+            return True if not names else f"still open: {names}"
+
+        self.until(f"window \"{title}\" still there", test)
+
+    def do_focus(self, args):
+        (title,) = args
+        wid = None
+
+        def test():
+            nonlocal wid
+            for w, n in self.windows().items():
+                if title in n:
+                    wid = w
+                    return True
+            return "not open"
+
+        self.until(f"no window \"{title}\"", test)
+        run(["xdotool", "windowactivate", "--sync", wid], self.env, check=False)
+        self.do_wait([title])
+
+    def do_key(self, args):
+        for k in args:
+            name, _, times = k.partition("*")
+            for _ in range(int(times or 1)):
+                run(["xdotool", "key", "--clearmodifiers", name], self.env)
+                time.sleep(0.12)
+
+    def do_type(self, args):
+        (text,) = args
+        run(["xdotool", "type", "--delay", "40", text], self.env)
+        time.sleep(0.1)
+
+    def screenshot(self, path):
+        run(["import", "-window", "root", path], self.env, check=False)
+
+    def do_click(self, args):
+        (picture,) = args
+        if picture == "again":
+            if not self.last_click:
+                raise StepFailed("nothing was clicked before")
+            run(["xdotool", "mousemove", "--sync", *map(str, self.last_click), "click", "1"], self.env)
+            time.sleep(0.3)
+            return
+        image = os.path.join(HERE, "images", picture)
+        want = subprocess.run(["convert", image, "-depth", "8", "ppm:-"], capture_output=True, check=True).stdout
+        where = None
+
+        def test():
+            nonlocal where
+            screen = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env,
+                                    capture_output=True, check=True).stdout
+            where = find_picture(screen, want)
+            return True if where else f"{picture} is not on the screen"
+
+        self.until("nothing to click", test)
+        run(["xdotool", "mousemove", "--sync", str(where[0]), str(where[1]), "click", "1"], self.env)
+        self.last_click = where
+        time.sleep(0.3)
+
+    def sql_rows(self, query):
+        r = run([self.program, "sql", query, "--database", self.database], dict(self.env, QT_QPA_PLATFORM="offscreen"),
+                check=False)
+        if r.returncode != 0:
+            return None, r.stderr.strip()
+        lines = r.stdout.rstrip("\n").split("\n")[1:]
+        return [" | ".join(line.split("\t")) for line in lines if line != ""], ""
+
+    def do_sql(self, args):
+        if "=" not in args:
+            raise StepFailed("sql needs \"=\" and the rows it expects")
+        query = args[0]
+        rest = " ".join(args[args.index("=") + 1:])
+        expected = [r.strip() for r in rest.split(";")] if rest.strip() else []
+
+        def test():
+            rows, error = self.sql_rows(query)
+            if rows is None:
+                return f"tirsa sql failed: {error}"
+            return True if rows == expected else f"rows {rows}, expected {expected}"
+
+        self.until(query, test)
+
+    def do_shot(self, args):
+        self.screenshot(os.path.join(self.out, f"{self.name}-{args[0]}.png"))
+
+    def do_pause(self, args):
+        time.sleep(float(args[0]))
+
+    def do_ended(self, args):
+        if self.process is None:
+            raise StepFailed("the program is not running")
+        try:
+            code = self.process.wait(STEP_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise StepFailed("the program did not end")
+        self.process = None
+        if code != 0:
+            raise StepFailed(f"the program ended with exit code {code}")
+
+    def check_alive(self):
+        if self.process is not None and self.process.poll() is not None:
+            code = self.process.returncode
+            self.process = None
+            raise StepFailed(f"the program ended (exit code {code})")
+
+    # ------------------------------------------------------------ running
+
+    def steps(self):
+        with open(self.path, encoding="utf-8") as f:
+            for number, line in enumerate(f, 1):
+                text = line.strip()
+                if text and not text.startswith("#"):
+                    yield number, text
+
+    def run(self):
+        print(f"== {self.name}", flush=True)
+        failed = False
+        n = 0
+        try:
+            for number, text in self.steps():
+                n += 1
+                words = shlex.split(text)
+                if words[0] == "known":
+                    print(f"   {n:3} SKIPPED, known fault: {words[1]} -- {' '.join(words[2:])}", flush=True)
+                    self.known.append(f"{self.name}, step {n}: {words[1]}")
+                    continue
+                print(f"   {n:3} {text}", flush=True)
+                action = getattr(self, "do_" + words[0], None)
+                try:
+                    if action is None:
+                        raise StepFailed(f"unknown step \"{words[0]}\"")
+                    action(words[1:])
+                except (StepFailed, subprocess.SubprocessError, OSError, ValueError) as e:
+                    shot = os.path.join(self.out, f"{self.name}-step{n}.png")
+                    self.screenshot(shot)
+                    print(f"FAILED: {self.name}, step {n} (line {number}): {text}\n"
+                          f"        {e}\n        screenshot: {shot}", flush=True)
+                    failed = True
+                    break
+        finally:
+            if self.process is not None and self.process.poll() is None:
+                os.killpg(self.process.pid, signal.SIGTERM)
+                try:
+                    self.process.wait(5)
+                except subprocess.TimeoutExpired:
+                    os.killpg(self.process.pid, signal.SIGKILL)
+            shutil.rmtree(self.home, ignore_errors=True)
+        if not failed:
+            print(f"   passed: {self.name}", flush=True)
+        return not failed
+
+
+def _has_locale(name):
+    r = subprocess.run(["locale", "-a"], capture_output=True, text=True)
+    return name in r.stdout.split()
+
+
+def main():
+    # Stopped from outside (a timeout): the X server and the program go too, through the finally.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(124))
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--program", default="build/release/tirsa")
+    parser.add_argument("--out", default=None, help="where screenshots and the program's output go")
+    parser.add_argument("scenarios", nargs="*")
+    a = parser.parse_args()
+    paths = a.scenarios or sorted(os.path.join(HERE, f) for f in os.listdir(HERE) if f.endswith(".scn"))
+    out = os.path.abspath(a.out or tempfile.mkdtemp(prefix="tirsa-scenarios-"))
+    os.makedirs(out, exist_ok=True)
+    print(f"screenshots and program output: {out}", flush=True)
+    workdir = tempfile.mkdtemp(prefix="tirsa-x-")
+    screen = Screen(workdir)
+    failures = []
+    known = []
+    try:
+        for p in paths:
+            scenario = Scenario(p, a.program, out, screen)
+            if not scenario.run():
+                failures.append(os.path.basename(p))
+            known += scenario.known
+    finally:
+        screen.close()
+        shutil.rmtree(workdir, ignore_errors=True)
+    for k in known:
+        print(f"known fault, step skipped: {k}")
+    if failures:
+        print(f"scenarios failed: {', '.join(failures)}")
+    else:
+        print(f"all {len(paths)} scenarios passed")
+    return len(failures)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
