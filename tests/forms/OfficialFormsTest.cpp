@@ -139,7 +139,7 @@ TEST(OfficialForms, Ek4EditingAnOlderFormPrintsThatForm)
     ASSERT_EQ(printed.reports.size(), 1u);
     EXPECT_EQ(printed.last(u"Kaza_Yer"_s).toString(), u"Eski Depo"_s);
     EXPECT_EQ(printed.last(u"VizitePer.ID"_s).toLongLong(), oldest);
-    EXPECT_NE(w->listQuery().asInt(u"ID"_s), oldest); // the list went back to its first row
+    EXPECT_EQ(w->listQuery().asInt(u"ID"_s), oldest); // the list stays on the form worked on
 }
 
 // Typed key by key, as a clerk fills the first two tabs: every date and time reaches the database.
@@ -382,7 +382,8 @@ TEST(OfficialForms, Ek6SavedCertificateIsPrintedAlthoughItIsTheLastRow)
     ASSERT_EQ(printed.reports.size(), 1u);
     EXPECT_EQ(printed.last(u"Yakin_AdSoyad"_s).toString(), u"Hüseyin Baba"_s);
     EXPECT_EQ(p.scalar(u"Select Yakin_Derece From YakinSaglik Where ID=:I"_s, {{u"I"_s, maxId(p, "YakinSaglik")}}).toLongLong(), 4);
-    EXPECT_NE(w->listQuery().asInt(u"ID"_s), maxId(p, "YakinSaglik")); // first row is the oldest
+    // The list (oldest first) stays on the certificate just saved, its last row.
+    EXPECT_EQ(w->listQuery().asInt(u"ID"_s), maxId(p, "YakinSaglik"));
 }
 
 } // namespace
