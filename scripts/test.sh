@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs the whole test suite: once as a release build
-# (with the benchmarks compiled), once as a debug build under AddressSanitizer and
-# UndefinedBehaviorSanitizer; after the release suites, the scenarios drive the release program
-# with real input events. The database, data, command-line, form and control suites run
-# twice, the second time against a throwaway PostgreSQL server started here.
+# Installs what is missing, builds and runs the whole test suite: once as a release build (with
+# the benchmarks compiled), and the suites of the code below the windows once more as a debug
+# build under AddressSanitizer and UndefinedBehaviorSanitizer; after the release suites, the
+# scenarios drive the release program with real input events. The database, data, command-line,
+# form and control suites run twice, the second time against a throwaway PostgreSQL server
+# started here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -22,11 +23,13 @@ ctest --test-dir build/release --output-on-failure
 # The clerk's errands on the real program, under an X server of its own.
 (unset QT_QPA_PLATFORM; bash scripts/scenarios.sh)
 
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTIRSA_SANITIZE=ON -DTIRSA_BENCHMARKS=OFF
+# Under the sanitizers: the program and the suites of what handles bytes, files, parsing and the
+# database (the windows' suites ran above). They share no server database, so they run side by side.
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTIRSA_SANITIZE=ON -DTIRSA_BENCHMARKS=OFF -DTIRSA_WINDOW_TESTS=OFF
 cmake --build build/asan -j"$jobs"
 # Qt and fontconfig keep caches until exit; leaks are not what this run looks for.
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build/asan --output-on-failure
+  ctest --test-dir build/asan --output-on-failure -j"$jobs"
 
 # Every fuzz target once over its seed corpus (no mutation): the doors still take their seeds.
 FUZZ_JOBS=$jobs bash scripts/fuzz.sh --smoke
