@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -174,20 +175,33 @@ qint64 SafeFile::writeData(const char* data, qint64 len)
     return len;
 }
 
+namespace {
+
+// The scratch file beside `target`, once the target may be written; null (with the reason) when not.
+std::unique_ptr<ScratchFile> scratchBeside(const QFileInfo& target, QString* reason)
+{
+    if (const QString problem = targetProblem(target); !problem.isEmpty()) {
+        if (reason) *reason = problem;
+        return nullptr;
+    }
+    sweepScratch(target.absolutePath(), u"."_s + literalWildcard(target.fileName()) + u".??????"_s);
+    auto scratch = std::make_unique<ScratchFile>(scratchPattern(target));
+    if (!scratch->isValid()) {
+        if (reason) *reason = diskErrorText(scratch->error());
+        return nullptr;
+    }
+    return scratch;
+}
+
+} // namespace
+
 bool writeViaTemporary(const QString& path, const std::function<bool(const QString&)>& write, QString* reason)
 {
     const QFileInfo target(QFileInfo(path).absoluteFilePath());
-    if (const QString problem = targetProblem(target); !problem.isEmpty()) {
-        if (reason) *reason = problem;
-        return false;
-    }
-    sweepScratch(target.absolutePath(), u"."_s + literalWildcard(target.fileName()) + u".??????"_s);
     const int mode = modeFor(target);
-    ScratchFile scratch(scratchPattern(target));
-    if (!scratch.isValid()) {
-        if (reason) *reason = diskErrorText(scratch.error());
-        return false;
-    }
+    const std::unique_ptr<ScratchFile> made = scratchBeside(target, reason);
+    if (!made) return false;
+    ScratchFile& scratch = *made;
     if (!write(scratch.fileName())) {
         // The writer's library keeps its reason to itself; a full disk is the usual one.
         struct statvfs disk {};
@@ -204,17 +218,10 @@ bool writeViaTemporary(const QString& path, const std::function<bool(const QStri
 bool writeStreamed(const QString& path, const std::function<void(QIODevice&)>& write, QString* reason)
 {
     const QFileInfo target(QFileInfo(path).absoluteFilePath());
-    if (const QString problem = targetProblem(target); !problem.isEmpty()) {
-        if (reason) *reason = problem;
-        return false;
-    }
-    sweepScratch(target.absolutePath(), u"."_s + literalWildcard(target.fileName()) + u".??????"_s);
     const int mode = modeFor(target);
-    ScratchFile scratch(scratchPattern(target));
-    if (!scratch.isValid()) {
-        if (reason) *reason = diskErrorText(scratch.error());
-        return false;
-    }
+    const std::unique_ptr<ScratchFile> made = scratchBeside(target, reason);
+    if (!made) return false;
+    ScratchFile& scratch = *made;
     {
         SafeFile out(scratch.handle());
         out.open(QIODevice::WriteOnly);
