@@ -2,6 +2,7 @@
 
 #include "ChartDrawing.h"
 
+#include "app/DateInput.h"
 #include "app/ListWindow.h"
 #include "app/Messages.h"
 #include "app/Pictures.h"
@@ -11,7 +12,6 @@
 #include "listview/GridIcons.h"
 
 #include <QApplication>
-#include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -47,12 +47,12 @@ QToolButton* toolButton(QToolBar* bar, const QString& text, const QString& hint,
     return b;
 }
 
-QDateEdit* dateEdit(const QDate& day, const QString& name, QWidget* parent)
+app::DateInput* dateEdit(const QDate& day, const QString& name, const QString& caption, QWidget* parent)
 {
-    auto* e = new QDateEdit(day, parent);
+    auto* e = new app::DateInput(parent);
     e->setObjectName(name);
-    e->setCalendarPopup(true);
-    e->setDisplayFormat(u"dd.MM.yyyy"_s);
+    e->setCaption(caption);
+    e->setDate(day);
     return e;
 }
 
@@ -113,8 +113,8 @@ FrmGrafik::FrmGrafik(db::Database& db, QWidget* parent)
     auto* period = new QWidget(this);
     auto* pl = new QHBoxLayout(period);
     const QDate today = QDate::currentDate();
-    m_start = dateEdit(today.addDays(-30), u"edDonemBaslangic"_s, period);
-    m_end = dateEdit(today, u"edDonemBitis"_s, period);
+    m_start = dateEdit(today.addDays(-30), u"edDonemBaslangic"_s, u"Dönem başlangıcı"_s, period);
+    m_end = dateEdit(today, u"edDonemBitis"_s, u"Dönem bitişi"_s, period);
     m_refresh = new QToolButton(period);
     m_refresh->setObjectName(u"btnYenile"_s);
     m_refresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
@@ -164,6 +164,12 @@ int FrmGrafik::shownChart() const { return m_pages->currentIndex() - 1; }
 void FrmGrafik::build(int number)
 {
     if (number < 0 || number >= data::kFleetChartCount) return;
+    // The refresh button takes no focus, so a date being typed has not been left yet.
+    if (!m_start->commit() || !m_end->commit()) return;
+    if (!m_start->date().isValid() || !m_end->date().isValid()) {
+        app::Messages::warning(this, u"Lütfen dönem başlangıcını ve bitişini girin."_s);
+        return;
+    }
     m_pages->setCurrentIndex(number + 1);
     ChartContent c;
     c.number = number;

@@ -5,12 +5,15 @@
 #include <QList>
 #include <QWidget>
 
-class QDateEdit;
 class QMenu;
 class QStackedWidget;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+
+namespace tirsa::app {
+class DateInput;
+}
 
 namespace tirsa::db {
 class Database;
@@ -28,8 +31,8 @@ public:
     explicit FrmGrafik(db::Database& db, QWidget* parent = nullptr);
 
     QTreeWidget* tree() const { return m_tree; }
-    QDateEdit* startEdit() const { return m_start; }
-    QDateEdit* endEdit() const { return m_end; }
+    app::DateInput* startEdit() const { return m_start; }
+    app::DateInput* endEdit() const { return m_end; }
     QToolButton* refreshButton() const { return m_refresh; }
     QToolButton* saveButton() const { return m_save; }
     QToolButton* closeButton() const { return m_close; }
@@ -41,7 +44,8 @@ public:
     // What the page of `number` shows, as it was built.
     const ChartContent& content(int number) const { return m_contents[size_t(number)]; }
 
-    // Builds chart `number` for the period now set, and shows its page.
+    // Builds chart `number` for the period now set, and shows its page. A date still being typed
+    // is taken first; a refused or missing one leaves the pages as they were, with a message.
     void build(int number);
     // Writes the shown chart to `path` (its extension picks the kind: .png, .svg or .pdf; none
     // given means PNG). Says so in a message when it cannot. Returns whether written.
@@ -58,8 +62,8 @@ private:
     QStackedWidget* m_pages;
     QList<QWidget*> m_views;
     std::vector<ChartContent> m_contents;
-    QDateEdit* m_start;
-    QDateEdit* m_end;
+    app::DateInput* m_start;
+    app::DateInput* m_end;
     QToolButton* m_refresh;
     QToolButton* m_save;
     QToolButton* m_close;

@@ -4,6 +4,7 @@
 
 #include "app/Band.h"
 #include "app/ButtonDialog.h"
+#include "app/DateInput.h"
 #include "app/Messages.h"
 #include "app/PrintReport.h"
 #include "data/VehicleStatistics.h"
@@ -11,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -30,15 +30,15 @@ DlgGenRP::DlgGenRP(db::Database& db, int code, QWidget* parent)
     setWindowTitle(u"Genel Rapor"_s);
     setModal(true);
 
-    auto makeDate = [this](const char* name) {
-        auto* e = new QDateEdit(QDate::currentDate(), this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setCalendarPopup(true);
-        e->setDisplayFormat(u"dd.MM.yyyy"_s);
+    auto makeDate = [this](const QString& name, const QString& caption) {
+        auto* e = new app::DateInput(this);
+        e->setObjectName(name);
+        e->setCaption(caption);
+        e->setDate(QDate::currentDate());
         return e;
     };
-    m_start = makeDate("dtBaslangic");
-    m_end = makeDate("dtBitis");
+    m_start = makeDate(u"dtBaslangic"_s, u"Başlangıç Tarihi"_s);
+    m_end = makeDate(u"dtBitis"_s, u"Bitiş Tarihi"_s);
 
     // Pick-only: the company is matched by its name exactly as the list shows it.
     m_company = new QComboBox(this);
@@ -98,6 +98,13 @@ void DlgGenRP::refillCompanies()
 
 bool DlgGenRP::run()
 {
+    // Dates still being typed are taken (or refused) first; Enter in a box gets here before the
+    // box has been left.
+    if (!m_start->commit() || !m_end->commit()) return false;
+    if (!m_start->date().isValid() || !m_end->date().isValid()) {
+        app::Messages::warning(this, u"Lütfen başlangıç ve bitiş tarihlerini girin."_s);
+        return false;
+    }
     return app::printReport(m_db, summaryPrintout(m_code), summaryParams(m_start->date(), m_end->date(), m_company->currentText()), true,
                             this);
 }

@@ -4,8 +4,11 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QPushButton;
+
+namespace tirsa::app {
+class DateInput;
+}
 
 namespace tirsa::db {
 class Database;
@@ -22,14 +25,15 @@ public:
     DlgGenRP(db::Database& db, int code, QWidget* parent = nullptr);
 
     int code() const { return m_code; }
-    QDateEdit* startEdit() const { return m_start; }
-    QDateEdit* endEdit() const { return m_end; }
+    app::DateInput* startEdit() const { return m_start; }
+    app::DateInput* endEdit() const { return m_end; }
     QComboBox* companyBox() const { return m_company; }
     QCheckBox* allCompaniesBox() const { return m_all; }
     QPushButton* okButton() const { return m_ok; }
     QPushButton* closeButton() const { return m_close; }
 
-    // "Ok": the summary list in the preview. Returns whether it was shown.
+    // "Ok": the summary list in the preview. Returns whether it was shown; a date still being typed
+    // is taken first, and a refused or missing one stops the run with a message.
     bool run();
 
 protected:
@@ -40,8 +44,8 @@ private:
 
     db::Database& m_db;
     int m_code;
-    QDateEdit* m_start;
-    QDateEdit* m_end;
+    app::DateInput* m_start;
+    app::DateInput* m_end;
     QComboBox* m_company;
     QCheckBox* m_all;
     QPushButton* m_ok;

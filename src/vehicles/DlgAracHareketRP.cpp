@@ -4,6 +4,7 @@
 
 #include "app/Band.h"
 #include "app/ButtonDialog.h"
+#include "app/DateInput.h"
 #include "app/Messages.h"
 #include "app/PrintReport.h"
 #include "db/DbError.h"
@@ -11,7 +12,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QPushButton>
@@ -64,15 +64,15 @@ DlgAracHareketRP::DlgAracHareketRP(db::Database& db, QWidget* parent)
     choices->addRow(u"Araç seçimi"_s, m_plate);
 
     auto* dates = new QGroupBox(u"Tarih aralığı"_s, this);
-    auto makeDate = [dates](const char* name) {
-        auto* e = new QDateEdit(QDate::currentDate(), dates);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setCalendarPopup(true);
-        e->setDisplayFormat(u"dd.MM.yyyy"_s);
+    auto makeDate = [dates](const QString& name, const QString& caption) {
+        auto* e = new app::DateInput(dates);
+        e->setObjectName(name);
+        e->setCaption(caption);
+        e->setDate(QDate::currentDate());
         return e;
     };
-    m_start = makeDate("edBaslangic");
-    m_end = makeDate("edBitis");
+    m_start = makeDate(u"edBaslangic"_s, u"Başlangıç tarihi"_s);
+    m_end = makeDate(u"edBitis"_s, u"Bitiş tarihi"_s);
     m_anyDate = new QCheckBox(u"Tarih bağımsız"_s, dates);
     m_anyDate->setObjectName(u"chkTarihBagimsiz"_s);
     auto* dl = new QFormLayout(dates);
@@ -143,6 +143,15 @@ data::VehicleReportChoice DlgAracHareketRP::choice() const
 
 bool DlgAracHareketRP::print()
 {
+    if (!m_anyDate->isChecked()) {
+        // Dates still being typed are taken (or refused) first; Enter in a box gets here before
+        // the box has been left.
+        if (!m_start->commit() || !m_end->commit()) return false;
+        if (!m_start->date().isValid() || !m_end->date().isValid()) {
+            app::Messages::warning(this, u"Lütfen başlangıç ve bitiş tarihlerini girin."_s);
+            return false;
+        }
+    }
     return app::printReport(m_db, QString::fromLatin1(kStatisticsKind), statisticsParams(choice()), true, this);
 }
 

@@ -8,9 +8,12 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QPushButton;
 class QRadioButton;
+
+namespace tirsa::app {
+class DateInput;
+}
 
 namespace tirsa::db {
 class Database;
@@ -28,8 +31,8 @@ public:
 
     QComboBox* companyBox() const { return m_company; }
     QComboBox* plateBox() const { return m_plate; }
-    QDateEdit* startEdit() const { return m_start; }
-    QDateEdit* endEdit() const { return m_end; }
+    app::DateInput* startEdit() const { return m_start; }
+    app::DateInput* endEdit() const { return m_end; }
     QCheckBox* anyDateBox() const { return m_anyDate; }
     QRadioButton* reportButton(int report) const { return m_reports.value(report); }
     QPushButton* printButton() const { return m_print; }
@@ -37,7 +40,8 @@ public:
 
     // What the inputs say now.
     data::VehicleReportChoice choice() const;
-    // "Rapor": the chosen report in the preview. Returns whether it was shown.
+    // "Rapor": the chosen report in the preview. Returns whether it was shown; a date still being
+    // typed is taken first, and a refused or missing one stops the print with a message.
     bool print();
 
 private:
@@ -46,8 +50,8 @@ private:
     db::Database& m_db;
     QComboBox* m_company;
     QComboBox* m_plate;
-    QDateEdit* m_start;
-    QDateEdit* m_end;
+    app::DateInput* m_start;
+    app::DateInput* m_end;
     QCheckBox* m_anyDate;
     QButtonGroup* m_group;
     QList<QRadioButton*> m_reports;

@@ -8,6 +8,7 @@
 #include "support/CommandRun.h"
 #include "support/FullDisk.h"
 
+#include "app/DateInput.h"
 #include "app/Messages.h"
 #include "app/WindowRegistry.h"
 
@@ -15,7 +16,6 @@
 #include <QBarCategoryAxis>
 #include <QChart>
 #include <QChartView>
-#include <QDateEdit>
 #include <QDateTimeAxis>
 #include <QDir>
 #include <QFile>
@@ -103,8 +103,9 @@ struct Program : app::test::ProgramFixture {
     }
 };
 
-// Types a day the way a clerk does: Tab into the box, then the digits.
-void typeDate(QDateEdit* edit, const QString& digits)
+// Types a day the way a clerk does: Tab into the box (which selects what it shows), then the
+// digits. The box takes them when it is left or the chart is built.
+void typeDate(QWidget* edit, const QString& digits)
 {
     QApplication::setActiveWindow(edit->window());
     edit->clearFocus(); // the focus arrives anew, as after Tab from the input before
@@ -290,6 +291,94 @@ TEST(ChartsWindow, MenuEntryOpensOneWindowThatBuildsTheChosenChart)
     QTest::mouseClick(w->closeButton(), Qt::LeftButton);
     app::test::flushDeletes();
     EXPECT_FALSE(app::WindowRegistry::instance().isOpen(u"FrmGrafik"_s));
+}
+
+// What a clerk types into the period's boxes is the period the chart is built for: the long and
+// the short ways, over the whole shown date and, after Tab, into the next box. An impossible day is
+// refused with a message, whether the box is left or the chart built from it, and the chart keeps
+// the period shown; an emptied box builds nothing and says why.
+TEST(ChartsWindow, TheChartCoversTheTypedPeriod)
+{
+    Program p;
+    app::MessageScript boxes;
+    for (const QDate& d : {QDate(2019, 12, 31), QDate(2020, 1, 1), QDate(2027, 12, 31), QDate(2028, 1, 1)})
+        p.db().exec(u"INSERT INTO AracYakit (AracID, PersonelID, AlTarih, YakitTur, Miktar, Tutar) VALUES (1, 1, :d, 'Mazot', 10, 450)"_s,
+                    {{u"d"_s, d}});
+    FrmGrafik* w = p.open();
+    ASSERT_NE(w, nullptr);
+    clickEntry(w, 0);
+    auto labels = [w] {
+        QStringList out;
+        for (const data::ChartPoint& pt : w->content(0).points) out << pt.label;
+        return out;
+    };
+
+    const struct {
+        const char *start, *end;
+        QDate from, to;
+        const char *first, *last;
+    } periods[] = {
+        {"01.01.2020", "31.12.2027", QDate(2020, 1, 1), QDate(2027, 12, 31), "01.01.2020", "31.12.2027"},
+        {"1.1.20", "1.1.28", QDate(2020, 1, 1), QDate(2028, 1, 1), "01.01.2020", "01.01.2028"},
+        {"31.12.2027", "31122027", QDate(2027, 12, 31), QDate(2027, 12, 31), "31.12.2027", "31.12.2027"},
+        {"31.12.19", "1.1.2020", QDate(2019, 12, 31), QDate(2020, 1, 1), "31.12.2019", "01.01.2020"},
+    };
+    for (const auto& r : periods) {
+        SCOPED_TRACE(r.start);
+        QApplication::setActiveWindow(w->window());
+        w->startEdit()->setFocus();
+        QTest::keyClick(w->startEdit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w->startEdit(), QString::fromLatin1(r.start));
+        QTest::keyClick(w->startEdit(), Qt::Key_Tab);
+        ASSERT_TRUE(w->endEdit()->hasFocus());
+        QTest::keyClicks(w->endEdit(), QString::fromLatin1(r.end)); // over the whole date Tab selected
+        QTest::keyClick(w->endEdit(), Qt::Key_Tab);
+        EXPECT_EQ(w->startEdit()->text(), r.from.toString(u"dd.MM.yyyy"_s));
+        EXPECT_EQ(w->endEdit()->text(), r.to.toString(u"dd.MM.yyyy"_s));
+        QTest::mouseClick(w->refreshButton(), Qt::LeftButton);
+        EXPECT_EQ(w->content(0).start, r.from);
+        EXPECT_EQ(w->content(0).end, r.to);
+        const QStringList got = labels();
+        ASSERT_FALSE(got.isEmpty());
+        EXPECT_EQ(got.first(), QString::fromLatin1(r.first));
+        EXPECT_EQ(got.last(), QString::fromLatin1(r.last));
+    }
+    EXPECT_EQ(boxes.shown().size(), 0);
+
+    // A day the calendar lacks, left with Tab: refused with the box's caption, the period kept.
+    QApplication::setActiveWindow(w->window());
+    w->startEdit()->setFocus();
+    QTest::keyClick(w->startEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w->startEdit(), u"31.02.2027"_s);
+    QTest::keyClick(w->startEdit(), Qt::Key_Tab);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].kind, app::BoxKind::Error);
+    EXPECT_EQ(boxes.shown()[0].text, u"\"Dönem başlangıcı\" için girilen \"31.02.2027\" geçerli bir tarih değil.\n"
+                                     "Tarihi gün.ay.yıl olarak yazın, örneğin 15.06.1985."_s);
+    EXPECT_EQ(w->startEdit()->text(), u"31.12.2019"_s);
+    QTest::mouseClick(w->refreshButton(), Qt::LeftButton);
+    EXPECT_EQ(w->content(0).start, QDate(2019, 12, 31));
+    EXPECT_EQ(labels().first(), u"31.12.2019"_s);
+
+    // The same day still in the box when the chart is built: refused, the chart stays as it was.
+    w->endEdit()->setFocus();
+    QTest::keyClick(w->endEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w->endEdit(), u"31.02.2027"_s);
+    QTest::mouseClick(w->refreshButton(), Qt::LeftButton);
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_TRUE(boxes.shown()[1].text.startsWith(u"\"Dönem bitişi\" için girilen \"31.02.2027\""_s));
+    EXPECT_EQ(w->endEdit()->text(), u"01.01.2020"_s);
+    EXPECT_EQ(w->content(0).end, QDate(2020, 1, 1));
+
+    // An emptied box: a word instead of a chart.
+    QTest::keyClick(w->endEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w->endEdit(), Qt::Key_Delete);
+    clickEntry(w, 1);
+    ASSERT_EQ(boxes.shown().size(), 3);
+    EXPECT_EQ(boxes.shown()[2].kind, app::BoxKind::Warning);
+    EXPECT_EQ(boxes.shown()[2].text, u"Lütfen dönem başlangıcını ve bitişini girin."_s);
+    EXPECT_EQ(w->content(1).number, -1) << "nothing built";
+    EXPECT_EQ(w->shownChart(), 0);
 }
 
 TEST(ChartsWindow, TheShownChartIsSavedAsPngSvgOrPdf)

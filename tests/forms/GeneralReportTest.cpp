@@ -7,13 +7,13 @@
 #include "forms/DlgGenRP.h"
 #include "forms/SummaryLists.h"
 
+#include "app/DateInput.h"
 #include "db/JetDate.h"
 #include "support/CommandRun.h"
 #include "support/TypeText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFile>
 #include <QPushButton>
 
@@ -393,6 +393,7 @@ TEST(GeneralReportDialog, TypedRangeAndCompanyFromTheListWindow)
 
         typeDate(d->startEdit(), u"01031995"_s);
         typeDate(d->endEdit(), u"31031995"_s);
+        QTest::keyClick(d->endEdit(), Qt::Key_Tab);
         EXPECT_EQ(d->startEdit()->date(), march(1));
         EXPECT_EQ(d->endEdit()->date(), march(31));
         QTest::mouseClick(d->okButton(), Qt::LeftButton);
@@ -430,6 +431,97 @@ TEST(GeneralReportDialog, TypedRangeAndCompanyFromTheListWindow)
     app::test::flushDeletes();
     EXPECT_TRUE(*seen);
     EXPECT_EQ(boxes.shown().size(), 0);
+}
+
+// What a clerk types into the date boxes is the range the list covers: the long and the short
+// ways, over the whole shown date and, after Tab, into the next box. An impossible day is refused
+// with a message and the list keeps the range shown; an emptied box stops the run with a word.
+TEST(GeneralReportDialog, TheListCoversTheTypedRange)
+{
+    SummaryProgram p;
+    app::MessageScript boxes;
+    Printed printed;
+    const struct {
+        const char* name;
+        QDate day;
+    } visits[] = {{"Ali Önce", QDate(2019, 12, 31)},
+                  {"Banu İlk", QDate(2020, 1, 1)},
+                  {"Cem Son", QDate(2027, 12, 31)},
+                  {"Deniz Sonra", QDate(2028, 1, 1)}};
+    for (const auto& v : visits)
+        p.db().exec(u"INSERT INTO VizitePer (PersonelID, BelgeDuzenTarih) VALUES (:P, :D)"_s,
+                    {{u"P"_s, p.personOf(QString::fromUtf8(v.name), p.tirsa)}, {u"D"_s, v.day}});
+    DlgGenRP d(p.db(), 1);
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    auto listed = [&] {
+        QStringList n = printed.reports.empty() ? QStringList() : names(printed.reports.back().data);
+        n.sort();
+        return n;
+    };
+
+    const struct {
+        const char *start, *end;
+        QDate shownStart, shownEnd;
+        QStringList names;
+    } ranges[] = {
+        {"01.01.2020", "31.12.2027", QDate(2020, 1, 1), QDate(2027, 12, 31), {u"Banu İlk"_s, u"Cem Son"_s}},
+        {"1.1.20", "1.1.28", QDate(2020, 1, 1), QDate(2028, 1, 1), {u"Banu İlk"_s, u"Cem Son"_s, u"Deniz Sonra"_s}},
+        {"31.12.2027", "31122027", QDate(2027, 12, 31), QDate(2027, 12, 31), {u"Cem Son"_s}},
+        {"31.12.19", "1.1.2020", QDate(2019, 12, 31), QDate(2020, 1, 1), {u"Ali Önce"_s, u"Banu İlk"_s}},
+    };
+    for (const auto& r : ranges) {
+        SCOPED_TRACE(r.start);
+        d.startEdit()->setFocus();
+        QTest::keyClick(d.startEdit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(d.startEdit(), QString::fromLatin1(r.start));
+        QTest::keyClick(d.startEdit(), Qt::Key_Tab);
+        ASSERT_TRUE(d.endEdit()->hasFocus());
+        QTest::keyClicks(d.endEdit(), QString::fromLatin1(r.end)); // over the whole date Tab selected
+        QTest::keyClick(d.endEdit(), Qt::Key_Tab);
+        EXPECT_EQ(d.startEdit()->text(), r.shownStart.toString(u"dd.MM.yyyy"_s));
+        EXPECT_EQ(d.endEdit()->text(), r.shownEnd.toString(u"dd.MM.yyyy"_s));
+        const size_t before = printed.reports.size();
+        QTest::mouseClick(d.okButton(), Qt::LeftButton);
+        ASSERT_EQ(printed.reports.size(), before + 1);
+        EXPECT_EQ(listed(), r.names);
+    }
+    EXPECT_EQ(boxes.shown().size(), 0);
+
+    // A day the calendar lacks, left with Tab: refused with the box's caption, the range kept.
+    d.startEdit()->setFocus();
+    QTest::keyClick(d.startEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(d.startEdit(), u"31.02.2027"_s);
+    QTest::keyClick(d.startEdit(), Qt::Key_Tab);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].kind, app::BoxKind::Error);
+    EXPECT_EQ(boxes.shown()[0].text, u"\"Başlangıç Tarihi\" için girilen \"31.02.2027\" geçerli bir tarih değil.\n"
+                                     "Tarihi gün.ay.yıl olarak yazın, örneğin 15.06.1985."_s);
+    EXPECT_EQ(d.startEdit()->text(), u"31.12.2019"_s);
+    QTest::mouseClick(d.okButton(), Qt::LeftButton);
+    EXPECT_EQ(listed(), (QStringList{u"Ali Önce"_s, u"Banu İlk"_s}));
+
+    // The same day with Enter, which would run the list: refused, and nothing runs.
+    const size_t runs = printed.reports.size();
+    d.endEdit()->setFocus();
+    QTest::keyClick(d.endEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(d.endEdit(), u"31.02.2027"_s);
+    QTest::keyClick(d.endEdit(), Qt::Key_Return);
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_TRUE(boxes.shown()[1].text.startsWith(u"\"Bitiş Tarihi\" için girilen \"31.02.2027\""_s));
+    EXPECT_EQ(printed.reports.size(), runs);
+    EXPECT_EQ(d.endEdit()->text(), u"01.01.2020"_s);
+
+    // An emptied box: a word instead of a list.
+    QTest::keyClick(d.endEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(d.endEdit(), Qt::Key_Delete);
+    QTest::keyClick(d.endEdit(), Qt::Key_Return);
+    ASSERT_EQ(boxes.shown().size(), 3);
+    EXPECT_EQ(boxes.shown()[2].kind, app::BoxKind::Warning);
+    EXPECT_EQ(boxes.shown()[2].text, u"Lütfen başlangıç ve bitiş tarihlerini girin."_s);
+    EXPECT_EQ(printed.reports.size(), runs);
+    EXPECT_TRUE(d.isVisible());
 }
 
 // Every list window opens the dialog of its own kind, from the drop-down and from the context menu;

@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -22,8 +21,9 @@ inline void typeText(QWidget* w, const QString& text)
     }
 }
 
-// Types a date the way a clerk does: Tab into the box, then the digits.
-inline void typeDate(QDateEdit* edit, const QString& digits)
+// Types a date the way a clerk does: Tab into the box (which selects what it shows), then the
+// text. The box takes it when it is left.
+inline void typeDate(QWidget* edit, const QString& digits)
 {
     QApplication::setActiveWindow(edit->window());
     edit->clearFocus(); // the focus arrives anew, as after Tab from the input before

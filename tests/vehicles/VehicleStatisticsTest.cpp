@@ -2,6 +2,7 @@
 
 #include "report/ReportFixtures.h"
 
+#include "app/DateInput.h"
 #include "app/Messages.h"
 #include "data/VehicleStatistics.h"
 #include "support/CommandRun.h"
@@ -11,7 +12,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
@@ -365,6 +365,7 @@ TEST(VehicleStatisticsDialog, ChoicesFromTheListWindowPrintTheChosenReport)
             // The movements of March, for the Tirsa vehicles.
             typeDate(d->startEdit(), u"01032026"_s);
             typeDate(d->endEdit(), u"31032026"_s);
+            QTest::keyClick(d->endEdit(), Qt::Key_Tab);
             EXPECT_EQ(d->startEdit()->date(), march(1));
             EXPECT_EQ(d->endEdit()->date(), march(31));
             test::focusOn(d->companyBox());
@@ -406,6 +407,106 @@ TEST(VehicleStatisticsDialog, ChoicesFromTheListWindowPrintTheChosenReport)
     app::test::flushDeletes();
     EXPECT_TRUE(seen);
     EXPECT_EQ(boxes.shown().size(), 0);
+}
+
+// What a clerk types into the date boxes is the period the report covers: the long and the short
+// ways, over the whole shown date and, after Tab, into the next box. An impossible day is refused
+// with a message and the report keeps the period shown; an emptied box stops the print with a word
+// unless the dates do not apply.
+TEST(VehicleStatisticsDialog, TheReportCoversTheTypedPeriod)
+{
+    test::Program p;
+    app::MessageScript boxes;
+    test::CapturedReports captured;
+    const qint64 driver = p.addPerson(u"Ali Veli"_s);
+    const struct {
+        const char* plate;
+        QDate day;
+    } trips[] = {
+        {"01 A 19", QDate(2019, 12, 31)}, {"02 B 20", QDate(2020, 1, 1)}, {"03 C 27", QDate(2027, 12, 31)}, {"04 D 28", QDate(2028, 1, 1)}};
+    p.db().exec(u"INSERT INTO Firma (Firma) VALUES ('Tirsa Lojistik')"_s);
+    const qint64 company = p.db().lastInsertId();
+    for (const auto& t : trips) {
+        const qint64 id = p.addVehicle(QString::fromLatin1(t.plate));
+        p.db().exec(u"UPDATE Araclar SET FirmaID=:f WHERE ID=:id"_s, {{u"f"_s, company}, {u"id"_s, id}});
+        p.addMovement(id, driver, day(t.day), 100, day(t.day), 150);
+    }
+    DlgAracHareketRP d(p.db());
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    clickBox(d.reportButton(3));
+    auto plates = [&] {
+        QStringList out = captured.shown.isEmpty() ? QStringList() : column(captured.shown.back().data, u"PlakaNo"_s);
+        out.sort();
+        return out;
+    };
+
+    const struct {
+        const char *start, *end;
+        QDate shownStart, shownEnd;
+        QStringList plates;
+    } periods[] = {
+        {"01.01.2020", "31.12.2027", QDate(2020, 1, 1), QDate(2027, 12, 31), {"02 B 20", "03 C 27"}},
+        {"1.1.20", "1.1.28", QDate(2020, 1, 1), QDate(2028, 1, 1), {"02 B 20", "03 C 27", "04 D 28"}},
+        {"31.12.2027", "31122027", QDate(2027, 12, 31), QDate(2027, 12, 31), {"03 C 27"}},
+        {"31.12.19", "1.1.2020", QDate(2019, 12, 31), QDate(2020, 1, 1), {"01 A 19", "02 B 20"}},
+    };
+    for (const auto& r : periods) {
+        SCOPED_TRACE(r.start);
+        test::focusOn(d.startEdit());
+        QTest::keyClick(d.startEdit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(d.startEdit(), QString::fromLatin1(r.start));
+        QTest::keyClick(d.startEdit(), Qt::Key_Tab);
+        ASSERT_TRUE(d.endEdit()->hasFocus());
+        QTest::keyClicks(d.endEdit(), QString::fromLatin1(r.end)); // over the whole date Tab selected
+        QTest::keyClick(d.endEdit(), Qt::Key_Tab);
+        EXPECT_EQ(d.startEdit()->text(), r.shownStart.toString(u"dd.MM.yyyy"_s));
+        EXPECT_EQ(d.endEdit()->text(), r.shownEnd.toString(u"dd.MM.yyyy"_s));
+        const qsizetype before = captured.shown.size();
+        QTest::mouseClick(d.printButton(), Qt::LeftButton);
+        ASSERT_EQ(captured.shown.size(), before + 1);
+        EXPECT_EQ(plates(), r.plates);
+    }
+    EXPECT_EQ(boxes.shown().size(), 0);
+
+    // A day the calendar lacks, left with Tab: refused with the box's caption, the period kept.
+    test::focusOn(d.startEdit());
+    QTest::keyClick(d.startEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(d.startEdit(), u"31.02.2027"_s);
+    QTest::keyClick(d.startEdit(), Qt::Key_Tab);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].kind, app::BoxKind::Error);
+    EXPECT_EQ(boxes.shown()[0].text, u"\"Başlangıç tarihi\" için girilen \"31.02.2027\" geçerli bir tarih değil.\n"
+                                     "Tarihi gün.ay.yıl olarak yazın, örneğin 15.06.1985."_s);
+    EXPECT_EQ(d.startEdit()->text(), u"31.12.2019"_s);
+    QTest::mouseClick(d.printButton(), Qt::LeftButton);
+    EXPECT_EQ(plates(), (QStringList{"01 A 19", "02 B 20"}));
+
+    // The same day with Enter, which would print: refused, and nothing prints.
+    const qsizetype prints = captured.shown.size();
+    test::focusOn(d.endEdit());
+    QTest::keyClick(d.endEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(d.endEdit(), u"31.02.2027"_s);
+    QTest::keyClick(d.endEdit(), Qt::Key_Return);
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_TRUE(boxes.shown()[1].text.startsWith(u"\"Bitiş tarihi\" için girilen \"31.02.2027\""_s));
+    EXPECT_EQ(captured.shown.size(), prints);
+    EXPECT_EQ(d.endEdit()->text(), u"01.01.2020"_s);
+
+    // An emptied box: a word instead of a report, unless "Tarih bağımsız" sets the dates aside.
+    QTest::keyClick(d.endEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(d.endEdit(), Qt::Key_Delete);
+    QTest::keyClick(d.endEdit(), Qt::Key_Return);
+    ASSERT_EQ(boxes.shown().size(), 3);
+    EXPECT_EQ(boxes.shown()[2].kind, app::BoxKind::Warning);
+    EXPECT_EQ(boxes.shown()[2].text, u"Lütfen başlangıç ve bitiş tarihlerini girin."_s);
+    EXPECT_EQ(captured.shown.size(), prints);
+    clickBox(d.anyDateBox());
+    QTest::mouseClick(d.printButton(), Qt::LeftButton);
+    ASSERT_EQ(captured.shown.size(), prints + 1);
+    EXPECT_EQ(plates(), (QStringList{"01 A 19", "02 B 20", "03 C 27", "04 D 28"}));
+    EXPECT_EQ(boxes.shown().size(), 3);
 }
 
 // A picture of the dialog, for looking at. Run on request:
