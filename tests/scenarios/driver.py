@@ -341,6 +341,7 @@ class Scenario:
 
     def run(self):
         print(f"== {self.name}", flush=True)
+        began = time.monotonic()
         failed = False
         n = 0
         try:
@@ -373,7 +374,7 @@ class Scenario:
                     os.killpg(self.process.pid, signal.SIGKILL)
             shutil.rmtree(self.home, ignore_errors=True)
         if not failed:
-            print(f"   passed: {self.name}", flush=True)
+            print(f"   passed: {self.name} ({time.monotonic() - began:.0f} s)", flush=True)
         return not failed
 
 
