@@ -20,7 +20,14 @@ Each scenario (*.scn beside this file) is a list of a clerk's steps, one a line:
   pause SECONDS                  lets an animation or a timer run out
   shot NAME                      keeps a screenshot for the run's log (NAME.png), checks nothing
   ended                          until the program has ended, with exit code 0
+  run PROGRAM ARGS...            another program on the scenario's files, e.g. the sqlite3 shell
+                                 as an outside writer; it must end with exit code 0
+  exists FILE...                 until each file is there
+  absent FILE...                 until none of the files is there
   known "REASON" STEP            a step a known fault keeps from working: skipped, the reason printed
+
+In every step, {database} is the scenario's database file, {folder} the folder it is in and
+{build} the folder of the program under test (its SQLite extension is {build}/src/db/libtirsa_sqlite).
 
 A failed step stops its scenario: its number, line and text are printed with the screenshot of
 the screen at that moment. The run's exit code is the number of failed scenarios. Texts are typed
@@ -136,6 +143,12 @@ class Scenario:
         self.process = None
         self.last_click = None
         self.known = []
+
+    def expand(self, word):
+        for name, value in (("{database}", self.database), ("{folder}", self.home),
+                            ("{build}", os.path.dirname(self.program))):
+            word = word.replace(name, value)
+        return word
 
     # ------------------------------------------------------------ the steps
 
@@ -287,6 +300,30 @@ class Scenario:
         if code != 0:
             raise StepFailed(f"the program ended with exit code {code}")
 
+    def do_run(self, args):
+        if not args:
+            raise StepFailed("run needs a program")
+        # Its own words, no shell: a path with spaces stays one argument.
+        r = run(args, dict(self.env, QT_QPA_PLATFORM="offscreen"), check=False, timeout=60)
+        with open(os.path.join(self.out, self.name + "-run.log"), "a") as log:
+            log.write(f"$ {shlex.join(args)}\n{r.stdout}{r.stderr}(exit code {r.returncode})\n")
+        if r.returncode != 0:
+            raise StepFailed(f"{args[0]} ended with exit code {r.returncode}: {r.stderr.strip()}")
+
+    def do_exists(self, args):
+        def test():
+            missing = [f for f in args if not os.path.exists(f)]
+            return True if not missing else f"not there: {missing}"
+
+        self.until("a file is missing", test)
+
+    def do_absent(self, args):
+        def test():
+            there = [f for f in args if os.path.exists(f)]
+            return True if not there else f"still there: {there}"
+
+        self.until("a file is still there", test)
+
     def check_alive(self):
         if self.process is not None and self.process.poll() is not None:
             code = self.process.returncode
@@ -304,12 +341,13 @@ class Scenario:
 
     def run(self):
         print(f"== {self.name}", flush=True)
+        began = time.monotonic()
         failed = False
         n = 0
         try:
             for number, text in self.steps():
                 n += 1
-                words = shlex.split(text)
+                words = [self.expand(w) for w in shlex.split(text)]
                 if words[0] == "known":
                     print(f"   {n:3} SKIPPED, known fault: {words[1]} -- {' '.join(words[2:])}", flush=True)
                     self.known.append(f"{self.name}, step {n}: {words[1]}")
@@ -336,7 +374,7 @@ class Scenario:
                     os.killpg(self.process.pid, signal.SIGKILL)
             shutil.rmtree(self.home, ignore_errors=True)
         if not failed:
-            print(f"   passed: {self.name}", flush=True)
+            print(f"   passed: {self.name} ({time.monotonic() - began:.0f} s)", flush=True)
         return not failed
 
 
