@@ -40,7 +40,7 @@ qint64 otherUserNamed(db::Database& db, const QString& name, qint64 exceptId)
 {
     for (const QVariantList& row : db.query(kUsersSql).rows) {
         const qint64 id = row[0].toLongLong();
-        if (id != exceptId && !row[1].isNull() && db::TurkishText::equals(row[1].toString(), name)) return id;
+        if (id != exceptId && !row[1].isNull() && db::TurkishText::equals(row[1].toString().trimmed(), name.trimmed())) return id;
     }
     return 0;
 }

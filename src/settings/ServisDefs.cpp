@@ -22,11 +22,13 @@ constexpr int kColumnWidth = 320;
 // A user the login could not tell from another, or without a name, could never log in as itself.
 QString userRefusal(db::Dataset& row)
 {
-    const QString name = row.text(u"UserName"_s);
-    if (name.trimmed().isEmpty()) return u"Kullanıcı adı boş bırakılamaz."_s;
+    // Blanks around a name are not seen at the login: "ismail " is "ismail".
+    const QString name = row.text(u"UserName"_s).trimmed();
+    if (name.isEmpty()) return u"Kullanıcı adı boş bırakılamaz."_s;
     const qint64 self = row.state() == db::Dataset::State::Insert ? 0 : row.asInt(u"ID"_s);
     if (data::otherUserNamed(row.database(), name, self) > 0)
         return u"\"%1\" adında bir kullanıcı zaten var. Lütfen başka bir kullanıcı adı girin."_s.arg(name);
+    if (row.text(u"UserName"_s) != name) row.setValue(u"UserName"_s, name);
     return {};
 }
 

@@ -125,7 +125,8 @@ TEST_F(Users, EmptyAndTakenNamesAreRefusedAndTheDialogKeepsWhatWasTyped)
         Command command;
         const char* typed;
     } cases[] = {
-        {Command::New, ""}, {Command::New, "   "}, {Command::New, "ali"}, {Command::New, "jawq"}, {Command::Edit, "Jawq"},
+        {Command::New, ""},     {Command::New, "   "},  {Command::New, "ali"},   {Command::New, "ali "},
+        {Command::New, " ALİ"}, {Command::New, "jawq"}, {Command::Edit, "Jawq"},
     };
     for (const auto& c : cases) {
         if (c.command == Command::Edit) ASSERT_TRUE(page->dataset().locate(u"UserName"_s, u"ALİ"_s));
@@ -146,6 +147,10 @@ TEST_F(Users, EmptyAndTakenNamesAreRefusedAndTheDialogKeepsWhatWasTyped)
     // "alı" is another name by Turkish letters: I and ı are one letter, İ and i another.
     ASSERT_TRUE(enter(Command::New, u"alı"_s, u"2"_s));
     EXPECT_EQ(userCount(), users + 1);
+    // A name is kept without the blanks around it, as the login reads it.
+    ASSERT_TRUE(enter(Command::New, u" veli "_s, u"3"_s));
+    EXPECT_EQ(p.scalar(u"Select count(*) From Users Where UserName = 'veli'"_s).toInt(), 1);
+    EXPECT_TRUE(data::checkLogin(p.db(), u"veli"_s, u"3"_s));
 }
 
 TEST_F(Users, TheLastUserAndTheUserLoggedInCannotBeDeleted)
