@@ -30,8 +30,11 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QValueAxis>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -230,6 +233,12 @@ TEST(FleetCharts, ChartsShowTheirSeriesSlicesAndFormats)
         std::unique_ptr<QChart> empty(charts::makeFleetChart(content(n, QDate(2026, 4, 10), QDate(2026, 4, 20))));
         EXPECT_EQ(sliceLabels(empty.get()), QStringList{}) << n;
         if (QLineSeries* l = line(empty.get())) EXPECT_EQ(l->count(), 0) << n;
+        // Its value axis still counts in whole numbers (0, 1), not 0, 0, 0, 1, 1, 1.
+        if (auto* y = qobject_cast<QValueAxis*>(empty->axes(Qt::Vertical).value(0))) {
+            const double step = (y->max() - y->min()) / (y->tickCount() - 1);
+            EXPECT_GE(step, 1.0) << n;
+            EXPECT_EQ(step, std::floor(step)) << n;
+        }
     }
 }
 

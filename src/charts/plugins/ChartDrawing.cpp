@@ -19,6 +19,8 @@
 #include <QSvgGenerator>
 #include <QValueAxis>
 
+#include <cmath>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -43,6 +45,13 @@ QValueAxis* valueAxis(const QList<data::ChartPoint>& points)
     axis->setRange(0, top > 0 ? top * 1.1 : 1);
     axis->setLabelFormat(u"%.0f"_s);
     axis->applyNiceNumbers();
+    // The labels are whole numbers: steps under one would print 0, 0, 0, 1, 1, 1.
+    const double step = (axis->max() - axis->min()) / std::max(1, axis->tickCount() - 1);
+    if (step < 1) {
+        const int upper = std::max(1, int(std::ceil(axis->max())));
+        axis->setRange(0, upper);
+        axis->setTickCount(upper + 1);
+    }
     return axis;
 }
 
