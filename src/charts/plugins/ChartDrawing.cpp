@@ -19,9 +19,8 @@
 #include <QSvgGenerator>
 #include <QValueAxis>
 
-#include <cmath>
-
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
