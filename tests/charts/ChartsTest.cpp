@@ -7,6 +7,7 @@
 #include "db/JetDate.h"
 #include "support/CommandRun.h"
 #include "support/FullDisk.h"
+#include "support/TypeText.h"
 
 #include "app/DateInput.h"
 #include "app/Messages.h"
@@ -40,6 +41,7 @@ using namespace Qt::StringLiterals;
 
 using namespace tirsa;
 using charts::FrmGrafik;
+using tirsa::support::typeDate;
 
 namespace {
 
@@ -105,16 +107,6 @@ struct Program : app::test::ProgramFixture {
         return app::WindowRegistry::instance().window<FrmGrafik>(u"FrmGrafik"_s);
     }
 };
-
-// Types a day the way a clerk does: Tab into the box (which selects what it shows), then the
-// digits. The box takes them when it is left or the chart is built.
-void typeDate(QWidget* edit, const QString& digits)
-{
-    QApplication::setActiveWindow(edit->window());
-    edit->clearFocus(); // the focus arrives anew, as after Tab from the input before
-    edit->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(edit, digits);
-}
 
 void clickEntry(FrmGrafik* w, int number)
 {
@@ -335,9 +327,7 @@ TEST(ChartsWindow, TheChartCoversTheTypedPeriod)
     for (const auto& r : periods) {
         SCOPED_TRACE(r.start);
         QApplication::setActiveWindow(w->window());
-        w->startEdit()->setFocus();
-        QTest::keyClick(w->startEdit(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(w->startEdit(), QString::fromLatin1(r.start));
+        support::retype(w->startEdit(), QString::fromLatin1(r.start));
         QTest::keyClick(w->startEdit(), Qt::Key_Tab);
         ASSERT_TRUE(w->endEdit()->hasFocus());
         QTest::keyClicks(w->endEdit(), QString::fromLatin1(r.end)); // over the whole date Tab selected
@@ -356,9 +346,7 @@ TEST(ChartsWindow, TheChartCoversTheTypedPeriod)
 
     // A day the calendar lacks, left with Tab: refused with the box's caption, the period kept.
     QApplication::setActiveWindow(w->window());
-    w->startEdit()->setFocus();
-    QTest::keyClick(w->startEdit(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(w->startEdit(), u"31.02.2027"_s);
+    support::retype(w->startEdit(), u"31.02.2027"_s);
     QTest::keyClick(w->startEdit(), Qt::Key_Tab);
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].kind, app::BoxKind::Error);
@@ -370,9 +358,7 @@ TEST(ChartsWindow, TheChartCoversTheTypedPeriod)
     EXPECT_EQ(labels().first(), u"31.12.2019"_s);
 
     // The same day still in the box when the chart is built: refused, the chart stays as it was.
-    w->endEdit()->setFocus();
-    QTest::keyClick(w->endEdit(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(w->endEdit(), u"31.02.2027"_s);
+    support::retype(w->endEdit(), u"31.02.2027"_s);
     QTest::mouseClick(w->refreshButton(), Qt::LeftButton);
     ASSERT_EQ(boxes.shown().size(), 2);
     EXPECT_TRUE(boxes.shown()[1].text.startsWith(u"\"Dönem bitişi\" için girilen \"31.02.2027\""_s));
@@ -380,8 +366,7 @@ TEST(ChartsWindow, TheChartCoversTheTypedPeriod)
     EXPECT_EQ(w->content(0).end, QDate(2020, 1, 1));
 
     // An emptied box: a word instead of a chart.
-    QTest::keyClick(w->endEdit(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(w->endEdit(), Qt::Key_Delete);
+    support::retype(w->endEdit(), {});
     clickEntry(w, 1);
     ASSERT_EQ(boxes.shown().size(), 3);
     EXPECT_EQ(boxes.shown()[2].kind, app::BoxKind::Warning);

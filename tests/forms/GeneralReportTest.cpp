@@ -473,9 +473,7 @@ TEST(GeneralReportDialog, TheListCoversTheTypedRange)
     };
     for (const auto& r : ranges) {
         SCOPED_TRACE(r.start);
-        d.startEdit()->setFocus();
-        QTest::keyClick(d.startEdit(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(d.startEdit(), QString::fromLatin1(r.start));
+        support::retype(d.startEdit(), QString::fromLatin1(r.start));
         QTest::keyClick(d.startEdit(), Qt::Key_Tab);
         ASSERT_TRUE(d.endEdit()->hasFocus());
         QTest::keyClicks(d.endEdit(), QString::fromLatin1(r.end)); // over the whole date Tab selected
@@ -490,9 +488,7 @@ TEST(GeneralReportDialog, TheListCoversTheTypedRange)
     EXPECT_EQ(boxes.shown().size(), 0);
 
     // A day the calendar lacks, left with Tab: refused with the box's caption, the range kept.
-    d.startEdit()->setFocus();
-    QTest::keyClick(d.startEdit(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(d.startEdit(), u"31.02.2027"_s);
+    support::retype(d.startEdit(), u"31.02.2027"_s);
     QTest::keyClick(d.startEdit(), Qt::Key_Tab);
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].kind, app::BoxKind::Error);
@@ -504,9 +500,7 @@ TEST(GeneralReportDialog, TheListCoversTheTypedRange)
 
     // The same day with Enter, which would run the list: refused, and nothing runs.
     const size_t runs = printed.reports.size();
-    d.endEdit()->setFocus();
-    QTest::keyClick(d.endEdit(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(d.endEdit(), u"31.02.2027"_s);
+    support::retype(d.endEdit(), u"31.02.2027"_s);
     QTest::keyClick(d.endEdit(), Qt::Key_Return);
     ASSERT_EQ(boxes.shown().size(), 2);
     EXPECT_TRUE(boxes.shown()[1].text.startsWith(u"\"Bitiş Tarihi\" için girilen \"31.02.2027\""_s));
@@ -514,8 +508,7 @@ TEST(GeneralReportDialog, TheListCoversTheTypedRange)
     EXPECT_EQ(d.endEdit()->text(), u"01.01.2020"_s);
 
     // An emptied box: a word instead of a list.
-    QTest::keyClick(d.endEdit(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(d.endEdit(), Qt::Key_Delete);
+    support::retype(d.endEdit(), {});
     QTest::keyClick(d.endEdit(), Qt::Key_Return);
     ASSERT_EQ(boxes.shown().size(), 3);
     EXPECT_EQ(boxes.shown()[2].kind, app::BoxKind::Warning);

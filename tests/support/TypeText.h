@@ -31,6 +31,18 @@ inline void typeDate(QWidget* edit, const QString& digits)
     QTest::keyClicks(edit, digits);
 }
 
+// Types over the whole of what a box shows, as a clerk who selects it all first (Ctrl+A); the box
+// has the focus afterwards, so the key that leaves it is the test's to press.
+inline void retype(QWidget* box, const QString& text)
+{
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Delete);
+    else
+        QTest::keyClicks(box, text);
+}
+
 // The entries of a drop-down, top to bottom.
 inline QStringList comboItems(const QComboBox* box)
 {

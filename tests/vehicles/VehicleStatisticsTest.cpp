@@ -6,6 +6,7 @@
 #include "app/Messages.h"
 #include "data/VehicleStatistics.h"
 #include "support/CommandRun.h"
+#include "support/TypeText.h"
 #include "vehicles/DlgAracHareketRP.h"
 #include "vehicles/VehicleStatisticsPrintouts.h"
 
@@ -455,8 +456,7 @@ TEST(VehicleStatisticsDialog, TheReportCoversTheTypedPeriod)
     for (const auto& r : periods) {
         SCOPED_TRACE(r.start);
         test::focusOn(d.startEdit());
-        QTest::keyClick(d.startEdit(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(d.startEdit(), QString::fromLatin1(r.start));
+        support::retype(d.startEdit(), QString::fromLatin1(r.start));
         QTest::keyClick(d.startEdit(), Qt::Key_Tab);
         ASSERT_TRUE(d.endEdit()->hasFocus());
         QTest::keyClicks(d.endEdit(), QString::fromLatin1(r.end)); // over the whole date Tab selected
@@ -472,8 +472,7 @@ TEST(VehicleStatisticsDialog, TheReportCoversTheTypedPeriod)
 
     // A day the calendar lacks, left with Tab: refused with the box's caption, the period kept.
     test::focusOn(d.startEdit());
-    QTest::keyClick(d.startEdit(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(d.startEdit(), u"31.02.2027"_s);
+    support::retype(d.startEdit(), u"31.02.2027"_s);
     QTest::keyClick(d.startEdit(), Qt::Key_Tab);
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].kind, app::BoxKind::Error);
@@ -486,8 +485,7 @@ TEST(VehicleStatisticsDialog, TheReportCoversTheTypedPeriod)
     // The same day with Enter, which would print: refused, and nothing prints.
     const qsizetype prints = captured.shown.size();
     test::focusOn(d.endEdit());
-    QTest::keyClick(d.endEdit(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(d.endEdit(), u"31.02.2027"_s);
+    support::retype(d.endEdit(), u"31.02.2027"_s);
     QTest::keyClick(d.endEdit(), Qt::Key_Return);
     ASSERT_EQ(boxes.shown().size(), 2);
     EXPECT_TRUE(boxes.shown()[1].text.startsWith(u"\"Bitiş tarihi\" için girilen \"31.02.2027\""_s));
@@ -495,8 +493,7 @@ TEST(VehicleStatisticsDialog, TheReportCoversTheTypedPeriod)
     EXPECT_EQ(d.endEdit()->text(), u"01.01.2020"_s);
 
     // An emptied box: a word instead of a report, unless "Tarih bağımsız" sets the dates aside.
-    QTest::keyClick(d.endEdit(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(d.endEdit(), Qt::Key_Delete);
+    support::retype(d.endEdit(), {});
     QTest::keyClick(d.endEdit(), Qt::Key_Return);
     ASSERT_EQ(boxes.shown().size(), 3);
     EXPECT_EQ(boxes.shown()[2].kind, app::BoxKind::Warning);
