@@ -67,6 +67,34 @@ TEST(SeveralClerks, ASaveThatMeetsAnotherClerksAsksWhatToDo)
     db::Dataset::setConflictResolver({});
 }
 
+namespace {
+
+// Waits up to `ms` for `list` to hold `rows` rows, as another program's save is read into it.
+int rowsWithin(const db::Dataset& list, int rows, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (list.recordCount() < rows && t.elapsed() < ms) QTest::qWait(10);
+    return list.recordCount();
+}
+
+// The clerk edits the current row while the other program saves another person: the row being
+// edited is not read again from under the clerk (for `quietMs`), the edit is saved, and the other
+// person arrives afterwards, `rowsAfter` rows in all.
+void editWhileAnotherSaves(db::Dataset& list, db::Database& other, int quietMs, int rowsAfter)
+{
+    list.edit();
+    list.setValue(u"AdSoyad"_s, u"Can Demirci"_s);
+    other.exec(u"INSERT INTO Personel (AdSoyad) VALUES ('Zeki Su')"_s);
+    QTest::qWait(quietMs);
+    EXPECT_EQ(list.state(), db::Dataset::State::Edit);
+    EXPECT_EQ(list.value(u"AdSoyad"_s).toString(), u"Can Demirci"_s);
+    list.post();
+    EXPECT_EQ(rowsWithin(list, rowsAfter, 2000), rowsAfter);
+}
+
+} // namespace
+
 // A person one program saves shows in the other program's open list within a second; a list
 // being edited is refreshed only once the edit ends; a connection the server dropped comes back.
 TEST(SeveralClerks, AnotherProgramsSaveReachesTheOpenListsOnItsRow)
@@ -88,24 +116,12 @@ TEST(SeveralClerks, AnotherProgramsSaveReachesTheOpenListsOnItsRow)
     QSignalSpy refreshed(&watcher, &app::ChangeWatcher::refreshed);
 
     b.exec(u"INSERT INTO Personel (AdSoyad) VALUES ('Ali Er')"_s);
-    QElapsedTimer t;
-    t.start();
-    while (list.recordCount() < 3 && t.elapsed() < 1000) QTest::qWait(10);
-    EXPECT_EQ(list.recordCount(), 3);
+    EXPECT_EQ(rowsWithin(list, 3, 1000), 3);
     EXPECT_EQ(list.value(u"AdSoyad"_s).toString(), u"Can Demir"_s) << "the list stays on its row";
     ASSERT_EQ(refreshed.size(), 1);
     EXPECT_EQ(refreshed[0][0].toInt(), 1) << "the vehicle list reads no person";
 
-    list.edit();
-    list.setValue(u"AdSoyad"_s, u"Can Demirci"_s);
-    b.exec(u"INSERT INTO Personel (AdSoyad) VALUES ('Zeki Su')"_s);
-    QTest::qWait(400);
-    EXPECT_EQ(list.state(), db::Dataset::State::Edit);
-    EXPECT_EQ(list.value(u"AdSoyad"_s).toString(), u"Can Demirci"_s);
-    list.post();
-    t.restart();
-    while (list.recordCount() < 4 && t.elapsed() < 2000) QTest::qWait(10);
-    EXPECT_EQ(list.recordCount(), 4);
+    editWhileAnotherSaves(list, b, 400, 4);
 
     // The server drops the connection. Noticed while waiting, it is made again for the next
     // action; met by an action, that one fails with a message. The one after works, and the
@@ -119,9 +135,7 @@ TEST(SeveralClerks, AnotherProgramsSaveReachesTheOpenListsOnItsRow)
     }
     EXPECT_EQ(a.db->scalar(u"SELECT count(*) FROM Personel"_s).toInt(), 4);
     b.exec(u"INSERT INTO Personel (AdSoyad) VALUES ('Deniz Ak')"_s);
-    t.restart();
-    while (list.recordCount() < 5 && t.elapsed() < 6000) QTest::qWait(20);
-    EXPECT_EQ(list.recordCount(), 5);
+    EXPECT_EQ(rowsWithin(list, 5, 6000), 5);
 }
 
 // Two programs on one file: a save of one shows in the other's open lists within a second,
@@ -150,22 +164,10 @@ TEST(SeveralClerks, AnotherProgramsSaveToTheFileReachesTheOpenLists)
     EXPECT_EQ(list.recordCount(), 2);
 
     b.exec(u"INSERT INTO Personel (AdSoyad) VALUES ('Ali Er')"_s);
-    QElapsedTimer t;
-    t.start();
-    while (list.recordCount() < 4 && t.elapsed() < 1000) QTest::qWait(10);
-    EXPECT_EQ(list.recordCount(), 4) << "within a second";
+    EXPECT_EQ(rowsWithin(list, 4, 1000), 4) << "within a second";
     EXPECT_EQ(list.value(u"AdSoyad"_s).toString(), u"Can Demir"_s) << "the list stays on its row";
 
-    list.edit();
-    list.setValue(u"AdSoyad"_s, u"Can Demirci"_s);
-    b.exec(u"INSERT INTO Personel (AdSoyad) VALUES ('Zeki Su')"_s);
-    QTest::qWait(900);
-    EXPECT_EQ(list.state(), db::Dataset::State::Edit);
-    EXPECT_EQ(list.value(u"AdSoyad"_s).toString(), u"Can Demirci"_s);
-    list.post();
-    t.restart();
-    while (list.recordCount() < 5 && t.elapsed() < 2000) QTest::qWait(10);
-    EXPECT_EQ(list.recordCount(), 5);
+    editWhileAnotherSaves(list, b, 900, 5);
     EXPECT_EQ(b.scalar(u"SELECT count(*) FROM Personel WHERE AdSoyad = 'Can Demirci'"_s).toInt(), 1);
 }
 
