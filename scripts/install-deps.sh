@@ -17,7 +17,7 @@ packages=(
   mdbtools-dev mdbtools python3
   desktop-file-utils appstream dpkg-dev
   clang libclang-rt-14-dev
-  xvfb openbox xdotool imagemagick x11-utils
+  xvfb openbox xdotool imagemagick x11-utils x11-xserver-utils
 )
 
 missing=()

@@ -10,7 +10,7 @@ if [ ! -x "$program" ]; then
   echo "Önce sürüm derlemesi gerekir: cmake --build build/release --target tirsa" >&2
   exit 2
 fi
-for tool in Xvfb openbox xdotool import xprop; do
+for tool in Xvfb openbox xdotool xmodmap import xprop; do
   command -v "$tool" >/dev/null || { echo "Eksik: $tool (bash scripts/install-deps.sh)" >&2; exit 2; }
 done
 out=${SCENARIO_OUT:-$(mktemp -d -t tirsa-scenarios-XXXXXX)}

@@ -31,8 +31,8 @@ In every step, {database} is the scenario's database file, {folder} the folder i
 
 A failed step stops its scenario: its number, line and text are printed with the screenshot of
 the screen at that moment. The run's exit code is the number of failed scenarios. Texts are typed
-letter by letter through xdotool; capital Turkish letters other than İ and Ş may arrive in lower
-case, so scenarios type names without them.
+letter by letter through xdotool; the Turkish letters have keys of their own on the scenario's
+X server, so they arrive as typed.
 
 Usage: driver.py [--program build/release/tirsa] [--out DIR] [SCENARIO...]
 """
@@ -86,6 +86,28 @@ class Screen:
             if "window id" in r.stdout:
                 break
             time.sleep(0.1)
+        self.add_turkish_letters(env)
+
+    @staticmethod
+    def add_turkish_letters(env):
+        """Puts the Turkish letters on keycodes of their own before any program starts.
+
+        Without them xdotool maps a spare keycode for each such letter, presses it and maps it
+        back at once; a program that reads the key after the mapping went back sees nothing, so
+        "Ayşe" sometimes arrives as "Aye"."""
+        table = subprocess.run(["xmodmap", "-pke"], env=env, capture_output=True, text=True, check=True).stdout
+        free = []
+        for line in table.splitlines():
+            head, _, syms = line.partition("=")
+            if not syms.strip() and head.split()[0] == "keycode":
+                free.append(int(head.split()[1]))
+        letters = [("scedilla", "Scedilla"), ("gbreve", "Gbreve"), ("idotless", "Iabovedot"),
+                   ("odiaeresis", "Odiaeresis"), ("udiaeresis", "Udiaeresis"), ("ccedilla", "Ccedilla")]
+        free = [k for k in free if k > 8][-len(letters):]
+        if len(free) < len(letters):
+            raise RuntimeError("the X server's keymap has no free keycodes for the Turkish letters")
+        script = "\n".join(f"keycode {k} = {lower} {upper}" for k, (lower, upper) in zip(free, letters))
+        subprocess.run(["xmodmap", "-"], input=script, env=env, text=True, check=True)
 
     def close(self):
         for p in (self.wm, self.xvfb):
