@@ -25,11 +25,11 @@ ctest --test-dir build/release --output-on-failure
 
 # Under the sanitizers: the program and the suites of what handles bytes, files, parsing and the
 # database (the windows' suites ran above). They share no server database, so they run side by side.
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTIRSA_SANITIZE=ON -DTIRSA_BENCHMARKS=OFF -DTIRSA_WINDOW_TESTS=OFF
+# Line tables are all a sanitizer's report needs; full debug information only slows the build.
+# The fuzz targets run over their seeds here too (no mutation): the doors still take their seeds.
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DTIRSA_SANITIZE=ON -DTIRSA_BENCHMARKS=OFF -DTIRSA_WINDOW_TESTS=OFF -DTIRSA_FUZZ_SEEDS=ON
 cmake --build build/asan -j"$jobs"
 # Qt and fontconfig keep caches until exit; leaks are not what this run looks for.
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan --output-on-failure -j"$jobs"
-
-# Every fuzz target once over its seed corpus (no mutation): the doors still take their seeds.
-FUZZ_JOBS=$jobs bash scripts/fuzz.sh --smoke
