@@ -1,6 +1,9 @@
 #include "ButtonDialog.h"
 
+#include <QAbstractSpinBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -58,6 +61,49 @@ ButtonDialog::ButtonDialog(QWidget* parent)
     m_layout = new QVBoxLayout(this);
     m_layout->addWidget(m_body, 1);
     m_layout->addLayout(m_row);
+}
+
+namespace {
+
+bool takesTab(const QWidget* w) { return w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->isHidden(); }
+
+// Where typing starts: a box that is only shown, or the tab bar, is passed by.
+bool isInput(const QWidget* w)
+{
+    // A tab widget hands its focus to its tab bar.
+    if (w->focusProxy() || qobject_cast<const QTabBar*>(w)) return false;
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) return !e->isReadOnly();
+    if (auto* s = qobject_cast<const QAbstractSpinBox*>(w)) return !s->isReadOnly();
+    return true;
+}
+
+} // namespace
+
+void ButtonDialog::showEvent(QShowEvent* event)
+{
+    // Tab runs through the inputs, then the buttons left to right as they stand on the screen.
+    const QList<QPushButton*>& buttons = m_row->buttons();
+    QWidget* last = nullptr;
+    int left = 100000; // the focus chain is a ring through the whole window
+    for (QWidget* w = nextInFocusChain(); w && w != this && left-- > 0; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) && !buttons.contains(w) && takesTab(w)) last = w;
+    }
+    for (QPushButton* b : buttons) {
+        if (last) setTabOrder(last, b);
+        last = b;
+    }
+
+    QWidget* focused = focusWidget();
+    if (!focused || buttons.contains(focused) || !isInput(focused)) {
+        left = 100000;
+        for (QWidget* w = nextInFocusChain(); w && w != this && left-- > 0; w = w->nextInFocusChain()) {
+            if (isAncestorOf(w) && !buttons.contains(w) && takesTab(w) && w->isVisibleTo(this) && isInput(w)) {
+                w->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+    }
+    QDialog::showEvent(event);
 }
 
 void ButtonDialog::setHeader(QWidget* header)

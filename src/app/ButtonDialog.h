@@ -47,6 +47,11 @@ public:
     // "Kaydet". Returns whether it saved.
     virtual bool save() = 0;
 
+protected:
+    // The buttons are made before the inputs, so without this Tab would reach them first and the
+    // dialog would open on "Kaydet": a first Space would save an empty record.
+    void showEvent(QShowEvent* event) override;
+
 private:
     QVBoxLayout* m_layout = nullptr;
     QWidget* m_body = nullptr;

@@ -1,5 +1,7 @@
 #include "FrmMain.h"
 
+#include "FocusKeeper.h"
+
 #include "BuildVersion.h"
 #include "DlgHakkinda.h"
 #include "MainMenu.h"
@@ -95,6 +97,7 @@ FrmMain::FrmMain(QWidget* parent)
     registerProgramWindows();
 
     buildMenu();
+    new FocusKeeper(this);
 
     // F10 opens the first menu, as on every desktop; the arrows go on from there.
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);

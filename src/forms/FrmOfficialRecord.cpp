@@ -195,6 +195,8 @@ QToolButton* FrmOfficialRecord::placeFinder(const QString& field, const QString&
     button->setToolTip(hint);
     hl->addWidget(button);
     hl->addStretch(1);
+    // Tab reaches the finder right after its drop-down, as it stands on the screen.
+    setTabOrder(combo, button);
     return button;
 }
 
