@@ -145,8 +145,7 @@ def turkish_page(main_help, helps, version, date):
         ".TP",
         bold("/usr/lib/tirsa/libtirsa_sqlite.so"),
         "Veritabanı dosyasını başka araçlarla açmak için SQLite eklentisi (sqlite3 kabuğunda",
-        bold(".load /usr/lib/tirsa/libtirsa_sqlite"),
-        ").",
+        bold(".load /usr/lib/tirsa/libtirsa_sqlite") + ").",
         ".SH AYRICA BAKINIZ",
         bold("sqlite3") + "(1)",
     ]
