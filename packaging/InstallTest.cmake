@@ -10,7 +10,11 @@ set(expected
     ${LIBDIR}/tirsa/libtirsa_sqlite.so
     ${DATADIR}/applications/${APP_ID}.desktop
     ${DATADIR}/metainfo/${APP_ID}.metainfo.xml
-    ${DATADIR}/icons/hicolor/scalable/apps/${APP_ID}.svg)
+    ${DATADIR}/icons/hicolor/scalable/apps/${APP_ID}.svg
+    ${DOCDIR}/copyright
+    ${DOCDIR}/changelog.gz
+    ${MANDIR}/man1/tirsa.1.gz
+    ${MANDIR}/tr/man1/tirsa.1.gz)
 foreach(module IN LISTS MODULES)
   list(APPEND expected ${LIBDIR}/tirsa/lib${module}.so)
 endforeach()

@@ -15,7 +15,7 @@ packages=(
   fonts-liberation fonts-dejavu-core
   poppler-utils
   mdbtools-dev mdbtools python3
-  desktop-file-utils appstream dpkg-dev
+  desktop-file-utils appstream dpkg-dev lintian
   clang libclang-rt-14-dev
   xvfb openbox xdotool imagemagick x11-utils x11-xserver-utils
 )

@@ -16,8 +16,10 @@ namespace {
 void* library()
 {
     static void* const handle = dlopen("libpq.so.5", RTLD_NOW | RTLD_LOCAL);
+    // The package only recommends libpq5, so whoever reads this is told what to install.
     if (!handle)
-        throw tirsa::db::DbError(u"PostgreSQL istemci kitaplığı (libpq.so.5) yüklenemedi: %1"_s.arg(QString::fromLocal8Bit(dlerror())));
+        throw tirsa::db::DbError(u"PostgreSQL istemci kitaplığı (libpq.so.5) yüklenemedi; libpq5 paketi kurulmalı (%1)"_s.arg(
+            QString::fromLocal8Bit(dlerror())));
     return handle;
 }
 
