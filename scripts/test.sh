@@ -20,6 +20,8 @@ export TIRSA_PG_URL
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIRSA_BENCHMARKS=ON
 cmake --build build/release -j"$jobs"
 ctest --test-dir build/release --output-on-failure
+# The Debian package: lintian clean, and the installed program runs from its own paths.
+bash scripts/package-test.sh
 # The clerk's errands on the real program, under an X server of its own.
 (unset QT_QPA_PLATFORM; bash scripts/scenarios.sh)
 
