@@ -571,7 +571,8 @@ def main():
     if failures:
         print(f"scenarios failed: {', '.join(failures)}")
     else:
-        print(f"all {len(paths) - len(skipped)} scenarios passed" + (f", {len(skipped)} skipped" if skipped else ""))
+        ran = len(paths) - len(skipped)
+        print(f"all {ran} scenarios passed" if ran else "no scenario ran")
     return len(failures)
 
 
