@@ -183,6 +183,7 @@ class Scenario:
         self.programs = {}  # name -> the running program's process
         self.current = None  # the name of the program the steps address
         self.server_database = None  # the scratch database's name on the server
+        self.step_number = 0
         self.last_click = None
         self.known = []
 
@@ -202,9 +203,9 @@ class Scenario:
         admin = os.environ.get("TIRSA_PG_URL", "")
         if not admin:
             raise Skipped("TIRSA_PG_URL is not set (scripts/pg-cluster.sh start DIR prints one)")
-        if self.programs or self.database != os.path.join(self.home, "Personel.db"):
-            raise StepFailed("server must come before every other step")
-        name = "scn_" + "".join(c if c.isalnum() else "_" for c in self.name.lower())[:40] + "_" + os.urandom(4).hex()
+        if self.step_number != 1:
+            raise StepFailed("server must be the scenario's first step")
+        name = "scn_" + "".join(c if c.isascii() and c.isalnum() else "_" for c in self.name.lower())[:40] + "_" + os.urandom(4).hex()
         self.psql(admin, f"CREATE DATABASE {name}")
         self.server_database = name
         scheme, rest = admin.split("://", 1)
@@ -212,9 +213,11 @@ class Scenario:
         _, _, query = path.partition("?")
         self.database = f"{scheme}://{host}/{name}" + (f"?{query}" if query else "")
 
-    def psql(self, url, statement):
+    @staticmethod
+    def psql(url, statement):
+        # The caller's own environment: a password the server asks for is in the caller's ~/.pgpass.
         r = run(["psql", "-X", "-q", "-A", "-t", "-F", "\t", "-v", "ON_ERROR_STOP=1", "-d", url, "-c", statement],
-                self.env, check=False)
+                dict(os.environ), check=False)
         if r.returncode != 0:
             raise StepFailed(f"psql: {r.stderr.strip()}")
         return r.stdout
@@ -491,6 +494,7 @@ class Scenario:
         try:
             for number, text in self.steps():
                 n += 1
+                self.step_number = n
                 words = [self.expand(w) for w in shlex.split(text)]
                 if words[0] == "known":
                     print(f"   {n:3} SKIPPED, known fault: {words[1]} -- {' '.join(words[2:])}", flush=True)
