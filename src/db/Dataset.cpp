@@ -876,13 +876,14 @@ bool Dataset::isDerived(int col) const
 
 void Dataset::deriveInserted()
 {
+    const auto value = [this](const QString& name) {
+        const int j = fieldIndex(name);
+        return j >= 0 && j < m_buffer.size() ? m_buffer[j] : QVariant();
+    };
     for (const auto& [field, make] : m_derived) {
         const int i = fieldIndex(field);
         if (i < 0 || i >= m_columns.size() || !writesColumn(i)) continue;
-        m_buffer[i] = convertForField(i, make([this](const QString& name) {
-            const int j = fieldIndex(name);
-            return j >= 0 && j < m_buffer.size() ? m_buffer[j] : QVariant();
-        }));
+        m_buffer[i] = convertForField(i, make(value));
     }
 }
 
@@ -901,12 +902,12 @@ void Dataset::deriveStored(int kc, const QVariant& key)
         any = any || (i >= 0 && cols.contains(i));
     }
     if (!any) return;
-    // Inside this save's transaction: the row as stored, this save's changes in, and held
-    // against other saves until the commit.
+    // The row as stored with this save's changes in, held against other saves until the commit.
+    if (!m_db.lockRow(m_updateTable, m_columns[kc].origin, key, true)) return; // a row that is gone
     const QString keyName = quoteIdent(m_columns[kc].origin);
-    const ResultSet now = m_db.query(u"SELECT %1 FROM %2 WHERE %3 = :tirsa_key"_s.arg(names.join(u", "_s), quoteIdent(m_updateTable), keyName),
-                                     {{u"tirsa_key"_s, key}});
-    if (now.rows.isEmpty()) return; // nothing was written to a row that is gone
+    const ResultSet now = m_db.query(
+        u"SELECT %1 FROM %2 WHERE %3 = :tirsa_key"_s.arg(names.join(u", "_s), quoteIdent(m_updateTable), keyName), {{u"tirsa_key"_s, key}});
+    if (now.rows.isEmpty()) return;
     const QVariantList& stored = now.rows[0];
     const auto value = [&](const QString& name) {
         const int c = int(cols.indexOf(fieldIndex(name)));
