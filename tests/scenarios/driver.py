@@ -40,7 +40,8 @@ In every step, {database} is the scenario's database file (a server scenario's: 
 extension is {build}/src/db/libtirsa_sqlite).
 
 With two programs running, keys and typing go only to a window of the program the steps address:
-a key step waits until one of its windows has the focus, and fails if the other program's keeps it.
+should a window of the other program have taken the focus back (both share one screen here, as
+two clerks never do), the window the program's steps were in last is given it again first.
 
 A failed step stops its scenario: its number, line and text are printed with the screenshot of
 the screen at that moment. The run's exit code is the number of failed scenarios; skipped ones
@@ -184,6 +185,7 @@ class Scenario:
         self.current = None  # the name of the program the steps address
         self.server_database = None  # the scratch database's name on the server
         self.step_number = 0
+        self.focused = {}  # program name -> the window its keys went to last
         self.last_click = None
         self.known = []
 
@@ -280,6 +282,13 @@ class Scenario:
             return (lines[0] if r.returncode == 0 and lines else ""), 0
         return lines[0], int(lines[-1])
 
+    def remember_focus(self):
+        """Notes the focused window as the one the addressed program's keys go to."""
+        if self.process is not None:
+            wid = run(["xdotool", "getactivewindow"], self.env, check=False).stdout.strip()
+            if wid:
+                self.focused[self.current] = wid
+
     def active_title(self):
         title, pid = self.active()
         if len(self.programs) > 1 and self.process is not None and pid != self.process.pid:
@@ -295,7 +304,15 @@ class Scenario:
             title, pid = self.active()
             if pid == self.process.pid:
                 return True
+            # Two programs share one screen here, as clerks never do: a window of the other one
+            # that took the focus back gives it to the window this program's steps were in.
             other = next((n for n, p in self.programs.items() if p.pid == pid), None)
+            if other is not None and self.current in self.focused:
+                try:
+                    run(["xdotool", "windowactivate", "--sync", self.focused[self.current]], self.env, check=False,
+                        timeout=2)
+                except subprocess.TimeoutExpired:
+                    pass
             return f"the focus is in \"{title}\"" + (f" of program {other}" if other else "") + f", not in program {self.current}"
 
         self.until("keys would go to another program", test, timeout=5)
@@ -323,6 +340,7 @@ class Scenario:
             return f"the focused window is \"{active}\""
 
         self.until(f"no window \"{title}\" with the focus", test)
+        self.remember_focus()
 
     def do_gone(self, args):
         (title,) = args
@@ -346,7 +364,25 @@ class Scenario:
             return "not open"
 
         self.until(f"no window \"{title}\"", test)
-        run(["xdotool", "windowactivate", "--sync", wid], self.env, check=False)
+
+        # A window that has just been shown (the other program's dialog) may take the focus back
+        # a moment after the request: asked again until the window keeps it for two looks.
+        held = 0
+
+        def activated():
+            nonlocal held
+            active = run(["xdotool", "getactivewindow"], self.env, check=False).stdout.strip()
+            if active == wid:
+                held += 1
+                return True if held >= 2 else "not yet held"
+            held = 0
+            try:
+                run(["xdotool", "windowactivate", "--sync", wid], self.env, check=False, timeout=5)
+            except subprocess.TimeoutExpired:
+                pass
+            return f"the focused window is \"{self.active()[0]}\""
+
+        self.until(f"window \"{title}\" does not take the focus", activated)
         self.do_wait([title])
 
     def do_key(self, args):
