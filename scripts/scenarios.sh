@@ -13,6 +13,11 @@ fi
 for tool in Xvfb openbox xdotool xmodmap import xprop; do
   command -v "$tool" >/dev/null || { echo "Eksik: $tool (bash scripts/install-deps.sh)" >&2; exit 2; }
 done
+# The scenarios of two clerks on a server need one (scripts/pg-cluster.sh start DIR prints its
+# address); without TIRSA_PG_URL they are reported as skipped.
+if [ -n "${TIRSA_PG_URL:-}" ]; then
+  command -v psql >/dev/null || { echo "Eksik: psql (bash scripts/install-deps.sh)" >&2; exit 2; }
+fi
 out=${SCENARIO_OUT:-$(mktemp -d -t tirsa-scenarios-XXXXXX)}
 # Each step waits at most 20 s; a hung X server or program cannot hold the run longer than this.
 exec timeout 1200 python3 tests/scenarios/driver.py --program "$program" --out "$out" "$@"

@@ -174,6 +174,12 @@ Dm1::Dm1(db::Database& db)
     for (const FormatDef& def : kFormats)
         for (const char* field : def.fields) (this->*def.member).setDisplayFormat(u8(field), u8(def.format));
     PerHarcama.setDisplayLabel(u"HArcama_Tutar"_s, u"Harcama_Tutar"_s);
+    // The full name every list and chooser shows, made anew at each save of a person from the
+    // name and surname as stored (another clerk may have changed one of them meanwhile). The
+    // result itself is not trimmed: without a first name it begins with the blank.
+    Personel.setDerived(u"AdSoyad"_s, [](const auto& value) -> QVariant {
+        return value(u"Adi"_s).toString().trimmed() + u' ' + value(u"Soyadi"_s).toString().trimmed();
+    });
 }
 
 Dm1::~Dm1() = default;

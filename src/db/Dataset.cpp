@@ -737,6 +737,7 @@ void Dataset::postOnce(bool overwrite)
     try {
         fire(Event::BeforePost);
         if (was == State::Insert) {
+            deriveInserted();
             QStringList cols, marks;
             Params p;
             for (int i = 0; i < m_columns.size(); ++i) {
@@ -763,6 +764,7 @@ void Dataset::postOnce(bool overwrite)
         } else {
             if (kc < 0) throw DbError(u"%1 listesi değiştirilemez: anahtar alanı yok"_s.arg(m_name));
             writeChanges(oldRow, kc, overwrite);
+            deriveStored(kc, oldRow[kc]);
             m_rows->replace(editedRow, m_buffer);
             m_state = State::Browse;
             ++m_generation;
@@ -791,7 +793,7 @@ void Dataset::writeChanges(const QVariantList& oldRow, int kc, bool overwrite)
     // holding the value read is not written, whatever set it.
     QList<int> mine, byRule;
     for (int i = 0; i < m_columns.size(); ++i) {
-        if (!writesColumn(i) || i == kc || sameValue(m_buffer[i], oldRow[i])) continue;
+        if (!writesColumn(i) || i == kc || isDerived(i) || sameValue(m_buffer[i], oldRow[i])) continue;
         if (m_changed[i])
             mine << i;
         else if (m_byRule.value(i))
@@ -853,6 +855,74 @@ void Dataset::writeChanges(const QVariantList& oldRow, int kc, bool overwrite)
         if (!changed.conflict.columns.isEmpty()) throw changed;
     }
     throw DbError(u"Kayıt siz düzenlerken başka bir kullanıcı tarafından değiştirildi; değişiklikleriniz yazılmadı."_s);
+}
+
+void Dataset::setDerived(const QString& field, Derivation make)
+{
+    for (auto& [name, how] : m_derived)
+        if (name.compare(field, Qt::CaseInsensitive) == 0) {
+            how = std::move(make);
+            return;
+        }
+    m_derived.append({field, std::move(make)});
+}
+
+bool Dataset::isDerived(int col) const
+{
+    for (const auto& d : m_derived)
+        if (d.first.compare(m_columns[col].name, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+void Dataset::deriveInserted()
+{
+    const auto value = [this](const QString& name) {
+        const int j = fieldIndex(name);
+        return j >= 0 && j < m_buffer.size() ? m_buffer[j] : QVariant();
+    };
+    for (const auto& [field, make] : m_derived) {
+        const int i = fieldIndex(field);
+        if (i < 0 || i >= m_columns.size() || !writesColumn(i)) continue;
+        m_buffer[i] = convertForField(i, make(value));
+    }
+}
+
+void Dataset::deriveStored(int kc, const QVariant& key)
+{
+    QList<int> cols;
+    QStringList names;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (!writesColumn(i)) continue;
+        cols << i;
+        names << quoteIdent(m_columns[i].origin);
+    }
+    bool any = false;
+    for (const auto& d : m_derived) {
+        const int i = fieldIndex(d.first);
+        any = any || (i >= 0 && cols.contains(i));
+    }
+    if (!any) return;
+    // The row as stored with this save's changes in, held against other saves until the commit.
+    if (!m_db.lockRow(m_updateTable, m_columns[kc].origin, key, true)) return; // a row that is gone
+    const QString keyName = quoteIdent(m_columns[kc].origin);
+    const ResultSet now = m_db.query(
+        u"SELECT %1 FROM %2 WHERE %3 = :tirsa_key"_s.arg(names.join(u", "_s), quoteIdent(m_updateTable), keyName), {{u"tirsa_key"_s, key}});
+    if (now.rows.isEmpty()) return;
+    const QVariantList& stored = now.rows[0];
+    const auto value = [&](const QString& name) {
+        const int c = int(cols.indexOf(fieldIndex(name)));
+        return c >= 0 ? stored.value(c) : QVariant();
+    };
+    for (const auto& [field, make] : m_derived) {
+        const int i = fieldIndex(field);
+        const int c = int(cols.indexOf(i));
+        if (c < 0) continue;
+        const QVariant made = convertForField(i, make(value));
+        m_buffer[i] = made;
+        if (sameValue(made, stored.value(c))) continue;
+        m_db.exec(u"UPDATE %1 SET %2 = :v WHERE %3 = :tirsa_key"_s.arg(quoteIdent(m_updateTable), quoteIdent(m_columns[i].origin), keyName),
+                  {{u"v"_s, made}, {u"tirsa_key"_s, key}});
+    }
 }
 
 void Dataset::reloadRow(const RowConflict& conflict)

@@ -148,6 +148,14 @@ public:
     // user: such a value is written only where the stored row still holds what was read. Later
     // changes are the user's. Once per edit; later calls do nothing.
     void settleOpening();
+    // A field made from other fields of its row (a full name from the name and the surname), by
+    // `make` reading the row's values by field name. Every save makes it anew, and never from
+    // what this clerk happened to read: a new row from what is written, a changed row from the row
+    // as stored once this save's changes are in, so one clerk's new name and another's new surname
+    // both count. It is never the user's change and never a conflict; a value set in it is not
+    // written.
+    using Derivation = std::function<QVariant(const std::function<QVariant(const QString&)>& value)>;
+    void setDerived(const QString& field, Derivation make);
     // Whether the query reads `table` (named as a word in it): a change there may change its rows.
     bool readsTable(const QString& table) const;
     // Every open dataset over `db`, for refreshing what another program changed.
@@ -203,6 +211,9 @@ private:
     void postOnce(bool overwrite);
     void writeChanges(const QVariantList& oldRow, int kc, bool overwrite);
     void reloadRow(const RowConflict& conflict);
+    bool isDerived(int col) const;
+    void deriveInserted();
+    void deriveStored(int kc, const QVariant& key);
     void fire(Event e);
     void rebuildView();
     bool showsStoredText(int position, const FieldRef& field) const;
@@ -238,6 +249,7 @@ private:
     bool m_settled = false;
 
     std::vector<std::unique_ptr<Extra>> m_extras;
+    QList<std::pair<QString, Derivation>> m_derived; // field name -> how it is made
     QHash<QString, QString> m_formats;
     QHash<QString, QString> m_labels;
 

@@ -225,12 +225,8 @@ void FrmPersonelKayit::nationalityRule()
 
 bool FrmPersonelKayit::beforeSave()
 {
-    db::Dataset& per = m_dm1.Personel;
-    if (!m_form->commit()) return false;
-    // The result itself is not trimmed: without a first name it begins with the blank.
-    if (per.state() == db::Dataset::State::Insert || per.state() == db::Dataset::State::Edit)
-        per.setValue(u"AdSoyad"_s, per.text(u"Adi"_s).trimmed() + u' ' + per.text(u"Soyadi"_s).trimmed());
-    return true;
+    // The full name is made by the dataset as it saves (Dm1).
+    return m_form->commit();
 }
 
 void FrmPersonelKayit::afterSave()

@@ -45,7 +45,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // "&Kaydet": AdSoyad from the trimmed names before the post; the list window lists again after it.
+    // "&Kaydet": the list window lists again after it (the dataset makes AdSoyad as it saves).
     bool beforeSave() override;
     void afterSave() override;
     void rowReloaded() override;

@@ -139,6 +139,71 @@ TEST_F(SeveralUsers, LoadingTheirsKeepsTheRowInEditingWithTheOtherChanges)
     EXPECT_DOUBLE_EQ(stored("Maas").toDouble(), 3100);
 }
 
+// A field made from others of its row (as a full name from the name and surname) is made at each
+// save from the row as stored with that save's changes in: one clerk's name and the other's city
+// both show in it, whatever the second clerk answers, and it is never asked about.
+TEST_F(SeveralUsers, AFieldMadeFromOthersFollowsBothClerksAndIsNeverAsked)
+{
+    first.exec("Alter Table Kisi Add Etiket Text(70)");
+    second = std::make_unique<Database>(store.path); // the second program starts on the new column
+    const auto labelled = [](Database& db) {
+        auto ds = list(db);
+        ds->setDerived(u"Etiket"_s,
+                       [](const auto& value) -> QVariant { return value(u"Ad"_s).toString() + u" / "_s + value(u"Sehir"_s).toString(); });
+        return ds;
+    };
+    struct Case {
+        const char* what;
+        const char* field; // what the second clerk changes; the first changes Ad
+        Dataset::ConflictChoice choice;
+        QStringList asked;
+        QString ad, sehir, etiket; // stored after the second clerk's save
+    };
+    const Case cases[] = {
+        {"other field", "Sehir", Dataset::ConflictChoice::KeepEditing, {}, u"A 1"_s, u"B 1"_s, u"A 1 / B 1"_s},
+        {"same field, mine", "Ad", Dataset::ConflictChoice::Overwrite, {u"Ad"_s}, u"B 2"_s, u"B 1"_s, u"B 2 / B 1"_s},
+        {"same field, theirs", "Ad", Dataset::ConflictChoice::Reload, {u"Ad"_s}, u"A 3"_s, u"B 1"_s, u"A 3 / B 1"_s},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++round;
+        auto a = labelled(first), b = labelled(*second);
+        a->edit();
+        a->setValue(u"Ad"_s, u"A %1"_s.arg(round));
+        b->edit();
+        b->setValue(QString::fromLatin1(c.field), u"B %1"_s.arg(round));
+        b->setValue(u"Etiket"_s, u"elle yazılan"_s); // not the clerk's to write
+        a->post();
+        EXPECT_EQ(stored("Etiket").toString(), u"A %1 / "_s.arg(round) + (round == 1 ? u"İzmir"_s : u"B 1"_s));
+        QList<Dataset::RowConflict> asked;
+        Dataset::setConflictResolver([&](const Dataset::RowConflict& conflict) {
+            asked << conflict;
+            return c.choice;
+        });
+        try {
+            b->post();
+        } catch (const RowReloaded&) {
+            b->post(); // the clerk saves again what the window then shows
+        }
+        EXPECT_EQ(asked.isEmpty() ? QStringList() : asked[0].columns, c.asked);
+        EXPECT_EQ(b->state(), Dataset::State::Browse);
+        EXPECT_EQ(stored("Ad").toString(), c.ad);
+        EXPECT_EQ(stored("Sehir").toString(), c.sehir);
+        EXPECT_EQ(stored("Etiket").toString(), c.etiket);
+        EXPECT_EQ(b->value(u"Etiket"_s).toString(), c.etiket) << "the list shows what was stored";
+    }
+
+    // A new row: made from what is written.
+    auto b = labelled(*second);
+    b->append();
+    b->setValue(u"Ad"_s, u"Yeni"_s);
+    b->setValue(u"Sehir"_s, u"Van"_s);
+    b->setValue(u"Etiket"_s, u"elle yazılan"_s);
+    b->post();
+    EXPECT_EQ(first.scalar(u"SELECT Etiket FROM Kisi WHERE Ad = 'Yeni'"_s).toString(), u"Yeni / Van"_s);
+}
+
 // No question when nothing conflicts: a field both clerks set to the same value, a field set
 // back to what was read, and a value a rule set while the row was opened, which gives way to the
 // other clerk's value (or is written when nobody changed the field).

@@ -98,6 +98,24 @@ TEST_F(Clerks, DifferentFieldsAndTheCountryEmptiedOnOpeningAskNothing)
     EXPECT_TRUE(stored("UlkeID").isNull());
 }
 
+// The full name is made from the name and the surname as stored: the other clerk's new name
+// and this clerk's new surname both show in it, and nobody is asked about it.
+TEST_F(Clerks, TheFullNameJoinsTheOtherClerksNameAndThisClerksSurname)
+{
+    Record r(p, person);
+    QPointer<FrmPersonelKayit> w = r.w;
+    MessageScript script;
+    typeOver(r.form().input(u"Soyadi"_s), u"Kaya"_s);
+    otherClerkSaves(u"Adi"_s, u"Naz"_s);
+    QTest::mouseClick(r.w->saveButton(), Qt::LeftButton);
+
+    EXPECT_TRUE(script.shown().isEmpty()) << texts(script).toStdString();
+    EXPECT_TRUE(!w || !w->isVisible()) << "saved and closed";
+    EXPECT_EQ(stored("Adi").toString(), u"Naz"_s);
+    EXPECT_EQ(stored("Soyadi").toString(), u"Kaya"_s);
+    EXPECT_EQ(stored("AdSoyad").toString(), u"Naz Kaya"_s);
+}
+
 // The same field: the question names it by its caption; "Onunkini Yükle" shows the other clerk's
 // value in the window, says what was replaced, and the window stays editable; "Kaydet" then
 // saves what the clerk typed afterwards next to the other clerk's value.

@@ -3,11 +3,19 @@
 
 Each scenario (*.scn beside this file) is a list of a clerk's steps, one a line:
 
+  server                         the scenario runs on a fresh database of its own on the
+                                 PostgreSQL server at TIRSA_PG_URL, dropped afterwards (the first
+                                 step); without TIRSA_PG_URL the scenario is skipped, not failed
   demo ARGS...                   fills the scenario's database with `tirsa demo ARGS` (before start)
-  start                          the program on the scenario's fresh database, with a fresh home
-  wait "TITLE"                   until a window whose title holds TITLE has the focus (a list in
-                                 the main window: its title there, "[Servis]")
-  gone "TITLE"                   until no window's title holds TITLE
+  start [NAME]                   the program on the scenario's fresh database, with a fresh home;
+                                 a second program is started under a name of its own (start B),
+                                 with a home of its own. The steps below address the program
+                                 started last; the first one is A
+  switch NAME                    the steps below address program NAME: its windows (told apart
+                                 from the other program's by its process id), its focus, its end
+  wait "TITLE"                   until a window of the program whose title holds TITLE has the
+                                 focus (a list in the main window: its title there, "[Servis]")
+  gone "TITLE"                   until no window of the program has a title holding TITLE
   focus "TITLE"                  brings that window to the front, as a click on its title bar does
   key KEY...                     key presses in turn (xdotool names: Tab, Return, alt+t, F10...;
                                  Tab*3 is Tab three times)
@@ -17,6 +25,7 @@ Each scenario (*.scn beside this file) is a list of a clerk's steps, one a line:
                                  "click again" clicks the same place once more
   sql "SELECT ..." = ROW; ROW    until the query (`tirsa sql`) prints these rows; a row's cells
                                  are joined by " | ", "=" with nothing after it means no rows
+  psql "SELECT ..." = ROW; ROW   the same through psql, on a server scenario's database
   pause SECONDS                  lets an animation or a timer run out
   shot NAME                      keeps a screenshot for the run's log (NAME.png), checks nothing
   ended                          until the program has ended, with exit code 0
@@ -26,11 +35,17 @@ Each scenario (*.scn beside this file) is a list of a clerk's steps, one a line:
   absent FILE...                 until none of the files is there
   known "REASON" STEP            a step a known fault keeps from working: skipped, the reason printed
 
-In every step, {database} is the scenario's database file, {folder} the folder it is in and
-{build} the folder of the program under test (its SQLite extension is {build}/src/db/libtirsa_sqlite).
+In every step, {database} is the scenario's database file (a server scenario's: its address),
+{folder} the scenario's folder and {build} the folder of the program under test (its SQLite
+extension is {build}/src/db/libtirsa_sqlite).
+
+With two programs running, keys and typing go only to a window of the program the steps address:
+should a window of the other program have taken the focus back (both share one screen here, as
+two clerks never do), the window the program's steps were in last is given it again first.
 
 A failed step stops its scenario: its number, line and text are printed with the screenshot of
-the screen at that moment. The run's exit code is the number of failed scenarios. Texts are typed
+the screen at that moment. The run's exit code is the number of failed scenarios; skipped ones
+(a server scenario without TIRSA_PG_URL) are named, and do not count. Texts are typed
 letter by letter through xdotool; the Turkish letters have keys of their own on the scenario's
 X server, so they arrive as typed.
 
@@ -53,6 +68,10 @@ STEP_TIMEOUT = 20.0  # a step that waits ends as soon as it sees what it waits f
 
 class StepFailed(Exception):
     pass
+
+
+class Skipped(Exception):
+    """The scenario cannot run here (a server scenario without a server): not a failure."""
 
 
 def run(cmd, env, check=True, timeout=30):
@@ -162,9 +181,17 @@ class Scenario:
                         XDG_CACHE_HOME=os.path.join(self.home, ".cache"), XDG_RUNTIME_DIR=runtime,
                         LANG="tr_TR.UTF-8" if _has_locale("tr_TR.utf8") else "C.UTF-8")
         self.env.pop("TIRSA_DATABASE", None)
-        self.process = None
+        self.programs = {}  # name -> the running program's process
+        self.current = None  # the name of the program the steps address
+        self.server_database = None  # the scratch database's name on the server
+        self.step_number = 0
+        self.focused = {}  # program name -> the window its keys went to last
         self.last_click = None
         self.known = []
+
+    @property
+    def process(self):
+        return self.programs.get(self.current)
 
     def expand(self, word):
         for name, value in (("{database}", self.database), ("{folder}", self.home),
@@ -174,6 +201,37 @@ class Scenario:
 
     # ------------------------------------------------------------ the steps
 
+    def do_server(self, args):
+        admin = os.environ.get("TIRSA_PG_URL", "")
+        if not admin:
+            raise Skipped("TIRSA_PG_URL is not set (scripts/pg-cluster.sh start DIR prints one)")
+        if self.step_number != 1:
+            raise StepFailed("server must be the scenario's first step")
+        name = "scn_" + "".join(c if c.isascii() and c.isalnum() else "_" for c in self.name.lower())[:40] + "_" + os.urandom(4).hex()
+        self.psql(admin, f"CREATE DATABASE {name}")
+        self.server_database = name
+        scheme, rest = admin.split("://", 1)
+        host, _, path = rest.partition("/")
+        _, _, query = path.partition("?")
+        self.database = f"{scheme}://{host}/{name}" + (f"?{query}" if query else "")
+
+    @staticmethod
+    def psql(url, statement):
+        # The caller's own environment: a password the server asks for is in the caller's ~/.pgpass.
+        r = run(["psql", "-X", "-q", "-A", "-t", "-F", "\t", "-v", "ON_ERROR_STOP=1", "-d", url, "-c", statement],
+                dict(os.environ), check=False)
+        if r.returncode != 0:
+            raise StepFailed(f"psql: {r.stderr.strip()}")
+        return r.stdout
+
+    def drop_server_database(self):
+        if self.server_database:
+            try:
+                self.psql(os.environ["TIRSA_PG_URL"], f"DROP DATABASE IF EXISTS {self.server_database} WITH (FORCE)")
+            except (StepFailed, subprocess.SubprocessError, OSError) as e:
+                print(f"        the scenario's server database was not dropped: {e}", flush=True)
+            self.server_database = None
+
     def do_demo(self, args):
         r = run([self.program, "demo", *args, "--database", self.database], dict(self.env, QT_QPA_PLATFORM="offscreen"),
                 check=False, timeout=120)
@@ -181,12 +239,34 @@ class Scenario:
             raise StepFailed(f"tirsa demo failed: {r.stderr.strip()}")
 
     def do_start(self, args):
-        log = open(os.path.join(self.out, self.name + "-program.log"), "w")
-        self.process = subprocess.Popen([self.program, "--database", self.database], env=self.env, stdout=log,
-                                        stderr=subprocess.STDOUT, start_new_session=True)
+        name = args[0] if args else "A"
+        if name in self.programs:
+            raise StepFailed(f"program {name} is running already")
+        env, log_name = self.env, self.name + "-program.log"
+        if name != "A":
+            # Another clerk: a home of their own, on the same screen and database.
+            home = os.path.join(self.home, "clerk-" + name)
+            runtime = os.path.join(home, "run")
+            os.makedirs(runtime, 0o700)
+            env = dict(self.env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                       XDG_DATA_HOME=os.path.join(home, ".local/share"), XDG_CACHE_HOME=os.path.join(home, ".cache"),
+                       XDG_RUNTIME_DIR=runtime)
+            log_name = f"{self.name}-program-{name}.log"
+        log = open(os.path.join(self.out, log_name), "w")
+        self.programs[name] = subprocess.Popen([self.program, "--database", self.database], env=env, stdout=log,
+                                               stderr=subprocess.STDOUT, start_new_session=True)
+        self.current = name
+
+    def do_switch(self, args):
+        (name,) = args
+        if name not in self.programs:
+            raise StepFailed(f"program {name} is not running")
+        self.current = name
 
     def windows(self):
-        r = run(["xdotool", "search", "--onlyvisible", "--name", "."], self.env, check=False)
+        """The visible windows of the program the steps address (by its process id), with titles."""
+        how = ["--pid", str(self.process.pid)] if self.process is not None else ["--name", "."]
+        r = run(["xdotool", "search", "--onlyvisible", *how], self.env, check=False)
         found = {}
         for wid in r.stdout.split():
             name = run(["xdotool", "getwindowname", wid], self.env, check=False).stdout.rstrip("\n")
@@ -194,9 +274,48 @@ class Scenario:
                 found[wid] = name
         return found
 
+    def active(self):
+        """The focused window's title and the process id of the program it belongs to (0: none)."""
+        r = run(["xdotool", "getactivewindow", "getwindowname", "getwindowpid"], self.env, check=False)
+        lines = r.stdout.rstrip("\n").split("\n")
+        if r.returncode != 0 or len(lines) < 2 or not lines[-1].isdigit():
+            return (lines[0] if r.returncode == 0 and lines else ""), 0
+        return lines[0], int(lines[-1])
+
+    def remember_focus(self):
+        """Notes the focused window as the one the addressed program's keys go to."""
+        if self.process is not None:
+            wid = run(["xdotool", "getactivewindow"], self.env, check=False).stdout.strip()
+            if wid:
+                self.focused[self.current] = wid
+
     def active_title(self):
-        r = run(["xdotool", "getactivewindow", "getwindowname"], self.env, check=False)
-        return r.stdout.rstrip("\n") if r.returncode == 0 else ""
+        title, pid = self.active()
+        if len(self.programs) > 1 and self.process is not None and pid != self.process.pid:
+            return ""  # another program's window: not the one the steps address
+        return title
+
+    def focus_on_current(self):
+        """With two programs running, waits until the focus is in the addressed one."""
+        if len(self.programs) < 2 or self.process is None:
+            return
+
+        def test():
+            title, pid = self.active()
+            if pid == self.process.pid:
+                return True
+            # Two programs share one screen here, as clerks never do: a window of the other one
+            # that took the focus back gives it to the window this program's steps were in.
+            other = next((n for n, p in self.programs.items() if p.pid == pid), None)
+            if other is not None and self.current in self.focused:
+                try:
+                    run(["xdotool", "windowactivate", "--sync", self.focused[self.current]], self.env, check=False,
+                        timeout=2)
+                except subprocess.TimeoutExpired:
+                    pass
+            return f"the focus is in \"{title}\"" + (f" of program {other}" if other else "") + f", not in program {self.current}"
+
+        self.until("keys would go to another program", test, timeout=5)
 
     def until(self, what, test, timeout=STEP_TIMEOUT):
         deadline = time.time() + timeout
@@ -214,9 +333,14 @@ class Scenario:
 
         def test():
             active = self.active_title()
-            return True if title in active else f"the focused window is \"{active}\""
+            if title in active:
+                return True
+            if len(self.programs) > 1 and not active:
+                return f"the focus is not in program {self.current}"
+            return f"the focused window is \"{active}\""
 
         self.until(f"no window \"{title}\" with the focus", test)
+        self.remember_focus()
 
     def do_gone(self, args):
         (title,) = args
@@ -240,10 +364,29 @@ class Scenario:
             return "not open"
 
         self.until(f"no window \"{title}\"", test)
-        run(["xdotool", "windowactivate", "--sync", wid], self.env, check=False)
+
+        # A window that has just been shown (the other program's dialog) may take the focus back
+        # a moment after the request: asked again until the window keeps it for two looks.
+        held = 0
+
+        def activated():
+            nonlocal held
+            active = run(["xdotool", "getactivewindow"], self.env, check=False).stdout.strip()
+            if active == wid:
+                held += 1
+                return True if held >= 2 else "not yet held"
+            held = 0
+            try:
+                run(["xdotool", "windowactivate", "--sync", wid], self.env, check=False, timeout=5)
+            except subprocess.TimeoutExpired:
+                pass
+            return f"the focused window is \"{self.active()[0]}\""
+
+        self.until(f"window \"{title}\" does not take the focus", activated)
         self.do_wait([title])
 
     def do_key(self, args):
+        self.focus_on_current()
         for k in args:
             name, _, times = k.partition("*")
             for _ in range(int(times or 1)):
@@ -252,6 +395,7 @@ class Scenario:
 
     def do_type(self, args):
         (text,) = args
+        self.focus_on_current()
         run(["xdotool", "type", "--delay", "40", text], self.env)
         time.sleep(0.1)
 
@@ -290,20 +434,35 @@ class Scenario:
         lines = r.stdout.rstrip("\n").split("\n")[1:]
         return [" | ".join(line.split("\t")) for line in lines if line != ""], ""
 
-    def do_sql(self, args):
+    def psql_rows(self, query):
+        try:
+            out = self.psql(self.database, query)
+        except StepFailed as e:
+            return None, str(e)
+        return [" | ".join(line.split("\t")) for line in out.rstrip("\n").split("\n") if line != ""], ""
+
+    def expect_rows(self, args, reader, what):
         if "=" not in args:
-            raise StepFailed("sql needs \"=\" and the rows it expects")
+            raise StepFailed(f"{what} needs \"=\" and the rows it expects")
         query = args[0]
         rest = " ".join(args[args.index("=") + 1:])
         expected = [r.strip() for r in rest.split(";")] if rest.strip() else []
 
         def test():
-            rows, error = self.sql_rows(query)
+            rows, error = reader(query)
             if rows is None:
-                return f"tirsa sql failed: {error}"
+                return f"{what} failed: {error}"
             return True if rows == expected else f"rows {rows}, expected {expected}"
 
         self.until(query, test)
+
+    def do_sql(self, args):
+        self.expect_rows(args, self.sql_rows, "tirsa sql")
+
+    def do_psql(self, args):
+        if not self.server_database:
+            raise StepFailed("psql reads a server scenario's database (server step)")
+        self.expect_rows(args, self.psql_rows, "psql")
 
     def do_shot(self, args):
         self.screenshot(os.path.join(self.out, f"{self.name}-{args[0]}.png"))
@@ -318,7 +477,7 @@ class Scenario:
             code = self.process.wait(STEP_TIMEOUT)
         except subprocess.TimeoutExpired:
             raise StepFailed("the program did not end")
-        self.process = None
+        del self.programs[self.current]
         if code != 0:
             raise StepFailed(f"the program ended with exit code {code}")
 
@@ -347,10 +506,11 @@ class Scenario:
         self.until("a file is still there", test)
 
     def check_alive(self):
-        if self.process is not None and self.process.poll() is not None:
-            code = self.process.returncode
-            self.process = None
-            raise StepFailed(f"the program ended (exit code {code})")
+        for name, p in list(self.programs.items()):
+            if p.poll() is not None:
+                del self.programs[name]
+                which = f"program {name}" if name != "A" or self.programs else "the program"
+                raise StepFailed(f"{which} ended (exit code {p.returncode})")
 
     # ------------------------------------------------------------ running
 
@@ -362,6 +522,7 @@ class Scenario:
                     yield number, text
 
     def run(self):
+        """Runs the steps: "passed", "failed" or "skipped"."""
         print(f"== {self.name}", flush=True)
         began = time.monotonic()
         failed = False
@@ -369,6 +530,7 @@ class Scenario:
         try:
             for number, text in self.steps():
                 n += 1
+                self.step_number = n
                 words = [self.expand(w) for w in shlex.split(text)]
                 if words[0] == "known":
                     print(f"   {n:3} SKIPPED, known fault: {words[1]} -- {' '.join(words[2:])}", flush=True)
@@ -380,6 +542,9 @@ class Scenario:
                     if action is None:
                         raise StepFailed(f"unknown step \"{words[0]}\"")
                     action(words[1:])
+                except Skipped as e:
+                    print(f"   skipped: {self.name} ({e})", flush=True)
+                    return "skipped"
                 except (StepFailed, subprocess.SubprocessError, OSError, ValueError) as e:
                     shot = os.path.join(self.out, f"{self.name}-step{n}.png")
                     self.screenshot(shot)
@@ -388,16 +553,21 @@ class Scenario:
                     failed = True
                     break
         finally:
-            if self.process is not None and self.process.poll() is None:
-                os.killpg(self.process.pid, signal.SIGTERM)
+            for p in self.programs.values():
+                if p.poll() is None:
+                    os.killpg(p.pid, signal.SIGTERM)
+            for p in self.programs.values():
                 try:
-                    self.process.wait(5)
+                    p.wait(5)
                 except subprocess.TimeoutExpired:
-                    os.killpg(self.process.pid, signal.SIGKILL)
+                    os.killpg(p.pid, signal.SIGKILL)
+            self.programs.clear()
+            self.drop_server_database()
             shutil.rmtree(self.home, ignore_errors=True)
-        if not failed:
-            print(f"   passed: {self.name} ({time.monotonic() - began:.0f} s)", flush=True)
-        return not failed
+        if failed:
+            return "failed"
+        print(f"   passed: {self.name} ({time.monotonic() - began:.0f} s)", flush=True)
+        return "passed"
 
 
 def _has_locale(name):
@@ -420,22 +590,29 @@ def main():
     workdir = tempfile.mkdtemp(prefix="tirsa-x-")
     screen = Screen(workdir)
     failures = []
+    skipped = []
     known = []
     try:
         for p in paths:
             scenario = Scenario(p, a.program, out, screen)
-            if not scenario.run():
+            result = scenario.run()
+            if result == "failed":
                 failures.append(os.path.basename(p))
+            elif result == "skipped":
+                skipped.append(os.path.basename(p))
             known += scenario.known
     finally:
         screen.close()
         shutil.rmtree(workdir, ignore_errors=True)
     for k in known:
         print(f"known fault, step skipped: {k}")
+    if skipped:
+        print(f"scenarios skipped (no server: TIRSA_PG_URL is not set): {', '.join(skipped)}")
     if failures:
         print(f"scenarios failed: {', '.join(failures)}")
     else:
-        print(f"all {len(paths)} scenarios passed")
+        ran = len(paths) - len(skipped)
+        print(f"all {ran} scenarios passed" if ran else "no scenario ran")
     return len(failures)
 
 
