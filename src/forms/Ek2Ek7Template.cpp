@@ -70,16 +70,6 @@ void registrationAndAddress(Items& items, double top, bool photo)
         y += kRow;
     }
 
-    // Item 14: the address wraps in two rows, the postal code and telephones follow across.
-    items.push_back(frame(x, y, middle, 2 * kRow));
-    items.push_back(fixedText(x + 0.5, y + 0.3, 5, 3.5, s(u"14"), kLabelSize, true));
-    items.push_back(fixedText(x + 5.5, y + 0.3, middle - 6, 3.5, s(u"İkametgah Adresi : ")));
-    Item address = boundText(x + 0.5, y + 3.8, middle - 1, 2 * kRow - 4, s(u"Personel.Adres"));
-    address.wordWrap = true;
-    address.font.size = 7;
-    address.align = Qt::AlignLeft | Qt::AlignTop;
-    items.push_back(address);
-    y += 2 * kRow;
     if (photo) {
         Item box;
         box.kind = report::ItemKind::Picture;
@@ -95,6 +85,17 @@ void registrationAndAddress(Items& items, double top, bool photo)
         box.padding = 1;
         items.push_back(box);
     }
+
+    // Item 14 takes the whole width below the photograph: an address of a few lines wraps in it.
+    items.push_back(frame(x, y, w, 2 * kRow));
+    items.push_back(fixedText(x + 0.5, y + 0.3, 5, 3.5, s(u"14"), kLabelSize, true));
+    items.push_back(fixedText(x + 5.5, y + 0.3, w - 6, 3.5, s(u"İkametgah Adresi : ")));
+    Item address = boundText(x + 0.5, y + 3.6, w - 1, 2 * kRow - 3.8, s(u"Personel.Adres"));
+    address.wordWrap = true;
+    address.font.size = 7;
+    address.align = Qt::AlignLeft | Qt::AlignTop;
+    items.push_back(address);
+    y += 2 * kRow;
     for (const auto& [caption, column] :
          {std::pair{u"Posta Kodu :", u"Personel.PostaKod"}, {u"Ev Tel :", u"EvTel"}, {u"Cep Tel : ", u"CepTel"}})
         y = cellRow(items, x, y, kRow, kWidth, {{0, {fixed(s(caption), 18), value(s(column), 0)}}});
