@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 using namespace Qt::StringLiterals;
 
@@ -33,6 +34,7 @@ const QImage& measureDevice()
 }
 
 double pxToMm(double px) { return px * 25.4 / kMeasureDpi; }
+const QFontMetricsF& metricsOf(const Font& f);
 double mmToPx(double mm) { return mm * kMeasureDpi / 25.4; }
 
 constexpr QChar kGapOpen(0xE000), kGapClose(0xE001);
@@ -232,6 +234,7 @@ public:
                         break;
                     }
             if (i > 0) closeGroups(changed, i);
+            keepHeadersWithRow(changed, i);
             for (int l = changed; l < levels; ++l) {
                 m_groupStart[size_t(l)] = i;
                 const int end = groupEnd(l, i);
@@ -266,6 +269,22 @@ private:
             for (int l = 0; l <= level; ++l)
                 if (!sameValue(value(j, m_groupColumns[size_t(l)]), value(from, m_groupColumns[size_t(l)]))) return j;
         return rows;
+    }
+
+    // Group headers opening at row `i` move to the next page with that row when it does not fit
+    // below them: a header never stands alone at the foot of a page.
+    void keepHeadersWithRow(int fromLevel, int i)
+    {
+        const int levels = int(m_groupHeaders.size());
+        if (fromLevel >= levels || m_y <= m_contentTop + 1e-6) return;
+        const int rows = int(m_r.data.rows.size());
+        std::vector<QString> texts;
+        double need = 0;
+        m_dry = true;
+        for (int l = fromLevel; l < levels; ++l) need += measure(m_groupHeaders[size_t(l)], i, i, groupEnd(l, i), texts);
+        for (size_t b : m_masters) need += measure(b, i, 0, rows, texts);
+        m_dry = false;
+        if (m_y + need > m_bodyBottom + 1e-6) newPage();
     }
 
     void closeGroups(int fromLevel, int end)
@@ -362,6 +381,14 @@ private:
         return out;
     }
 
+    // Most cells of a list hold a short text: one line at its size leaves the row as it is.
+    static bool fitsOneLine(const Item& it, const QString& t)
+    {
+        if (t.contains(u'\n')) return false;
+        const QFontMetricsF& fm = metricsOf(it.font);
+        return fm.horizontalAdvance(t) <= mmToPx(it.rect.width() - 2 * it.padding) && pxToMm(fm.height()) + 0.6 <= it.rect.height();
+    }
+
     // Works out the texts of the band's items and the band's height with its growing items.
     double measure(size_t b, int row, int from, int to, std::vector<QString>& texts)
     {
@@ -378,10 +405,10 @@ private:
                 const auto key = std::make_pair(b, i);
                 const auto last = m_lastTexts.find(key);
                 const bool same = last != m_lastTexts.end() && last->second == t;
-                m_lastTexts[key] = t;
+                if (!m_dry) m_lastTexts[key] = t;
                 if (same) t.clear();
             }
-            if (it.grows && !t.isEmpty()) {
+            if (it.grows && !t.isEmpty() && !fitsOneLine(it, t)) {
                 const double need = textHeightMm(it.font, t, it.rect.width() - 2 * it.padding) + 2 * growPadding(it);
                 m_grow[i] = std::max(0.0, need - it.rect.height());
             }
@@ -613,6 +640,7 @@ private:
     int m_row = -1;
     int m_lastPlaced = -1;
     bool m_titlesDone = false;
+    bool m_dry = false; // measuring ahead: the rows' repeated values are not remembered
 };
 
 } // namespace
@@ -685,11 +713,20 @@ namespace {
 // Metrics of the fonts a document uses, kept: fitting a long text measures it at several sizes.
 const QFontMetricsF& metricsOf(const Font& f)
 {
-    thread_local QHash<QString, QFontMetricsF> kept;
-    const QString key = u"%1|%2|%3%4%5"_s.arg(f.family).arg(f.size).arg(f.bold).arg(f.italic).arg(f.underline);
+    struct Key {
+        QString family;
+        double size;
+        int flags;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const { return qHashMulti(0, k.family, k.size, k.flags); }
+    };
+    thread_local std::unordered_map<Key, QFontMetricsF, KeyHash> kept;
+    const Key key{f.family, f.size, int(f.bold) | int(f.italic) << 1 | int(f.underline) << 2};
     auto found = kept.find(key);
-    if (found == kept.end()) found = kept.insert(key, QFontMetricsF(toQFont(f), &measureDevice()));
-    return *found;
+    if (found == kept.end()) found = kept.emplace(key, QFontMetricsF(toQFont(f), &measureDevice())).first;
+    return found->second;
 }
 
 // Words laid into lines no wider than `widthPx`; a word wider than a line is broken inside. The
