@@ -215,17 +215,12 @@ report::Band notificationFooter()
     items.push_back(fixedText(6, y + 0.5, 60, 4, s(u"Beyan ve Taahhüt"), kLabelSize, true));
 
     // The directorate and the start date stand written on their dotted parts.
-    constexpr double dotsW = 37;
-    items.push_back(boundText(3, y + 4, dotsW, 4, s(u"SigortaMudur"), {}, false, Qt::AlignHCenter | Qt::AlignBottom));
-    items.push_back(fixedText(3, y + 7, 120, 4, s(u"..........................……………...… SİGORTA MÜDÜRLÜĞÜNE")));
-
-    constexpr double dateX = 89, dateW = 28;
-    items.push_back(boundText(dateX, y + 11, dateW, 4, s(u"Is_BasTarih"), s(u"dd.mm.yyyy"), false, Qt::AlignHCenter | Qt::AlignBottom));
-    items.push_back(fixedText(1, y + 14, dateX - 1, 4, s(u"Yukarıdaki ünvanı, adresi ve İşyeri Sicil Numarasını belirttiğim işyerinde"),
-                              kLabelSize, false, Qt::AlignRight | Qt::AlignVCenter));
-    items.push_back(fixedText(dateX, y + 14, dateW, 4, s(u"..….. ... ..……..……"), kLabelSize, false, Qt::AlignCenter));
-    items.push_back(fixedText(dateX + dateW, y + 14, kWidth - dateX - dateW - 1, 4, s(u"tarihinden itibaren çalışmaya başladığımı ve bu")));
-    items.push_back(fixedText(1, y + 18, kWidth - 2, 4, s(u"bildirgedeki bilgilerin gerçeğe uygun olduğunu beyan ederim.")));
+    items.push_back(fillIn(3, y + 4.5, 150, 5, s(u"{[TempQFRDataset.\"SigortaMudur\"]} SİGORTA MÜDÜRLÜĞÜNE"), {}, false, 40));
+    items.push_back(fillIn(1, y + 11, kWidth - 2, 10,
+                           s(u"  Yukarıdaki ünvanı, adresi ve İşyeri Sicil Numarasını belirttiğim işyerinde {[TempQFRDataset.\"Is_BasTarih\"]} "
+                             u"tarihinden itibaren çalışmaya başladığımı ve bu bildirgedeki bilgilerin gerçeğe uygun olduğunu beyan "
+                             u"ederim."),
+                           s(u"dd.mm.yyyy"), false, 28));
 
     items.push_back(fixedText(3, y + 25, 90, 4, s(u"Tarih : ........../............/.......................")));
     items.push_back(fixedText(kWidth - 80, y + 23, 78, 4, s(u"Bildirimde Bulunan Sigortalının"), kLabelSize, false, Qt::AlignCenter));

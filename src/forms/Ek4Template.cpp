@@ -108,7 +108,7 @@ report::Template makeCalisanVizite()
     y = sectionStrip(items, 0, y + 0.5, kWidth, s(u"A - SİGORTALININ"));
     constexpr double sideW = 70;
     const double top = y;
-    y = formLines(items, {0, kWidth - sideW, 50}, y, insuredLines());
+    y = formLines(items, {0, kWidth - sideW, 42}, y, insuredLines());
     sideBlock(items, kWidth - sideW, top, sideW, y - top,
               {{s(u"İkametgah Adresi :"), s(u"Personel.Adres"), 20, true},
                {s(u"Posta Kodu :"), s(u"Personel.PostaKod")},

@@ -41,22 +41,6 @@ double paragraph(Items& items, double x, double y, double w, double h, const QSt
     return y + h;
 }
 
-// A sentence of the form with its values printed over its dotted gaps; the gaps widen to hold their
-// values and the sentence wraps around them.
-report::Item fillIn(double x, double y, double w, double h, const QString& text, const QString& format, bool zeroEmpty,
-                    double gapWidth = 26)
-{
-    report::Item it = report::textItem(x, y, w, h, text, kLabelSize);
-    it.wordWrap = true;
-    it.fillIn = true;
-    it.format = format;
-    it.zeroEmpty = zeroEmpty;
-    it.gapWidth = gapWidth;
-    it.gapFont.size = kValueSize;
-    it.gapFont.bold = true;
-    return it;
-}
-
 // A heading of the previous-jobs table, wrapping inside its 35 mm cell.
 report::Item wrappedHeading(double x, double y, const QString& text)
 {
