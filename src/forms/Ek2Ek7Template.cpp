@@ -11,7 +11,7 @@ namespace {
 constexpr double kWidth = kFormWidth;
 constexpr double kRow = 6.5;       // one numbered item of section B
 constexpr double kLeftWidth = 119; // items 1 to 12; items 13 and 14 (and EK-2's photograph) to their right
-constexpr double kPhotoWidth = 36;
+constexpr double kPhotoWidth = 30;
 
 // What tells the entry declaration (EK-2) and the insured-person notification (EK-7) apart.
 struct DeclarationForm {
@@ -61,15 +61,28 @@ void registrationAndAddress(Items& items, double top, bool photo)
     captionedBox(items, x + w / 2, y, w / 2, kRow, s(u"İlçe"), s(u"Nufus_Ilce"));
     y += kRow;
     const double photoTop = y;
+    // The registration's short numbers take lower rows, so the address below them has four lines.
+    constexpr double registryRow = 5.5;
     for (const auto& [caption, column] : {std::pair{u"Mahalle / Köy", u"Nufus_Koy"},
                                           {u"Cilt No", u"Nufus_Cilt"},
                                           {u"Aile Sıra No (Hane-Kütük)", u"Nufus_Hane"},
                                           {u"Sıra No", u"Nufus_Sira"},
                                           {u"Sayfa No", u"Nufus_SayfaNo"}}) {
-        captionedBox(items, x, y, middle, kRow, s(caption), s(column));
-        y += kRow;
+        captionedBox(items, x, y, middle, registryRow, s(caption), s(column));
+        y += registryRow;
     }
 
+    // Item 14: the address wraps in what is left down to item 9's foot, beside the photograph.
+    const double addressH = photoTop + 7 * kRow - y;
+    items.push_back(frame(x, y, middle, addressH));
+    items.push_back(fixedText(x + 0.5, y + 0.2, 5, 3, s(u"14"), kLabelSize, true));
+    items.push_back(fixedText(x + 5.5, y + 0.2, middle - 6, 3, s(u"İkametgah Adresi : ")));
+    Item address = boundText(x + 0.5, y + 3.2, middle - 1, addressH - 3.3, s(u"Personel.Adres"));
+    address.wordWrap = true;
+    address.font.size = 7;
+    address.align = Qt::AlignLeft | Qt::AlignTop;
+    items.push_back(address);
+    y += addressH;
     if (photo) {
         Item box;
         box.kind = report::ItemKind::Picture;
@@ -85,17 +98,6 @@ void registrationAndAddress(Items& items, double top, bool photo)
         box.padding = 1;
         items.push_back(box);
     }
-
-    // Item 14 takes the whole width below the photograph: an address of a few lines wraps in it.
-    items.push_back(frame(x, y, w, 2 * kRow));
-    items.push_back(fixedText(x + 0.5, y + 0.3, 5, 3.5, s(u"14"), kLabelSize, true));
-    items.push_back(fixedText(x + 5.5, y + 0.3, w - 6, 3.5, s(u"İkametgah Adresi : ")));
-    Item address = boundText(x + 0.5, y + 3.6, w - 1, 2 * kRow - 3.8, s(u"Personel.Adres"));
-    address.wordWrap = true;
-    address.font.size = 7;
-    address.align = Qt::AlignLeft | Qt::AlignTop;
-    items.push_back(address);
-    y += 2 * kRow;
     for (const auto& [caption, column] :
          {std::pair{u"Posta Kodu :", u"Personel.PostaKod"}, {u"Ev Tel :", u"EvTel"}, {u"Cep Tel : ", u"CepTel"}})
         y = cellRow(items, x, y, kRow, kWidth, {{0, {fixed(s(caption), 18), value(s(column), 0)}}});

@@ -356,16 +356,16 @@ report::Band sectionD(double width, const FooterTexts& footer)
     double y = sectionStrip(items, 0, 0, width, u"D - BEYAN VE TAAHHÜTLER"_s);
     y = employerBoxes(items, y, width, footer.cityColumn);
 
-    // Declaration and signature.
-    items.push_back(frame(0, y, width, 21));
+    // Declaration and signature, kept tight so the employer's boxes above have their second lines.
+    items.push_back(frame(0, y, width, 18));
     Item decl = fixedText(1, y + 0.5, width - 2, 8, footer.declaration, kLabelSize);
     decl.wordWrap = true;
     decl.align = Qt::AlignLeft | Qt::AlignTop;
     items.push_back(decl);
-    items.push_back(fixedText(3, y + 13, 90, 4.5, u"Tarih : ........../............/......................."_s));
+    items.push_back(fixedText(3, y + 12.5, 90, 4.5, u"Tarih : ........../............/......................."_s));
     for (int i = 0; i < footer.signature.size(); ++i)
-        items.push_back(fixedText(width - 80, y + 9.5 + 4 * i, 78, 4, footer.signature[i], kLabelSize, false, Qt::AlignCenter));
-    y += 21;
+        items.push_back(fixedText(width - 80, y + 9 + 4 * i, 78, 4, footer.signature[i], kLabelSize, false, Qt::AlignCenter));
+    y += 18;
 
     items.push_back(fixedText(0, y + 0.5, 40, 4, footer.formCode, 7));
     band.height = y + 4.5;
