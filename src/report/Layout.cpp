@@ -790,12 +790,18 @@ FittedText fitText(const Item& item, const QString& input, const QSizeF& boxMm)
         return r;
     };
     if (!item.wordWrap) {
-        const double advance = metricsOf(f).horizontalAdvance(text);
-        if (advance <= width) return done({text});
+        // One line that is both narrow and low enough for the box, at the largest size that is.
+        auto fits = [&] {
+            const QFontMetricsF& fm = metricsOf(f);
+            return fm.horizontalAdvance(text) <= width && (pxToMm(fm.height()) <= height || f.size <= floor + 1e-9);
+        };
+        if (fits()) return done({text});
         // Type scales with its size, so the size that fits is found in one step, then checked.
-        f.size = std::max(floor, std::min(own - 0.25, std::floor(own * width / advance * 4) / 4));
+        const double advance = metricsOf(f).horizontalAdvance(text);
+        const double byHeight = own * height / pxToMm(metricsOf(f).height());
+        f.size = std::max(floor, std::min({own - 0.25, std::floor(own * width / advance * 4) / 4, std::floor(byHeight * 4) / 4}));
         for (; f.size >= floor - 1e-9; f.size -= 0.25)
-            if (metricsOf(f).horizontalAdvance(text) <= width) return done({text});
+            if (fits()) return done({text});
     }
     for (f.size = own; f.size >= floor - 1e-9; f.size -= 0.25) {
         const QFontMetricsF& fm = metricsOf(f);
