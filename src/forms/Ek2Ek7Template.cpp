@@ -57,8 +57,10 @@ void registrationAndAddress(Items& items, double top, bool photo)
     const double x = kLeftWidth, w = kWidth - kLeftWidth;
     const double middle = photo ? w - kPhotoWidth : w;
     double y = formLines(items, {x, w, w - kNumberWidth}, top, {{s(u"13"), {s(u"Nüfusa Kayıtlı Olduğu Yer")}, {}, kRow}});
-    captionedBox(items, x, y, w / 2, kRow, s(u"İl"), s(u"Nufus_Sehir.Sehir"));
-    captionedBox(items, x + w / 2, y, w / 2, kRow, s(u"İlçe"), s(u"Nufus_Ilce"));
+    // The district's name is the longer of the two.
+    const double cityW = w * 0.42;
+    captionedBox(items, x, y, cityW, kRow, s(u"İl"), s(u"Nufus_Sehir.Sehir"));
+    captionedBox(items, x + cityW, y, w - cityW, kRow, s(u"İlçe"), s(u"Nufus_Ilce"));
     y += kRow;
     const double photoTop = y;
     // The registration's short numbers take lower rows, so the address below them has four lines.

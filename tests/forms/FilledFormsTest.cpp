@@ -103,9 +103,9 @@ TEST(FilledForms, LongValuesStayInTheirPlacesAndTheMainOnesArePrintedWhole)
         qint64 id;
         QStringList whole; // fields whose value must print without a cut
     } forms[] = {
-        {"ek2", f.declaration(u"ek2"_s, pid), {u"Personel.Adres"_s, u"Adi"_s, u"Soyadi"_s}},
-        {"ek7", f.declaration(u"ek7"_s, pid), {u"Adi"_s, u"Soyadi"_s}},
-        {"ek4", f.visit(pid), {u"AdSoyad"_s, u"Personel.Adres"_s}},
+        {"ek2", f.declaration(u"ek2"_s, pid), {u"Personel.Adres"_s, u"Adi"_s, u"Soyadi"_s, u"Nufus_Ilce"_s}},
+        {"ek7", f.declaration(u"ek7"_s, pid), {u"Adi"_s, u"Soyadi"_s, u"Nufus_Ilce"_s, u"SigortaMudur"_s}},
+        {"ek4", f.visit(pid), {u"AdSoyad"_s, u"Personel.Adres"_s, u"Kaza_Yer"_s, u"UcretYazi"_s}},
         {"ek5", f.relative(u"ViziteYakin"_s, pid), {u"AdSoyad"_s, u"Yakin_AdSoyad"_s}},
         {"ek6", f.relative(u"YakinSaglik"_s, pid), {u"AdSoyad"_s, u"Yakin_AdSoyad"_s}},
         {"iab", f.insert(u"IAB"_s, {{u"PersonelID"_s, pid}, {u"FirmaID"_s, f.firm()}}),
