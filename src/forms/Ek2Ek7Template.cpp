@@ -220,11 +220,12 @@ report::Band notificationFooter()
 
     // The directorate and the start date stand written on their dotted parts.
     items.push_back(fillIn(3, y + 4.5, 150, 5, s(u"{[TempQFRDataset.\"SigortaMudur\"]} SİGORTA MÜDÜRLÜĞÜNE"), {}, false, 40));
-    items.push_back(fillIn(1, y + 11, kWidth - 2, 10,
-                           s(u"  Yukarıdaki ünvanı, adresi ve İşyeri Sicil Numarasını belirttiğim işyerinde {[TempQFRDataset.\"Is_BasTarih\"]} "
-                             u"tarihinden itibaren çalışmaya başladığımı ve bu bildirgedeki bilgilerin gerçeğe uygun olduğunu beyan "
-                             u"ederim."),
-                           s(u"dd.mm.yyyy"), false, 28));
+    items.push_back(
+        fillIn(1, y + 11, kWidth - 2, 10,
+               s(u"  Yukarıdaki ünvanı, adresi ve İşyeri Sicil Numarasını belirttiğim işyerinde {[TempQFRDataset.\"Is_BasTarih\"]} "
+                 u"tarihinden itibaren çalışmaya başladığımı ve bu bildirgedeki bilgilerin gerçeğe uygun olduğunu beyan "
+                 u"ederim."),
+               s(u"dd.mm.yyyy"), false, 28));
 
     items.push_back(fixedText(3, y + 25, 90, 4, s(u"Tarih : ........../............/.......................")));
     items.push_back(fixedText(kWidth - 80, y + 23, 78, 4, s(u"Bildirimde Bulunan Sigortalının"), kLabelSize, false, Qt::AlignCenter));

@@ -108,9 +108,11 @@ TEST(FilledForms, LongValuesStayInTheirPlacesAndTheMainOnesArePrintedWhole)
         {"ek4", f.visit(pid), {u"AdSoyad"_s, u"Personel.Adres"_s, u"Kaza_Yer"_s, u"UcretYazi"_s}},
         {"ek5", f.relative(u"ViziteYakin"_s, pid), {u"AdSoyad"_s, u"Yakin_AdSoyad"_s}},
         {"ek6", f.relative(u"YakinSaglik"_s, pid), {u"AdSoyad"_s, u"Yakin_AdSoyad"_s}},
-        {"iab", f.insert(u"IAB"_s, {{u"PersonelID"_s, pid}, {u"FirmaID"_s, f.firm()}}),
+        {"iab",
+         f.insert(u"IAB"_s, {{u"PersonelID"_s, pid}, {u"FirmaID"_s, f.firm()}}),
          {u"Unvan"_s, u"Firma.Adres"_s, u"Personel.Adres"_s, u"AdSoyad"_s, u"Cikis_Neden"_s}},
-        {"iab-dilekce", f.insert(u"IABDil"_s, {{u"PersonelID"_s, pid}, {u"Odenek_Alma"_s, 1}}),
+        {"iab-dilekce",
+         f.insert(u"IABDil"_s, {{u"PersonelID"_s, pid}, {u"Odenek_Alma"_s, 1}}),
          {u"Odenek_Banka"_s, u"Odenek_Sube"_s, u"Adres"_s, u"AdSoyad"_s}},
         {"hizmet-akdi",
          f.insert(u"IsAkit"_s, {{u"PersonelID"_s, pid},
@@ -167,8 +169,8 @@ TEST(FilledForms, LongValuesStayInTheirPlacesAndTheMainOnesArePrintedWhole)
             const QRectF& a = pdfWordList[i].box;
             const QRectF inner = a.adjusted(0.3, a.height() * 0.2, -0.3, -a.height() * 0.2);
             for (size_t j = i + 1; j < pdfWordList.size(); ++j)
-                EXPECT_FALSE(inner.intersects(pdfWordList[j].box.adjusted(0.3, pdfWordList[j].box.height() * 0.2, -0.3,
-                                                                         -pdfWordList[j].box.height() * 0.2)))
+                EXPECT_FALSE(inner.intersects(
+                    pdfWordList[j].box.adjusted(0.3, pdfWordList[j].box.height() * 0.2, -0.3, -pdfWordList[j].box.height() * 0.2)))
                     << '"' << pdfWordList[i].text.toStdString() << "\" and \"" << pdfWordList[j].text.toStdString() << '"';
         }
         QStringList all;

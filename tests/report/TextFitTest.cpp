@@ -1,5 +1,6 @@
 #include "ReportFixtures.h"
 
+#include "report/ListFrame.h"
 #include "report/Render.h"
 
 #include <QRegularExpression>
@@ -98,7 +99,8 @@ TEST(TextFit, GapsOfASentenceWidenForTheirValuesAndTheWordsMoveAside)
     } cases[] = {
         {"short", u"Ziraat"_s, u"Görükle"_s},
         {"empty", QString(), QString()},
-        {"fifty letters each", u"ĞŞMW 0123 Çığır Öğün Şükrü İĞNE ĞŞMW 0123 Çığır Öğ"_s, u"WWWWWWWWWWMMMMMMMMMMĞĞĞĞĞĞĞĞĞĞŞŞŞŞŞŞŞŞŞŞ0000000000"_s},
+        {"fifty letters each", u"ĞŞMW 0123 Çığır Öğün Şükrü İĞNE ĞŞMW 0123 Çığır Öğ"_s,
+         u"WWWWWWWWWWMMMMMMMMMMĞĞĞĞĞĞĞĞĞĞŞŞŞŞŞŞŞŞŞŞ0000000000"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,7 +129,8 @@ TEST(TextFit, GapsOfASentenceWidenForTheirValuesAndTheWordsMoveAside)
             for (const PlacedItem* f : fixedTexts)
                 for (const QRectF& a : inkBoxes(*v))
                     for (const QRectF& b : inkBoxes(*f))
-                        EXPECT_FALSE(a.adjusted(0.05, 0.05, -0.05, -0.05).intersects(b)) << v->text.toStdString() << " / " << f->text.toStdString();
+                        EXPECT_FALSE(a.adjusted(0.05, 0.05, -0.05, -0.05).intersects(b))
+                            << v->text.toStdString() << " / " << f->text.toStdString();
             // Over its own dotted line, within the line's length.
             bool over = false;
             for (const PlacedItem* d : dots)
@@ -142,6 +145,46 @@ TEST(TextFit, GapsOfASentenceWidenForTheirValuesAndTheWordsMoveAside)
         EXPECT_EQ(printed, expected);
         // Every word of the sentence stays on the page inside the item's box.
         for (const PlacedItem* f : fixedTexts) EXPECT_LE(f->rect.bottom(), it.rect.bottom() + doc.page.top + 0.01);
+    }
+}
+
+// A list's text column keeps its width and wraps a longer value, the row growing under it; short
+// values and dates stay on one line.
+TEST(TextFit, AListColumnWrapsALongValueAndItsRowGrows)
+{
+    const struct {
+        const char* name;
+        QString value;
+        double width; // relative, beside a 30-wide date column
+    } cases[] = {
+        {"a make", u"Mercedes-Benz Türk Otomotiv"_s, 17},
+        {"a country", u"Kuzey Kıbrıs Türk Cumhuriyeti"_s, 30},
+        {"a duty", u"Kalite Kontrol Teknisyeni Yardımcısı"_s, 22},
+        {"a short one", u"Ford"_s, 17},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListFrameDef def;
+        def.title = u"Liste"_s;
+        def.columns = {{u"Değer"_s, u"V"_s, c.width}, {u"Tarih"_s, u"T"_s, 30, u"dd.mm.yyyy"_s}, {u"Boş"_s, u"B"_s, 100}};
+        const double day = db::JetDate::fromDate(QDate(2026, 3, 2));
+        const Document doc = layout(Report{
+            makeListFrame(def), resultSet({{u"V"_s, db::FieldKind::Text}, {u"T"_s, db::FieldKind::Date}, {u"B"_s, db::FieldKind::Text}},
+                                          {{c.value, day, QString()}, {u"İkinci"_s, day, QString()}})});
+        const PlacedItem *cell = nullptr, *next = nullptr;
+        for (const PlacedItem& p : doc.pages.front().items) {
+            if (p.band != BandKind::MasterData || p.item.kind != ItemKind::Text) continue;
+            if (p.text == c.value) cell = &p;
+            if (p.text == u"İkinci"_s) next = &p;
+        }
+        ASSERT_TRUE(cell && next);
+        EXPECT_FALSE(cell->cut);
+        const double width = cell->rect.width() - 2 * cell->item.padding;
+        const double need = textHeightMm(cell->item.font, c.value, width);
+        const bool oneLine = textWidthMm(cell->item.font, c.value) <= width;
+        EXPECT_GE(cell->rect.height() + 0.01, need);
+        if (!oneLine) EXPECT_GT(need, textHeightMm(cell->item.font, u"Ág"_s, 1e6) * 1.5); // it took a second line
+        EXPECT_GE(next->rect.top() + 0.01, cell->rect.bottom());
     }
 }
 
