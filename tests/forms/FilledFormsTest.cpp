@@ -144,9 +144,6 @@ TEST(FilledForms, LongValuesStayInTheirPlacesAndTheMainOnesArePrintedWhole)
                             EXPECT_FALSE(a.intersects(b)) << v->item.text.toStdString() << " over " << w->item.text.toStdString();
             }
         }
-        if (qEnvironmentVariableIsSet("TIRSA_LIST_CUT"))
-            for (const PlacedItem* v : values)
-                if (v->cut) ADD_FAILURE() << "cut: " << v->item.text.toStdString() << " " << v->rect.width() << "x" << v->rect.height();
         for (const QString& field : form.whole) {
             bool found = false;
             for (const PlacedItem* v : values) {
