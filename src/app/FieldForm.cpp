@@ -71,6 +71,10 @@ void paintStates(QWidget* w, InputKind kind, bool redText)
         pal.setColor(QPalette::Inactive, role, yellow);
         pal.setColor(QPalette::Disabled, role, silver);
     }
+    // A switched-off tick or choice keeps its caption readable on the silver ground ("1", "2", "3").
+    if (kind == InputKind::Check || kind == InputKind::Radio)
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            pal.setColor(QPalette::Disabled, role, QColor(0x50, 0x50, 0x50));
     if (redText) {
         pal.setColor(QPalette::Active, QPalette::Text, Qt::red);
         pal.setColor(QPalette::Inactive, QPalette::Text, Qt::red);

@@ -11,7 +11,7 @@ namespace {
 constexpr double kWidth = kFormWidth;
 constexpr double kRow = 6.5;       // one numbered item of section B
 constexpr double kLeftWidth = 119; // items 1 to 12; items 13 and 14 (and EK-2's photograph) to their right
-constexpr double kPhotoWidth = 36;
+constexpr double kPhotoWidth = 30;
 
 // What tells the entry declaration (EK-2) and the insured-person notification (EK-7) apart.
 struct DeclarationForm {
@@ -57,29 +57,34 @@ void registrationAndAddress(Items& items, double top, bool photo)
     const double x = kLeftWidth, w = kWidth - kLeftWidth;
     const double middle = photo ? w - kPhotoWidth : w;
     double y = formLines(items, {x, w, w - kNumberWidth}, top, {{s(u"13"), {s(u"Nüfusa Kayıtlı Olduğu Yer")}, {}, kRow}});
-    captionedBox(items, x, y, w / 2, kRow, s(u"İl"), s(u"Nufus_Sehir.Sehir"));
-    captionedBox(items, x + w / 2, y, w / 2, kRow, s(u"İlçe"), s(u"Nufus_Ilce"));
+    // The district's name is the longer of the two.
+    const double cityW = w * 0.42;
+    captionedBox(items, x, y, cityW, kRow, s(u"İl"), s(u"Nufus_Sehir.Sehir"));
+    captionedBox(items, x + cityW, y, w - cityW, kRow, s(u"İlçe"), s(u"Nufus_Ilce"));
     y += kRow;
     const double photoTop = y;
+    // The registration's short numbers take lower rows, so the address below them has four lines.
+    constexpr double registryRow = 5.5;
     for (const auto& [caption, column] : {std::pair{u"Mahalle / Köy", u"Nufus_Koy"},
                                           {u"Cilt No", u"Nufus_Cilt"},
                                           {u"Aile Sıra No (Hane-Kütük)", u"Nufus_Hane"},
                                           {u"Sıra No", u"Nufus_Sira"},
                                           {u"Sayfa No", u"Nufus_SayfaNo"}}) {
-        captionedBox(items, x, y, middle, kRow, s(caption), s(column));
-        y += kRow;
+        captionedBox(items, x, y, middle, registryRow, s(caption), s(column));
+        y += registryRow;
     }
 
-    // Item 14: the address wraps in two rows, the postal code and telephones follow across.
-    items.push_back(frame(x, y, middle, 2 * kRow));
-    items.push_back(fixedText(x + 0.5, y + 0.3, 5, 3.5, s(u"14"), kLabelSize, true));
-    items.push_back(fixedText(x + 5.5, y + 0.3, middle - 6, 3.5, s(u"İkametgah Adresi : ")));
-    Item address = boundText(x + 0.5, y + 3.8, middle - 1, 2 * kRow - 4, s(u"Personel.Adres"));
+    // Item 14: the address wraps in what is left down to item 9's foot, beside the photograph.
+    const double addressH = photoTop + 7 * kRow - y;
+    items.push_back(frame(x, y, middle, addressH));
+    items.push_back(fixedText(x + 0.5, y + 0.2, 5, 3, s(u"14"), kLabelSize, true));
+    items.push_back(fixedText(x + 5.5, y + 0.2, middle - 6, 3, s(u"İkametgah Adresi : ")));
+    Item address = boundText(x + 0.5, y + 3.2, middle - 1, addressH - 3.3, s(u"Personel.Adres"));
     address.wordWrap = true;
     address.font.size = 7;
     address.align = Qt::AlignLeft | Qt::AlignTop;
     items.push_back(address);
-    y += 2 * kRow;
+    y += addressH;
     if (photo) {
         Item box;
         box.kind = report::ItemKind::Picture;
@@ -214,17 +219,13 @@ report::Band notificationFooter()
     items.push_back(fixedText(6, y + 0.5, 60, 4, s(u"Beyan ve Taahhüt"), kLabelSize, true));
 
     // The directorate and the start date stand written on their dotted parts.
-    constexpr double dotsW = 37;
-    items.push_back(boundText(3, y + 4, dotsW, 4, s(u"SigortaMudur"), {}, false, Qt::AlignHCenter | Qt::AlignBottom));
-    items.push_back(fixedText(3, y + 7, 120, 4, s(u"..........................……………...… SİGORTA MÜDÜRLÜĞÜNE")));
-
-    constexpr double dateX = 89, dateW = 28;
-    items.push_back(boundText(dateX, y + 11, dateW, 4, s(u"Is_BasTarih"), s(u"dd.mm.yyyy"), false, Qt::AlignHCenter | Qt::AlignBottom));
-    items.push_back(fixedText(1, y + 14, dateX - 1, 4, s(u"Yukarıdaki ünvanı, adresi ve İşyeri Sicil Numarasını belirttiğim işyerinde"),
-                              kLabelSize, false, Qt::AlignRight | Qt::AlignVCenter));
-    items.push_back(fixedText(dateX, y + 14, dateW, 4, s(u"..….. ... ..……..……"), kLabelSize, false, Qt::AlignCenter));
-    items.push_back(fixedText(dateX + dateW, y + 14, kWidth - dateX - dateW - 1, 4, s(u"tarihinden itibaren çalışmaya başladığımı ve bu")));
-    items.push_back(fixedText(1, y + 18, kWidth - 2, 4, s(u"bildirgedeki bilgilerin gerçeğe uygun olduğunu beyan ederim.")));
+    items.push_back(fillIn(3, y + 4.5, 150, 5, s(u"{[TempQFRDataset.\"SigortaMudur\"]} SİGORTA MÜDÜRLÜĞÜNE"), {}, false, 40));
+    items.push_back(
+        fillIn(1, y + 11, kWidth - 2, 10,
+               s(u"  Yukarıdaki ünvanı, adresi ve İşyeri Sicil Numarasını belirttiğim işyerinde {[TempQFRDataset.\"Is_BasTarih\"]} "
+                 u"tarihinden itibaren çalışmaya başladığımı ve bu bildirgedeki bilgilerin gerçeğe uygun olduğunu beyan "
+                 u"ederim."),
+               s(u"dd.mm.yyyy"), false, 28));
 
     items.push_back(fixedText(3, y + 25, 90, 4, s(u"Tarih : ........../............/.......................")));
     items.push_back(fixedText(kWidth - 80, y + 23, 78, 4, s(u"Bildirimde Bulunan Sigortalının"), kLabelSize, false, Qt::AlignCenter));

@@ -61,7 +61,7 @@ std::vector<FormLine> accidentLines()
         {s(u"13"), {s(u"Olduğu Tarihte Çalışan Toplam İşçi Sayısı")}, {value(s(u"Kaza_IsciSayi"), 0, {}, true)}},
         {s(u"14"), {s(u"Olduğu Sırada"), s(u"Sigortalının Yaptığı İş ve Bu İşin Mahiyeti")}, {wrapped(s(u"Kaza_IsMahiyet"), 0)}, 7.5},
         {s(u"15"), {s(u"Oluş Şekli")}, {wrapped(s(u"Kaza_OlusSekli"), 0)}, 7.5},
-        {s(u"16"), {s(u"Meydana Geldiği Yer")}, {value(s(u"Kaza_Yer"), 0)}},
+        {s(u"16"), {s(u"Meydana Geldiği Yer")}, {value(s(u"Kaza_Yer"), 0)}, 6}, // room for a second line
         {s(u"17"),
          {s(u"Olduğu Tarih ve Saat")},
          {fixed(s(u"Tarih : "), 11), value(s(u"Kaza_Tarih"), 26, date, true), fixed(s(u"Saat : "), 10),
@@ -77,15 +77,15 @@ std::vector<TableColumn> premiumTable()
     const Qt::Alignment center = Qt::AlignCenter, right = Qt::AlignRight | Qt::AlignVCenter;
     const QString wages = s(u"Hak Ettiği Ücretler");
     return {
-        {{s(u"Yıl")}, s(u"Yil"), 12, {}, center},
-        {{s(u"Ay")}, s(u"Ay"), 20, {}, center},
+        {{s(u"Yıl")}, s(u"Yil"), 10, {}, center},
+        {{s(u"Ay")}, s(u"Ay"), 18, {}, center},
         {{s(u"Prim Ödeme "), s(u"Gün Sayısı")}, s(u"PrimGunSayi"), 18, {}, center},
         {{s(u"Rakamla")}, s(u"UcretRakam"), 25, money, right, wages},
-        {{s(u"Yazıyla")}, s(u"UcretYazi"), 59, {}, right, wages},
-        {{s(u"Prim ve İkramiye "), s(u"Gibi Ek Ödemeler")}, s(u"EkOdeme"), 26, money, right},
+        {{s(u"Yazıyla")}, s(u"UcretYazi"), 67, {}, right, wages}, // the amount in words, whole
+        {{s(u"Prim ve İkramiye "), s(u"Gibi Ek Ödemeler")}, s(u"EkOdeme"), 23, money, right},
         {{s(u"İşverence veya Mahkemelerce"), s(u"Ödenmesine Karar Verilen "), s(u"Ücret Prim ve İkramiyeler")},
          s(u"MahkemeEkOdeme"),
-         34,
+         33,
          money,
          right},
     };
@@ -108,7 +108,7 @@ report::Template makeCalisanVizite()
     y = sectionStrip(items, 0, y + 0.5, kWidth, s(u"A - SİGORTALININ"));
     constexpr double sideW = 70;
     const double top = y;
-    y = formLines(items, {0, kWidth - sideW, 50}, y, insuredLines());
+    y = formLines(items, {0, kWidth - sideW, 42}, y, insuredLines());
     sideBlock(items, kWidth - sideW, top, sideW, y - top,
               {{s(u"İkametgah Adresi :"), s(u"Personel.Adres"), 20, true},
                {s(u"Posta Kodu :"), s(u"Personel.PostaKod")},

@@ -40,6 +40,19 @@ Item boundText(double x, double y, double w, double h, const QString& column, co
     return it;
 }
 
+Item fillIn(double x, double y, double w, double h, const QString& text, const QString& format, bool zeroEmpty, double gapWidth)
+{
+    Item it = report::textItem(x, y, w, h, text, kLabelSize);
+    it.wordWrap = true;
+    it.fillIn = true;
+    it.format = format;
+    it.zeroEmpty = zeroEmpty;
+    it.gapWidth = gapWidth;
+    it.gapFont.size = kValueSize;
+    it.gapFont.bold = true;
+    return it;
+}
+
 Item frame(double x, double y, double w, double h, QColor fill)
 {
     Item it = report::rectItem(x, y, w, h, fill, true);
@@ -299,20 +312,21 @@ double employerBoxes(Items& items, double y, double width, const QString& cityCo
         items.push_back(fixedText(x + numberW, cy, w - numberW, 4, text));
     };
 
-    // Employer and workplace number.
+    // Employer and workplace number; the title may take two lines.
     const double splitX = width - 52;
-    items.push_back(frame(0, y, splitX, 9));
-    items.push_back(frame(splitX, y, width - splitX, 9));
+    constexpr double titleH = 10.5;
+    items.push_back(frame(0, y, splitX, titleH));
+    items.push_back(frame(splitX, y, width - splitX, titleH));
     caption(0, 1, y + 0.3, splitX - 2, u"İşverenin Adı - Soyadı / Ünvanı"_s);
-    items.push_back(boundText(1, y + 4.2, splitX - 2, 4.5, u"Unvan"_s));
+    items.push_back(boundText(1, y + 4.2, splitX - 2, 6, u"Unvan"_s));
     caption(1, splitX + 1, y + 0.3, width - splitX - 2, u"İşyeri Sicil No"_s);
-    items.push_back(boundText(splitX + 1, y + 4.2, width - splitX - 2, 4.5, u"SicilNO"_s));
-    y += 9;
+    items.push_back(boundText(splitX + 1, y + 4.2, width - splitX - 2, 6, u"SicilNO"_s));
+    y += titleH;
 
-    // Address, district, town, city and postal code.
-    items.push_back(frame(0, y, width, 9.5));
+    // Address (two lines), then district, town, city and postal code.
+    items.push_back(frame(0, y, width, 11));
     caption(2, 1, y + 0.3, 24 + numberW, u"İşverenin Adresi"_s);
-    items.push_back(boundText(25 + numberW, y + 0.3, width - 26 - numberW, 4.5, u"Firma.Adres"_s));
+    items.push_back(boundText(25 + numberW, y + 0.3, width - 26 - numberW, 6, u"Firma.Adres"_s));
     const struct {
         const char16_t* caption;
         double captionW;
@@ -327,11 +341,11 @@ double employerBoxes(Items& items, double y, double width, const QString& cityCo
     double x = 1;
     for (const auto& p : parts) {
         const double w = p.w > 0 ? p.w : width - 1 - x;
-        items.push_back(fixedText(x, y + 4.8, p.captionW, 4.5, QString::fromUtf16(p.caption)));
-        items.push_back(boundText(x + p.captionW, y + 4.8, w - p.captionW, 4.5, p.column));
+        items.push_back(fixedText(x, y + 6.3, p.captionW, 4.5, QString::fromUtf16(p.caption)));
+        items.push_back(boundText(x + p.captionW, y + 6.3, w - p.captionW, 4.5, p.column));
         x += w;
     }
-    return y + 9.5;
+    return y + 11;
 }
 
 report::Band sectionD(double width, const FooterTexts& footer)
@@ -342,16 +356,16 @@ report::Band sectionD(double width, const FooterTexts& footer)
     double y = sectionStrip(items, 0, 0, width, u"D - BEYAN VE TAAHHÜTLER"_s);
     y = employerBoxes(items, y, width, footer.cityColumn);
 
-    // Declaration and signature.
-    items.push_back(frame(0, y, width, 21));
+    // Declaration and signature, kept tight so the employer's boxes above have their second lines.
+    items.push_back(frame(0, y, width, 18));
     Item decl = fixedText(1, y + 0.5, width - 2, 8, footer.declaration, kLabelSize);
     decl.wordWrap = true;
     decl.align = Qt::AlignLeft | Qt::AlignTop;
     items.push_back(decl);
-    items.push_back(fixedText(3, y + 13, 90, 4.5, u"Tarih : ........../............/......................."_s));
+    items.push_back(fixedText(3, y + 12.5, 90, 4.5, u"Tarih : ........../............/......................."_s));
     for (int i = 0; i < footer.signature.size(); ++i)
-        items.push_back(fixedText(width - 80, y + 9.5 + 4 * i, 78, 4, footer.signature[i], kLabelSize, false, Qt::AlignCenter));
-    y += 21;
+        items.push_back(fixedText(width - 80, y + 9 + 4 * i, 78, 4, footer.signature[i], kLabelSize, false, Qt::AlignCenter));
+    y += 18;
 
     items.push_back(fixedText(0, y + 0.5, 40, 4, footer.formCode, 7));
     band.height = y + 4.5;

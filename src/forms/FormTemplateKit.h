@@ -152,6 +152,10 @@ report::Item fixedText(double x, double y, double w, double h, const QString& te
 report::Item boundText(double x, double y, double w, double h, const QString& column, const QString& format = {}, bool zeroEmpty = false,
                        Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, double size = kValueSize);
 report::Item frame(double x, double y, double w, double h, QColor fill = {});
+// A sentence of the form with its values printed over its dotted gaps, each gap a {…} of fields;
+// the gaps widen to hold their values and the sentence wraps around them.
+report::Item fillIn(double x, double y, double w, double h, const QString& text, const QString& format = {}, bool zeroEmpty = false,
+                    double gapWidth = 26);
 
 // The plain emblem printed above the title of the SSK forms: a 47 x 44 pixel, 24-bit picture of our own.
 QImage emblem();

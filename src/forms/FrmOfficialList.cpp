@@ -127,7 +127,14 @@ void FrmOfficialList::buildReports()
 void FrmOfficialList::updateSide()
 {
     const bool row = m_shared.isOpen() && !m_shared.isEmpty();
-    for (int i = 0; i < m_values.size(); ++i) m_values[i]->setText(row ? m_shared.displayText(m_form.side[i].field) : QString());
+    const bool listRow = m_query->isOpen() && !m_query->isEmpty();
+    for (int i = 0; i < m_values.size(); ++i) {
+        const SideValue& v = m_form.side[i];
+        if (v.fromList)
+            m_values[i]->setText(row && listRow ? m_query->displayText(v.field) : QString());
+        else
+            m_values[i]->setText(row ? m_shared.displayText(v.field) : QString());
+    }
 }
 
 QString FrmOfficialList::sideText(int index) const { return index >= 0 && index < m_values.size() ? m_values[index]->text() : QString(); }

@@ -134,18 +134,17 @@ report::Band petitionFooter()
     const double heights[] = {10, 10, 7, 4.5};
     for (int i = 0; i < pledges.size(); ++i) y = paragraph(items, 1.5, y + 0.5, kWidth - 3, heights[i], pledges[i]);
     // The bank and branch are printed over the dotted gaps of the last pledge.
-    items.push_back(fixedText(1.5, y + 0.5, kWidth - 3, 4.5,
-                              s(u"    * İşsizlik ödeneğine hak kazanırsam işsizlik ödeneğini,............................................."
-                                u".....Bankası.............................................Şubesi aracılığı ile almak istiyorum.")));
-    items.push_back(boundText(78, y, 40, 4, s(u"Odenek_Banka"), {}, false, kCentre));
-    items.push_back(boundText(128, y, 40, 4, s(u"Odenek_Sube"), {}, false, kCentre));
-    y += 6;
+    items.push_back(fillIn(1.5, y + 0.5, kWidth - 3, 10,
+                           s(u"    * İşsizlik ödeneğine hak kazanırsam işsizlik ödeneğini, {[TempQFRDataset.\"Odenek_Banka\"]} Bankası "
+                             u"{[TempQFRDataset.\"Odenek_Sube\"]} Şubesi aracılığı ile almak istiyorum."),
+                           {}, false, 45));
+    y += 11;
     items.push_back(frame(0, top, kWidth, y - top));
     items.push_back(frame(0, y, kWidth, 22));
     items.push_back(fixedText(2, y + 1, 60, 4, s(u"Dilekçe Ekleri"), kLabelSize, true));
     placePieces(items, 4, 100, y + 6, 4, {tick(s(u"İşten Ayrılma Bildirgesi"), s(u"Belge_IAB"), 2, 0)});
     placePieces(items, 4, 100, y + 11, 4, {tick(s(u"Kimlik Belgesi Fotokopisi"), s(u"Belge_Nufus"), 2, 0)});
-    placePieces(items, 120, kWidth - 2, y + 1, 4, {fixed(s(u"Adı, Soyadı"), 18), value(s(u"AdSoyad"), 0)});
+    placePieces(items, 120, kWidth - 2, y + 0.5, 6, {fixed(s(u"Adı, Soyadı"), 18), value(s(u"AdSoyad"), 0)});
     items.push_back(fixedText(120, y + 7, 40, 4, s(u"İmza")));
     placePieces(items, 120, kWidth - 2, y + 13, 4, {fixed(s(u"Tarih"), 18), fixed(s(u"......./........./............."), 0)});
     b.height = y + 22;
@@ -166,14 +165,15 @@ report::Template makeIab()
     items.push_back(fixedText(0, 5, kWidth, 6, s(u"İŞTEN AYRILMA BİLDİRGESİ"), 12, true, kCentre));
     items.push_back(fixedText(0, 11, kWidth, 5, s(u"(İAB)"), 10, true, kCentre));
     double y = sectionStrip(items, 0, 17, kWidth, s(u"1 - İŞVEREN BİLGİLERİ"));
-    y = halves(items, y, {fixed(s(u"Adı, Soyadı Ünvanı : "), 30), value(s(u"Unvan"), 0)},
-               {fixed(s(u"SSK İş Yeri Sicil No :"), 32), value(s(u"SicilNO"), 0)});
-    y = halves(items, y, {fixed(s(u"Adresi : "), 14), value(s(u"Firma.Adres"), 0)},
-               {fixed(s(u"Ticaret Sicil No :"), 26), value(s(u"TicSicilNo"), 0)});
-    y = framedLine(items, y, {fixed(s(u"Kuruluş Tarihi (Gün/Ay/Yıl) :"), 42), value(s(u"KurTarih"), 0, s(u"dd.mm.yyyy"))});
-    y = framedLine(items, y,
-                   {fixed(s(u"İl : "), 8), value(s(u"Sehir_Firma.Sehir"), 40), fixed(s(u"İlçe :"), 10), value(s(u"Ilce"), 40),
-                    fixed(s(u"Ana Çalışma Alanı :"), 28), value(s(u"CalismaAlan"), 0)});
+    // The long texts (title, numbers, addresses, places) each get a whole line, with room for a
+    // second or third line where the column is long.
+    y = framedLine(items, y, {fixed(s(u"Adı, Soyadı Ünvanı : "), 30), value(s(u"Unvan"), 0)}, 9.5);
+    y = framedLine(items, y, {fixed(s(u"SSK İş Yeri Sicil No :"), 32), value(s(u"SicilNO"), 0)}, 9.5);
+    y = framedLine(items, y, {fixed(s(u"Adresi : "), 14), value(s(u"Firma.Adres"), 0)}, 9.5);
+    y = halves(items, y, {fixed(s(u"Ticaret Sicil No :"), 26), value(s(u"TicSicilNo"), 0)},
+               {fixed(s(u"Kuruluş Tarihi (Gün/Ay/Yıl) :"), 42), value(s(u"KurTarih"), 0, s(u"dd.mm.yyyy"))});
+    y = halves(items, y, {fixed(s(u"İl : "), 8), value(s(u"Sehir_Firma.Sehir"), 0)}, {fixed(s(u"İlçe :"), 10), value(s(u"Ilce"), 0)}, 9.5);
+    y = framedLine(items, y, {fixed(s(u"Ana Çalışma Alanı :"), 28), value(s(u"CalismaAlan"), 0)}, 6);
     // Both boxes stay empty when the company's scope is not known.
     y = framedLine(items, y,
                    {fixed(s(u"Tel : "), 9), value(s(u"TelNo"), 38), fixed(s(u"Faks :"), 10), value(s(u"Firma.FaxNo"), 38),
@@ -182,9 +182,9 @@ report::Template makeIab()
     y = sectionStrip(items, 0, y, kWidth, s(u"2 - SİGORTALI BİLGİLERİ"));
     y = halves(items, y, {fixed(s(u"Adı Soyadı : "), 19), value(s(u"AdSoyad"), 0)},
                {fixed(s(u"SSK Sicil No : "), 22), value(s(u"SSKSicilNo"), 0)});
-    y = halves(items, y, {fixed(s(u"İkamet Adresi : "), 22), value(s(u"Personel.Adres"), 0)},
-               {fixed(s(u"Doğum Tarihi (Gün/Ay/Yıl) : "), 40), value(s(u"DogumTarih"), 0, s(u"dd.mm.yyyy"))});
-    y = framedLine(items, y, {fixed(s(u"Doğum Yeri : "), 19), value(s(u"Sehir_Per.Sehir"), 0)});
+    y = framedLine(items, y, {fixed(s(u"İkamet Adresi : "), 22), value(s(u"Personel.Adres"), 0)}, 9.5);
+    y = framedLine(items, y, {fixed(s(u"Doğum Tarihi (Gün/Ay/Yıl) : "), 40), value(s(u"DogumTarih"), 0, s(u"dd.mm.yyyy"))});
+    y = framedLine(items, y, {fixed(s(u"Doğum Yeri : "), 19), value(s(u"Sehir_Per.Sehir"), 0)}, 6);
     y = framedLine(items, y,
                    {fixed(s(u"Tel : "), 9), value(s(u"EvTel"), 40), fixed(s(u"Faks : "), 10), value(s(u"Personel.FaxNo"), 40),
                     fixed(s(u"Ana Adı : "), 15), value(s(u"AnneAdi"), 0)});
@@ -204,8 +204,8 @@ report::Template makeIab()
     y = sectionStrip(items, 0, y, kWidth, s(u"4- SİGORTALININ  İŞYERİNDEKİ ÇALIŞMA BİLGİLERİ"));
     y = halves(items, y, {fixed(s(u"İşe Giriş Tarihi (Gün/Ay/Yıl) : "), 44), value(s(u"Is_Giris"), 0, s(u"dd.mm.yyyy"))},
                {fixed(s(u"İşten Çıkış Tarihi (Gün/Ay/Yıl) : "), 48), value(s(u"Is_Cikis"), 0, s(u"dd.mm.yyyy"))});
-    y = halves(items, y, {fixed(s(u"İşten Çıkış Nedeni : "), 30), value(s(u"Cikis_Neden"), 0)},
-               {fixed(s(u"İşyerindeki Görevi : "), 30), value(s(u"Gorev.Gorev"), 0)});
+    y = framedLine(items, y, {fixed(s(u"İşten Çıkış Nedeni : "), 30), value(s(u"Cikis_Neden"), 0)}, 6);
+    y = framedLine(items, y, {fixed(s(u"İşyerindeki Görevi : "), 30), value(s(u"Gorev.Gorev"), 0)}, 9.5);
     y = framedLine(items, y, {fixed(s(u"Son Aldığı Aylık Net Ücret : "), 40), value(s(u"Son_NetUcret"), 0, s(u"%2.2n"))});
     y = framedLine(items, y,
                    {fixed(s(u"Son 120 gün içinde işyerindeki prime ilişkin kayıtlar (En son aydan  başlayarak  geriye doğru "
@@ -239,9 +239,10 @@ report::Template makeIabDilekce()
     y = halves(items, y, {fixed(s(u"Baba Adı : "), 16), value(s(u"BabaAdi"), 0)},
                {fixed(s(u"Vergi Sicil No : "), 24), value(s(u"VergiNo"), 0)});
     y = halves(items, y, {fixed(s(u"Ana Adı : "), 15), value(s(u"AnneAdi"), 0)},
-               {fixed(s(u"İkamet Adresi : "), 22), value(s(u"Adres"), 0)});
-    y = halves(items, y, {fixed(s(u"Doğum Tarihi (Gün/Ay/Yıl) : "), 40), value(s(u"DogumTarih"), 0, s(u"dd.mm.yyyy"))},
-               {fixed(s(u"Telefon Numarası : "), 27), value(s(u"EvTel"), 0)});
+               {fixed(s(u"Doğum Tarihi (Gün/Ay/Yıl) : "), 40), value(s(u"DogumTarih"), 0, s(u"dd.mm.yyyy"))});
+    // The address has a whole line, with room for three.
+    y = framedLine(items, y, {fixed(s(u"İkamet Adresi : "), 22), value(s(u"Adres"), 0)}, 9.5);
+    y = framedLine(items, y, {fixed(s(u"Telefon Numarası : "), 27), value(s(u"EvTel"), 0)});
     y = sectionStrip(items, 0, y, kWidth, s(u"B - ÇALIŞMA SÜRESİ İLE İLGİLİ BİLGİLER"));
     y = framedLine(items, y, {fixed(s(u"Hizmet akdinin sona erdiği tarih : "), 48), value(s(u"Hiz_Son_Tarih"), 0, s(u"dd.mm.yyyy"))});
     items.push_back(frame(0, y, kWidth, 5));
@@ -282,72 +283,75 @@ report::Template makeIsAkit()
 
     report::Band title = titleBand(0);
     Items& items = title.items;
+    // Kept off the page's frame on both sides.
+    constexpr double kInset = 3;
+    constexpr double kInner = kWidth - 2 * kInset;
     constexpr double head = 44; // the clause headings' column
     const auto clause = [&items](double y, const QString& heading, double h = 5) {
         items.push_back(fixedText(0, y, head, h, heading, kLabelSize, true, Qt::AlignLeft | Qt::AlignTop));
         items.push_back(fixedText(head, y, 3, h, s(u":"), kLabelSize, true, Qt::AlignLeft | Qt::AlignTop));
     };
     const auto para = [&items](double y, double h, const QString& text) {
-        return paragraph(items, head + 3, y, kWidth - head - 3, h, text);
+        return paragraph(items, head + 3, y, kInner - head - 3, h, text);
     };
 
-    items.push_back(fixedText(0, 2, kWidth, 8, s(u"HİZMET AKTİ"), 14, true, kCentre));
+    items.push_back(fixedText(0, 2, kInner, 8, s(u"HİZMET AKTİ"), 14, true, kCentre));
     double y = 14;
-    items.push_back(fixedText(0, y, kWidth, 5, s(u"I - TARAFLAR"), kLabelSize, true));
+    items.push_back(fixedText(0, y, kInner, 5, s(u"I - TARAFLAR"), kLabelSize, true));
     y += 5;
     items.push_back(fixedText(4, y, 40, 5, s(u"1 - İŞVEREN"), kLabelSize, true));
-    placePieces(items, head + 3, kWidth, y, 5, {fixed(s(u"Ünvanı : "), 14), value(s(u"Unvan"), 0)});
-    y += 5;
-    placePieces(items, head + 3, kWidth, y, 5, {fixed(s(u"Adresi : "), 14), value(s(u"Adres"), 0)});
-    y += 6;
+    // The title and the address may take two lines each.
+    placePieces(items, head + 3, kInner, y, 9, {fixed(s(u"Ünvanı : "), 14), value(s(u"Unvan"), 0)});
+    y += 9;
+    placePieces(items, head + 3, kInner, y, 9, {fixed(s(u"Adresi : "), 14), value(s(u"Adres"), 0)});
+    y += 10;
     items.push_back(fixedText(4, y, 40, 5, s(u"2 - İŞÇİ"), kLabelSize, true));
     const struct {
         const char16_t* caption;
         const char16_t* column;
     } worker[] = {{u"Adı Soyadı ", u"AdSoyad"}, {u"Baba Adı ", u"BabaAdi"}, {u"Doğum Yeri ", u"Sehir"}};
     for (const auto& w : worker) {
-        placePieces(items, head + 3, kWidth, y, 5, {fixed(s(w.caption), 22), fixed(s(u":"), 3), value(s(w.column), 0)});
+        placePieces(items, head + 3, kInner, y, 5, {fixed(s(w.caption), 22), fixed(s(u":"), 3), value(s(w.column), 0)});
         y += 5;
     }
-    placePieces(items, head + 3, kWidth, y, 5,
+    placePieces(items, head + 3, kInner, y, 5,
                 {fixed(s(u"Medeni Hali "), 22), fixed(s(u":"), 3), tick(s(u"Evli"), s(u"MedeniHal"), s(u"Evli"), 18),
                  tick(s(u"Bekar"), s(u"MedeniHal"), s(u"Bekar"), 18)});
     y += 5;
-    placePieces(items, head + 3, kWidth, y, 5, {fixed(s(u"Tahsili "), 22), fixed(s(u":"), 3), value(s(u"TahsilDurum"), 0)});
+    placePieces(items, head + 3, kInner, y, 5, {fixed(s(u"Tahsili "), 22), fixed(s(u":"), 3), value(s(u"TahsilDurum"), 0)});
     y += 7;
 
     clause(y, s(u"II - YAPILACAK İŞ"));
-    items.push_back(boundText(head + 3, y, kWidth - head - 3, 5, s(u"Yapicalak_Is")));
+    items.push_back(boundText(head + 3, y, kInner - head - 3, 5, s(u"Yapicalak_Is")));
     y += 7;
     clause(y, s(u"III - DENEME SÜRESİ"), 9);
     y = para(y, 4.5, s(u"Bu sözleşmede deneme süresi 1 aydır."));
     y = para(y, 4.5, s(u"Taraflar bu süre içinde akdi ihbarsız ve tazminatsız feshedebilriler.")) + 2;
     clause(y, s(u"IV - AKDİN SÜRESİ"), 9);
-    para(y, 9,
-         s(u"Bu hizmet akdi işçinin fiilen işe başladığı .................... tarihinden başlayarak ..................... tarihine "
-           u"kadar yürürlüktedir, veya süresizdir."));
-    // The term's dates over the two dotted gaps.
-    items.push_back(boundText(head + 62, y - 0.8, 26, 4, s(u"Akit_Bas"), s(u"dd.mm.yyyy"), true, kCentre));
-    items.push_back(boundText(head + 117, y - 0.8, 26, 4, s(u"Akit_Bit"), s(u"dd.mm.yyyy"), true, kCentre));
-    y += 11;
+    items.push_back(fillIn(head + 3, y, kInner - head - 3, 10,
+                           s(u"Bu hizmet akdi işçinin fiilen işe başladığı {[TempQFRDataset.\"Akit_Bas\"]} tarihinden başlayarak "
+                             u"{[TempQFRDataset.\"Akit_Bit\"]} tarihine kadar yürürlüktedir, veya süresizdir."),
+                           s(u"dd.mm.yyyy"), true));
+    y += 12;
     clause(y, s(u"V - ÜCRET VE ÖDEME ŞEKLİ"));
-    para(y, 4.5, s(u"a) işçiye çalışmasına karşılık ................................................ brüt ücret ödenir."));
-    // Over the dotted gap: the period, then the amount; the amount alone when no period is kept.
-    items.push_back(boundText(head + 36, y - 0.8, 30, 4, s(u"BrutTurYazi"), {}, false, Qt::AlignRight | Qt::AlignVCenter));
-    items.push_back(boundText(head + 66, y - 0.8, 30, 4, s(u"BrutUcret"), s(u"%2.2m")));
-    y += 5;
+    // Over the gap: the period, then the amount; the amount alone when no period is kept.
+    items.push_back(fillIn(head + 3, y, kInner - head - 3, 5,
+                           s(u"a) işçiye çalışmasına karşılık {[TempQFRDataset.\"BrutTurYazi\"][TempQFRDataset.\"BrutUcret\"]} brüt ücret "
+                             u"ödenir."),
+                           s(u"%2.2m"), false, 60));
+    y += 5.5;
     y = para(y, 4.5, s(u"b) Bu ücrete ek olarak işçiye ayrıca aşağıda belirtilen miktar ve nitelikte ödemeler yapılır."));
     for (const auto& [caption, column] :
          {std::pair{u"aa : ", u"EkOdemeA"}, std::pair{u"bb : ", u"EkOdemeB"}, std::pair{u"cc : ", u"EkOdemeC"}}) {
-        placePieces(items, head + 8, kWidth, y, 4.5, {fixed(s(caption), 8), value(s(column), 0)});
-        y += 4.5;
+        placePieces(items, head + 8, kInner, y, 6, {fixed(s(caption), 8), value(s(column), 0)});
+        y += 6;
     }
     y = para(y, 4.5, s(u"c) İşçi ücret ve diğer mali haklardaki artışlar bakımından işyerinde uygulanan usul ve kurallara tabidir."));
     y = para(y, 8,
              s(u"d) Gerek ücret ve gerekse diğer parasal hakların ödenme şekli ve ödenme zamanı için işyerinde uygulanan usullere göre "
                u"hareket edilir.")) +
         2;
-    items.push_back(fixedText(0, y, kWidth, 5, s(u"VI - İŞÇİNİN YÜKÜMLÜLÜKLERİ :"), kLabelSize, true));
+    items.push_back(fixedText(0, y, kInner, 5, s(u"VI - İŞÇİNİN YÜKÜMLÜLÜKLERİ :"), kLabelSize, true));
     y += 5;
     const struct {
         const char16_t* text;
@@ -373,7 +377,7 @@ report::Template makeIsAkit()
          u"kanuni ve vicdani bir vecibe olarak kabul eder.",
          11},
     };
-    for (const auto& d : duties) y = paragraph(items, 4, y, kWidth - 4, d.h, s(d.text));
+    for (const auto& d : duties) y = paragraph(items, 4, y, kInner - 4, d.h, s(d.text));
     y += 2;
     clause(y, s(u"VII - DİĞER HÜKÜMLER"), 8);
     y = para(y, 8,
@@ -383,14 +387,15 @@ report::Template makeIsAkit()
     clause(y, s(u"VIII - AKDİN TARİHİ"));
     items.push_back(boundText(head + 3, y, 40, 5, s(u"Akit_Tarih"), s(u"dd.mm.yyyy")));
     y += 8;
-    y = paragraph(items, 0, y, kWidth, 8,
+    y = paragraph(items, 0, y, kInner, 8,
                   s(u"İşbu hizmet akti iki nüsha olarak tanzim olunarak, imza edildikten sonra birer nüsha taraflarca alıkonuldu.")) +
         4;
     items.push_back(fixedText(10, y, 50, 5, s(u"İŞÇİ"), 9, true, kCentre));
-    items.push_back(fixedText(kWidth - 60, y, 50, 5, s(u"İŞVEREN"), 9, true, kCentre));
+    items.push_back(fixedText(kInner - 60, y, 50, 5, s(u"İŞVEREN"), 9, true, kCentre));
     y += 22;
     items.push_back(
-        fixedText(0, y, kWidth, 5, s(u"Bu sözleşme her türlü damga vergisi, resim ve harçtan muhaftır."), kLabelSize, false, kCentre));
+        fixedText(0, y, kInner, 5, s(u"Bu sözleşme her türlü damga vergisi, resim ve harçtan muhaftır."), kLabelSize, false, kCentre));
+    for (report::Item& it : items) it.rect.translate(kInset, 0);
     title.height = y + 6;
     t.bands.push_back(std::move(title));
     return t;

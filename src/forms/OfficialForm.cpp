@@ -408,7 +408,7 @@ OfficialForm iab()
     f.sideTitle = u"  Seçili İşten Ayrılma Bildirgesi"_s;
     f.side = {{u" Adı Soyadı"_s, u"PERSONEL"_s},
               {u" İşe Giriş Tarihi"_s, u"Is_Giris"_s},
-              {u" Firma"_s, u"FIRMA"_s},
+              {u" Firma"_s, u"Firma"_s, true},
               {u" İşten Çıkış Tarihi"_s, u"Is_Cikis"_s},
               {u" Belge Düzenleme Tarihi"_s, u"Duzen_Tarih"_s}};
     f.printEntry = u"İşten Ayrılma Bildirgesini Görüntüle"_s;

@@ -17,6 +17,7 @@ namespace tirsa::forms {
 struct SideValue {
     QString caption;
     QString field;
+    bool fromList = false; // read from the list's own query, whose joins name the company and person
 };
 
 // One tab of a record window: sections of inputs, or (no sections) the read-only grid of the

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 using namespace Qt::StringLiterals;
 
@@ -33,7 +34,10 @@ const QImage& measureDevice()
 }
 
 double pxToMm(double px) { return px * 25.4 / kMeasureDpi; }
+const QFontMetricsF& metricsOf(const Font& f);
 double mmToPx(double mm) { return mm * kMeasureDpi / 25.4; }
+
+constexpr QChar kGapOpen(0xE000), kGapClose(0xE001);
 
 enum class SegKind { Literal, Field, Sum, Count, Line, Page, TotalPages, Date, Time };
 
@@ -60,7 +64,8 @@ std::vector<Segment> parseText(const Item& item)
         return out;
     }
     static const QRegularExpression sumRe(uR"(^SUM\((.+)\)$)"_s, QRegularExpression::CaseInsensitiveOption);
-    const QString& t = item.text;
+    // A fill-in sentence's gaps travel through the text as two private-use marks.
+    const QString t = item.fillIn ? QString(item.text).replace(u'{', kGapOpen).replace(u'}', kGapClose) : item.text;
     int i = 0;
     while (i < t.size()) {
         const int open = t.indexOf(u'[', i);
@@ -229,6 +234,7 @@ public:
                         break;
                     }
             if (i > 0) closeGroups(changed, i);
+            keepHeadersWithRow(changed, i);
             for (int l = changed; l < levels; ++l) {
                 m_groupStart[size_t(l)] = i;
                 const int end = groupEnd(l, i);
@@ -263,6 +269,22 @@ private:
             for (int l = 0; l <= level; ++l)
                 if (!sameValue(value(j, m_groupColumns[size_t(l)]), value(from, m_groupColumns[size_t(l)]))) return j;
         return rows;
+    }
+
+    // Group headers opening at row `i` move to the next page with that row when it does not fit
+    // below them: a header never stands alone at the foot of a page.
+    void keepHeadersWithRow(int fromLevel, int i)
+    {
+        const int levels = int(m_groupHeaders.size());
+        if (fromLevel >= levels || m_y <= m_contentTop + 1e-6) return;
+        const int rows = int(m_r.data.rows.size());
+        std::vector<QString> texts;
+        double need = 0;
+        m_dry = true;
+        for (int l = fromLevel; l < levels; ++l) need += measure(m_groupHeaders[size_t(l)], i, i, groupEnd(l, i), texts);
+        for (size_t b : m_masters) need += measure(b, i, 0, rows, texts);
+        m_dry = false;
+        if (m_y + need > m_bodyBottom + 1e-6) newPage();
     }
 
     void closeGroups(int fromLevel, int end)
@@ -359,6 +381,14 @@ private:
         return out;
     }
 
+    // Most cells of a list hold a short text: one line at its size leaves the row as it is.
+    static bool fitsOneLine(const Item& it, const QString& t)
+    {
+        if (t.contains(u'\n')) return false;
+        const QFontMetricsF& fm = metricsOf(it.font);
+        return fm.horizontalAdvance(t) <= mmToPx(it.rect.width() - 2 * it.padding) && pxToMm(fm.height()) + 0.6 <= it.rect.height();
+    }
+
     // Works out the texts of the band's items and the band's height with its growing items.
     double measure(size_t b, int row, int from, int to, std::vector<QString>& texts)
     {
@@ -375,10 +405,10 @@ private:
                 const auto key = std::make_pair(b, i);
                 const auto last = m_lastTexts.find(key);
                 const bool same = last != m_lastTexts.end() && last->second == t;
-                m_lastTexts[key] = t;
+                if (!m_dry) m_lastTexts[key] = t;
                 if (same) t.clear();
             }
-            if (it.grows && !t.isEmpty()) {
+            if (it.grows && !t.isEmpty() && !fitsOneLine(it, t)) {
                 const double need = textHeightMm(it.font, t, it.rect.width() - 2 * it.padding) + 2 * growPadding(it);
                 m_grow[i] = std::max(0.0, need - it.rect.height());
             }
@@ -409,10 +439,23 @@ private:
             p.item = it;
             p.band = band.kind;
             QRectF r = it.rect.translated(m_page.left, m_y + m_shift[i]);
+            if (it.kind == ItemKind::Text && it.fillIn) {
+                height = std::max(height, it.rect.bottom() + m_shift[i]);
+                placeFillIn(page, p, r, texts[i]);
+                continue;
+            }
             if (it.kind == ItemKind::Text) {
                 r.setHeight(r.height() + m_grow[i]);
                 p.text = std::move(texts[i]);
-                if (c.pageTokens) m_pageTokenItems.push_back({m_doc.pages.size() - 1, page.items.size()});
+                if (c.pageTokens) {
+                    m_pageTokenItems.push_back({m_doc.pages.size() - 1, page.items.size()});
+                } else if (!it.grows && !p.text.isEmpty()) {
+                    FittedText f = fitText(it, p.text, r.size());
+                    p.lines = std::move(f.lines);
+                    p.fontSize = f.size;
+                    p.lineHeight = f.lineHeight;
+                    p.cut = f.cut;
+                }
             } else if (it.kind == ItemKind::CheckBox) {
                 p.checked = ruleHolds(value(row, c.checkColumn), it.check.equals);
             } else if (it.kind == ItemKind::Picture) {
@@ -427,6 +470,124 @@ private:
         for (size_t i = 0; i < band.items.size(); ++i) grow = std::max(grow, m_grow[i] + m_shift[i]);
         m_y += band.height + grow;
         if (band.kind == BandKind::MasterData) m_lastPlaced = row;
+    }
+
+    // A sentence with gaps: its words flow from line to line as in a paragraph, each gap is a dotted
+    // line as wide as its value needs, and the value is printed over it. Each run of words and each
+    // value becomes an item of its own, so none of them can land on another.
+    void placeFillIn(Page& page, const PlacedItem& proto, const QRectF& box, const QString& text)
+    {
+        const Item& it = proto.item;
+        const double width = box.width() - 2 * it.padding;
+        if (width <= 0) return;
+        struct Token {
+            QString text;
+            bool gap = false;
+        };
+        std::vector<Token> tokens;
+        {
+            QString word;
+            bool inGap = false;
+            for (const QChar ch : text) {
+                if (ch == kGapOpen || ch == kGapClose) {
+                    if (!word.isEmpty() || inGap) tokens.push_back({inGap ? word.trimmed() : word, inGap});
+                    word.clear();
+                    inGap = ch == kGapOpen;
+                } else if (!inGap && ch.isSpace()) {
+                    if (!word.isEmpty()) tokens.push_back({word, false});
+                    word.clear();
+                } else {
+                    word += ch;
+                }
+            }
+            if (!word.isEmpty()) tokens.push_back({word, inGap});
+        }
+        // Each printed value keeps its gap's fields as its item's text, each run of words is plain text.
+        QStringList sources;
+        static const QRegularExpression gapRe(uR"(\{([^}]*)\})"_s);
+        for (auto m = gapRe.globalMatch(it.text); m.hasNext();) sources << m.next().captured(1);
+        qsizetype gapIndex = 0;
+        const double space = textWidthMm(it.font, u" "_s);
+        Font gapFont = it.gapFont;
+        const double lineHeight = std::max(textHeightMm(it.font, u"Ág"_s, 1e6), textHeightMm(gapFont, u"Ág"_s, 1e6)) + 0.8;
+        const double dotsGap = 0.6; // the dotted line sits this far below the text's box
+
+        // Spaces that open the sentence indent it.
+        qsizetype indent = 0;
+        while (indent < text.size() && text[indent] == u' ') ++indent;
+        double x = textWidthMm(it.font, QString(indent, u' ')), y = 0;
+        bool lineStart = true;
+        QString run;
+        double runX = 0;
+        auto pushText = [&](const QString& t, const Font& f, double left, double w, Qt::Alignment align, bool cut, const QString& source) {
+            PlacedItem p = proto;
+            p.item.text = source.isNull() ? t : source;
+            p.item.literal = source.isNull();
+            p.item.font = f;
+            p.item.fillIn = false;
+            p.item.wordWrap = false;
+            p.item.padding = 0;
+            p.item.align = align;
+            p.rect = QRectF(box.x() + it.padding + left, box.y() + y, w, lineHeight - dotsGap);
+            p.text = t;
+            p.lines = {t};
+            p.fontSize = f.size;
+            p.lineHeight = p.rect.height();
+            p.cut = cut;
+            page.items.push_back(std::move(p));
+        };
+        auto flushRun = [&] {
+            if (run.isEmpty()) return;
+            pushText(run, it.font, runX, textWidthMm(it.font, run), Qt::AlignLeft | Qt::AlignBottom, false, QString());
+            run.clear();
+        };
+        for (const Token& t : tokens) {
+            double w = 0;
+            QString shown = t.text;
+            Font f = gapFont;
+            bool cut = false;
+            if (t.gap) {
+                // The value at its own size if the line can hold it, else smaller, else cut.
+                const double floor = std::min(f.size, it.minSize);
+                while (textWidthMm(f, shown) + 1 > width && f.size - 0.25 >= floor - 1e-9) f.size -= 0.25;
+                if (textWidthMm(f, shown) + 1 > width) {
+                    shown = QFontMetricsF(toQFont(f), &measureDevice()).elidedText(shown, Qt::ElideRight, mmToPx(width - 1));
+                    cut = true;
+                }
+                w = std::min(width, std::max(it.gapWidth, textWidthMm(f, shown) + 1));
+            } else {
+                w = textWidthMm(it.font, t.text);
+            }
+            if (!lineStart && x + space + w > width + 1e-6) {
+                flushRun();
+                x = 0;
+                y += lineHeight;
+            } else if (!lineStart) {
+                x += space;
+            }
+            lineStart = false;
+            if (t.gap) {
+                flushRun();
+                PlacedItem dots = proto;
+                dots.item = lineItem(0, 0, 0, 0, 0.25);
+                dots.item.lineStyle = Qt::DotLine;
+                const double dy = box.y() + y + lineHeight - dotsGap / 2;
+                dots.rect = QRectF(QPointF(box.x() + it.padding + x, dy), QPointF(box.x() + it.padding + x + w, dy));
+                page.items.push_back(std::move(dots));
+                const QString source = sources.value(gapIndex++, u""_s);
+                if (!shown.isEmpty()) pushText(shown, f, x, w, Qt::AlignHCenter | Qt::AlignBottom, cut, source);
+                x += w;
+            } else {
+                if (run.isEmpty()) {
+                    run = t.text;
+                    runX = x;
+                } else {
+                    run += u' ' + t.text;
+                }
+                x = runX + textWidthMm(it.font, run);
+            }
+        }
+        flushRun();
     }
 
     QImage pictureOf(const Item& it, const CompiledItem& c, int row)
@@ -479,6 +640,7 @@ private:
     int m_row = -1;
     int m_lastPlaced = -1;
     bool m_titlesDone = false;
+    bool m_dry = false; // measuring ahead: the rows' repeated values are not remembered
 };
 
 } // namespace
@@ -544,6 +706,119 @@ double growPadding(const Item& it)
     // A growing text keeps its first line where a one-line text of the same box would sit.
     const QFontMetricsF fm(toQFont(it.font), &measureDevice());
     return std::max(0.3, (it.rect.height() - pxToMm(fm.height())) / 2);
+}
+
+namespace {
+
+// Metrics of the fonts a document uses, kept: fitting a long text measures it at several sizes.
+const QFontMetricsF& metricsOf(const Font& f)
+{
+    struct Key {
+        QString family;
+        double size;
+        int flags;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const { return qHashMulti(0, k.family, k.size, k.flags); }
+    };
+    thread_local std::unordered_map<Key, QFontMetricsF, KeyHash> kept;
+    const Key key{f.family, f.size, int(f.bold) | int(f.italic) << 1 | int(f.underline) << 2};
+    auto found = kept.find(key);
+    if (found == kept.end()) found = kept.emplace(key, QFontMetricsF(toQFont(f), &measureDevice())).first;
+    return found->second;
+}
+
+// Words laid into lines no wider than `widthPx`; a word wider than a line is broken inside. The
+// spaces that open a paragraph (an indent) stay with its first word.
+QStringList wrapLines(const QFontMetricsF& fm, const QString& text, double widthPx)
+{
+    QStringList out;
+    for (const QString& para : text.split(u'\n')) {
+        QString line;
+        qsizetype i = 0;
+        while (i < para.size() && para[i] == u' ') ++i;
+        const QString indent = para.left(i);
+        bool first = true;
+        while (i < para.size()) {
+            qsizetype j = i;
+            while (j < para.size() && para[j] != u' ') ++j;
+            QString word = para.mid(i, j - i);
+            while (j < para.size() && para[j] == u' ') ++j;
+            i = j;
+            if (first) word.prepend(indent);
+            first = false;
+            if (word.trimmed().isEmpty()) continue;
+            const QString candidate = line.isEmpty() ? word : line + u' ' + word;
+            if (fm.horizontalAdvance(candidate) <= widthPx) {
+                line = candidate;
+                continue;
+            }
+            if (!line.isEmpty()) out << line;
+            line.clear();
+            // A word longer than a whole line goes onto as many lines as it needs.
+            while (fm.horizontalAdvance(word) > widthPx && word.size() > 1) {
+                qsizetype n = 1;
+                while (n < word.size() && fm.horizontalAdvance(word.left(n + 1)) <= widthPx) ++n;
+                out << word.left(n);
+                word = word.mid(n);
+            }
+            line = word;
+        }
+        out << line;
+    }
+    return out;
+}
+
+} // namespace
+
+double textWidthMm(const Font& f, const QString& text) { return pxToMm(metricsOf(f).horizontalAdvance(text)); }
+
+FittedText fitText(const Item& item, const QString& input, const QSizeF& boxMm)
+{
+    FittedText r;
+    const double width = mmToPx(boxMm.width() - 2 * item.padding);
+    const double height = boxMm.height() + 0.05;
+    const QString text = item.wordWrap ? input : QString(input).replace(u'\n', u' ');
+    Font f = item.font;
+    const double own = f.size;
+    const double floor = std::min(own, item.minSize);
+    auto done = [&](QStringList lines) {
+        r.lines = std::move(lines);
+        r.size = f.size;
+        r.lineHeight = pxToMm(metricsOf(f).height());
+        return r;
+    };
+    if (!item.wordWrap) {
+        // One line that is both narrow and low enough for the box, at the largest size that is.
+        auto fits = [&] {
+            const QFontMetricsF& fm = metricsOf(f);
+            return fm.horizontalAdvance(text) <= width && (pxToMm(fm.height()) <= height || f.size <= floor + 1e-9);
+        };
+        if (fits()) return done({text});
+        // Type scales with its size, so the size that fits is found in one step, then checked.
+        const double advance = metricsOf(f).horizontalAdvance(text);
+        const double byHeight = own * height / pxToMm(metricsOf(f).height());
+        f.size = std::max(floor, std::min({own - 0.25, std::floor(own * width / advance * 4) / 4, std::floor(byHeight * 4) / 4}));
+        for (; f.size >= floor - 1e-9; f.size -= 0.25)
+            if (fits()) return done({text});
+    }
+    for (f.size = own; f.size >= floor - 1e-9; f.size -= 0.25) {
+        const QFontMetricsF& fm = metricsOf(f);
+        QStringList lines = wrapLines(fm, text, width);
+        if (lines.size() * pxToMm(fm.height()) <= height) return done(std::move(lines));
+    }
+    f.size = floor;
+    const QFontMetricsF& fm = metricsOf(f);
+    QStringList lines = wrapLines(fm, text, width);
+    const qsizetype room = std::max<qsizetype>(1, qsizetype(height / pxToMm(fm.height())));
+    if (lines.size() > room) {
+        const QString rest = QStringList(lines.mid(room - 1)).join(u' ');
+        lines = lines.mid(0, room - 1);
+        lines << fm.elidedText(rest, Qt::ElideRight, width);
+        r.cut = true;
+    }
+    return done(std::move(lines));
 }
 
 double textHeightMm(const Font& f, const QString& text, double widthMm)

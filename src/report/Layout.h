@@ -27,6 +27,13 @@ struct PlacedItem {
     QString text;         // Text: what prints; Picture: its text when there is no picture
     bool checked = false; // CheckBox
     QImage picture;       // Picture: null when there is none or the bytes are no image
+    // Text: the lines it prints, at `fontSize` points, each `lineHeight` mm high, stacked in the box
+    // as the item's alignment says. Empty for a text the renderer wraps itself (growing texts and
+    // texts with page numbers).
+    QStringList lines;
+    double fontSize = 0;
+    double lineHeight = 0;
+    bool cut = false; // the text did not fit its box even at the smallest size and ends in "…"
     BandKind band = BandKind::MasterData;
 };
 
@@ -62,5 +69,18 @@ QFont toQFont(const Font& f);
 double growPadding(const Item& it);
 // Height in mm of `text` wrapped into `widthMm`.
 double textHeightMm(const Font& f, const QString& text, double widthMm);
+
+// How a text takes its box: at its own size on one line if it can, else at a smaller size down to
+// the item's minimum, else wrapped onto as many lines as the box's height holds, largest size
+// first; what is still left over is cut with "…".
+struct FittedText {
+    QStringList lines;
+    double size = 0;       // points
+    double lineHeight = 0; // mm
+    bool cut = false;
+};
+FittedText fitText(const Item& item, const QString& text, const QSizeF& boxMm);
+// Width in mm of one line of `text`.
+double textWidthMm(const Font& f, const QString& text);
 
 } // namespace tirsa::report

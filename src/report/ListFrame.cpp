@@ -59,7 +59,8 @@ void addCells(Band& band, const ListFrameDef& def, const std::vector<ListColumn>
         Item it = textItem(pos[i].first, y, pos[i].second, kRowHeight, c.text.isEmpty() ? u"[%1]"_s.arg(c.field) : c.text, def.fontSize,
                            bold, c.align | Qt::AlignVCenter);
         it.format = c.format;
-        it.grows = c.grows;
+        // A text wraps inside its column and the row grows, instead of losing its end.
+        it.grows = c.grows || (c.format.isEmpty() && !c.sum);
         it.suppressRepeats = c.suppressRepeats;
         band.items.push_back(it);
     }

@@ -42,6 +42,29 @@ void drawText(QPainter& p, const Scale& s, const PlacedItem& pi, ShapedTexts& sh
     p.setPen(it.color);
     const QRectF box = s(pi.rect.adjusted(it.padding, 0, -it.padding, 0));
     int flags = int(it.align);
+    if (!pi.lines.isEmpty()) {
+        // Laid out already: each line in its own row of the box, the rows placed as the item aligns.
+        Font font = it.font;
+        font.size = pi.fontSize;
+        const double lineH = s(pi.lineHeight);
+        const double total = lineH * double(pi.lines.size());
+        double top = box.top();
+        if (flags & Qt::AlignBottom)
+            top = box.bottom() - total;
+        else if (flags & Qt::AlignVCenter)
+            top = box.top() + (box.height() - total) / 2;
+        const int horizontal = (flags & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
+        for (qsizetype i = 0; i < pi.lines.size(); ++i) {
+            const QRectF row(box.left(), top + lineH * double(i), box.width(), lineH);
+            if (const ShapedTexts::Line* line = shapes.line(p, font, pi.lines[i])) {
+                ShapedTexts::draw(p, *line, row, horizontal);
+            } else if (!pi.lines[i].isEmpty()) {
+                p.setFont(toQFont(font));
+                p.drawText(row, horizontal | Qt::TextSingleLine, pi.lines[i]);
+            }
+        }
+        return;
+    }
     if (!it.grows && !it.wordWrap) {
         if (const ShapedTexts::Line* line = shapes.line(p, it.font, pi.text); line && line->advance <= box.width()) {
             ShapedTexts::draw(p, *line, box, flags);
@@ -71,7 +94,12 @@ void drawItem(QPainter& p, const Scale& s, const PlacedItem& pi, ShapedTexts& sh
     const Item& it = pi.item;
     const QRectF r = s(pi.rect);
     if (it.kind == ItemKind::Line) {
-        p.setPen(pen(s, it.borderColor, it.lineWidth));
+        QPen linePen = pen(s, it.borderColor, it.lineWidth);
+        if (it.lineStyle != Qt::SolidLine) {
+            linePen.setStyle(it.lineStyle);
+            linePen.setCapStyle(Qt::RoundCap);
+        }
+        p.setPen(linePen);
         p.drawLine(s(pi.rect.topLeft()), s(pi.rect.bottomRight()));
         return;
     }

@@ -81,6 +81,16 @@ struct Item {
     QColor borderColor = Qt::black;
     double lineWidth = 0.2; // mm, for lines, rectangles and borders
     double padding = 0.8;   // mm between a text and its box's sides
+    // Text: a text longer than its box is set smaller, down to this size in points, then wraps onto
+    // the lines the box has room for; only past that is it cut, with an ellipsis.
+    double minSize = 7;
+    // Text with wordWrap: each {…} of the text is a gap of the form's sentence (a dotted line) with
+    // its value printed over it in `gapFont`; a gap is at least `gapWidth` mm and widens to hold its
+    // value, so the sentence's words move aside instead of being printed over.
+    bool fillIn = false;
+    double gapWidth = 20;
+    Font gapFont;
+    Qt::PenStyle lineStyle = Qt::SolidLine; // Line
 
     CheckRule check;      // CheckBox
     CheckRule blankWhen;  // Text: prints nothing while this rule holds (an end date beside "not ended")

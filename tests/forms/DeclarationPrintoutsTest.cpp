@@ -331,8 +331,8 @@ TEST(DeclarationPrintouts, FilledDeclarationsReadBackFromThePdf)
          {u"EK-7"_s, u"SİGORTALI BİLDİRİM BELGESİ"_s, u"(Sigortalı Tarafından Düzenlenerek Kuruma Verilir)"_s,
           u"B- BİLDİRİMDE BULUNAN SİGORTALININ"_s, u"KİMLİK BİLGİLERİ"_s, u"D- ÇALIŞMAYA BAŞLANILAN İŞYERİNİN"_s,
           u"17 İşverenin Adı - Soyadı / Ünvanı"_s, u"18 İşyeri Sicil No"_s, u"19 İşverenin Adresi"_s, u"20 Beyan ve Taahhüt"_s,
-          u"Çankaya SGK ..........................……………...… SİGORTA MÜDÜRLÜĞÜNE"_s,
-          u"02.03.2026 Yukarıdaki ünvanı, adresi ve İşyeri Sicil Numarasını belirttiğim işyerinde ..….. ... ..……..…… tarihinden "
+          u"Çankaya SGK SİGORTA MÜDÜRLÜĞÜNE"_s,
+          u"Yukarıdaki ünvanı, adresi ve İşyeri Sicil Numarasını belirttiğim işyerinde 02.03.2026 tarihinden "
           "itibaren çalışmaya başladığımı ve bu bildirgedeki bilgilerin gerçeğe uygun olduğunu beyan ederim."_s,
           u"Bildirimde Bulunan Sigortalının"_s, u"Adı-Soyadı ve İmzası"_s, u"NOT : Bu Bildirgeye, Nüfus Cüzdan Fotokopinizi Ekleyiniz."_s,
           u"07.1000.001.00"_s},

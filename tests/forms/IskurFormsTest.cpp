@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -97,6 +98,19 @@ TEST(IskurForms, DeclarationPersonFillsEntryAndCompanyAndTheTickDrivesDisability
     auto seen = whenRecordOpens(u"FrmIABKayit"_s, [&](FrmOfficialRecord* r) {
         EXPECT_EQ(r->windowTitle(), u"İŞKUR İşten Ayrılma Bildirgesi Bilgileri"_s);
         fresh = look(r);
+        // The switched-off brackets still show their numbers: dark text on the silver ground.
+        const auto brackets = r->fields().input(u"Sak_Dilim"_s)->findChildren<QRadioButton*>();
+        EXPECT_EQ(brackets.size(), 3);
+        for (QRadioButton* b : brackets) {
+            EXPECT_FALSE(b->isEnabled());
+            QStyleOptionButton opt;
+            opt.initFrom(b);
+            const QImage caption = b->grab(b->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, b)).toImage();
+            int darkest = 255;
+            for (int y = 0; y < caption.height(); ++y)
+                for (int x = 0; x < caption.width(); ++x) darkest = std::min(darkest, qGray(caption.pixel(x, y)));
+            EXPECT_LT(darkest, 110) << b->text().toStdString();
+        }
         EXPECT_TRUE(r->fields().enter(u"PersonelID"_s, u"Ümit Şahin"_s));
         chosen = look(r);
         click(r, u"Madde193"_s);
@@ -136,6 +150,7 @@ TEST(IskurForms, DeclarationPersonFillsEntryAndCompanyAndTheTickDrivesDisability
     EXPECT_EQ(script.shown()[0].text, u"İşten ayrılma bildirgesini görüntülemek istermisiniz ?"_s);
     EXPECT_EQ(w->sideText(0), u"Ümit Şahin"_s);
     EXPECT_EQ(w->sideText(1), u"15.04.2019"_s);
+    EXPECT_EQ(w->sideText(2), firmName); // as the list's own row names the company
 }
 
 TEST(IskurForms, EditOnAnEmptyDeclarationListStartsANewRowThePetitionListDoesNothing)

@@ -105,8 +105,9 @@ TEST(IskurPrintouts, ContractPrintsThePeriodBeforeTheWageOrTheWageAlone)
                                                  {u"Akit_Bas"_s, QDate(2023, 3, 1)},
                                                  {u"Akit_Bit"_s, QDate(2024, 2, 29)}});
         const report::Document doc = f.print(u"hizmet-akdi"_s, id);
-        EXPECT_EQ(printed(doc, u"BrutTurYazi"_s), c.words);
-        EXPECT_TRUE(printed(doc, u"BrutUcret"_s).startsWith(u"25.000,50"_s)) << printed(doc, u"BrutUcret"_s).toStdString();
+        // The period and the amount share the sentence's gap.
+        const QString wage = printed(doc, u"BrutUcret"_s);
+        EXPECT_TRUE(wage.startsWith(c.words + u"25.000,50"_s)) << wage.toStdString();
         EXPECT_EQ(printed(doc, u"Akit_Bit"_s), u"29.02.2024"_s);
         EXPECT_EQ(crosses(doc), QStringList{u"MedeniHal=Evli"_s});
     }
