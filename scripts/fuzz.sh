@@ -13,6 +13,7 @@ smoke=0
 build=build/fuzz
 targets=(jet_sql filter date_time number version_file mdb picture command_line)
 
+bash scripts/install-deps.sh --fuzz || exit 1
 CC=clang CXX=clang++ cmake -S fuzz -B "$build" -G Ninja -DCMAKE_BUILD_TYPE= >/dev/null || exit 1
 cmake --build "$build" -j"${FUZZ_JOBS:-$(nproc)}" || exit 1
 

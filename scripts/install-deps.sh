@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the program, its tests, benchmarks and the scenarios
 # (an X server, a window manager, input events, screenshots) need.
-# Only what is missing is installed, so a second run is quick.
+# Only what is missing is installed, so a second run is quick. With --fuzz also clang and its
+# libFuzzer, which only scripts/fuzz.sh needs.
 set -euo pipefail
 
 packages=(
@@ -16,9 +17,9 @@ packages=(
   poppler-utils
   mdbtools-dev mdbtools python3
   desktop-file-utils appstream dpkg-dev lintian
-  clang libclang-rt-14-dev
   xvfb openbox xdotool imagemagick x11-utils x11-xserver-utils
 )
+[ "${1:-}" = "--fuzz" ] && packages+=(clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do
