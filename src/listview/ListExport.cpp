@@ -9,9 +9,9 @@
 #include "export/XlsxSheet.h"
 
 #include <QDir>
-#include <QTextStream>
 #include <QXmlStreamWriter>
 
+#include <string_view>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -21,14 +21,6 @@ namespace tirsa::listview {
 namespace {
 
 QString cannotCreate(const QString& path) { return gridText(GridText::ExportFileCannotBeCreated) + u'\n' + QDir::toNativeSeparators(path); }
-
-QString cleanCell(QString s)
-{
-    s.replace(u'\t', u' ');
-    s.replace(u'\r', u' ');
-    s.replace(u'\n', u' ');
-    return s;
-}
 
 // The list's cells for a whole export: each column's field, kind and display format looked up
 // once, not once per cell.
@@ -55,6 +47,21 @@ public:
 
     db::FieldKind kind(int column) const { return m_fields[size_t(column)].kind; }
 
+    // The cell's text as UTF-8 into `out`: a stored text straight from the rows, the rest formatted.
+    template <typename Escape>
+    void appendUtf8(QByteArray& out, int pos, int column, const Escape& escape) const
+    {
+        const db::Dataset::FieldRef& f = m_fields[size_t(column)];
+        if (f.index < 0) return;
+        const std::string_view stored = m_ds->shownUtf8At(pos, f);
+        if (!stored.empty()) {
+            escape(out, stored);
+            return;
+        }
+        const QByteArray formatted = m_ds->displayTextAt(pos, f).toUtf8();
+        escape(out, std::string_view(formatted.constData(), size_t(formatted.size())));
+    }
+
     // The text shown for a value already read: a text of a field without number or date format
     // shows as it is.
     QString text(int pos, int column, const QVariant& value) const
@@ -71,55 +78,99 @@ private:
     std::vector<db::Dataset::FieldRef> m_fields;
 };
 
+// A tab, carriage return or line feed in a cell would break the line into columns or rows.
+void appendTextCell(QByteArray& out, std::string_view s)
+{
+    for (const char c : s) out += (c == '\t' || c == '\r' || c == '\n') ? ' ' : c;
+}
+
+void appendHtmlEscaped(QByteArray& out, std::string_view s)
+{
+    for (const char c : s) {
+        switch (c) {
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '&': out += "&amp;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+}
+
+std::string_view view(const QByteArray& bytes) { return {bytes.constData(), size_t(bytes.size())}; }
+
+// The lines are gathered as UTF-8 and handed on in pieces of this size.
+constexpr qsizetype kPiece = 64 * 1024;
+
 void writeText(const ListModel& model, QIODevice& dev)
 {
     const Cells cells(model);
-    QTextStream out(&dev);
-    out.setEncoding(QStringConverter::Utf8);
     const int cols = model.columnCount();
-    QStringList header;
-    for (int c = 0; c < cols; ++c) header << cleanCell(model.columns()[c].caption);
-    out << header.join(u'\t') << u'\n';
+    QByteArray out;
+    out.reserve(kPiece + 4096);
+    for (int c = 0; c < cols; ++c) {
+        if (c) out += '\t';
+        appendTextCell(out, view(model.columns()[c].caption.toUtf8()));
+    }
+    out += '\n';
     model.forEachLine([&](const ListModel::Line& line) {
         if (line.group) {
-            out << QString(line.level, u'\t') << cleanCell(line.text) << u'\n';
-            return;
+            out += QByteArray(line.level, '\t');
+            appendTextCell(out, view(line.text.toUtf8()));
+        } else {
+            for (int c = 0; c < cols; ++c) {
+                if (c) out += '\t';
+                cells.appendUtf8(out, line.pos, c, appendTextCell);
+            }
         }
-        for (int c = 0; c < cols; ++c) {
-            if (c) out << u'\t';
-            out << cleanCell(cells.text(line.pos, c));
+        out += '\n';
+        if (out.size() >= kPiece) {
+            dev.write(out);
+            out.clear();
         }
-        out << u'\n';
     });
+    dev.write(out);
 }
 
 void writeHtml(const ListModel& model, QIODevice& dev, const QString& caption)
 {
     const Cells cells(model);
-    QTextStream out(&dev);
-    out.setEncoding(QStringConverter::Utf8);
     const int cols = model.columnCount();
-    out << "<!DOCTYPE html>\n<html lang=\"tr\">\n<head>\n<meta charset=\"utf-8\">\n<title>" << caption.toHtmlEscaped()
-        << "</title>\n<style>table{border-collapse:collapse;font-family:Arial,sans-serif;font-size:9pt}"
+    QByteArray out;
+    out.reserve(kPiece + 4096);
+    out += "<!DOCTYPE html>\n<html lang=\"tr\">\n<head>\n<meta charset=\"utf-8\">\n<title>";
+    appendHtmlEscaped(out, view(caption.toUtf8()));
+    out += "</title>\n<style>table{border-collapse:collapse;font-family:Arial,sans-serif;font-size:9pt}"
            "th,td{border:1px solid #999;padding:2px 4px}th{background:#d4d0c8}tr.g td{background:#e4e4e4;font-weight:bold}"
            "</style>\n</head>\n<body>\n<table>\n<thead><tr>";
-    for (int c = 0; c < cols; ++c) out << "<th>" << model.columns()[c].caption.toHtmlEscaped() << "</th>";
-    out << "</tr></thead>\n<tbody>\n";
+    for (int c = 0; c < cols; ++c) {
+        out += "<th>";
+        appendHtmlEscaped(out, view(model.columns()[c].caption.toUtf8()));
+        out += "</th>";
+    }
+    out += "</tr></thead>\n<tbody>\n";
     model.forEachLine([&](const ListModel::Line& line) {
         if (line.group) {
-            out << "<tr class=\"g\"><td colspan=\"" << cols << "\" style=\"padding-left:" << (4 + 16 * line.level) << "px\">"
-                << line.text.toHtmlEscaped() << "</td></tr>\n";
-            return;
+            out += "<tr class=\"g\"><td colspan=\"" + QByteArray::number(cols) +
+                   "\" style=\"padding-left:" + QByteArray::number(4 + 16 * line.level) + "px\">";
+            appendHtmlEscaped(out, view(line.text.toUtf8()));
+            out += "</td></tr>\n";
+        } else {
+            out += "<tr>";
+            for (int c = 0; c < cols; ++c) {
+                out += model.columns()[c].alignment & Qt::AlignHCenter ? "<td style=\"text-align:center\">" : "<td>";
+                cells.appendUtf8(out, line.pos, c, appendHtmlEscaped);
+                out += "</td>";
+            }
+            out += "</tr>\n";
         }
-        out << "<tr>";
-        for (int c = 0; c < cols; ++c) {
-            const Qt::Alignment a = model.columns()[c].alignment;
-            out << (a & Qt::AlignHCenter ? "<td style=\"text-align:center\">" : "<td>") << cells.text(line.pos, c).toHtmlEscaped()
-                << "</td>";
+        if (out.size() >= kPiece) {
+            dev.write(out);
+            out.clear();
         }
-        out << "</tr>\n";
     });
-    out << "</tbody>\n</table>\n</body>\n</html>\n";
+    out += "</tbody>\n</table>\n</body>\n</html>\n";
+    dev.write(out);
 }
 
 void writeXml(const ListModel& model, QIODevice& dev, const QString& caption)
