@@ -9,7 +9,6 @@
 #include "export/XlsxSheet.h"
 
 #include <QDir>
-#include <QXmlStreamWriter>
 
 #include <string_view>
 #include <vector>
@@ -173,50 +172,160 @@ void writeHtml(const ListModel& model, QIODevice& dev, const QString& caption)
     dev.write(out);
 }
 
+// XML text of a character or an attribute value: the markup characters as entities, and in an
+// attribute the white space a reader would fold too; control characters XML cannot hold dropped.
+void appendXmlEscaped(QByteArray& out, std::string_view s, bool attribute)
+{
+    for (const char c : s) {
+        switch (c) {
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '&': out += "&amp;"; break;
+        case '"': out += "&quot;"; break;
+        case '\t': out += attribute ? "&#9;" : "\t"; break;
+        case '\n': out += attribute ? "&#10;" : "\n"; break;
+        case '\r': out += attribute ? "&#13;" : "\r"; break;
+        default:
+            if (quint8(c) >= 0x20) out += c;
+        }
+    }
+}
+
+void appendXmlText(QByteArray& out, std::string_view s) { appendXmlEscaped(out, s, false); }
+
+// The layout an indenting XML writer gives: an element a line, four spaces a level, an element
+// without content closed in its own tag, a cell's text on the line of its tags.
+class XmlOut {
+public:
+    explicit XmlOut(QByteArray& out)
+        : m_out(out)
+    {
+        m_out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    }
+    void start(const char* name)
+    {
+        closeStartTag();
+        m_out += '\n';
+        m_out += QByteArray(4 * m_depth, ' ');
+        m_out += '<';
+        m_out += name;
+        m_names.push_back(name);
+        ++m_depth;
+        m_open = true;
+        m_hadText = false;
+    }
+    void attribute(const char* name, const QString& value)
+    {
+        m_out += ' ';
+        m_out += name;
+        m_out += "=\"";
+        const QByteArray utf8 = value.toUtf8();
+        appendXmlEscaped(m_out, {utf8.constData(), size_t(utf8.size())}, true);
+        m_out += '"';
+    }
+    // The element's text follows; the caller appends it escaped.
+    void text()
+    {
+        closeStartTag();
+        m_hadText = true;
+    }
+    void end()
+    {
+        --m_depth;
+        const char* name = m_names.back();
+        m_names.pop_back();
+        if (m_open) {
+            m_out += "/>";
+            m_open = false;
+        } else {
+            if (!m_hadText) {
+                m_out += '\n';
+                m_out += QByteArray(4 * m_depth, ' ');
+            }
+            m_out += "</";
+            m_out += name;
+            m_out += '>';
+        }
+        m_hadText = false;
+    }
+    void finish()
+    {
+        while (!m_names.empty()) end();
+        m_out += '\n';
+    }
+
+private:
+    void closeStartTag()
+    {
+        if (!m_open) return;
+        m_out += '>';
+        m_open = false;
+    }
+
+    QByteArray& m_out;
+    std::vector<const char*> m_names;
+    int m_depth = 0;
+    bool m_open = false;
+    bool m_hadText = false;
+};
+
 void writeXml(const ListModel& model, QIODevice& dev, const QString& caption)
 {
     const Cells cells(model);
-    QXmlStreamWriter xml(&dev);
-    xml.setAutoFormatting(true);
-    xml.writeStartDocument();
-    xml.writeStartElement(u"list"_s);
-    xml.writeAttribute(u"caption"_s, caption);
+    QByteArray out;
+    out.reserve(kPiece + 4096);
+    XmlOut xml(out);
+    xml.start("list");
+    xml.attribute("caption", caption);
     const int cols = model.columnCount();
-    xml.writeStartElement(u"columns"_s);
+    xml.start("columns");
     for (int c = 0; c < cols; ++c) {
-        xml.writeStartElement(u"column"_s);
-        xml.writeAttribute(u"field"_s, model.columns()[c].field);
-        xml.writeAttribute(u"caption"_s, model.columns()[c].caption);
-        xml.writeEndElement();
+        xml.start("column");
+        xml.attribute("field", model.columns()[c].field);
+        xml.attribute("caption", model.columns()[c].caption);
+        xml.end();
     }
-    xml.writeEndElement();
-    xml.writeStartElement(u"rows"_s);
+    xml.end();
+    // Each column's field attribute, escaped once.
+    std::vector<QByteArray> fieldTags;
+    for (int c = 0; c < cols; ++c) {
+        QByteArray tag;
+        const QByteArray field = model.columns()[c].field.toUtf8();
+        appendXmlEscaped(tag, {field.constData(), size_t(field.size())}, true);
+        fieldTags.push_back(tag);
+    }
+    xml.start("rows");
     int openGroups = 0;
     model.forEachLine([&](const ListModel::Line& line) {
         if (line.group) {
             // A group at a level closes the groups at that level and deeper.
             while (openGroups > line.level) {
-                xml.writeEndElement();
+                xml.end();
                 --openGroups;
             }
-            xml.writeStartElement(u"group"_s);
-            xml.writeAttribute(u"text"_s, line.text);
+            xml.start("group");
+            xml.attribute("text", line.text);
             ++openGroups;
-            return;
+        } else {
+            xml.start("row");
+            for (int c = 0; c < cols; ++c) {
+                xml.start("cell");
+                out += " field=\"";
+                out += fieldTags[size_t(c)];
+                out += '"';
+                xml.text();
+                cells.appendUtf8(out, line.pos, c, appendXmlText);
+                xml.end();
+            }
+            xml.end();
         }
-        xml.writeStartElement(u"row"_s);
-        for (int c = 0; c < cols; ++c) {
-            xml.writeStartElement(u"cell"_s);
-            xml.writeAttribute(u"field"_s, model.columns()[c].field);
-            xml.writeCharacters(cells.text(line.pos, c));
-            xml.writeEndElement();
+        if (out.size() >= kPiece) {
+            dev.write(out);
+            out.clear();
         }
-        xml.writeEndElement();
     });
-    while (openGroups-- > 0) xml.writeEndElement();
-    xml.writeEndElement();
-    xml.writeEndElement();
-    xml.writeEndDocument();
+    xml.finish();
+    dev.write(out);
 }
 
 bool writeStreamed(const QString& path, QString* error, const std::function<void(QIODevice&)>& write)

@@ -1,4 +1,5 @@
 #include "cli/ExportCommand.h"
+#include "db/Database.h"
 #include "support/CommandRun.h"
 #include "support/FullDisk.h"
 #include "support/ServerDatabase.h"
@@ -85,6 +86,37 @@ TEST(ExportCommand, WritesTheNavigatorListInEachFormat)
         }
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.mustContain))) << c.format;
     }
+}
+
+// A name holding markup and line breaks: the text export keeps each row on one line, the HTML
+// shows the characters as written, and an XML reader reads the name back exactly.
+TEST(ExportCommand, MarkupAndLineBreaksInACellStayText)
+{
+    DemoFile demo;
+    const QString name = u"Ayşe <b>&\"Öz\"\tKaya\nİkinci"_s;
+    tirsa::db::Database(demo.path).exec(u"UPDATE Personel SET AdSoyad = :a WHERE ID = (SELECT MIN(ID) FROM Personel)"_s, {{u"a"_s, name}});
+    const auto written = [&](const char* format) {
+        const QString out = demo.dir.file(u"ozel."_s + QString::fromLatin1(format));
+        const Result r = exportList({u"navigator"_s, u"--format"_s, QString::fromLatin1(format), u"--out"_s, out}, demo.path);
+        EXPECT_EQ(r.rc, 0) << format << r.err.toStdString();
+        QFile f(out);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    const QString text = written("txt");
+    EXPECT_EQ(text.count(u'\n'), 13) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Ayşe <b>&\"Öz\" Kaya İkinci"_s)) << text.toStdString();
+    EXPECT_TRUE(written("html").contains(u"Ayşe &lt;b&gt;&amp;&quot;Öz&quot;\tKaya\nİkinci"_s));
+
+    QXmlStreamReader xml(written("xml"));
+    QStringList names;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"cell"_s && xml.attributes().value(u"field"_s) == u"ADSOYAD"_s)
+            names << xml.readElementText();
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_TRUE(names.contains(name)) << names.join(u'|').toStdString();
+    EXPECT_EQ(names.size(), 12);
 }
 
 TEST(ExportCommand, BadInputIsRefusedWithAMessage)
