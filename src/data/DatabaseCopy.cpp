@@ -119,7 +119,8 @@ qint64 copyProgramDatabase(db::Database& from, db::Database& to, const TableCopi
     db::Database::Transaction transaction(to);
     // The source's shape first, so that its rows fit as they are; the full upgrade afterwards
     // adds (and back-fills) what an older source lacked.
-    if (to.tableNames().isEmpty()) createBaseSchema(to);
+    // Every row comes from `from`: the lists a new database is seeded with would only be deleted.
+    if (to.tableNames().isEmpty()) createBaseSchema(to, Seed::None);
     const UpgradeReport shape = runUpgradeSteps(to, [&](const QString& probe) { return from.statementRuns(probe); });
     if (!shape.ok()) throw db::DbError(u"Şema oluşturulamadı: %1"_s.arg(shape.error));
     // A server builds each index once over all the rows, not row by row, and then takes the
