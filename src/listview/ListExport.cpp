@@ -10,6 +10,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -77,23 +79,45 @@ private:
     std::vector<db::Dataset::FieldRef> m_fields;
 };
 
+// A piece of markup, its length known without a search for its end.
+void put(QByteArray& out, std::string_view s) { out.append(s.data(), qsizetype(s.size())); }
+
+// Appends `s`, each byte `special` picks replaced by what `replace` gives (empty: dropped), the
+// plain runs in between in one piece each.
+template <typename Special, typename Replace>
+void appendReplacing(QByteArray& out, std::string_view s, const Special& special, const Replace& replace)
+{
+    size_t from = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (!special(s[i])) continue;
+        out.append(s.data() + from, qsizetype(i - from));
+        out.append(replace(s[i]));
+        from = i + 1;
+    }
+    out.append(s.data() + from, qsizetype(s.size() - from));
+}
+
 // A tab, carriage return or line feed in a cell would break the line into columns or rows.
 void appendTextCell(QByteArray& out, std::string_view s)
 {
-    for (const char c : s) out += (c == '\t' || c == '\r' || c == '\n') ? ' ' : c;
+    appendReplacing(
+        out, s, [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, [](char) { return " "; });
+}
+
+const char* htmlEntity(char c)
+{
+    switch (c) {
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '&': return "&amp;";
+    default: return "&quot;";
+    }
 }
 
 void appendHtmlEscaped(QByteArray& out, std::string_view s)
 {
-    for (const char c : s) {
-        switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
+    appendReplacing(
+        out, s, [](char c) { return c == '<' || c == '>' || c == '&' || c == '"'; }, htmlEntity);
 }
 
 std::string_view view(const QByteArray& bytes) { return {bytes.constData(), size_t(bytes.size())}; }
@@ -137,38 +161,38 @@ void writeHtml(const ListModel& model, QIODevice& dev, const QString& caption)
     const int cols = model.columnCount();
     QByteArray out;
     out.reserve(kPiece + 4096);
-    out += "<!DOCTYPE html>\n<html lang=\"tr\">\n<head>\n<meta charset=\"utf-8\">\n<title>";
+    put(out, "<!DOCTYPE html>\n<html lang=\"tr\">\n<head>\n<meta charset=\"utf-8\">\n<title>");
     appendHtmlEscaped(out, view(caption.toUtf8()));
     out += "</title>\n<style>table{border-collapse:collapse;font-family:Arial,sans-serif;font-size:9pt}"
            "th,td{border:1px solid #999;padding:2px 4px}th{background:#d4d0c8}tr.g td{background:#e4e4e4;font-weight:bold}"
            "</style>\n</head>\n<body>\n<table>\n<thead><tr>";
     for (int c = 0; c < cols; ++c) {
-        out += "<th>";
+        put(out, "<th>");
         appendHtmlEscaped(out, view(model.columns()[c].caption.toUtf8()));
-        out += "</th>";
+        put(out, "</th>");
     }
-    out += "</tr></thead>\n<tbody>\n";
+    put(out, "</tr></thead>\n<tbody>\n");
     model.forEachLine([&](const ListModel::Line& line) {
         if (line.group) {
             out += "<tr class=\"g\"><td colspan=\"" + QByteArray::number(cols) +
                    "\" style=\"padding-left:" + QByteArray::number(4 + 16 * line.level) + "px\">";
             appendHtmlEscaped(out, view(line.text.toUtf8()));
-            out += "</td></tr>\n";
+            put(out, "</td></tr>\n");
         } else {
-            out += "<tr>";
+            put(out, "<tr>");
             for (int c = 0; c < cols; ++c) {
-                out += model.columns()[c].alignment & Qt::AlignHCenter ? "<td style=\"text-align:center\">" : "<td>";
+                put(out, model.columns()[c].alignment & Qt::AlignHCenter ? "<td style=\"text-align:center\">" : "<td>");
                 cells.appendUtf8(out, line.pos, c, appendHtmlEscaped);
-                out += "</td>";
+                put(out, "</td>");
             }
-            out += "</tr>\n";
+            put(out, "</tr>\n");
         }
         if (out.size() >= kPiece) {
             dev.write(out);
             out.clear();
         }
     });
-    out += "</tbody>\n</table>\n</body>\n</html>\n";
+    put(out, "</tbody>\n</table>\n</body>\n</html>\n");
     dev.write(out);
 }
 
@@ -176,19 +200,24 @@ void writeHtml(const ListModel& model, QIODevice& dev, const QString& caption)
 // attribute the white space a reader would fold too; control characters XML cannot hold dropped.
 void appendXmlEscaped(QByteArray& out, std::string_view s, bool attribute)
 {
-    for (const char c : s) {
-        switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        case '\t': out += attribute ? "&#9;" : "\t"; break;
-        case '\n': out += attribute ? "&#10;" : "\n"; break;
-        case '\r': out += attribute ? "&#13;" : "\r"; break;
-        default:
-            if (quint8(c) >= 0x20) out += c;
-        }
-    }
+    appendReplacing(
+        out, s,
+        [attribute](char c) {
+            return c == '<' || c == '>' || c == '&' || c == '"' ||
+                   (quint8(c) < 0x20 && (attribute || (c != '\t' && c != '\n' && c != '\r')));
+        },
+        [](char c) {
+            switch (c) {
+            case '\t': return "&#9;";
+            case '\n': return "&#10;";
+            case '\r': return "&#13;";
+            case '<':
+            case '>':
+            case '&':
+            case '"': return htmlEntity(c);
+            default: return "";
+            }
+        });
 }
 
 void appendXmlText(QByteArray& out, std::string_view s) { appendXmlEscaped(out, s, false); }
@@ -200,15 +229,14 @@ public:
     explicit XmlOut(QByteArray& out)
         : m_out(out)
     {
-        m_out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+        put(m_out, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     }
     void start(const char* name)
     {
         closeStartTag();
-        m_out += '\n';
-        m_out += QByteArray(4 * m_depth, ' ');
+        indent();
         m_out += '<';
-        m_out += name;
+        m_out.append(name, qsizetype(std::strlen(name)));
         m_names.push_back(name);
         ++m_depth;
         m_open = true;
@@ -218,7 +246,7 @@ public:
     {
         m_out += ' ';
         m_out += name;
-        m_out += "=\"";
+        put(m_out, "=\"");
         const QByteArray utf8 = value.toUtf8();
         appendXmlEscaped(m_out, {utf8.constData(), size_t(utf8.size())}, true);
         m_out += '"';
@@ -235,15 +263,12 @@ public:
         const char* name = m_names.back();
         m_names.pop_back();
         if (m_open) {
-            m_out += "/>";
+            m_out.append("/>", 2);
             m_open = false;
         } else {
-            if (!m_hadText) {
-                m_out += '\n';
-                m_out += QByteArray(4 * m_depth, ' ');
-            }
-            m_out += "</";
-            m_out += name;
+            if (!m_hadText) indent();
+            m_out.append("</", 2);
+            m_out.append(name, qsizetype(std::strlen(name)));
             m_out += '>';
         }
         m_hadText = false;
@@ -255,6 +280,12 @@ public:
     }
 
 private:
+    void indent()
+    {
+        static const QByteArray spaces(64, ' ');
+        m_out += '\n';
+        for (int n = 4 * m_depth; n > 0; n -= int(spaces.size())) m_out.append(spaces.constData(), std::min<qsizetype>(n, spaces.size()));
+    }
     void closeStartTag()
     {
         if (!m_open) return;
@@ -289,9 +320,10 @@ void writeXml(const ListModel& model, QIODevice& dev, const QString& caption)
     // Each column's field attribute, escaped once.
     std::vector<QByteArray> fieldTags;
     for (int c = 0; c < cols; ++c) {
-        QByteArray tag;
+        QByteArray tag = " field=\"";
         const QByteArray field = model.columns()[c].field.toUtf8();
         appendXmlEscaped(tag, {field.constData(), size_t(field.size())}, true);
+        tag += '"';
         fieldTags.push_back(tag);
     }
     xml.start("rows");
@@ -310,9 +342,7 @@ void writeXml(const ListModel& model, QIODevice& dev, const QString& caption)
             xml.start("row");
             for (int c = 0; c < cols; ++c) {
                 xml.start("cell");
-                out += " field=\"";
-                out += fieldTags[size_t(c)];
-                out += '"';
+                out.append(fieldTags[size_t(c)]);
                 xml.text();
                 cells.appendUtf8(out, line.pos, c, appendXmlText);
                 xml.end();
