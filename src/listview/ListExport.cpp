@@ -148,11 +148,11 @@ void writeText(const ListModel& model, QIODevice& dev)
         }
         out += '\n';
         if (out.size() >= kPiece) {
-            dev.write(out);
-            out.clear();
+            dev.write(out.constData(), out.size());
+            out.truncate(0);
         }
     });
-    dev.write(out);
+    dev.write(out.constData(), out.size());
 }
 
 void writeHtml(const ListModel& model, QIODevice& dev, const QString& caption)
@@ -188,12 +188,12 @@ void writeHtml(const ListModel& model, QIODevice& dev, const QString& caption)
             put(out, "</tr>\n");
         }
         if (out.size() >= kPiece) {
-            dev.write(out);
-            out.clear();
+            dev.write(out.constData(), out.size());
+            out.truncate(0);
         }
     });
     put(out, "</tbody>\n</table>\n</body>\n</html>\n");
-    dev.write(out);
+    dev.write(out.constData(), out.size());
 }
 
 // XML text of a character or an attribute value: the markup characters as entities, and in an
@@ -251,6 +251,13 @@ public:
         appendXmlEscaped(m_out, {utf8.constData(), size_t(utf8.size())}, true);
         m_out += '"';
     }
+    // Child elements the caller writes itself follow, at depth() (a row's cells).
+    void children()
+    {
+        closeStartTag();
+        m_hadText = false;
+    }
+    int depth() const { return m_depth; }
     // The element's text follows; the caller appends it escaped.
     void text()
     {
@@ -328,6 +335,8 @@ void writeXml(const ListModel& model, QIODevice& dev, const QString& caption)
     }
     xml.start("rows");
     int openGroups = 0;
+    int cellDepth = -1;
+    std::vector<QByteArray> cellStarts;
     model.forEachLine([&](const ListModel::Line& line) {
         if (line.group) {
             // A group at a level closes the groups at that level and deeper.
@@ -340,22 +349,28 @@ void writeXml(const ListModel& model, QIODevice& dev, const QString& caption)
             ++openGroups;
         } else {
             xml.start("row");
+            if (cols > 0) xml.children();
+            // A cell's opening, from the line break to its tag, made once for the depth of the rows.
+            if (xml.depth() != cellDepth) {
+                cellDepth = xml.depth();
+                cellStarts.clear();
+                for (int c = 0; c < cols; ++c)
+                    cellStarts.push_back('\n' + QByteArray(4 * cellDepth, ' ') + "<cell" + fieldTags[size_t(c)] + '>');
+            }
             for (int c = 0; c < cols; ++c) {
-                xml.start("cell");
-                out.append(fieldTags[size_t(c)]);
-                xml.text();
+                out.append(cellStarts[size_t(c)]);
                 cells.appendUtf8(out, line.pos, c, appendXmlText);
-                xml.end();
+                put(out, "</cell>");
             }
             xml.end();
         }
         if (out.size() >= kPiece) {
-            dev.write(out);
-            out.clear();
+            dev.write(out.constData(), out.size());
+            out.truncate(0);
         }
     });
     xml.finish();
-    dev.write(out);
+    dev.write(out.constData(), out.size());
 }
 
 bool writeStreamed(const QString& path, QString* error, const std::function<void(QIODevice&)>& write)
