@@ -18,6 +18,8 @@
 #include <libpq-fe.h>
 
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -1090,20 +1092,35 @@ void appendCopyValue(QByteArray& out, const QVariant& v)
     }
 }
 
-// One cell of a store: a text straight from its UTF-8, a whole number without a QVariant.
+// One cell of a store: a text straight from its UTF-8, a number without a QVariant's text.
 void appendCopyCell(QByteArray& out, const RowStore& rows, int row, int column)
 {
+    char digits[40];
     switch (rows.type(row, column)) {
-    case RowStore::Null: out += "\\N"; return;
+    case RowStore::Null: out.append("\\N", 2); return;
     case RowStore::Text: {
         const std::string_view s = rows.utf8(row, column);
         appendCopyText(out, s.data(), qsizetype(s.size()));
         return;
     }
     case RowStore::Int:
-    case RowStore::Wide: out += QByteArray::number(rows.value(row, column).toLongLong()); return;
-    default: appendCopyValue(out, rows.value(row, column)); return;
+    case RowStore::Wide: {
+        const auto end = std::to_chars(digits, digits + sizeof digits, rows.value(row, column).toLongLong()).ptr;
+        out.append(digits, end - digits);
+        return;
     }
+    case RowStore::WholeReal:
+    case RowStore::Real: {
+        // The shortest text that reads back as the same double, as a bound parameter has it.
+        const double d = rows.value(row, column).toDouble();
+        if (!std::isfinite(d)) break;
+        const auto end = std::to_chars(digits, digits + sizeof digits, d).ptr;
+        out.append(digits, end - digits);
+        return;
+    }
+    default: break;
+    }
+    appendCopyValue(out, rows.value(row, column));
 }
 
 constexpr qsizetype kCopyChunk = 256 * 1024;
@@ -1231,8 +1248,15 @@ bool PgBackend::statementRuns(const QString& sql)
     // savepoint of its own there.
     const bool nested = !m_open.isEmpty();
     if (nested && PQresultStatus(wrap(PQexec(m_conn, "SAVEPOINT probe")).get()) != PGRES_COMMAND_OK) return false;
-    const QByteArray utf8 = translated(sql).text.toUtf8();
-    const Result r = wrap(PQexecParams(m_conn, utf8.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0));
+    QString text = translated(sql).text.trimmed();
+    while (text.endsWith(u';')) text = text.chopped(1).trimmed();
+    // A query runs through a cursor that reads its first row only: a probe of a table of many
+    // rows would otherwise send them all. The savepoint's rollback closes the cursor.
+    const bool cursor = nested && JetPg::readsOnly(text) && !text.contains(u';');
+    const QByteArray utf8 =
+        cursor ? ("DECLARE tirsa_probe NO SCROLL CURSOR FOR " + text + "; FETCH 1 FROM tirsa_probe").toUtf8() : text.toUtf8();
+    const Result r =
+        wrap(cursor ? PQexec(m_conn, utf8.constData()) : PQexecParams(m_conn, utf8.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0));
     const ExecStatusType s = PQresultStatus(r.get());
     if (nested) wrap(PQexec(m_conn, "ROLLBACK TO SAVEPOINT probe; RELEASE SAVEPOINT probe"));
     return s == PGRES_TUPLES_OK || s == PGRES_COMMAND_OK;
