@@ -17,9 +17,11 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -1029,8 +1031,43 @@ qint64 PgBackend::insertRow(const QString& sql, const QVariantList& values)
 
 namespace {
 
+// The stream's bytes gathered for libpq: plain memory grown by doubling, so that the many small
+// pieces of a row cost a copy each and nothing more.
+class CopyOut {
+public:
+    explicit CopyOut(qsizetype reserve) { m_bytes.resize(reserve); }
+    void append(const char* p, qsizetype n)
+    {
+        if (m_used + n > m_bytes.size()) m_bytes.resize(std::max(2 * m_bytes.size(), m_used + n));
+        std::memcpy(m_bytes.data() + m_used, p, size_t(n));
+        m_used += n;
+    }
+    CopyOut& operator+=(char c)
+    {
+        append(&c, 1);
+        return *this;
+    }
+    CopyOut& operator+=(const char* s)
+    {
+        append(s, qsizetype(std::strlen(s)));
+        return *this;
+    }
+    CopyOut& operator+=(const QByteArray& b)
+    {
+        append(b.constData(), b.size());
+        return *this;
+    }
+    const char* data() const { return m_bytes.constData(); }
+    qsizetype size() const { return m_used; }
+    void clear() { m_used = 0; }
+
+private:
+    QByteArray m_bytes;
+    qsizetype m_used = 0;
+};
+
 // A text's UTF-8 with COPY's escapes, a run of plain bytes at a time.
-void appendCopyText(QByteArray& out, const char* p, qsizetype n)
+void appendCopyText(CopyOut& out, const char* p, qsizetype n)
 {
     qsizetype from = 0;
     for (qsizetype i = 0; i < n; ++i) {
@@ -1051,14 +1088,14 @@ void appendCopyText(QByteArray& out, const char* p, qsizetype n)
 
 // One value in COPY's text format: \N for null, a backslash before what would end the field or
 // the row, a blob as bytea's hex.
-void appendCopyValue(QByteArray& out, const QVariant& v)
+void appendCopyValue(CopyOut& out, const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) {
         out += "\\N";
         return;
     }
     switch (v.typeId()) {
-    case QMetaType::Bool: out += v.toBool() ? '1' : '0'; return;
+    case QMetaType::Bool: out += (v.toBool() ? '1' : '0'); return;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Long:
@@ -1082,7 +1119,10 @@ void appendCopyValue(QByteArray& out, const QVariant& v)
             out += QByteArray::number(d.toDouble(), 'g', QLocale::FloatingPointShortest);
         return;
     }
-    case QMetaType::QByteArray: out += "\\\\x" + v.toByteArray().toHex(); return;
+    case QMetaType::QByteArray:
+        out += "\\\\x";
+        out += v.toByteArray().toHex();
+        return;
     default: {
         // The server keeps no NUL in a text, as the INSERT path refuses it too.
         const QByteArray text = v.toString().toUtf8();
@@ -1093,7 +1133,7 @@ void appendCopyValue(QByteArray& out, const QVariant& v)
 }
 
 // One cell of a store: a text straight from its UTF-8, a number without a QVariant's text.
-void appendCopyCell(QByteArray& out, const RowStore& rows, int row, int column)
+void appendCopyCell(CopyOut& out, const RowStore& rows, int row, int column)
 {
     char digits[40];
     switch (rows.type(row, column)) {
@@ -1143,16 +1183,15 @@ qint64 PgBackend::copyRows(const QString& table, const QStringList& columns, con
         const Result start = wrap(PQexec(m_conn, statement.constData()));
         if (PQresultStatus(start.get()) != PGRES_COPY_IN) throw failure(start.get(), QString::fromUtf8(statement));
     }
-    const auto send = [this](const QByteArray& bytes) {
-        if (!bytes.isEmpty() && PQputCopyData(m_conn, bytes.constData(), int(bytes.size())) != 1) throw failure(nullptr);
+    const auto send = [this](const CopyOut& bytes) {
+        if (bytes.size() > 0 && PQputCopyData(m_conn, bytes.data(), int(bytes.size())) != 1) throw failure(nullptr);
     };
     // Whatever ends the stream, the connection is left ready for the next statement.
     const auto drain = [this] {
         while (PGresult* r = PQgetResult(m_conn)) PQclear(r);
     };
     qint64 rows = 0;
-    QByteArray buffer;
-    buffer.reserve(kCopyChunk + 4096);
+    CopyOut buffer(kCopyChunk + 64 * 1024);
     const int width = int(columns.size());
     try {
         while (const RowStore* chunk = next()) {
