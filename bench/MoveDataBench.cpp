@@ -6,6 +6,17 @@
 // at 10,000 persons (and 100,000 with TIRSA_BENCH_LARGE=1: making and copying that file takes
 // many minutes). The server is TIRSA_PG_URL's (scripts/pg-cluster.sh start DIR prints one); the
 // copy is skipped without it. Set TIRSA_BENCH_FILES to a folder to keep the demo files.
+//
+// Measured on the shared 2-core machine (load 2 to 7), whole processes, medians of runs taken in
+// turn with the floor (demo files of 10,000 and 100,000 persons, PostgreSQL 15 on a local socket):
+//                       10,000 persons                     100,000 persons
+//   copy                1.06 s / floor 0.51 s = 2.07       10.0 s / floor 4.12 s = 2.52
+//                       (was 10.9x; client CPU 0.34 s, peak 32 MiB; 100,000: 3.6 s, 33 MiB)
+//   export txt          0.072 / 0.043 = 1.68               0.496 / 0.338 = 1.49
+//   export html         0.079 / 0.045 = 1.68               0.574 / 0.350 = 1.70
+//   export xml          0.102 / 0.046 = 2.22               0.739 / 0.375 = 1.96
+// The copy's server builds the same indexes as the floor's script; what is left is the client's
+// reading and formatting (its CPU is 5x the shell's) and the catalog look-ups of the schema steps.
 // Run: ./bench/tirsa_move_data_bench
 
 #include "data/Dm2.h"
