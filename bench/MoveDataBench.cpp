@@ -57,9 +57,11 @@ QString withDatabase(const QString& name)
 
 bool psql(const QString& sql) { return spawn({u"psql"_s, u"-q"_s, u"-X"_s, u"-d"_s, serverUrl(), u"-c"_s, sql}).seconds >= 0; }
 
-bool freshDatabase(const QString& name)
+// The floor's script makes the collation and functions itself, so its database starts from
+// template0; the program's from the server's usual template.
+bool freshDatabase(const QString& name, const QString& from = u"template1"_s)
 {
-    return psql(u"DROP DATABASE IF EXISTS %1 WITH (FORCE)"_s.arg(name)) && psql(u"CREATE DATABASE %1"_s.arg(name));
+    return psql(u"DROP DATABASE IF EXISTS %1 WITH (FORCE)"_s.arg(name)) && psql(u"CREATE DATABASE %1 TEMPLATE %2"_s.arg(name, from));
 }
 
 struct Figures {
@@ -116,7 +118,7 @@ void BM_Copy(benchmark::State& state)
             return spawn({QStringLiteral(TIRSA_BINARY), u"copy"_s, u"--from"_s, file, u"--to"_s, withDatabase(ours)});
         },
         [&] {
-            if (!freshDatabase(floor)) return Run{-1, 0};
+            if (!freshDatabase(floor, u"template0"_s)) return Run{-1, 0};
             return spawn(
                 {u"psql"_s, u"-q"_s, u"-X"_s, u"-1"_s, u"-v"_s, u"ON_ERROR_STOP=1"_s, u"-f"_s, dump, u"-d"_s, withDatabase(floor)});
         });
