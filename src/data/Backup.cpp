@@ -7,6 +7,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/ServerAddress.h"
+#include "export/SafeWrite.h"
 
 #include <QDir>
 #include <QFile>
@@ -137,6 +138,8 @@ QString backupDatabase(db::Database& source, const QString& folder, const QDate&
     if (!QDir().mkpath(dir)) throw failure(u"Klasör oluşturulamadı."_s);
     const QString target = dir + u'/' + backupFileName(day);
     if (QFileInfo(target).isDir()) throw failure(u"Yedek dosyasının adında bir klasör var: %1"_s.arg(target));
+    if (const QString problem = exporting::databaseTargetProblem(target); !problem.isEmpty())
+        throw failure(u"Yedek dosyasının adı (%1): %2"_s.arg(target, problem));
 
     // A unique name beside the target, created readable by its owner only.
     QString tempPath;

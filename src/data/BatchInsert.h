@@ -12,7 +12,7 @@ namespace tirsa::data {
 
 // The INSERT of one table's rows. A row whose key is wanted goes in at once (insert); the others
 // wait and go in many to a statement (add), within what both engines take in parameters, since on
-// a server each statement is a round trip. flush() writes what waits; the caller calls it before
+// a server each statement is a round trip (there the waiting rows go as one COPY stream). flush() writes what waits; the caller calls it before
 // the rows are needed (and before committing).
 class BatchInsert {
 public:
@@ -29,6 +29,8 @@ private:
     db::Database& m_db;
     int m_columns;
     int m_perStatement;
+    QString m_table;
+    QStringList m_columnNames;
     QString m_head, m_oneRow, m_single, m_full;
     QVariantList m_pending;
     int m_pendingRows = 0;

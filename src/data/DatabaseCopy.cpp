@@ -7,8 +7,11 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/JetDdl.h"
+#include "db/RowStore.h"
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -30,6 +33,39 @@ QStringList sharedColumns(db::Database& from, db::Database& to, const QString& t
     return names;
 }
 
+// Rows read from a file a chunk at a time, in the order of its row numbers, so that a table of
+// photographs never sits whole in memory. The row number comes last, after the columns copied.
+class ChunkedRows {
+public:
+    ChunkedRows(db::Database& from, const QString& table, const QStringList& quotedColumns)
+        : m_from(from)
+        , m_sql(u"SELECT %1, rowid FROM %2 WHERE rowid > :after ORDER BY rowid LIMIT %3"_s
+                    .arg(quotedColumns.join(u','), db::quoteIdent(table))
+                    .arg(kChunkRows))
+        , m_last(int(quotedColumns.size()))
+    {
+    }
+
+    const db::RowStore* next()
+    {
+        if (m_done) return nullptr;
+        m_from.queryInto(m_sql, {{u"after"_s, m_after}}, m_chunk);
+        m_done = m_chunk.size() < kChunkRows;
+        if (m_chunk.size() == 0) return nullptr;
+        m_after = m_chunk.value(m_chunk.size() - 1, m_last);
+        return &m_chunk;
+    }
+
+private:
+    static constexpr int kChunkRows = 1000;
+    db::Database& m_from;
+    QString m_sql;
+    int m_last;
+    db::RowStore m_chunk;
+    QVariant m_after = std::numeric_limits<qint64>::min();
+    bool m_done = false;
+};
+
 } // namespace
 
 qint64 copyAllRows(db::Database& from, db::Database& to, const TableCopied& tableDone, const RowCopyProgress& progress)
@@ -49,16 +85,28 @@ qint64 copyAllRows(db::Database& from, db::Database& to, const TableCopied& tabl
         if (!names.isEmpty()) {
             QStringList quoted;
             for (const QString& c : names) quoted << db::quoteIdent(c);
-            const db::ResultSet rows = from.query(u"SELECT %1 FROM %2"_s.arg(quoted.join(u','), db::quoteIdent(table)));
-            BatchInsert insert(to, table, names);
             const auto wrote = [&](int count) {
                 if (count == 0) return;
                 n += count;
                 done += count;
                 if (progress) progress(done, total);
             };
-            for (const QVariantList& row : rows.rows) wrote(insert.add(row));
-            wrote(insert.flush());
+            if (to.copiesRows() && !from.isServer()) {
+                // One stream a table; progress is told a chunk at a time.
+                ChunkedRows rows(from, table, quoted);
+                int sent = 0;
+                to.copyRows(table, names, [&]() -> const db::RowStore* {
+                    wrote(std::exchange(sent, 0));
+                    const db::RowStore* chunk = rows.next();
+                    if (chunk) sent = chunk->size();
+                    return chunk;
+                });
+            } else {
+                const db::ResultSet rows = from.query(u"SELECT %1 FROM %2"_s.arg(quoted.join(u','), db::quoteIdent(table)));
+                BatchInsert insert(to, table, names);
+                for (const QVariantList& row : rows.rows) wrote(insert.add(row));
+                wrote(insert.flush());
+            }
         }
         if (tableDone) tableDone(table, n);
     }
@@ -71,10 +119,15 @@ qint64 copyProgramDatabase(db::Database& from, db::Database& to, const TableCopi
     db::Database::Transaction transaction(to);
     // The source's shape first, so that its rows fit as they are; the full upgrade afterwards
     // adds (and back-fills) what an older source lacked.
-    if (to.tableNames().isEmpty()) createBaseSchema(to);
+    // Every row comes from `from`: the lists a new database is seeded with would only be deleted.
+    if (to.tableNames().isEmpty()) createBaseSchema(to, Seed::None);
     const UpgradeReport shape = runUpgradeSteps(to, [&](const QString& probe) { return from.statementRuns(probe); });
     if (!shape.ok()) throw db::DbError(u"Şema oluşturulamadı: %1"_s.arg(shape.error));
+    // A server builds each index once over all the rows, not row by row, and then takes the
+    // planner's figures for them.
+    const QStringList indexes = to.dropIndexesForLoad();
     const qint64 total = copyAllRows(from, to, tableDone, progress);
+    to.restoreIndexes(indexes);
     const UpgradeReport upgrade = runUpgrade(to);
     if (!upgrade.ok()) throw db::DbError(u"Güncelleme tamamlanamadı: %1"_s.arg(upgrade.error));
     transaction.commit();

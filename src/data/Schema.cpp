@@ -132,8 +132,14 @@ QStringList baseTables()
             u"Gorev"_s,    u"Sehir"_s,         u"Ulke"_s,      u"Users"_s, u"Config"_s};
 }
 
-void createBaseSchema(db::Database& db)
+void createBaseSchema(db::Database& db, Seed seed)
 {
+    if (seed == Seed::None) {
+        db::Database::Transaction t(db);
+        for (const char16_t* ddl : kBaseTables) db.exec(QString::fromUtf16(ddl));
+        t.commit();
+        return;
+    }
     // Hashing takes a moment; do it before the transaction is opened.
     const QString firstPassword = Passwords::hash(firstUserPassword());
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Database.h"
+#include "DbError.h"
 
 #include <memory>
 
@@ -31,6 +32,14 @@ public:
                                 const std::function<void(const QVariantList&)>& row) = 0;
     virtual qint64 insertRow(const QString& sql, const QVariantList& values) = 0;
     virtual bool statementRuns(const QString& sql) = 0;
+    virtual bool copiesRows() const { return false; }
+    virtual qint64 copyRows(const QString&, const QStringList&, const std::function<const RowStore*()>&)
+    {
+        using namespace Qt::StringLiterals;
+        throw DbError(u"Bu veritabanı satırları akış olarak yüklemiyor"_s);
+    }
+    virtual QStringList dropIndexesForLoad() { return {}; }
+    virtual void restoreIndexes(const QStringList&) {}
     virtual qint64 lastInsertId() const = 0;
 
     // Savepoints nest; savepoint() returns the name the other two take.

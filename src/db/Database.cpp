@@ -56,6 +56,17 @@ QVariant Database::scalar(const QString& sql, const Params& params)
 
 qint64 Database::insertRow(const QString& sql, const QVariantList& values) { return m_backend->insertRow(sql, values); }
 
+bool Database::copiesRows() const { return m_backend->copiesRows(); }
+
+qint64 Database::copyRows(const QString& table, const QStringList& columns, const std::function<const RowStore*()>& next)
+{
+    return m_backend->copyRows(table, columns, next);
+}
+
+QStringList Database::dropIndexesForLoad() { return m_backend->dropIndexesForLoad(); }
+
+void Database::restoreIndexes(const QStringList& definitions) { m_backend->restoreIndexes(definitions); }
+
 bool Database::statementRuns(const QString& sql) { return m_backend->statementRuns(sql); }
 
 qint64 Database::lastInsertId() const { return m_backend->lastInsertId(); }

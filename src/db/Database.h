@@ -118,6 +118,18 @@ public:
     // that loading many rows costs a step each. Throws DbError, whose cause() tells a refused
     // value (Constraint) from a failure of the file.
     qint64 insertRow(const QString& sql, const QVariantList& values);
+    // Whether copyRows loads rows in one stream (a server's COPY) rather than by INSERTs.
+    bool copiesRows() const;
+    // Loads into `table` (its `columns`, in order) the rows of the stores `next` hands out in turn
+    // (each row's first cells; null ends), as one stream and one statement; a key column given
+    // explicitly numbers on from the highest key. Only where copiesRows(). Returns the rows
+    // written; throws DbError.
+    qint64 copyRows(const QString& table, const QStringList& columns, const std::function<const RowStore*()>& next);
+    // Before a load: drops the indexes of the tables (not those of keys and constraints) and
+    // returns what makes them again, for restoreIndexes() after the rows, which also gives the
+    // planner figures for the indexed columns. A file keeps its indexes (empty).
+    QStringList dropIndexesForLoad();
+    void restoreIndexes(const QStringList& definitions);
     // Whether the statement runs without error, reading at most its first row; nothing is
     // translated. A missing table or column makes it false.
     bool statementRuns(const QString& sql);

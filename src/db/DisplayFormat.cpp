@@ -3,6 +3,7 @@
 #include "JetDate.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -57,9 +58,11 @@ QString number(double value, const QString& format)
     return out;
 }
 
-QString date(double dayNumber, const QString& format)
+namespace {
+
+// Delphi's letters as Qt's (m after h is minutes: "hh:nn" and "hh:mm" both read as time).
+QString qtPattern(const QString& format)
 {
-    // Delphi's letters: m after h is minutes ("hh:nn" and "hh:mm" both read as time).
     QString qt;
     const QString f = format.toLower();
     bool afterHour = false;
@@ -87,7 +90,126 @@ QString date(double dayNumber, const QString& format)
             qt += QString(run, ch);
         i += run;
     }
-    return turkish().toString(JetDate::toDateTime(dayNumber), qt);
+    return qt;
+}
+
+// A date format read once into its parts, so that a column's cells are written by arithmetic:
+// the program's dates have no time zone, and a local-time conversion per cell would cost a
+// time-zone look-up each. Formats with month or day names are left to the locale.
+struct CompiledDate {
+    enum Part : char { Literal, Day, Month, Year2, Year4, Hour, Minute, Second };
+    struct Piece {
+        Part part;
+        bool padded;
+        QString text; // of a literal
+    };
+    QString format;
+    QString qt;
+    std::vector<Piece> pieces;
+    bool byLocale = false;
+};
+
+CompiledDate compile(const QString& format)
+{
+    CompiledDate c;
+    c.format = format;
+    c.qt = qtPattern(format);
+    // A quote of the format's own is Qt's to read.
+    if (format.contains(u'\'')) c.byLocale = true;
+    const QString& q = c.qt;
+    for (int i = 0; i < q.size();) {
+        const QChar ch = q[i];
+        if (ch == u'\'') {
+            const int end = int(q.indexOf(u'\'', i + 1));
+            if (end < 0) {
+                c.byLocale = true;
+                break;
+            }
+            c.pieces.push_back({CompiledDate::Literal, false, q.mid(i + 1, end - i - 1)});
+            i = end + 1;
+            continue;
+        }
+        int run = 1;
+        while (i + run < q.size() && q[i + run] == ch) ++run;
+        const bool two = run == 2;
+        switch (ch.unicode()) {
+        case u'd': c.pieces.push_back({CompiledDate::Day, two, {}}); break;
+        case u'M': c.pieces.push_back({CompiledDate::Month, two, {}}); break;
+        case u'y': c.pieces.push_back({run == 2 ? CompiledDate::Year2 : CompiledDate::Year4, true, {}}); break;
+        case u'H': c.pieces.push_back({CompiledDate::Hour, two, {}}); break;
+        case u'm': c.pieces.push_back({CompiledDate::Minute, two, {}}); break;
+        case u's': c.pieces.push_back({CompiledDate::Second, two, {}}); break;
+        default: c.pieces.push_back({CompiledDate::Literal, false, QString(run, ch)}); break;
+        }
+        if ((ch == u'd' || ch == u'M') && run > 2) c.byLocale = true;
+        i += run;
+    }
+    return c;
+}
+
+// The format last used on this thread: a column asks for the same one cell after cell.
+const CompiledDate& compiled(const QString& format)
+{
+    thread_local CompiledDate last = compile(u"dd.mm.yyyy"_s);
+    if (last.format != format) last = compile(format);
+    return last;
+}
+
+// Year, month and day of a count of days since 1970-01-01 in the proleptic Gregorian calendar.
+void civilFromDays(qint64 z, qint64& y, int& m, int& d)
+{
+    z += 719468;
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const qint64 doe = z - era * 146097;
+    const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    y = yoe + era * 400;
+    const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const qint64 mp = (5 * doy + 2) / 153;
+    d = int(doy - (153 * mp + 2) / 5 + 1);
+    m = int(mp < 10 ? mp + 3 : mp - 9);
+    if (m <= 2) ++y;
+}
+
+void appendNumber(QString& out, qint64 n, int width)
+{
+    char buf[24];
+    int len = 0;
+    qint64 v = n;
+    do {
+        buf[len++] = char('0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    for (int i = len; i < width; ++i) out += u'0';
+    while (len > 0) out += QChar(char16_t(buf[--len]));
+}
+
+} // namespace
+
+QString date(double dayNumber, const QString& format)
+{
+    const CompiledDate& c = compiled(format);
+    // Day 1899-12-30 is 25569 days before 1970-01-01.
+    const double whole = std::floor(dayNumber);
+    qint64 year = 0;
+    int month = 0, day = 0;
+    if (!c.byLocale && std::isfinite(dayNumber) && std::fabs(whole) < 3e6) civilFromDays(qint64(whole) - 25569, year, month, day);
+    if (c.byLocale || year < 1 || year > 9999) return turkish().toString(JetDate::toDateTime(dayNumber), c.qt);
+    const QTime t = JetDate::toTime(dayNumber);
+    QString out;
+    out.reserve(16);
+    for (const CompiledDate::Piece& p : c.pieces) {
+        switch (p.part) {
+        case CompiledDate::Literal: out += p.text; break;
+        case CompiledDate::Day: appendNumber(out, day, p.padded ? 2 : 1); break;
+        case CompiledDate::Month: appendNumber(out, month, p.padded ? 2 : 1); break;
+        case CompiledDate::Year2: appendNumber(out, year % 100, 2); break;
+        case CompiledDate::Year4: appendNumber(out, year, 4); break;
+        case CompiledDate::Hour: appendNumber(out, t.hour(), p.padded ? 2 : 1); break;
+        case CompiledDate::Minute: appendNumber(out, t.minute(), p.padded ? 2 : 1); break;
+        case CompiledDate::Second: appendNumber(out, t.second(), p.padded ? 2 : 1); break;
+        }
+    }
+    return out;
 }
 
 QString value(const QVariant& v, FieldKind kind, const QString& format)

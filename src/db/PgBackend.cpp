@@ -17,7 +17,11 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -274,6 +278,10 @@ public:
     void streamReadOnly(const QString& sql, const Params& params, const std::function<void(const QList<Column>&)>& columns,
                         const std::function<void(const QVariantList&)>& row) override;
     qint64 insertRow(const QString& sql, const QVariantList& values) override;
+    bool copiesRows() const override { return true; }
+    qint64 copyRows(const QString& table, const QStringList& columns, const std::function<const RowStore*()>& next) override;
+    QStringList dropIndexesForLoad() override;
+    void restoreIndexes(const QStringList& definitions) override;
     bool statementRuns(const QString& sql) override;
     qint64 lastInsertId() const override { return m_lastId; }
 
@@ -739,7 +747,11 @@ int PgBackend::exec(const QString& sql, const Params& params)
         const bool own = m_open.isEmpty();
         if (own) raw("BEGIN");
         try {
-            for (const QString& statement : *ddl) raw(statement.toUtf8().constData());
+            // One round trip for them all: a table's comments alone are a statement per column.
+            const QByteArray script = ddl->join(u";\n"_s).toUtf8();
+            const Result r = wrap(PQexec(m_conn, script.constData()));
+            const ExecStatusType s = PQresultStatus(r.get());
+            if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK && s != PGRES_EMPTY_QUERY) throw failure(r.get());
             if (own) raw("COMMIT");
         } catch (...) {
             if (own) PQclear(PQexec(m_conn, "ROLLBACK"));
@@ -1017,14 +1029,273 @@ qint64 PgBackend::insertRow(const QString& sql, const QVariantList& values)
     return returnsKey ? m_lastId : 0;
 }
 
+namespace {
+
+// The stream's bytes gathered for libpq: plain memory grown by doubling, so that the many small
+// pieces of a row cost a copy each and nothing more.
+class CopyOut {
+public:
+    explicit CopyOut(qsizetype reserve) { m_bytes.resize(reserve); }
+    void append(const char* p, qsizetype n)
+    {
+        if (m_used + n > m_bytes.size()) m_bytes.resize(std::max(2 * m_bytes.size(), m_used + n));
+        std::memcpy(m_bytes.data() + m_used, p, size_t(n));
+        m_used += n;
+    }
+    CopyOut& operator+=(char c)
+    {
+        append(&c, 1);
+        return *this;
+    }
+    CopyOut& operator+=(const char* s)
+    {
+        append(s, qsizetype(std::strlen(s)));
+        return *this;
+    }
+    CopyOut& operator+=(const QByteArray& b)
+    {
+        append(b.constData(), b.size());
+        return *this;
+    }
+    const char* data() const { return m_bytes.constData(); }
+    qsizetype size() const { return m_used; }
+    void clear() { m_used = 0; }
+
+private:
+    QByteArray m_bytes;
+    qsizetype m_used = 0;
+};
+
+// A text's UTF-8 with COPY's escapes, a run of plain bytes at a time.
+void appendCopyText(CopyOut& out, const char* p, qsizetype n)
+{
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = p[i];
+        if (c != '\\' && c != '\t' && c != '\n' && c != '\r' && c != '\0') continue;
+        out.append(p + from, i - from);
+        from = i + 1;
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: throw DbError(u"Metin bir NUL karakteri içeriyor; PostgreSQL böyle bir metni saklamaz."_s);
+        }
+    }
+    out.append(p + from, n - from);
+}
+
+// One value in COPY's text format: \N for null, a backslash before what would end the field or
+// the row, a blob as bytea's hex.
+void appendCopyValue(CopyOut& out, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) {
+        out += "\\N";
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool: out += (v.toBool() ? '1' : '0'); return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::ULong: out += QByteArray::number(v.toLongLong()); return;
+    case QMetaType::ULongLong: out += QByteArray::number(v.toULongLong()); return;
+    case QMetaType::Double:
+    case QMetaType::Float: out += QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest); return;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+    case QMetaType::QTime: {
+        const QVariant d = JetDate::toDayNumber(v);
+        if (d.isNull())
+            out += "\\N";
+        else
+            out += QByteArray::number(d.toDouble(), 'g', QLocale::FloatingPointShortest);
+        return;
+    }
+    case QMetaType::QByteArray:
+        out += "\\\\x";
+        out += v.toByteArray().toHex();
+        return;
+    default: {
+        // The server keeps no NUL in a text, as the INSERT path refuses it too.
+        const QByteArray text = v.toString().toUtf8();
+        appendCopyText(out, text.constData(), text.size());
+        return;
+    }
+    }
+}
+
+// One cell of a store: a text straight from its UTF-8, a number without a QVariant's text.
+void appendCopyCell(CopyOut& out, const RowStore& rows, int row, int column)
+{
+    char digits[40];
+    switch (rows.type(row, column)) {
+    case RowStore::Null: out.append("\\N", 2); return;
+    case RowStore::Text: {
+        const std::string_view s = rows.utf8(row, column);
+        appendCopyText(out, s.data(), qsizetype(s.size()));
+        return;
+    }
+    case RowStore::Int:
+    case RowStore::Wide: {
+        const auto end = std::to_chars(digits, digits + sizeof digits, rows.value(row, column).toLongLong()).ptr;
+        out.append(digits, end - digits);
+        return;
+    }
+    case RowStore::WholeReal:
+    case RowStore::Real: {
+        // The shortest text that reads back as the same double, as a bound parameter has it.
+        const double d = rows.value(row, column).toDouble();
+        if (!std::isfinite(d)) break;
+        const auto end = std::to_chars(digits, digits + sizeof digits, d).ptr;
+        out.append(digits, end - digits);
+        return;
+    }
+    default: break;
+    }
+    appendCopyValue(out, rows.value(row, column));
+}
+
+constexpr qsizetype kCopyChunk = 256 * 1024;
+
+} // namespace
+
+qint64 PgBackend::copyRows(const QString& table, const QStringList& columns, const std::function<const RowStore*()>& next)
+{
+    reconnectIfLost();
+    const Oid oid = tableOid(table, true);
+    if (oid == InvalidOid) throw DbError(u"%1 tablosu yok"_s.arg(table));
+    if (!m_loadedTables.contains(oid)) loadAttributes({oid}); // a refused row is told with the program's names
+    const QByteArray name = QByteArray(PQgetvalue(raw("SELECT $1::oid::regclass::text", {QByteArray::number(oid)}).get(), 0, 0));
+    QStringList folded;
+    for (const QString& c : columns) folded << JetPg::foldIdentifier(unbracket(c));
+    QStringList quoted;
+    for (const QString& c : folded) quoted << quoteIdent(c);
+    const QByteArray statement = "COPY " + name + " (" + quoted.join(u',').toUtf8() + ") FROM STDIN";
+    {
+        const Result start = wrap(PQexec(m_conn, statement.constData()));
+        if (PQresultStatus(start.get()) != PGRES_COPY_IN) throw failure(start.get(), QString::fromUtf8(statement));
+    }
+    const auto send = [this](const CopyOut& bytes) {
+        if (bytes.size() > 0 && PQputCopyData(m_conn, bytes.data(), int(bytes.size())) != 1) throw failure(nullptr);
+    };
+    // Whatever ends the stream, the connection is left ready for the next statement.
+    const auto drain = [this] {
+        while (PGresult* r = PQgetResult(m_conn)) PQclear(r);
+    };
+    qint64 rows = 0;
+    CopyOut buffer(kCopyChunk + 64 * 1024);
+    const int width = int(columns.size());
+    try {
+        while (const RowStore* chunk = next()) {
+            if (chunk->columnCount() < width) throw DbError(u"Sütun ve değer sayısı tutmuyor"_s);
+            for (int r = 0; r < chunk->size(); ++r) {
+                for (int c = 0; c < width; ++c) {
+                    if (c > 0) buffer += '\t';
+                    appendCopyCell(buffer, *chunk, r, c);
+                }
+                buffer += '\n';
+                if (buffer.size() >= kCopyChunk) {
+                    send(buffer);
+                    buffer.clear();
+                }
+            }
+            rows += chunk->size();
+        }
+        send(buffer);
+    } catch (...) {
+        if (PQputCopyEnd(m_conn, "yükleme durduruldu") == 1) drain();
+        throw;
+    }
+    if (PQputCopyEnd(m_conn, nullptr) != 1) throw failure(nullptr);
+    {
+        const Result end = wrap(PQgetResult(m_conn));
+        if (PQresultStatus(end.get()) != PGRES_COMMAND_OK) {
+            DbError e = failure(end.get(), QString::fromUtf8(statement));
+            drain();
+            throw e;
+        }
+    }
+    drain();
+    // An identity given its keys numbers on after the highest of them.
+    const QString key = keyColumn(table);
+    if (!key.isEmpty() && folded.contains(key) && rows > 0) {
+        const QByteArray k = quoteIdent(key).toUtf8();
+        raw(("SELECT setval(s, m) FROM pg_get_serial_sequence($1, $2) AS s, (SELECT max(" + k + ") AS m FROM " + name +
+             ") AS x WHERE m IS NOT NULL AND m > coalesce(pg_sequence_last_value(s::regclass), 0)")
+                .constData(),
+            {name, key.toUtf8()});
+    }
+    return rows;
+}
+
+QStringList PgBackend::dropIndexesForLoad()
+{
+    reconnectIfLost();
+    // Those of keys and UNIQUE constraints stay: a constraint is checked as the rows come.
+    const Result r = raw("SELECT format('%I.%I', n.nspname, i.relname), pg_get_indexdef(i.oid) FROM pg_index x "
+                         "JOIN pg_class i ON i.oid = x.indexrelid JOIN pg_class t ON t.oid = x.indrelid "
+                         "JOIN pg_namespace n ON n.oid = t.relnamespace "
+                         "WHERE t.relkind IN ('r', 'p') AND pg_table_is_visible(t.oid) "
+                         "AND n.nspname NOT IN ('pg_catalog', 'information_schema') "
+                         "AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conindid = x.indexrelid) ORDER BY i.relname");
+    QStringList definitions;
+    QByteArrayList names;
+    for (int i = 0; i < PQntuples(r.get()); ++i) {
+        names << QByteArray(PQgetvalue(r.get(), i, 0));
+        definitions << QString::fromUtf8(PQgetvalue(r.get(), i, 1));
+    }
+    if (!names.isEmpty()) raw(("DROP INDEX " + names.join(QByteArray(", "))).constData());
+    return definitions;
+}
+
+void PgBackend::restoreIndexes(const QStringList& definitions)
+{
+    // The server's own texts from pg_get_indexdef, all in one round trip.
+    if (!definitions.isEmpty()) {
+        const QByteArray script = (definitions.join(u";\n"_s) + u';').toUtf8();
+        const Result r = wrap(PQexec(m_conn, script.constData()));
+        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) throw failure(r.get());
+    }
+    // The planner's figures for every table's size and for the columns its indexes and keys
+    // cover, which the joins and look-ups go by. A full ANALYZE would cost more than the load
+    // itself (every text column compared in the Turkish collation); one naming columns leaves the
+    // tables' change counts standing, so the server's autovacuum analyzes them whole soon after.
+    const Result columns =
+        raw("SELECT format('ANALYZE %s (%s)', x.indrelid::regclass, string_agg(DISTINCT quote_ident(a.attname), ', ')) "
+            "FROM pg_index x JOIN pg_class t ON t.oid = x.indrelid JOIN pg_namespace n ON n.oid = t.relnamespace "
+            "JOIN pg_attribute a ON a.attrelid = x.indrelid AND a.attnum = ANY (x.indkey) "
+            "WHERE t.relkind IN ('r', 'p') AND pg_table_is_visible(t.oid) AND n.nspname NOT IN ('pg_catalog', 'information_schema') "
+            "GROUP BY x.indrelid");
+    QByteArray script;
+    for (int i = 0; i < PQntuples(columns.get()); ++i) script += QByteArray(PQgetvalue(columns.get(), i, 0)) + ";\n";
+    if (script.isEmpty()) return;
+    const Result r = wrap(PQexec(m_conn, script.constData()));
+    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) throw failure(r.get());
+}
+
 bool PgBackend::statementRuns(const QString& sql)
 {
     // Inside a transaction a failed statement would spoil everything after it: it runs under a
     // savepoint of its own there.
     const bool nested = !m_open.isEmpty();
     if (nested && PQresultStatus(wrap(PQexec(m_conn, "SAVEPOINT probe")).get()) != PGRES_COMMAND_OK) return false;
-    const QByteArray utf8 = translated(sql).text.toUtf8();
-    const Result r = wrap(PQexecParams(m_conn, utf8.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0));
+    QString text = translated(sql).text.trimmed();
+    while (text.endsWith(u';')) text = text.chopped(1).trimmed();
+    // A query runs through a cursor that reads its first row only: a probe of a table of many
+    // rows would otherwise send them all. The savepoint's rollback closes the cursor.
+    const bool cursor = nested && JetPg::readsOnly(text) && !text.contains(u';');
+    const QByteArray utf8 =
+        cursor ? ("DECLARE tirsa_probe NO SCROLL CURSOR FOR " + text + "; FETCH 1 FROM tirsa_probe").toUtf8() : text.toUtf8();
+    const Result r =
+        wrap(cursor ? PQexec(m_conn, utf8.constData()) : PQexecParams(m_conn, utf8.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0));
     const ExecStatusType s = PQresultStatus(r.get());
     if (nested) wrap(PQexec(m_conn, "ROLLBACK TO SAVEPOINT probe; RELEASE SAVEPOINT probe"));
     return s == PGRES_TUPLES_OK || s == PGRES_COMMAND_OK;

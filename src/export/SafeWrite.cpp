@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -51,6 +52,79 @@ bool writeAll(int fd, const char* data, qint64 len, int* error)
     return true;
 }
 
+// Where a write to `path` lands: a symbolic link is followed to the file it names (a dangling link
+// to the file it would name), so the link itself is never replaced by a file.
+QFileInfo resolvedTarget(const QString& path)
+{
+    QString current = QFileInfo(path).absoluteFilePath();
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(current).constData(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        const QString next = QFileInfo(current).symLinkTarget();
+        if (next.isEmpty()) break;
+        current = QFileInfo(next).absoluteFilePath();
+    }
+    return QFileInfo(current);
+}
+
+enum class TargetKind { File, Stream, Other };
+
+// A missing or regular target is written beside and renamed over; a character device or FIFO
+// (/dev/null, /dev/stdout, a pipe) is written in place and stays what it is; anything else is refused.
+TargetKind kindOf(const QFileInfo& target)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(target.absoluteFilePath()).constData(), &st) != 0 || S_ISREG(st.st_mode)) return TargetKind::File;
+    if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) return TargetKind::Stream;
+    return TargetKind::Other;
+}
+
+// A reader that leaves a pipe early must cost an error, not the whole program.
+class PipeSignalIgnored {
+public:
+    PipeSignalIgnored()
+    {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGPIPE, &ignore, &m_old);
+    }
+    ~PipeSignalIgnored() { ::sigaction(SIGPIPE, &m_old, nullptr); }
+    PipeSignalIgnored(const PipeSignalIgnored&) = delete;
+    PipeSignalIgnored& operator=(const PipeSignalIgnored&) = delete;
+
+private:
+    struct sigaction m_old {};
+};
+
+// Writes into a character device or FIFO through `write`; the device stays what it was.
+bool writeInPlace(const QFileInfo& target, const std::function<void(QIODevice&)>& write, QString* reason)
+{
+    const PipeSignalIgnored quiet;
+    int fd = -1;
+    do fd = ::open(QFile::encodeName(target.absoluteFilePath()).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (reason) *reason = diskErrorText(errno);
+        return false;
+    }
+    bool ok = true;
+    {
+        SafeFile out(fd);
+        out.open(QIODevice::WriteOnly);
+        write(out);
+        if (!out.flushBuffer()) {
+            if (reason) *reason = out.reason();
+            ok = false;
+        }
+    }
+    if (::close(fd) != 0 && ok && errno != EINTR) {
+        if (reason) *reason = diskErrorText(errno);
+        ok = false;
+    }
+    return ok;
+}
+
 // The name beside `path` a run writes into first.
 QString scratchPattern(const QFileInfo& target) { return target.absoluteDir().filePath(u".%1.XXXXXX"_s.arg(target.fileName())); }
 
@@ -60,6 +134,8 @@ QString targetProblem(const QFileInfo& target)
     if (target.fileName().isEmpty()) return u"dosya adı boş"_s;
     if (target.isDir()) return u"bu adda bir klasör var; başka bir ad seçin"_s;
     if (!target.absoluteDir().exists()) return u"klasör bulunamadı; var olan bir klasör seçin"_s;
+    if (kindOf(target) == TargetKind::Other)
+        return u"bu ad bir dosyanın değil, bir aygıtın ya da soketin; yerine dosya yazılmaz, başka bir ad seçin"_s;
     return {};
 }
 
@@ -115,11 +191,22 @@ QString diskErrorText(int error)
     case ENOENT:
     case ENOTDIR: return u"klasör bulunamadı; var olan bir klasör seçin"_s;
     case EISDIR: return u"bu adda bir klasör var; başka bir ad seçin"_s;
+    case EPIPE: return u"çıktıyı okuyan program okumayı bıraktı"_s;
+    case ENXIO: return u"çıktıyı okuyacak bir program yok"_s;
     case ENAMETOOLONG: return u"dosya adı çok uzun; daha kısa bir ad seçin"_s;
     case EMFILE:
     case ENFILE: return u"açık dosya sınırına ulaşıldı; birkaç programı kapatıp yeniden deneyin"_s;
     default: return u"sistem dosyayı yazmadı (%1)"_s.arg(QString::fromLocal8Bit(std::strerror(error)));
     }
+}
+
+QString databaseTargetProblem(const QString& path)
+{
+    const QFileInfo target = resolvedTarget(path);
+    if (target.isDir()) return u"bu adda bir klasör var; başka bir ad seçin"_s;
+    if (kindOf(target) != TargetKind::File)
+        return u"bu ad bir dosyanın değil, bir aygıtın, FIFO'nun ya da soketin; veritabanı ancak bir dosyaya yazılır, başka bir ad seçin"_s;
+    return {};
 }
 
 QString failureSentence(const QString& reason)
@@ -195,9 +282,45 @@ std::unique_ptr<ScratchFile> scratchBeside(const QFileInfo& target, QString* rea
 
 } // namespace
 
+namespace {
+
+// A writer that needs a file name, aimed at a device or FIFO: it writes a private scratch file,
+// whose bytes then go to the device.
+bool writeViaTemporaryInPlace(const QFileInfo& target, const std::function<bool(const QString&)>& write, QString* reason)
+{
+    sweepTempScratch();
+    ScratchDir dir(tempScratchPattern());
+    if (!dir.isValid()) {
+        if (reason) *reason = diskErrorText(dir.error());
+        return false;
+    }
+    const QString scratch = dir.filePath(u"cikti"_s);
+    if (!write(scratch)) {
+        if (reason) *reason = u"dosya tamamlanamadı; geçici klasörde yer olduğunu denetleyip yeniden deneyin"_s;
+        return false;
+    }
+    QFile made(scratch);
+    if (!made.open(QIODevice::ReadOnly)) {
+        if (reason) *reason = diskErrorText(ENOENT);
+        return false;
+    }
+    return writeInPlace(
+        target,
+        [&made](QIODevice& out) {
+            while (!made.atEnd()) {
+                const QByteArray chunk = made.read(kBufferSize);
+                if (chunk.isEmpty() || out.write(chunk) < 0) break;
+            }
+        },
+        reason);
+}
+
+} // namespace
+
 bool writeViaTemporary(const QString& path, const std::function<bool(const QString&)>& write, QString* reason)
 {
-    const QFileInfo target(QFileInfo(path).absoluteFilePath());
+    const QFileInfo target = resolvedTarget(path);
+    if (kindOf(target) == TargetKind::Stream) return writeViaTemporaryInPlace(target, write, reason);
     const int mode = modeFor(target);
     const std::unique_ptr<ScratchFile> made = scratchBeside(target, reason);
     if (!made) return false;
@@ -217,7 +340,8 @@ bool writeViaTemporary(const QString& path, const std::function<bool(const QStri
 
 bool writeStreamed(const QString& path, const std::function<void(QIODevice&)>& write, QString* reason)
 {
-    const QFileInfo target(QFileInfo(path).absoluteFilePath());
+    const QFileInfo target = resolvedTarget(path);
+    if (kindOf(target) == TargetKind::Stream) return writeInPlace(target, write, reason);
     const int mode = modeFor(target);
     const std::unique_ptr<ScratchFile> made = scratchBeside(target, reason);
     if (!made) return false;

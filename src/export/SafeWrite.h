@@ -7,7 +7,9 @@
 
 // Every file the program writes is written beside its target under another name, each write, the
 // flush to the disk and the close checked, and renamed over the target only when complete: a
-// failed write leaves the earlier file as it was and no partial file.
+// failed write leaves the earlier file as it was and no partial file. A symbolic link is followed,
+// never replaced; a character device or FIFO (/dev/null, /dev/stdout, a pipe) is written in place
+// and stays what it is; any other target that is not a regular file is refused.
 namespace tirsa::exporting {
 
 // Why the system refused a write (an errno), as a Turkish sentence with what to do.
@@ -18,6 +20,10 @@ QString failureSentence(const QString& reason);
 
 // The message of a file that could not be written: "`what` yazılamadı: path", then failureSentence.
 QString writeFailureText(const QString& what, const QString& path, const QString& reason);
+
+// A database file is made beside its target and renamed over it, which would turn a device, FIFO or
+// socket into a regular file: why `path` (a link followed) cannot take a database, or empty.
+QString databaseTargetProblem(const QString& path);
 
 // The device a streamed writer writes into. A writer that finds its own output incomplete (an image
 // that would not encode) calls fail(); every write after a failure is refused.

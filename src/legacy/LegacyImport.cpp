@@ -441,6 +441,10 @@ ImportReport importLegacyFile(const ImportOptions& options)
         return report;
     }
 
+    if (const QString problem = exporting::databaseTargetProblem(report.target); !problem.isEmpty() && !options.dryRun) {
+        report.error = failureOfDisk(report.target, problem);
+        return report;
+    }
     // The target is refused before anything is read when it holds data of its own.
     try {
         if (targetHoldsData(report.target)) {

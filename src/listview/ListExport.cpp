@@ -9,9 +9,10 @@
 #include "export/XlsxSheet.h"
 
 #include <QDir>
-#include <QTextStream>
-#include <QXmlStreamWriter>
 
+#include <algorithm>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -21,14 +22,6 @@ namespace tirsa::listview {
 namespace {
 
 QString cannotCreate(const QString& path) { return gridText(GridText::ExportFileCannotBeCreated) + u'\n' + QDir::toNativeSeparators(path); }
-
-QString cleanCell(QString s)
-{
-    s.replace(u'\t', u' ');
-    s.replace(u'\r', u' ');
-    s.replace(u'\n', u' ');
-    return s;
-}
 
 // The list's cells for a whole export: each column's field, kind and display format looked up
 // once, not once per cell.
@@ -55,6 +48,21 @@ public:
 
     db::FieldKind kind(int column) const { return m_fields[size_t(column)].kind; }
 
+    // The cell's text as UTF-8 into `out`: a stored text straight from the rows, the rest formatted.
+    template <typename Escape>
+    void appendUtf8(QByteArray& out, int pos, int column, const Escape& escape) const
+    {
+        const db::Dataset::FieldRef& f = m_fields[size_t(column)];
+        if (f.index < 0) return;
+        const std::string_view stored = m_ds->shownUtf8At(pos, f);
+        if (!stored.empty()) {
+            escape(out, stored);
+            return;
+        }
+        const QByteArray formatted = m_ds->displayTextAt(pos, f).toUtf8();
+        escape(out, std::string_view(formatted.constData(), size_t(formatted.size())));
+    }
+
     // The text shown for a value already read: a text of a field without number or date format
     // shows as it is.
     QString text(int pos, int column, const QVariant& value) const
@@ -71,101 +79,298 @@ private:
     std::vector<db::Dataset::FieldRef> m_fields;
 };
 
+// A piece of markup, its length known without a search for its end.
+void put(QByteArray& out, std::string_view s) { out.append(s.data(), qsizetype(s.size())); }
+
+// Appends `s`, each byte `special` picks replaced by what `replace` gives (empty: dropped), the
+// plain runs in between in one piece each.
+template <typename Special, typename Replace>
+void appendReplacing(QByteArray& out, std::string_view s, const Special& special, const Replace& replace)
+{
+    size_t from = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (!special(s[i])) continue;
+        out.append(s.data() + from, qsizetype(i - from));
+        out.append(replace(s[i]));
+        from = i + 1;
+    }
+    out.append(s.data() + from, qsizetype(s.size() - from));
+}
+
+// A tab, carriage return or line feed in a cell would break the line into columns or rows.
+void appendTextCell(QByteArray& out, std::string_view s)
+{
+    appendReplacing(
+        out, s, [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, [](char) { return " "; });
+}
+
+const char* htmlEntity(char c)
+{
+    switch (c) {
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '&': return "&amp;";
+    default: return "&quot;";
+    }
+}
+
+void appendHtmlEscaped(QByteArray& out, std::string_view s)
+{
+    appendReplacing(
+        out, s, [](char c) { return c == '<' || c == '>' || c == '&' || c == '"'; }, htmlEntity);
+}
+
+std::string_view view(const QByteArray& bytes) { return {bytes.constData(), size_t(bytes.size())}; }
+
+// The lines are gathered as UTF-8 and handed on in pieces of this size.
+constexpr qsizetype kPiece = 64 * 1024;
+
 void writeText(const ListModel& model, QIODevice& dev)
 {
     const Cells cells(model);
-    QTextStream out(&dev);
-    out.setEncoding(QStringConverter::Utf8);
     const int cols = model.columnCount();
-    QStringList header;
-    for (int c = 0; c < cols; ++c) header << cleanCell(model.columns()[c].caption);
-    out << header.join(u'\t') << u'\n';
+    QByteArray out;
+    out.reserve(kPiece + 4096);
+    for (int c = 0; c < cols; ++c) {
+        if (c) out += '\t';
+        appendTextCell(out, view(model.columns()[c].caption.toUtf8()));
+    }
+    out += '\n';
     model.forEachLine([&](const ListModel::Line& line) {
         if (line.group) {
-            out << QString(line.level, u'\t') << cleanCell(line.text) << u'\n';
-            return;
+            out += QByteArray(line.level, '\t');
+            appendTextCell(out, view(line.text.toUtf8()));
+        } else {
+            for (int c = 0; c < cols; ++c) {
+                if (c) out += '\t';
+                cells.appendUtf8(out, line.pos, c, appendTextCell);
+            }
         }
-        for (int c = 0; c < cols; ++c) {
-            if (c) out << u'\t';
-            out << cleanCell(cells.text(line.pos, c));
+        out += '\n';
+        if (out.size() >= kPiece) {
+            dev.write(out.constData(), out.size());
+            out.truncate(0);
         }
-        out << u'\n';
     });
+    dev.write(out.constData(), out.size());
 }
 
 void writeHtml(const ListModel& model, QIODevice& dev, const QString& caption)
 {
     const Cells cells(model);
-    QTextStream out(&dev);
-    out.setEncoding(QStringConverter::Utf8);
     const int cols = model.columnCount();
-    out << "<!DOCTYPE html>\n<html lang=\"tr\">\n<head>\n<meta charset=\"utf-8\">\n<title>" << caption.toHtmlEscaped()
-        << "</title>\n<style>table{border-collapse:collapse;font-family:Arial,sans-serif;font-size:9pt}"
+    QByteArray out;
+    out.reserve(kPiece + 4096);
+    put(out, "<!DOCTYPE html>\n<html lang=\"tr\">\n<head>\n<meta charset=\"utf-8\">\n<title>");
+    appendHtmlEscaped(out, view(caption.toUtf8()));
+    out += "</title>\n<style>table{border-collapse:collapse;font-family:Arial,sans-serif;font-size:9pt}"
            "th,td{border:1px solid #999;padding:2px 4px}th{background:#d4d0c8}tr.g td{background:#e4e4e4;font-weight:bold}"
            "</style>\n</head>\n<body>\n<table>\n<thead><tr>";
-    for (int c = 0; c < cols; ++c) out << "<th>" << model.columns()[c].caption.toHtmlEscaped() << "</th>";
-    out << "</tr></thead>\n<tbody>\n";
+    for (int c = 0; c < cols; ++c) {
+        put(out, "<th>");
+        appendHtmlEscaped(out, view(model.columns()[c].caption.toUtf8()));
+        put(out, "</th>");
+    }
+    put(out, "</tr></thead>\n<tbody>\n");
     model.forEachLine([&](const ListModel::Line& line) {
         if (line.group) {
-            out << "<tr class=\"g\"><td colspan=\"" << cols << "\" style=\"padding-left:" << (4 + 16 * line.level) << "px\">"
-                << line.text.toHtmlEscaped() << "</td></tr>\n";
-            return;
+            out += "<tr class=\"g\"><td colspan=\"" + QByteArray::number(cols) +
+                   "\" style=\"padding-left:" + QByteArray::number(4 + 16 * line.level) + "px\">";
+            appendHtmlEscaped(out, view(line.text.toUtf8()));
+            put(out, "</td></tr>\n");
+        } else {
+            put(out, "<tr>");
+            for (int c = 0; c < cols; ++c) {
+                put(out, model.columns()[c].alignment & Qt::AlignHCenter ? "<td style=\"text-align:center\">" : "<td>");
+                cells.appendUtf8(out, line.pos, c, appendHtmlEscaped);
+                put(out, "</td>");
+            }
+            put(out, "</tr>\n");
         }
-        out << "<tr>";
-        for (int c = 0; c < cols; ++c) {
-            const Qt::Alignment a = model.columns()[c].alignment;
-            out << (a & Qt::AlignHCenter ? "<td style=\"text-align:center\">" : "<td>") << cells.text(line.pos, c).toHtmlEscaped()
-                << "</td>";
+        if (out.size() >= kPiece) {
+            dev.write(out.constData(), out.size());
+            out.truncate(0);
         }
-        out << "</tr>\n";
     });
-    out << "</tbody>\n</table>\n</body>\n</html>\n";
+    put(out, "</tbody>\n</table>\n</body>\n</html>\n");
+    dev.write(out.constData(), out.size());
 }
+
+// XML text of a character or an attribute value: the markup characters as entities, and in an
+// attribute the white space a reader would fold too; control characters XML cannot hold dropped.
+void appendXmlEscaped(QByteArray& out, std::string_view s, bool attribute)
+{
+    appendReplacing(
+        out, s,
+        [attribute](char c) {
+            return c == '<' || c == '>' || c == '&' || c == '"' ||
+                   (quint8(c) < 0x20 && (attribute || (c != '\t' && c != '\n' && c != '\r')));
+        },
+        [](char c) {
+            switch (c) {
+            case '\t': return "&#9;";
+            case '\n': return "&#10;";
+            case '\r': return "&#13;";
+            case '<':
+            case '>':
+            case '&':
+            case '"': return htmlEntity(c);
+            default: return "";
+            }
+        });
+}
+
+void appendXmlText(QByteArray& out, std::string_view s) { appendXmlEscaped(out, s, false); }
+
+// The layout an indenting XML writer gives: an element a line, four spaces a level, an element
+// without content closed in its own tag, a cell's text on the line of its tags.
+class XmlOut {
+public:
+    explicit XmlOut(QByteArray& out)
+        : m_out(out)
+    {
+        put(m_out, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    }
+    void start(const char* name)
+    {
+        closeStartTag();
+        indent();
+        m_out += '<';
+        m_out.append(name, qsizetype(std::strlen(name)));
+        m_names.push_back(name);
+        ++m_depth;
+        m_open = true;
+        m_hadText = false;
+    }
+    void attribute(const char* name, const QString& value)
+    {
+        m_out += ' ';
+        m_out += name;
+        put(m_out, "=\"");
+        const QByteArray utf8 = value.toUtf8();
+        appendXmlEscaped(m_out, {utf8.constData(), size_t(utf8.size())}, true);
+        m_out += '"';
+    }
+    // Child elements the caller writes itself follow, at depth() (a row's cells).
+    void children()
+    {
+        closeStartTag();
+        m_hadText = false;
+    }
+    int depth() const { return m_depth; }
+    // The element's text follows; the caller appends it escaped.
+    void text()
+    {
+        closeStartTag();
+        m_hadText = true;
+    }
+    void end()
+    {
+        --m_depth;
+        const char* name = m_names.back();
+        m_names.pop_back();
+        if (m_open) {
+            m_out.append("/>", 2);
+            m_open = false;
+        } else {
+            if (!m_hadText) indent();
+            m_out.append("</", 2);
+            m_out.append(name, qsizetype(std::strlen(name)));
+            m_out += '>';
+        }
+        m_hadText = false;
+    }
+    void finish()
+    {
+        while (!m_names.empty()) end();
+        m_out += '\n';
+    }
+
+private:
+    void indent()
+    {
+        static const QByteArray spaces(64, ' ');
+        m_out += '\n';
+        for (int n = 4 * m_depth; n > 0; n -= int(spaces.size())) m_out.append(spaces.constData(), std::min<qsizetype>(n, spaces.size()));
+    }
+    void closeStartTag()
+    {
+        if (!m_open) return;
+        m_out += '>';
+        m_open = false;
+    }
+
+    QByteArray& m_out;
+    std::vector<const char*> m_names;
+    int m_depth = 0;
+    bool m_open = false;
+    bool m_hadText = false;
+};
 
 void writeXml(const ListModel& model, QIODevice& dev, const QString& caption)
 {
     const Cells cells(model);
-    QXmlStreamWriter xml(&dev);
-    xml.setAutoFormatting(true);
-    xml.writeStartDocument();
-    xml.writeStartElement(u"list"_s);
-    xml.writeAttribute(u"caption"_s, caption);
+    QByteArray out;
+    out.reserve(kPiece + 4096);
+    XmlOut xml(out);
+    xml.start("list");
+    xml.attribute("caption", caption);
     const int cols = model.columnCount();
-    xml.writeStartElement(u"columns"_s);
+    xml.start("columns");
     for (int c = 0; c < cols; ++c) {
-        xml.writeStartElement(u"column"_s);
-        xml.writeAttribute(u"field"_s, model.columns()[c].field);
-        xml.writeAttribute(u"caption"_s, model.columns()[c].caption);
-        xml.writeEndElement();
+        xml.start("column");
+        xml.attribute("field", model.columns()[c].field);
+        xml.attribute("caption", model.columns()[c].caption);
+        xml.end();
     }
-    xml.writeEndElement();
-    xml.writeStartElement(u"rows"_s);
+    xml.end();
+    // Each column's field attribute, escaped once.
+    std::vector<QByteArray> fieldTags;
+    for (int c = 0; c < cols; ++c) {
+        QByteArray tag = " field=\"";
+        const QByteArray field = model.columns()[c].field.toUtf8();
+        appendXmlEscaped(tag, {field.constData(), size_t(field.size())}, true);
+        tag += '"';
+        fieldTags.push_back(tag);
+    }
+    xml.start("rows");
     int openGroups = 0;
+    int cellDepth = -1;
+    std::vector<QByteArray> cellStarts;
     model.forEachLine([&](const ListModel::Line& line) {
         if (line.group) {
             // A group at a level closes the groups at that level and deeper.
             while (openGroups > line.level) {
-                xml.writeEndElement();
+                xml.end();
                 --openGroups;
             }
-            xml.writeStartElement(u"group"_s);
-            xml.writeAttribute(u"text"_s, line.text);
+            xml.start("group");
+            xml.attribute("text", line.text);
             ++openGroups;
-            return;
+        } else {
+            xml.start("row");
+            if (cols > 0) xml.children();
+            // A cell's opening, from the line break to its tag, made once for the depth of the rows.
+            if (xml.depth() != cellDepth) {
+                cellDepth = xml.depth();
+                cellStarts.clear();
+                for (int c = 0; c < cols; ++c)
+                    cellStarts.push_back('\n' + QByteArray(4 * cellDepth, ' ') + "<cell" + fieldTags[size_t(c)] + '>');
+            }
+            for (int c = 0; c < cols; ++c) {
+                out.append(cellStarts[size_t(c)]);
+                cells.appendUtf8(out, line.pos, c, appendXmlText);
+                put(out, "</cell>");
+            }
+            xml.end();
         }
-        xml.writeStartElement(u"row"_s);
-        for (int c = 0; c < cols; ++c) {
-            xml.writeStartElement(u"cell"_s);
-            xml.writeAttribute(u"field"_s, model.columns()[c].field);
-            xml.writeCharacters(cells.text(line.pos, c));
-            xml.writeEndElement();
+        if (out.size() >= kPiece) {
+            dev.write(out.constData(), out.size());
+            out.truncate(0);
         }
-        xml.writeEndElement();
     });
-    while (openGroups-- > 0) xml.writeEndElement();
-    xml.writeEndElement();
-    xml.writeEndElement();
-    xml.writeEndDocument();
+    xml.finish();
+    dev.write(out.constData(), out.size());
 }
 
 bool writeStreamed(const QString& path, QString* error, const std::function<void(QIODevice&)>& write)

@@ -1,4 +1,5 @@
 #include "cli/Commands.h"
+#include "data/DatabaseFile.h"
 #include "db/Database.h"
 #include "support/CommandRun.h"
 #include "support/ServerDatabase.h"
@@ -86,6 +87,50 @@ TEST_F(CopyCommandTest, AFailureHalfwayLeavesTheServerDatabaseAsItWas)
     EXPECT_TRUE(copy.err.contains(u"Zzz_Baska"_s)) << copy.err.toStdString();
     EXPECT_TRUE(copy.err.contains(u"olduğu gibi kaldı"_s)) << copy.err.toStdString();
     EXPECT_EQ(db::Database(url).tableNames(), QStringList());
+}
+
+// What the stream's text format gives a meaning to (tab, line ends, backslash, its null mark) arrives
+// as it was written; a null stays apart from an empty text; the indexes are built again after the
+// rows, the same as a new server database has them, and the planner has figures for the tables.
+TEST_F(CopyCommandTest, EveryTextArrivesAsWrittenAndTheIndexesStandAsOnANewDatabase)
+{
+    const QString file = tmp.file("Personel.db");
+    ASSERT_EQ(run({"demo", "--database", file, "--persons", "6", "--vehicles", "1"}).rc, 0);
+    const QStringList texts{u"sekme\tvar"_s, u"iki\nsatır\r\nbir"_s, u"ters \\ eğik \\N \\t"_s, u"ŞİĞÜÖÇ ıi"_s, QString(), u""_s};
+    {
+        db::Database f(file);
+        const db::ResultSet ids = f.query(u"SELECT ID FROM Personel ORDER BY ID"_s);
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            f.exec(u"UPDATE Personel SET Adres = :a WHERE ID = :id"_s, {{u"a"_s, texts[i]}, {u"id"_s, ids.rows[i][0]}});
+    }
+
+    const CommandResult copy = run({"copy", "--from", file, "--to", url});
+    ASSERT_EQ(copy.rc, 0) << copy.err.toStdString();
+
+    db::Database from(file, db::Database::Mode::ReadOnly);
+    db::Database to(url);
+    const QString addresses = u"SELECT ID, Adres, DogumTarih FROM Personel ORDER BY ID"_s;
+    const db::ResultSet a = from.query(addresses), b = to.query(addresses);
+    ASSERT_EQ(a.rows.size(), b.rows.size());
+    for (qsizetype i = 0; i < a.rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(b.rows[i][1].isNull(), a.rows[i][1].isNull());
+        EXPECT_EQ(b.rows[i][1].toString(), a.rows[i][1].toString());
+        EXPECT_EQ(b.rows[i][2].toDouble(), a.rows[i][2].toDouble());
+    }
+
+    support::ScratchServerDatabase fresh(adminUrl);
+    {
+        db::Database made(fresh.url);
+        data::openProgramDatabase(fresh.url);
+        for (const QString& table : made.tableNames()) {
+            QStringList want, got;
+            for (const db::IndexInfo& i : made.tableIndexes(table)) want << i.definition;
+            for (const db::IndexInfo& i : to.tableIndexes(table)) got << i.definition;
+            EXPECT_EQ(got, want) << table.toStdString();
+        }
+    }
+    EXPECT_TRUE(to.hasStatistics());
 }
 
 TEST(CopyCommand, WrongWordsEndWithAMessage)

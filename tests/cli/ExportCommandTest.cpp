@@ -1,9 +1,11 @@
 #include "cli/ExportCommand.h"
+#include "db/Database.h"
 #include "support/CommandRun.h"
 #include "support/FullDisk.h"
 #include "support/ServerDatabase.h"
 #include "support/TestDatabase.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -12,6 +14,15 @@
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -75,6 +86,37 @@ TEST(ExportCommand, WritesTheNavigatorListInEachFormat)
         }
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.mustContain))) << c.format;
     }
+}
+
+// A name holding markup and line breaks: the text export keeps each row on one line, the HTML
+// shows the characters as written, and an XML reader reads the name back exactly.
+TEST(ExportCommand, MarkupAndLineBreaksInACellStayText)
+{
+    DemoFile demo;
+    const QString name = u"Ayşe <b>&\"Öz\"\tKaya\nİkinci"_s;
+    tirsa::db::Database(demo.path).exec(u"UPDATE Personel SET AdSoyad = :a WHERE ID = (SELECT MIN(ID) FROM Personel)"_s, {{u"a"_s, name}});
+    const auto written = [&](const char* format) {
+        const QString out = demo.dir.file(u"ozel."_s + QString::fromLatin1(format));
+        const Result r = exportList({u"navigator"_s, u"--format"_s, QString::fromLatin1(format), u"--out"_s, out}, demo.path);
+        EXPECT_EQ(r.rc, 0) << format << r.err.toStdString();
+        QFile f(out);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    const QString text = written("txt");
+    EXPECT_EQ(text.count(u'\n'), 13) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Ayşe <b>&\"Öz\" Kaya İkinci"_s)) << text.toStdString();
+    EXPECT_TRUE(written("html").contains(u"Ayşe &lt;b&gt;&amp;&quot;Öz&quot;\tKaya\nİkinci"_s));
+
+    QXmlStreamReader xml(written("xml"));
+    QStringList names;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"cell"_s && xml.attributes().value(u"field"_s) == u"ADSOYAD"_s)
+            names << xml.readElementText();
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_TRUE(names.contains(name)) << names.join(u'|').toStdString();
+    EXPECT_EQ(names.size(), 12);
 }
 
 TEST(ExportCommand, BadInputIsRefusedWithAMessage)
@@ -177,4 +219,114 @@ TEST_F(ExportOnServer, AClerkWithoutRightsHearsSo)
     }
     admin.exec(u"DROP OWNED BY %1"_s.arg(role));
     admin.exec(u"DROP ROLE %1"_s.arg(role));
+}
+
+namespace {
+
+// What a path is, a link not followed.
+mode_t kindAt(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
+}
+
+// Reads a FIFO to its end in a thread of its own, as a program at the other end of a pipe would.
+// It holds the FIFO open for writing too until bytes() is called, so that the reader ends even
+// when nobody wrote (or the FIFO was replaced).
+class FifoReader {
+public:
+    explicit FifoReader(const QString& path)
+        : m_read(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC))
+        , m_hold(::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC))
+    {
+        ::fcntl(m_read, F_SETFL, 0);
+        m_thread = std::thread([this] {
+            char buf[4096];
+            for (ssize_t n; (n = ::read(m_read, buf, sizeof buf)) > 0;) m_bytes.append(buf, n);
+        });
+    }
+    ~FifoReader()
+    {
+        if (m_thread.joinable()) bytes();
+        ::close(m_read);
+    }
+    QByteArray bytes()
+    {
+        ::close(m_hold);
+        m_thread.join();
+        return m_bytes;
+    }
+
+private:
+    int m_read, m_hold;
+    QByteArray m_bytes;
+    std::thread m_thread;
+};
+
+} // namespace
+
+// A character device or FIFO named by --out is written in place and stays what it is, a link is
+// followed to its file and stays a link, a socket is refused and left alone.
+TEST(ExportCommand, ASpecialFileIsWrittenInPlaceOrRefusedNeverReplaced)
+{
+    DemoFile demo;
+    struct Format {
+        const char* format;
+        const char* mustContain; // in the bytes (xlsx and pdf: their signature)
+    };
+    const Format formats[] = {
+        {"txt", "Personel Kodu\tAd Soyad"},
+        {"html", "<th>Doğum Yeri</th>"},
+        {"xml", "caption=\"Navigator\""},
+        {"xlsx", "PK\x03\x04"},
+        {"pdf", "%PDF-"},
+    };
+    // A copy of /dev/null made where the test may replace it; root only.
+    const QString device = demo.dir.file(u"null"_s);
+    const bool haveDevice = ::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    for (const Format& f : formats) {
+        SCOPED_TRACE(f.format);
+        const QString format = QString::fromUtf8(f.format);
+        if (haveDevice) {
+            const Result r = exportList({u"navigator"_s, u"--format"_s, format, u"--out"_s, device}, demo.path);
+            EXPECT_EQ(r.rc, 0) << r.err.toStdString();
+            EXPECT_TRUE(r.out.contains(u"12 kayıt"_s)) << r.out.toStdString();
+            EXPECT_EQ(kindAt(device), S_IFCHR);
+        }
+        {
+            const QString fifo = demo.dir.file(u"boru."_s + format);
+            ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+            FifoReader reader(fifo);
+            const Result r = exportList({u"navigator"_s, u"--format"_s, format, u"--out"_s, fifo}, demo.path);
+            EXPECT_EQ(r.rc, 0) << r.err.toStdString();
+            EXPECT_TRUE(reader.bytes().contains(f.mustContain));
+            EXPECT_EQ(kindAt(fifo), S_IFIFO);
+        }
+        {
+            const QString file = demo.dir.file(u"asil."_s + format), link = demo.dir.file(u"bag."_s + format);
+            ASSERT_TRUE(QFile::link(file, link));
+            const Result r = exportList({u"navigator"_s, u"--format"_s, format, u"--out"_s, link}, demo.path);
+            EXPECT_EQ(r.rc, 0) << r.err.toStdString();
+            EXPECT_EQ(kindAt(link), S_IFLNK);
+            QFile written(file);
+            ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(written.readAll().contains(f.mustContain));
+        }
+        {
+            const QString socketPath = demo.dir.file(u"soket."_s + format);
+            const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::strncpy(address.sun_path, QFile::encodeName(socketPath).constData(), sizeof address.sun_path - 1);
+            ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+            const Result r = exportList({u"navigator"_s, u"--format"_s, format, u"--out"_s, socketPath}, demo.path);
+            ::close(s);
+            EXPECT_EQ(r.rc, 1);
+            EXPECT_TRUE(r.err.contains(u"aygıtın ya da soketin; yerine dosya yazılmaz"_s)) << r.err.toStdString();
+            EXPECT_EQ(kindAt(socketPath), S_IFSOCK);
+        }
+    }
+    // Nothing was left beside them.
+    const QStringList hidden = QDir(demo.dir.dir.path()).entryList({u".*"_s}, QDir::Files | QDir::Hidden | QDir::System);
+    EXPECT_TRUE(hidden.isEmpty()) << hidden.join(u' ').toStdString();
 }

@@ -217,6 +217,37 @@ TEST(DisplayFormats, TurkishNumbersAndDates)
     EXPECT_EQ(DisplayFormat::value(JetDate::fromTime(QTime(9, 30)), FieldKind::Date), u"09:30"_s);
 }
 
+// Dates are written by calendar arithmetic; each must read as Qt's Turkish locale writes the same
+// date and time, across leap days, centuries, the epoch, times near midnight and named months.
+TEST(DisplayFormatDate, WritesWhatTheTurkishLocaleWrites)
+{
+    struct Format {
+        const char* ours;
+        const char* qt;
+    };
+    const Format formats[] = {
+        {"dd.mm.yyyy", "dd.MM.yyyy"}, {"d.m.yy", "d.M.yy"},
+        {"hh:nn", "HH:mm"},           {"dd.mm.yyyy hh:nn", "dd.MM.yyyy HH:mm"},
+        {"h:n:s", "H:m:s"},           {"yyyy-mm-dd hh:mm:ss", "yyyy-MM-dd HH:mm:ss"},
+        {"mmmm yyyy", "MMMM yyyy"},   {"dddd dd.mm.yyyy", "dddd dd.MM.yyyy"},
+    };
+    const QList<QDate> days{QDate(1899, 12, 30), QDate(1899, 12, 29), QDate(1900, 2, 28),  QDate(1900, 3, 1),
+                            QDate(1850, 7, 4),   QDate(1970, 1, 1),   QDate(2000, 2, 29),  QDate(2000, 12, 31),
+                            QDate(2024, 2, 29),  QDate(2100, 3, 1),   QDate(1066, 10, 14), QDate(9999, 12, 31)};
+    const QList<QTime> times{QTime(0, 0), QTime(0, 0, 59), QTime(12, 30), QTime(23, 59, 59, 999)};
+    const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+    for (const Format& f : formats)
+        for (const QDate& day : days)
+            for (const QTime& time : times) {
+                const double d = JetDate::fromDateTime(QDateTime(day, time));
+                EXPECT_EQ(DisplayFormat::date(d, QString::fromLatin1(f.ours)),
+                          turkish.toString(QDateTime(JetDate::toDate(d), JetDate::toTime(d)), QString::fromLatin1(f.qt)))
+                    << f.ours << " " << day.toString(Qt::ISODate).toStdString() << " " << time.toString().toStdString();
+            }
+    EXPECT_EQ(DisplayFormat::date(36585, u"dd.mm.yyyy"_s), u"29.02.2000"_s);
+    EXPECT_EQ(DisplayFormat::date(-1.25, u"dd.mm.yyyy hh:nn"_s), u"28.12.1899 18:00"_s);
+}
+
 TEST_F(DatasetTest, ASubscribedHookLastsAsLongAsItsHandle)
 {
     auto per = std::make_unique<Dataset>(db, "Personel", "Select * from Personel order by ID");
