@@ -1,6 +1,6 @@
 #include "FieldForm.h"
 
-#include "DateInput.h"
+#include "input/DateInput.h"
 #include "ListWindow.h"
 #include "Messages.h"
 
@@ -33,6 +33,10 @@
 using namespace Qt::StringLiterals;
 
 namespace tirsa::app {
+
+using input::DateInput;
+using input::TimeInput;
+using input::TypedInput;
 
 namespace {
 

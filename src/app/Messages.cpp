@@ -1,6 +1,7 @@
 #include "Messages.h"
 
 #include "db/DbError.h"
+#include "input/DateInput.h"
 #include "report/FileDialogs.h"
 
 #include <QAbstractButton>
@@ -18,6 +19,12 @@ namespace tirsa::app {
 namespace {
 MessageScript* g_messageScript = nullptr;
 DialogScript* g_dialogScript = nullptr;
+
+// A date or time box's refusal is one of the program's messages, scripted like the others.
+[[maybe_unused]] const bool g_inputErrorsHere = [] {
+    input::setErrorBox([](QWidget* parent, const QString& text) { Messages::error(parent, text); });
+    return true;
+}();
 } // namespace
 
 bool installTurkishTranslations(QApplication& app)

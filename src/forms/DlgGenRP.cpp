@@ -4,7 +4,7 @@
 
 #include "app/Band.h"
 #include "app/ButtonDialog.h"
-#include "app/DateInput.h"
+#include "input/DateInput.h"
 #include "app/Messages.h"
 #include "app/PrintReport.h"
 #include "data/VehicleStatistics.h"
@@ -31,7 +31,7 @@ DlgGenRP::DlgGenRP(db::Database& db, int code, QWidget* parent)
     setModal(true);
 
     auto makeDate = [this](const QString& name, const QString& caption) {
-        auto* e = new app::DateInput(this);
+        auto* e = new input::DateInput(this);
         e->setObjectName(name);
         e->setCaption(caption);
         e->setDate(QDate::currentDate());

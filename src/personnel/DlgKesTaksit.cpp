@@ -1,6 +1,6 @@
 #include "DlgKesTaksit.h"
 
-#include "app/DateInput.h"
+#include "input/DateInput.h"
 #include "app/FieldForm.h"
 #include "app/ListWindow.h"
 #include "app/Messages.h"
@@ -49,7 +49,7 @@ DlgKesTaksit::DlgKesTaksit(data::Dm1& dm1, qint64 personId, QWidget* parent)
     m_kind->setInsertPolicy(QComboBox::NoInsert);
     m_kind->addItems({u"Avans"_s, u"Ceza"_s, u"Diğer"_s});
     m_kind->setCurrentIndex(-1);
-    m_date = new app::DateInput(this);
+    m_date = new input::DateInput(this);
     m_date->setCaption(u"İşlem Tarih"_s);
     m_total = new QLineEdit(this);
     // Digits only: any other key is dropped by the validator.

@@ -2,7 +2,7 @@
 
 #include "DlgKesTaksit.h"
 
-#include "app/DateInput.h"
+#include "input/DateInput.h"
 #include "app/FieldForm.h"
 #include "app/ListWindow.h"
 #include "app/Messages.h"
@@ -472,14 +472,14 @@ QWidget* PerListTabs::travelPage(QWidget* parent)
     auto* choice = new QGroupBox(u"Tarih seçimi"_s, page);
     {
         auto* cl = new QHBoxLayout(choice);
-        m_day = new app::DateInput(choice);
+        m_day = new input::DateInput(choice);
         m_day->setObjectName(u"TravelDay"_s);
         m_day->setCaption(u"Tarih seçimi"_s);
         m_day->setDate(QDate::currentDate());
         app::paintAsInput(m_day, app::InputKind::Date);
         cl->addWidget(m_day);
     }
-    connect(m_day, &app::DateInput::dateEntered, this, [this](const QDate& d) {
+    connect(m_day, &input::DateInput::dateEntered, this, [this](const QDate& d) {
         // The lists always stand on a day: an emptied box goes back to the day it showed.
         if (!d.isValid()) m_day->setDate(m_shownDay);
         dayChanged();

@@ -4,7 +4,7 @@
 
 #include "app/Band.h"
 #include "app/ButtonDialog.h"
-#include "app/DateInput.h"
+#include "input/DateInput.h"
 #include "app/Messages.h"
 #include "app/PrintReport.h"
 #include "db/DbError.h"
@@ -65,7 +65,7 @@ DlgAracHareketRP::DlgAracHareketRP(db::Database& db, QWidget* parent)
 
     auto* dates = new QGroupBox(u"Tarih aralığı"_s, this);
     auto makeDate = [dates](const QString& name, const QString& caption) {
-        auto* e = new app::DateInput(dates);
+        auto* e = new input::DateInput(dates);
         e->setObjectName(name);
         e->setCaption(caption);
         e->setDate(QDate::currentDate());
