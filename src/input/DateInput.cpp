@@ -143,8 +143,9 @@ void TypedInput::showTaken(const QString& text)
 bool TypedInput::commit()
 {
     if (!hasPendingText() || take(text())) return true;
-    // Leaving the box for the message box itself must not ask again.
-    if (m_refusing) return false;
+    // Leaving the box for the message box itself must not ask again, nor a button that asks
+    // for the value right after the click that left the box was refused.
+    if (m_refusing || m_refusedNow) return false;
     const QString wrong = text().trimmed();
     const QString caption = m_caption.trimmed();
     const QString what = caption.isEmpty() ? u"\"%1\" geçerli bir %2 değil."_s.arg(wrong, m_kind)
@@ -152,6 +153,8 @@ bool TypedInput::commit()
     m_refusing = true;
     errorBox()(window(), what + u'\n' + m_hint);
     m_refusing = false;
+    m_refusedNow = true;
+    QTimer::singleShot(0, this, [this] { m_refusedNow = false; });
     // The clerk corrects what was typed, in place: the focus stays here, or comes back once the
     // focus change that left the box is over.
     if (hasFocus()) {

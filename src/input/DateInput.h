@@ -68,6 +68,7 @@ private:
     QString m_shown;
     QString m_caption;
     bool m_refusing = false; // while the message about a refused value is up
+    bool m_refusedNow = false; // refused in this pass of the event loop
 };
 
 // The program's date box: a text box that takes a date typed in any of the usual ways and shows it

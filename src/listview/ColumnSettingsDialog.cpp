@@ -1,11 +1,11 @@
 #include "ColumnSettingsDialog.h"
 
 #include "GridServices.h"
+#include "input/DateInput.h"
 #include "report/Layout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -132,10 +132,10 @@ ColumnSettingsDialog::ColumnSettingsDialog(ColumnSetting& setting, QWidget* pare
     const QString typed[2] = {setting.vConEdit1, setting.vConEdit2};
     for (int i = 0; i < 2; ++i) {
         if (m_dates) {
-            m_date[i] = new QDateEdit;
-            m_date[i]->setDisplayFormat(kDateFormat);
-            const QDate d = QDate::fromString(typed[i], kDateFormat);
-            m_date[i]->setDate(d.isValid() ? d : QDate::currentDate());
+            // The program's date box, empty until a date is typed or was kept before.
+            m_date[i] = new input::DateInput;
+            m_date[i]->setCaption(i == 0 ? u"Şart"_s : u"Şart (ikinci değer)"_s);
+            m_date[i]->setDate(QDate::fromString(typed[i], kDateFormat));
             cv->addWidget(m_date[i]);
         } else {
             m_text[i] = new QLineEdit(typed[i]);
@@ -175,7 +175,7 @@ QCheckBox* ColumnSettingsDialog::styleBox(int bit) const
     return bit == 1 ? m_styles[0] : bit == 2 ? m_styles[1] : bit == 4 ? m_styles[2] : nullptr;
 }
 
-QLineEdit* ColumnSettingsDialog::valueEdit(int i) const { return m_dates ? m_date[i]->findChild<QLineEdit*>() : m_text[i]; }
+QLineEdit* ColumnSettingsDialog::valueEdit(int i) const { return m_dates ? static_cast<QLineEdit*>(m_date[i]) : m_text[i]; }
 
 QWidget* ColumnSettingsDialog::valueField(int i) const { return m_dates ? static_cast<QWidget*>(m_date[i]) : m_text[i]; }
 
@@ -203,6 +203,12 @@ void ColumnSettingsDialog::chooseFont()
 
 void ColumnSettingsDialog::accept()
 {
+    // A date typed but not yet taken is taken now; a refused one keeps the dialog open.
+    if (m_dates && m_apply->isChecked()) {
+        const bool between = m_operator->currentText() == u"Arasında";
+        for (int i = 0; i < (between ? 2 : 1); ++i)
+            if (!m_date[i]->commit()) return;
+    }
     const QString value1 = valueEdit(0)->text(), value2 = valueEdit(1)->text();
     const int op = m_operator->currentIndex();
     // Checked before anything is written, so a refused value changes nothing and the user can

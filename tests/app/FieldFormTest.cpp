@@ -1,6 +1,6 @@
 #include "support/TempDir.h"
 
-#include "app/DateInput.h"
+#include "input/DateInput.h"
 #include "app/FieldDefs.h"
 #include "app/FieldForm.h"
 #include "app/Messages.h"
@@ -256,7 +256,7 @@ TEST(FieldForm, TypedDatesAndTimesAreReadTheWayAClerkWritesThem)
         {",", {}, false},
     };
     for (const DateCase& c : dates) {
-        const app::TypedDate d = app::parseTypedDate(QString::fromUtf8(c.typed), today);
+        const input::TypedDate d = input::parseTypedDate(QString::fromUtf8(c.typed), today);
         EXPECT_EQ(d.ok, c.ok) << c.typed;
         if (c.ok) EXPECT_EQ(d.date, c.read) << c.typed;
     }
@@ -271,7 +271,7 @@ TEST(FieldForm, TypedDatesAndTimesAreReadTheWayAClerkWritesThem)
         {"12345", {}, false},      {"1:2:3", {}, false},    {":", {}, false},       {". ,", {}, false},
     };
     for (const TimeCase& c : times) {
-        const app::TypedTime t = app::parseTypedTime(QString::fromUtf8(c.typed));
+        const input::TypedTime t = input::parseTypedTime(QString::fromUtf8(c.typed));
         EXPECT_EQ(t.ok, c.ok) << c.typed;
         if (c.ok) EXPECT_EQ(t.time, c.read) << c.typed;
     }
@@ -352,7 +352,7 @@ TEST(FieldForm, TheCalendarPicksADay)
     f.window.show();
     f.window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f.window));
-    auto* date = qobject_cast<app::DateInput*>(f.form->input(u"Tarih"_s));
+    auto* date = qobject_cast<input::DateInput*>(f.form->input(u"Tarih"_s));
     ASSERT_NE(date, nullptr);
     // The button at the box's end opens it on the stored day; a day clicked there is taken.
     QToolButton* button = nullptr;

@@ -9,7 +9,7 @@
 #include "support/FullDisk.h"
 #include "support/TypeText.h"
 
-#include "app/DateInput.h"
+#include "input/DateInput.h"
 #include "app/Messages.h"
 #include "app/WindowRegistry.h"
 

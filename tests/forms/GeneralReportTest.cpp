@@ -7,7 +7,7 @@
 #include "forms/DlgGenRP.h"
 #include "forms/SummaryLists.h"
 
-#include "app/DateInput.h"
+#include "input/DateInput.h"
 #include "db/JetDate.h"
 #include "support/CommandRun.h"
 #include "support/TypeText.h"

@@ -5,7 +5,7 @@
 #include "personnel/DlgKesTaksit.h"
 #include "personnel/PerListTabs.h"
 
-#include "app/DateInput.h"
+#include "input/DateInput.h"
 #include "app/FieldForm.h"
 #include "app/Messages.h"
 #include "db/Dataset.h"

@@ -3,7 +3,7 @@
 
 #include "support/TempDir.h"
 
-#include "app/DateInput.h"
+#include "input/DateInput.h"
 
 #include "data/DatabaseFile.h"
 #include "data/Demo.h"

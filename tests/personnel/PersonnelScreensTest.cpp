@@ -4,7 +4,7 @@
 #include "personnel/DlgKesTaksit.h"
 #include "personnel/DlgPerBul.h"
 
-#include "app/DateInput.h"
+#include "input/DateInput.h"
 #include "app/FieldForm.h"
 #include "app/ListTab.h"
 #include "app/Messages.h"

@@ -2,7 +2,7 @@
 
 #include "report/ReportFixtures.h"
 
-#include "app/DateInput.h"
+#include "input/DateInput.h"
 #include "app/Messages.h"
 #include "data/VehicleStatistics.h"
 #include "support/CommandRun.h"
