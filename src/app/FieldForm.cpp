@@ -338,6 +338,7 @@ QWidget* FieldForm::makeInput(const FieldDef& def, QWidget* parent)
         break;
     case InputKind::Date:
         b->date = new DateInput(parent);
+        b->date->setPastOnly(def.pastOnly);
         b->date->setCaption(def.caption);
         b->input = b->date;
         connect(b->date, &DateInput::dateEntered, this, [this, b](const QDate& d) {

@@ -72,6 +72,7 @@ struct FieldDef {
     int height = 0;           // Memo: height in pixels
     bool newRow = false;      // starts a new row of the section's grid
     bool upperCase = false;   // Text: typed letters become capitals (the Turkish way)
+    bool pastOnly = false;    // Date: cannot lie ahead, a two-digit year is read up to today
 };
 
 // A group of inputs under one title (none when the title is null), laid out in `columns`

@@ -171,6 +171,11 @@ bool TypedInput::commit()
 
 bool TypedInput::event(QEvent* event)
 {
+    // Escape belongs to the box while it holds a text not taken, before any window shortcut.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && hasPendingText()) {
+        event->accept();
+        return true;
+    }
     // Tab and Backtab move on only with a value taken.
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -185,6 +190,13 @@ bool TypedInput::event(QEvent* event)
 
 void TypedInput::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Escape && hasPendingText()) {
+        // Back to the value taken; the window stays open.
+        setText(m_shown);
+        selectAll();
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         // A refused value keeps Enter from pressing the dialog's default button.
         if (!commit()) return;

@@ -42,7 +42,7 @@ void setErrorBox(ErrorBox box);
 // What the date and time boxes share: what is typed is taken when the box is left or Enter is
 // pressed. A text that does not convert is refused with a message naming the caption; the focus
 // then stays in (or comes back to) the box with the typed text selected, so it can be corrected
-// at once.
+// at once; Escape brings back the value taken.
 class TypedInput : public QLineEdit {
     Q_OBJECT
 public:

@@ -260,6 +260,18 @@ TEST(FieldForm, TypedDatesAndTimesAreReadTheWayAClerkWritesThem)
         EXPECT_EQ(d.ok, c.ok) << c.typed;
         if (c.ok) EXPECT_EQ(d.date, c.read) << c.typed;
     }
+    // A date that cannot lie ahead (a birth date): the hundred years up to today.
+    const DateCase pastDates[] = {
+        {"1.6.46", {1946, 6, 1}, true},    {"1.1.30", {1930, 1, 1}, true},   {"1.1.00", {2000, 1, 1}, true},
+        {"10.5.26", {2026, 5, 10}, true},  {"11.5.26", {1926, 5, 11}, true}, {"1.6.26", {1926, 6, 1}, true},
+        {"1.6.1985", {1985, 6, 1}, true},  {"150646", {1946, 6, 15}, true},  {"29.2.24", {2024, 2, 29}, true},
+        {"31.02.46", {}, false},
+    };
+    for (const DateCase& c : pastDates) {
+        const input::TypedDate d = input::parseTypedDate(QString::fromUtf8(c.typed), today, input::TwoDigitYears::Past);
+        EXPECT_EQ(d.ok, c.ok) << "past " << c.typed;
+        if (c.ok) EXPECT_EQ(d.date, c.read) << "past " << c.typed;
+    }
     struct TimeCase {
         const char* typed;
         QTime read;
@@ -321,7 +333,8 @@ TEST(FieldForm, WhatIsTypedIsTakenWhenTheBoxIsLeftAndTabWalksOn)
     EXPECT_TRUE(time->hasFocus());
     EXPECT_TRUE(boxes.shown().isEmpty());
 
-    // A day the calendar does not have is refused; the row keeps its date.
+    // A day the calendar does not have is refused; the row keeps its date, and the clerk stays
+    // in the box with what was typed selected, to type it again.
     date->setFocus();
     QTest::keyClicks(date, u"31.02.2020"_s);
     QTest::keyClick(date, Qt::Key_Tab);
@@ -330,16 +343,25 @@ TEST(FieldForm, WhatIsTypedIsTakenWhenTheBoxIsLeftAndTabWalksOn)
     EXPECT_EQ(boxes.shown()[0].text, u"\"Tarih\" için girilen \"31.02.2020\" geçerli bir tarih değil.\n"
                                      "Tarihi gün.ay.yıl olarak yazın, örneğin 15.06.1985."_s);
     EXPECT_TRUE(f.row->isNull(u"Tarih"_s));
-    EXPECT_EQ(f.form->shownText(u"Tarih"_s), QString());
-    // So is a time the day does not have, on Enter as well.
-    time->setFocus();
+    EXPECT_TRUE(date->hasFocus());
+    EXPECT_EQ(date->selectedText(), u"31.02.2020"_s);
+    QTest::keyClicks(date, u"290220"_s);
+    QTest::keyClick(date, Qt::Key_Tab);
+    EXPECT_EQ(f.row->asDate(u"Tarih"_s), QDate(2020, 2, 29));
+    EXPECT_TRUE(time->hasFocus());
+    EXPECT_EQ(boxes.shown().size(), 1);
+    // So is a time the day does not have, on Enter as well; Escape brings back the time taken.
     QTest::keyClick(time, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(time, u"2599"_s);
     QTest::keyClick(time, Qt::Key_Return);
     ASSERT_EQ(boxes.shown().size(), 2);
     EXPECT_TRUE(boxes.shown()[1].text.contains(u"geçerli bir saat değil"_s)) << boxes.shown()[1].text.toStdString();
     EXPECT_NEAR(f.row->asDouble(u"Saat"_s), (9 * 60 + 30) / 1440.0, 1e-9);
+    EXPECT_TRUE(time->hasFocus());
+    EXPECT_EQ(time->selectedText(), u"2599"_s);
+    QTest::keyClick(time, Qt::Key_Escape);
     EXPECT_EQ(f.form->shownText(u"Saat"_s), u"09:30"_s);
+    EXPECT_TRUE(time->hasFocus());
     // Letters never get into either box.
     QTest::keyClick(time, Qt::Key_End);
     QTest::keyClicks(time, u"on"_s);
