@@ -146,6 +146,13 @@ struct Column : listview::ListColumn {
         c.alignment = Qt::AlignRight | Qt::AlignVCenter;
         return c;
     }
+    // Not shown, printed or exported; the filter offers it.
+    Column hide() const
+    {
+        Column c = *this;
+        c.hidden = true;
+        return c;
+    }
 };
 
 inline Column col(const QString& caption, const QString& field, int width = listview::kDefaultColumnWidth)

@@ -1,6 +1,7 @@
 #include "ColumnSettingsDialog.h"
 
 #include "GridServices.h"
+#include "input/ComboBox.h"
 #include "input/DateInput.h"
 #include "report/Layout.h"
 
@@ -73,13 +74,13 @@ ColumnSettingsDialog::ColumnSettingsDialog(ColumnSetting& setting, QWidget* pare
     form->addRow(u"Kolon boyutu"_s, m_size);
 
     // The kind only shows which presets apply; it cannot be changed.
-    m_kind = new QComboBox;
+    m_kind = new input::ComboBox;
     m_kind->addItems({u"Sayısal formatlar"_s, u"Tarih ve Saat formatları"_s});
     m_kind->setCurrentIndex(numeric ? 0 : m_dates ? 1 : -1);
     m_kind->setEnabled(false);
     form->addRow(u"Format türü"_s, m_kind);
 
-    m_presets = new QComboBox;
+    m_presets = new input::ComboBox;
     if (numeric) m_presets->addItems({u"#,###"_s, u"#,###0.00"_s, u"###"_s});
     if (m_dates) m_presets->addItems({u"dd.mm.yyyy hh:mm"_s, u"dd.mm.yyyy"_s, u"hh:mm"_s});
     m_presets->setCurrentIndex(m_presets->findText(setting.vDisplayFormat));
@@ -91,7 +92,7 @@ ColumnSettingsDialog::ColumnSettingsDialog(ColumnSetting& setting, QWidget* pare
     form->addRow(u"Format"_s, m_format);
     connect(m_presets, &QComboBox::activated, this, [this](int i) { m_format->setText(m_presets->itemText(i)); });
 
-    m_alignment = new QComboBox;
+    m_alignment = new input::ComboBox;
     for (const AlignmentDef& a : kAlignments) {
         m_alignment->addItem(QString::fromUtf8(a.text), a.value);
         if (a.value == setting.vAlignment) m_alignment->setCurrentIndex(m_alignment->count() - 1);
@@ -104,7 +105,7 @@ ColumnSettingsDialog::ColumnSettingsDialog(ColumnSetting& setting, QWidget* pare
 
     auto* condition = new QGroupBox(u"Şartlı Yazdırma"_s);
     auto* cv = new QVBoxLayout(condition);
-    m_color = new QComboBox;
+    m_color = new input::ComboBox;
     for (const ColorDef& c : kColors) m_color->addItem(swatch(c.color), QString::fromUtf8(c.name), QColor(c.color));
     int colorAt = m_color->findData(setting.vConFontColor);
     if (colorAt < 0) {
@@ -124,7 +125,7 @@ ColumnSettingsDialog::ColumnSettingsDialog(ColumnSetting& setting, QWidget* pare
     cv->addLayout(styles);
     auto* opRow = new QHBoxLayout;
     opRow->addWidget(new QLabel(u"Şart"_s));
-    m_operator = new QComboBox;
+    m_operator = new input::ComboBox;
     m_operator->addItems(conditionOperators(setting.vFieldType));
     m_operator->setCurrentIndex(setting.vConSelect < m_operator->count() ? setting.vConSelect : -1);
     opRow->addWidget(m_operator, 1);

@@ -8,6 +8,7 @@
 
 #include "db/Dataset.h"
 #include "db/JetDate.h"
+#include "input/ComboBox.h"
 #include "input/DateInput.h"
 
 #include <QCheckBox>
@@ -179,7 +180,7 @@ void FilterPanel::addRow(int n, const QString& caption, const QString& field, Ro
         label->setToolTip(caption);
     }
 
-    row.op = new QComboBox(m_rowsArea);
+    row.op = new input::ComboBox(m_rowsArea);
     row.op->setObjectName(u"FCombo%1"_s.arg(n));
     row.op->setGeometry(22 + kCaptionWidth + 2, c + 12, kWideBox - kCaptionWidth - 2, 21);
     row.op->addItems(kind == RowKind::Text ? textOperators() : valueOperators());

@@ -30,6 +30,15 @@ QString cleanCell(QString s)
     return s;
 }
 
+// The columns an export writes: those the list shows, in the list's order.
+std::vector<int> shownColumns(const ListModel& model)
+{
+    std::vector<int> shown;
+    for (int c = 0; c < int(model.columns().size()); ++c)
+        if (!model.columns()[c].hidden) shown.push_back(c);
+    return shown;
+}
+
 // The list's cells for a whole export: each column's field, kind and display format looked up
 // once, not once per cell.
 class Cells {
@@ -76,17 +85,19 @@ void writeText(const ListModel& model, QIODevice& dev)
     const Cells cells(model);
     QTextStream out(&dev);
     out.setEncoding(QStringConverter::Utf8);
-    const int cols = model.columnCount();
+    const std::vector<int> shown = shownColumns(model);
+    const int cols = int(shown.size());
     QStringList header;
-    for (int c = 0; c < cols; ++c) header << cleanCell(model.columns()[c].caption);
+    for (int c : shown) header << cleanCell(model.columns()[c].caption);
     out << header.join(u'\t') << u'\n';
     model.forEachLine([&](const ListModel::Line& line) {
         if (line.group) {
             out << QString(line.level, u'\t') << cleanCell(line.text) << u'\n';
             return;
         }
-        for (int c = 0; c < cols; ++c) {
-            if (c) out << u'\t';
+        for (int x = 0; x < cols; ++x) {
+            const int c = shown[size_t(x)];
+            if (x) out << u'\t';
             out << cleanCell(cells.text(line.pos, c));
         }
         out << u'\n';
@@ -98,12 +109,13 @@ void writeHtml(const ListModel& model, QIODevice& dev, const QString& caption)
     const Cells cells(model);
     QTextStream out(&dev);
     out.setEncoding(QStringConverter::Utf8);
-    const int cols = model.columnCount();
+    const std::vector<int> shown = shownColumns(model);
+    const int cols = int(shown.size());
     out << "<!DOCTYPE html>\n<html lang=\"tr\">\n<head>\n<meta charset=\"utf-8\">\n<title>" << caption.toHtmlEscaped()
         << "</title>\n<style>table{border-collapse:collapse;font-family:Arial,sans-serif;font-size:9pt}"
            "th,td{border:1px solid #999;padding:2px 4px}th{background:#d4d0c8}tr.g td{background:#e4e4e4;font-weight:bold}"
            "</style>\n</head>\n<body>\n<table>\n<thead><tr>";
-    for (int c = 0; c < cols; ++c) out << "<th>" << model.columns()[c].caption.toHtmlEscaped() << "</th>";
+    for (int c : shown) out << "<th>" << model.columns()[c].caption.toHtmlEscaped() << "</th>";
     out << "</tr></thead>\n<tbody>\n";
     model.forEachLine([&](const ListModel::Line& line) {
         if (line.group) {
@@ -112,7 +124,8 @@ void writeHtml(const ListModel& model, QIODevice& dev, const QString& caption)
             return;
         }
         out << "<tr>";
-        for (int c = 0; c < cols; ++c) {
+        for (int x = 0; x < cols; ++x) {
+            const int c = shown[size_t(x)];
             const Qt::Alignment a = model.columns()[c].alignment;
             out << (a & Qt::AlignHCenter ? "<td style=\"text-align:center\">" : "<td>") << cells.text(line.pos, c).toHtmlEscaped()
                 << "</td>";
@@ -130,9 +143,11 @@ void writeXml(const ListModel& model, QIODevice& dev, const QString& caption)
     xml.writeStartDocument();
     xml.writeStartElement(u"list"_s);
     xml.writeAttribute(u"caption"_s, caption);
-    const int cols = model.columnCount();
+    const std::vector<int> shown = shownColumns(model);
+    const int cols = int(shown.size());
     xml.writeStartElement(u"columns"_s);
-    for (int c = 0; c < cols; ++c) {
+    for (int x = 0; x < cols; ++x) {
+        const int c = shown[size_t(x)];
         xml.writeStartElement(u"column"_s);
         xml.writeAttribute(u"field"_s, model.columns()[c].field);
         xml.writeAttribute(u"caption"_s, model.columns()[c].caption);
@@ -154,7 +169,8 @@ void writeXml(const ListModel& model, QIODevice& dev, const QString& caption)
             return;
         }
         xml.writeStartElement(u"row"_s);
-        for (int c = 0; c < cols; ++c) {
+        for (int x = 0; x < cols; ++x) {
+            const int c = shown[size_t(x)];
             xml.writeStartElement(u"cell"_s);
             xml.writeAttribute(u"field"_s, model.columns()[c].field);
             xml.writeCharacters(cells.text(line.pos, c));
@@ -178,7 +194,8 @@ bool writeStreamed(const QString& path, QString* error, const std::function<void
 
 bool writeXlsx(const ListModel& model, const QString& path, const QString& caption, QString* error)
 {
-    const int cols = model.columnCount();
+    const std::vector<int> shown = shownColumns(model);
+    const int cols = int(shown.size());
     const Cells cells(model);
     // Rows are written in order, so the workbook need not hold them all in memory.
     QString why;
@@ -192,9 +209,10 @@ bool writeXlsx(const ListModel& model, const QString& path, const QString& capti
             const auto intFmt = sheet.style({.numberFormat = u"0"_s});
             const auto centred = sheet.style({.centred = true});
 
-            for (int c = 0; c < cols; ++c) {
-                sheet.writeText(0, c, model.columns()[c].caption, head);
-                sheet.setColumnWidth(c, std::max(6.0, model.columns()[c].width / 7.0));
+            for (int x = 0; x < cols; ++x) {
+                const int c = shown[size_t(x)];
+                sheet.writeText(0, x, model.columns()[c].caption, head);
+                sheet.setColumnWidth(x, std::max(6.0, model.columns()[c].width / 7.0));
             }
             sheet.freezeHeaderRow();
 
@@ -204,19 +222,20 @@ bool writeXlsx(const ListModel& model, const QString& path, const QString& capti
                     sheet.writeText(row++, 0, QString(line.level * 4, u' ') + line.text, group);
                     return;
                 }
-                for (int c = 0; c < cols; ++c) {
+                for (int x = 0; x < cols; ++x) {
+                    const int c = shown[size_t(x)];
                     const QVariant v = cells.value(line.pos, c);
                     if (!v.isValid() || v.isNull()) continue;
                     const db::FieldKind k = cells.kind(c);
                     const bool number = v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QByteArray;
                     // Jet day numbers and spreadsheet serial dates count from the same day.
                     if (k == db::FieldKind::Date && number) {
-                        sheet.writeNumber(row, c, v.toDouble(), dateFmt);
+                        sheet.writeNumber(row, x, v.toDouble(), dateFmt);
                     } else if (number && (db::isNumericKind(k) || k == db::FieldKind::Unknown)) {
                         const bool whole = db::isIntegerKind(k) || (k == db::FieldKind::Unknown && v.typeId() == QMetaType::LongLong);
-                        sheet.writeNumber(row, c, v.toDouble(), whole ? intFmt : moneyFmt);
+                        sheet.writeNumber(row, x, v.toDouble(), whole ? intFmt : moneyFmt);
                     } else {
-                        sheet.writeText(row, c, cells.text(line.pos, c, v), model.columns()[c].alignment & Qt::AlignHCenter ? centred : 0);
+                        sheet.writeText(row, x, cells.text(line.pos, c, v), model.columns()[c].alignment & Qt::AlignHCenter ? centred : 0);
                     }
                 }
                 ++row;

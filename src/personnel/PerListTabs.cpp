@@ -2,7 +2,6 @@
 
 #include "DlgKesTaksit.h"
 
-#include "input/DateInput.h"
 #include "app/FieldForm.h"
 #include "app/ListWindow.h"
 #include "app/Messages.h"
@@ -13,6 +12,8 @@
 #include "db/DbError.h"
 #include "db/DisplayFormat.h"
 #include "db/JetDate.h"
+#include "input/ComboBox.h"
+#include "input/DateInput.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -425,7 +426,7 @@ QWidget* PerListTabs::salaryPage(QWidget* parent)
     {
         auto* cl = new QHBoxLayout(choice);
         cl->addWidget(new QLabel(u"Ay"_s, choice));
-        m_month = new QComboBox(choice);
+        m_month = new input::ComboBox(choice);
         m_month->setObjectName(u"PeriodMonth"_s);
         for (int m = 1; m <= 12; ++m) m_month->addItem(QString::number(m));
         cl->addWidget(m_month);

@@ -1,16 +1,19 @@
 #include "support/TempDir.h"
+#include "support/TypeText.h"
 
-#include "input/DateInput.h"
 #include "app/FieldDefs.h"
 #include "app/FieldForm.h"
 #include "app/Messages.h"
+#include "input/DateInput.h"
 
 #include "db/Database.h"
 #include "db/Dataset.h"
 #include "db/JetDate.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -344,7 +347,7 @@ TEST(FieldForm, WhatIsTypedIsTakenWhenTheBoxIsLeftAndTabWalksOn)
                                      "Tarihi gün.ay.yıl olarak yazın, örneğin 15.06.1985."_s);
     EXPECT_TRUE(f.row->isNull(u"Tarih"_s));
     EXPECT_TRUE(date->hasFocus());
-    EXPECT_EQ(date->selectedText(), u"31.02.2020"_s);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(date)->selectedText(), u"31.02.2020"_s);
     QTest::keyClicks(date, u"290220"_s);
     QTest::keyClick(date, Qt::Key_Tab);
     EXPECT_EQ(f.row->asDate(u"Tarih"_s), QDate(2020, 2, 29));
@@ -358,7 +361,7 @@ TEST(FieldForm, WhatIsTypedIsTakenWhenTheBoxIsLeftAndTabWalksOn)
     EXPECT_TRUE(boxes.shown()[1].text.contains(u"geçerli bir saat değil"_s)) << boxes.shown()[1].text.toStdString();
     EXPECT_NEAR(f.row->asDouble(u"Saat"_s), (9 * 60 + 30) / 1440.0, 1e-9);
     EXPECT_TRUE(time->hasFocus());
-    EXPECT_EQ(time->selectedText(), u"2599"_s);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(time)->selectedText(), u"2599"_s);
     QTest::keyClick(time, Qt::Key_Escape);
     EXPECT_EQ(f.form->shownText(u"Saat"_s), u"09:30"_s);
     EXPECT_TRUE(time->hasFocus());
@@ -419,5 +422,47 @@ TEST(FieldForm, DropDownsLookLikeTheOtherInputs)
             EXPECT_TRUE(near(seen, wanted)) << field << (enabled ? " enabled " : " disabled ") << seen.name().toStdString()
                                             << " instead of " << wanted.name().toStdString();
         }
+    }
+}
+
+// Typing into a drop-down finds its entry the way the lists search: the Turkish way without
+// regard to case, and the whole prefix typed, blanks included; in the open list as well.
+TEST(FieldForm, TypingIntoADropDownFindsTheEntryTheTurkishWay)
+{
+    struct Case {
+        const char* typed;
+        const char* found;
+        bool open; // typed into the open list, then Enter
+    };
+    const Case cases[] = {
+        {"iz", "İzmir", false},         {"İZ", "İzmir", false},        {"ist", "İstanbul", false},
+        {"is", "İstanbul", false},      {"ıs", "Isparta", false},      {"IĞ", "Iğdır", false},
+        {"kıbrıs g", "Kıbrıs Girne", false}, {"KIBRIS L", "Kıbrıs Lefkoşa", false}, {"izx", "İzmir", false},
+        {"ist", "İstanbul", true},      {"kıbrıs g", "Kıbrıs Girne", true},
+    };
+    for (const Case& c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        SCOPED_TRACE(std::string(c.typed) + (c.open ? " open" : ""));
+        FormFixture f;
+        for (const char* s : {"Iğdır", "Isparta", "İstanbul", "Kıbrıs Lefkoşa", "Kıbrıs Girne"})
+            f.db->exec(u"INSERT INTO Sehir (Sehir) VALUES (:s)"_s, {{u"s"_s, QString::fromUtf8(s)}});
+        f.cities->close();
+        f.cities->open();
+        f.form->load();
+        f.window.show();
+        QApplication::setActiveWindow(&f.window);
+        QWidget* box = f.form->input(u"SehirID"_s);
+        box->setFocus();
+        if (c.open) {
+            QTest::keyClick(box, Qt::Key_F4);
+            auto* combo = qobject_cast<QComboBox*>(box);
+            ASSERT_TRUE(combo->view()->isVisible());
+            support::typeText(combo->view(), typed);
+            QTest::keyClick(combo->view(), Qt::Key_Return);
+        } else {
+            support::typeText(box, typed);
+        }
+        EXPECT_EQ(f.form->shownText(u"SehirID"_s), QString::fromUtf8(c.found));
+        EXPECT_EQ(f.row->asInt(u"SehirID"_s), f.db->scalar(u"SELECT ID FROM Sehir WHERE Sehir=:s"_s, {{u"s"_s, QString::fromUtf8(c.found)}}).toInt());
     }
 }

@@ -221,6 +221,13 @@ TEST(ListGrid, ContextMenuHasTheExportsAndADisabledPrintEntry)
     const QStringList exports{"Excel e çevir", "Text e çevir", "HTML ye çevir", "XML e çevir", "Yazdır"};
     EXPECT_EQ(texts(f.grid->contextMenu()), exports);
     EXPECT_FALSE(f.grid->contextMenu()->actions().last()->isEnabled());
+    // Also over a list with rows, as the menu shows: no report is ever registered there.
+    f.ds->open();
+    f.window.show();
+    f.grid->contextMenu()->popup(f.grid->mapToGlobal(QPoint(20, 20)));
+    EXPECT_TRUE(f.grid->contextMenu()->isVisible());
+    EXPECT_FALSE(f.grid->contextMenu()->actions().last()->isEnabled());
+    f.grid->contextMenu()->hide();
 
     QMenu own;
     own.addAction(u"&Yeni Kayıt"_s);
