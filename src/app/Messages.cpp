@@ -1,5 +1,7 @@
 #include "Messages.h"
 
+#include "FontDialog.h"
+
 #include "db/DbError.h"
 #include "input/DateInput.h"
 #include "report/FileDialogs.h"
@@ -7,7 +9,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
-#include <QFontDialog>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -189,10 +190,9 @@ std::optional<QFont> Dialogs::font(QWidget* parent, const QFont& initial, const 
         if (v.typeId() != QMetaType::QFont) return std::nullopt;
         return v.value<QFont>();
     }
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, initial, parent, caption);
-    if (!ok) return std::nullopt;
-    return chosen;
+    FontDialog dialog(initial, parent, caption);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.chosenFont();
 }
 
 // ---- DialogScript ----

@@ -208,6 +208,13 @@ TEST(FilterPanel, LettersInNumberAndDateBoxesLeaveTheFilterAsItWas)
 TEST(FilterPanel, OperatorsCaptionsAndTabsAreNotCut)
 {
     FilterPanelTest f;
+    // The buttons' captions and pictures keep the style's margins; the buttons do not overlap.
+    auto* remove = f.child<QPushButton>(u"FiltreKaldirButton"_s);
+    for (const char* name : {"FiltreleButton", "FiltreKaldirButton"}) {
+        auto* b = f.child<QPushButton>(QString::fromLatin1(name));
+        EXPECT_GE(b->width(), b->sizeHint().width()) << name;
+    }
+    EXPECT_LT(remove->geometry().right(), f.child<QPushButton>(u"TemizleButton"_s)->geometry().left());
     for (int n = 1; n <= f.grid->filterPanel()->rowCount(); ++n) {
         SCOPED_TRACE(n);
         auto* combo = f.child<QComboBox>(u"FCombo%1"_s.arg(n));
