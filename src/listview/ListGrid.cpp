@@ -530,8 +530,12 @@ void ListGrid::setStatus(int panel, const QString& text)
         if (text[i].isDigit()) lastDigit = i;
     const int frame = 2 * l->frameWidth() + l->margin() * 2 + 4;
     const int least = lastDigit < 0 ? 24 : l->fontMetrics().horizontalAdvance(text.left(lastDigit + 1)) + frame;
+    const int whole = l->fontMetrics().horizontalAdvance(text) + frame;
     l->setMinimumWidth(least);
-    l->setMaximumWidth(qMax(kStatusWidths[panel], least));
+    l->setMaximumWidth(qMax(kStatusWidths[panel], whole));
+    // Where room is short it is shared by what the texts need, so a short text ("-") leaves its
+    // room to a long one (the selection's hint) instead of both being cut.
+    if (auto* row = qobject_cast<QBoxLayout*>(l->parentWidget()->layout())) row->setStretch(panel, qMax(1, whole));
 }
 
 // ---------------------------------------------------------------- dataset

@@ -30,8 +30,8 @@ TEST(FontDialog, AsksInTurkishAndGivesTheFontChosen)
         for (QAbstractButton* b : d->findChildren<QAbstractButton*>()) shown << b->text();
         for (QLabel* l : d->findChildren<QLabel*>()) shown << l->text();
         for (QGroupBox* g : d->findChildren<QGroupBox*>()) shown << g->title();
-        QTest::mouseClick(d->boldBox(), Qt::LeftButton);
-        QTest::mouseClick(d->strikeOutBox(), Qt::LeftButton);
+        QTest::mouseClick(d->boldBox(), Qt::LeftButton, {}, QPoint(6, d->boldBox()->height() / 2));
+        QTest::mouseClick(d->strikeOutBox(), Qt::LeftButton, {}, QPoint(6, d->strikeOutBox()->height() / 2));
         QSpinBox* size = d->sizeBox();
         size->setFocus();
         QTest::keyClick(size, Qt::Key_A, Qt::ControlModifier);
@@ -50,7 +50,7 @@ TEST(FontDialog, AsksInTurkishAndGivesTheFontChosen)
     EXPECT_FALSE(chosen->underline());
     EXPECT_EQ(chosen->pointSize(), 14);
     for (const char* english : {"Bold", "Regular", "Italic", "Strikeout", "Underline", "Effects", "Size", "Cancel", "OK"})
-        for (const QString& text : shown) EXPECT_FALSE(text.remove(u'&').contains(QString::fromLatin1(english))) << text.toStdString();
+        for (const QString& text : shown) EXPECT_FALSE(QString(text).remove(u'&').contains(QString::fromLatin1(english))) << text.toStdString();
     EXPECT_TRUE(shown.contains(u"&Kalın"_s));
     EXPECT_TRUE(shown.contains(u"Vazgeç"_s));
 }
