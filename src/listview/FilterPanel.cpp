@@ -114,11 +114,13 @@ FilterPanel::FilterPanel(ListGrid* grid, QWidget* parent)
     removeButton->setObjectName(u"FiltreKaldirButton"_s);
     removeButton->setGeometry(98, 4, 85, 26);
     removeButton->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    // Wide enough for its picture and caption with the style's margins, never touching the edge.
-    removeButton->resize(qMax(85, removeButton->sizeHint().width()), 26);
+    // Each as wide as its picture and caption need with the style's margins, so no caption
+    // touches its button's edge, side by side within the panel's width.
+    filterButton->resize(filterButton->sizeHint().width(), 26);
+    removeButton->setGeometry(filterButton->geometry().right() + 5, 4, removeButton->sizeHint().width(), 26);
     auto* clearButton = new QPushButton(strip);
     clearButton->setObjectName(u"TemizleButton"_s);
-    clearButton->setGeometry(removeButton->geometry().right() + 10, 4, 25, 26);
+    clearButton->setGeometry(removeButton->geometry().right() + 5, 4, 25, 26);
     clearButton->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
     outer->addWidget(strip);
 
