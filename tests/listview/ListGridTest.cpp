@@ -413,7 +413,7 @@ TEST(ListGrid, SortAndGroupsFollowTheRowsAsTheyChange)
 TEST(ListGrid, TheSelectionHintIsWholeBesideShortPanels)
 {
     GridFixture f;
-    f.grid->resize(730, 400);
+    f.grid->resize(760, 400);
     f.ds->open();
     f.window.show();
     GridView* v = f.grid->view();
