@@ -430,7 +430,8 @@ TEST(DeclarationForms, AnImpossibleStartDateIsRefusedOnTabAndCorrectedInPlace)
     const qint64 id = w->listQuery().asInt(u"ID"_s);
     const QVariant before = column(p, kEk2.table, u"Is_BasTarih"_s, id);
     app::MessageScript script;
-    script.answerNo(); // no preview after saving
+    script.answer(QMessageBox::Ok); // the wrong date's message
+    script.answerNo();              // no preview after saving
     QStringList selected;
     bool stayed = false;
     QVariant kept;
