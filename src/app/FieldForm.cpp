@@ -1,8 +1,8 @@
 #include "FieldForm.h"
 
-#include "input/DateInput.h"
 #include "ListWindow.h"
 #include "Messages.h"
+#include "input/DateInput.h"
 
 #include "db/Dataset.h"
 #include "db/DbError.h"

@@ -2,13 +2,13 @@
 
 #include "ChartDrawing.h"
 
-#include "input/DateInput.h"
 #include "app/ListWindow.h"
 #include "app/Messages.h"
 #include "app/Pictures.h"
 #include "app/WindowRegistry.h"
 #include "db/DbError.h"
 #include "export/SafeWrite.h"
+#include "input/DateInput.h"
 #include "listview/GridIcons.h"
 
 #include <QApplication>

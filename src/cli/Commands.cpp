@@ -1,6 +1,5 @@
 #include "Commands.h"
 
-#include "input/DateInput.h"
 #include "app/Startup.h"
 #include "charts/ChartWindows.h"
 #include "cli/BackupCommand.h"
@@ -18,6 +17,7 @@
 #include "db/Database.h"
 #include "db/DisplayFormat.h"
 #include "forms/FormWindows.h"
+#include "input/DateInput.h"
 #include "personnel/PersonnelWindows.h"
 #include "settings/SettingsWindows.h"
 #include "vehicles/VehicleWindows.h"

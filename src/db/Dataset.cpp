@@ -60,10 +60,13 @@ FieldKind kindFromValues(const RowStore& rows, int column)
 
 bool isExpression(const Column& c) { return c.origin.isEmpty() && c.declType.isEmpty(); }
 
-// An expression's whole numbers that the list shows with decimals ("#,###0.00") are amounts.
+// An expression the list shows in a number format is a number, also when no row has a value
+// yet; whole numbers it shows with decimals ("#,###0.00") are amounts.
 FieldKind shownKind(const Column& c, const QString& format)
 {
-    if (c.kind == FieldKind::Long && isExpression(c) && format.contains(u".0"_s)) return FieldKind::Float;
+    if (!isExpression(c) || (c.kind != FieldKind::Long && c.kind != FieldKind::Unknown)) return c.kind;
+    if (format.contains(u".0"_s)) return FieldKind::Float;
+    if (c.kind == FieldKind::Unknown && format.startsWith(u'#')) return FieldKind::Long;
     return c.kind;
 }
 
@@ -354,7 +357,8 @@ Dataset::FieldRef Dataset::fieldRef(const QString& field) const
     ref.index = fieldIndex(field);
     if (ref.index < 0) return ref;
     ref.format = displayFormat(field);
-    ref.kind = ref.index < m_columns.size() ? shownKind(m_columns[ref.index], ref.format) : m_extras[size_t(ref.index - m_columns.size())]->kind;
+    ref.kind =
+        ref.index < m_columns.size() ? shownKind(m_columns[ref.index], ref.format) : m_extras[size_t(ref.index - m_columns.size())]->kind;
     return ref;
 }
 

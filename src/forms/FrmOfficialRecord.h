@@ -2,10 +2,10 @@
 
 #include "OfficialForm.h"
 
-#include "input/DateInput.h"
 #include "app/RecordWindow.h"
 #include "data/RuleTargets.h"
 #include "db/Dataset.h"
+#include "input/DateInput.h"
 
 #include <QHash>
 

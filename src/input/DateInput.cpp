@@ -28,8 +28,7 @@ int fullYear(int twoDigits, int month, int day, const QDate& today, TwoDigitYear
     const int thisYear = today.year();
     int year = thisYear / 100 * 100 + twoDigits;
     if (years == TwoDigitYears::Past) {
-        if (year > thisYear || (year == thisYear && (month > today.month() || (month == today.month() && day > today.day()))))
-            year -= 100;
+        if (year > thisYear || (year == thisYear && (month > today.month() || (month == today.month() && day > today.day())))) year -= 100;
         return year;
     }
     if (year > thisYear + 20) year -= 100;
@@ -179,8 +178,8 @@ bool TypedInput::event(QEvent* event)
     // Tab and Backtab move on only with a value taken.
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-            && !commit()) {
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+            !commit()) {
             event->accept();
             return true;
         }

@@ -24,8 +24,7 @@ struct TypedDate {
     bool ok = false;
     QDate date; // null for an empty text
 };
-TypedDate parseTypedDate(const QString& text, const QDate& today = QDate::currentDate(),
-                         TwoDigitYears years = TwoDigitYears::Around);
+TypedDate parseTypedDate(const QString& text, const QDate& today = QDate::currentDate(), TwoDigitYears years = TwoDigitYears::Around);
 
 // What a clerk types into a time box: "09:30", "0930", "930", "9.30", "9" (on the hour).
 struct TypedTime {
@@ -67,7 +66,7 @@ private:
     QString m_kind, m_hint;
     QString m_shown;
     QString m_caption;
-    bool m_refusing = false; // while the message about a refused value is up
+    bool m_refusing = false;   // while the message about a refused value is up
     bool m_refusedNow = false; // refused in this pass of the event loop
 };
 

@@ -2,11 +2,11 @@
 
 #include "PersonnelPrintouts.h"
 
-#include "input/DateInput.h"
 #include "app/FieldForm.h"
 #include "app/ListWindow.h"
 #include "app/Messages.h"
 #include "db/JetDate.h"
+#include "input/DateInput.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -265,9 +265,9 @@ TEST(FieldForm, TypedDatesAndTimesAreReadTheWayAClerkWritesThem)
     }
     // A date that cannot lie ahead (a birth date): the hundred years up to today.
     const DateCase pastDates[] = {
-        {"1.6.46", {1946, 6, 1}, true},    {"1.1.30", {1930, 1, 1}, true},   {"1.1.00", {2000, 1, 1}, true},
-        {"10.5.26", {2026, 5, 10}, true},  {"11.5.26", {1926, 5, 11}, true}, {"1.6.26", {1926, 6, 1}, true},
-        {"1.6.1985", {1985, 6, 1}, true},  {"150646", {1946, 6, 15}, true},  {"29.2.24", {2024, 2, 29}, true},
+        {"1.6.46", {1946, 6, 1}, true},   {"1.1.30", {1930, 1, 1}, true},   {"1.1.00", {2000, 1, 1}, true},
+        {"10.5.26", {2026, 5, 10}, true}, {"11.5.26", {1926, 5, 11}, true}, {"1.6.26", {1926, 6, 1}, true},
+        {"1.6.1985", {1985, 6, 1}, true}, {"150646", {1946, 6, 15}, true},  {"29.2.24", {2024, 2, 29}, true},
         {"31.02.46", {}, false},
     };
     for (const DateCase& c : pastDates) {
@@ -435,10 +435,9 @@ TEST(FieldForm, TypingIntoADropDownFindsTheEntryTheTurkishWay)
         bool open; // typed into the open list, then Enter
     };
     const Case cases[] = {
-        {"iz", "İzmir", false},         {"İZ", "İzmir", false},        {"ist", "İstanbul", false},
-        {"is", "İstanbul", false},      {"ıs", "Isparta", false},      {"IĞ", "Iğdır", false},
-        {"kıbrıs g", "Kıbrıs Girne", false}, {"KIBRIS L", "Kıbrıs Lefkoşa", false}, {"izx", "İzmir", false},
-        {"ist", "İstanbul", true},      {"kıbrıs g", "Kıbrıs Girne", true},
+        {"iz", "İzmir", false},   {"İZ", "İzmir", false},    {"ist", "İstanbul", false},          {"is", "İstanbul", false},
+        {"ıs", "Isparta", false}, {"IĞ", "Iğdır", false},    {"kıbrıs g", "Kıbrıs Girne", false}, {"KIBRIS L", "Kıbrıs Lefkoşa", false},
+        {"izx", "İzmir", false},  {"ist", "İstanbul", true}, {"kıbrıs g", "Kıbrıs Girne", true},
     };
     for (const Case& c : cases) {
         const QString typed = QString::fromUtf8(c.typed);
@@ -463,6 +462,7 @@ TEST(FieldForm, TypingIntoADropDownFindsTheEntryTheTurkishWay)
             support::typeText(box, typed);
         }
         EXPECT_EQ(f.form->shownText(u"SehirID"_s), QString::fromUtf8(c.found));
-        EXPECT_EQ(f.row->asInt(u"SehirID"_s), f.db->scalar(u"SELECT ID FROM Sehir WHERE Sehir=:s"_s, {{u"s"_s, QString::fromUtf8(c.found)}}).toInt());
+        EXPECT_EQ(f.row->asInt(u"SehirID"_s),
+                  f.db->scalar(u"SELECT ID FROM Sehir WHERE Sehir=:s"_s, {{u"s"_s, QString::fromUtf8(c.found)}}).toInt());
     }
 }

@@ -50,7 +50,8 @@ TEST(FontDialog, AsksInTurkishAndGivesTheFontChosen)
     EXPECT_FALSE(chosen->underline());
     EXPECT_EQ(chosen->pointSize(), 14);
     for (const char* english : {"Bold", "Regular", "Italic", "Strikeout", "Underline", "Effects", "Size", "Cancel", "OK"})
-        for (const QString& text : shown) EXPECT_FALSE(QString(text).remove(u'&').contains(QString::fromLatin1(english))) << text.toStdString();
+        for (const QString& text : shown)
+            EXPECT_FALSE(QString(text).remove(u'&').contains(QString::fromLatin1(english))) << text.toStdString();
     EXPECT_TRUE(shown.contains(u"&Kalın"_s));
     EXPECT_TRUE(shown.contains(u"Vazgeç"_s));
 }

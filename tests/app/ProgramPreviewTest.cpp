@@ -1,7 +1,7 @@
 #include "app/ProgramPreview.h"
-#include "report/plugins/ReportPreview.h"
 #include "app/Messages.h"
 #include "report/ListFrame.h"
+#include "report/plugins/ReportPreview.h"
 #include "support/TempDir.h"
 
 #include <QAction>

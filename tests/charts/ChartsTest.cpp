@@ -9,9 +9,9 @@
 #include "support/FullDisk.h"
 #include "support/TypeText.h"
 
-#include "input/DateInput.h"
 #include "app/Messages.h"
 #include "app/WindowRegistry.h"
+#include "input/DateInput.h"
 
 #include <QAction>
 #include <QBarCategoryAxis>

@@ -7,8 +7,8 @@
 #include "forms/DlgGenRP.h"
 #include "forms/SummaryLists.h"
 
-#include "input/DateInput.h"
 #include "db/JetDate.h"
+#include "input/DateInput.h"
 #include "support/CommandRun.h"
 #include "support/TypeText.h"
 

@@ -1,9 +1,9 @@
 #include "GridFixture.h"
 
+#include "db/JetDate.h"
 #include "listview/ColumnSettingsDialog.h"
 #include "listview/GridServices.h"
 #include "listview/ListPrintDialog.h"
-#include "db/JetDate.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -64,7 +64,10 @@ struct ServiceScript {
         gridServices().font = [this](QWidget*, const QFont&) { return fontAnswer; };
         input::setErrorBox([this](QWidget*, const QString& t) { errors << t; });
     }
-    ~ServiceScript() { input::setErrorBox([](QWidget*, const QString&) {}); }
+    ~ServiceScript()
+    {
+        input::setErrorBox([](QWidget*, const QString&) {});
+    }
 };
 
 } // namespace

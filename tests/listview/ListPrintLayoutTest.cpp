@@ -231,8 +231,8 @@ TEST(ListPrintLayout, GroupsInTheTurkishOrder)
 {
     ListPrintSource src = sampleList();
     src.data.rows = {{u"Ali"_s, 10, u"Tirsa"_s},  {u"Ayşe"_s, 15, u"Şehir"_s}, {u"Can"_s, 20, u"Çukurova"_s},
-                     {u"Derya"_s, 25, u"ılık"_s}, {u"Ece"_s, 30, u"İzmir"_s},   {u"Fuat"_s, 35, QVariant()},
-                     {u"Gül"_s, 40, u"Ziya"_s},   {u"Hale"_s, 45, u"cem"_s},    {u"Işık"_s, 50, u"Irmak"_s}};
+                     {u"Derya"_s, 25, u"ılık"_s}, {u"Ece"_s, 30, u"İzmir"_s},  {u"Fuat"_s, 35, QVariant()},
+                     {u"Gül"_s, 40, u"Ziya"_s},   {u"Hale"_s, 45, u"cem"_s},   {u"Işık"_s, 50, u"Irmak"_s}};
     src.groupFields = {u"Birim"_s};
     src.groupCaptions = {u"Birim"_s};
     const report::Document doc = print(src, sampleColumns(true), ListPrintOptions());

@@ -8,10 +8,10 @@
 #include "data/DatabaseFile.h"
 #include "data/Demo.h"
 #include "db/JetDate.h"
-#include "report/plugins/ReportPreview.h"
 #include "report/Registry.h"
 #include "report/Render.h"
 #include "report/TableExport.h"
+#include "report/plugins/ReportPreview.h"
 
 #include <QDate>
 #include <QMenu>

@@ -2,9 +2,9 @@
 
 #include "report/ReportFixtures.h"
 
-#include "input/DateInput.h"
 #include "app/Messages.h"
 #include "data/VehicleStatistics.h"
+#include "input/DateInput.h"
 #include "support/CommandRun.h"
 #include "support/TypeText.h"
 #include "vehicles/DlgAracHareketRP.h"
