@@ -156,9 +156,8 @@ bool TypedInput::commit()
     QTimer::singleShot(0, this, [this] { m_refusedNow = false; });
     // The clerk corrects what was typed, in place: the focus stays here, or comes back once the
     // focus change that left the box is over.
-    if (hasFocus()) {
-        selectAll();
-    } else {
+    selectAll();
+    if (!hasFocus()) {
         QTimer::singleShot(0, this, [this] {
             if (!hasPendingText() || !isVisible()) return;
             setFocus(Qt::OtherFocusReason);
