@@ -1,5 +1,7 @@
 #include "DlgKamera.h"
 
+#include "input/ComboBox.h"
+
 #include "CameraSource.h"
 #include "Messages.h"
 #include "PhotoBox.h"
@@ -41,7 +43,7 @@ DlgKamera::DlgKamera(QWidget* parent, std::unique_ptr<CameraSource> source)
     strip->setMinimumHeight(34);
 
     auto* promptLabel = new QLabel(prompt, this);
-    m_sources = new QComboBox(this);
+    m_sources = new input::ComboBox(this);
     m_sources->setObjectName(u"sources"_s);
 
     auto* preview = new QFrame(this);

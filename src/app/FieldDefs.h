@@ -49,6 +49,11 @@ public:
     {
         return with([](FieldDef& d) { d.upperCase = true; });
     }
+    // A date that cannot lie ahead (a birth date): "1.6.46" is 1946, not 2046.
+    Field past() const
+    {
+        return with([](FieldDef& d) { d.pastOnly = true; });
+    }
     Field red() const
     {
         return with([](FieldDef& d) { d.redText = true; });
@@ -139,6 +144,13 @@ struct Column : listview::ListColumn {
     {
         Column c = *this;
         c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        return c;
+    }
+    // Not shown, printed or exported; the filter offers it.
+    Column hide() const
+    {
+        Column c = *this;
+        c.hidden = true;
         return c;
     }
 };

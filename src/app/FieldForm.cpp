@@ -1,8 +1,8 @@
 #include "FieldForm.h"
 
-#include "DateInput.h"
 #include "ListWindow.h"
 #include "Messages.h"
+#include "input/DateInput.h"
 
 #include "db/Dataset.h"
 #include "db/DbError.h"
@@ -33,6 +33,10 @@
 using namespace Qt::StringLiterals;
 
 namespace tirsa::app {
+
+using input::DateInput;
+using input::TimeInput;
+using input::TypedInput;
 
 namespace {
 
@@ -338,6 +342,7 @@ QWidget* FieldForm::makeInput(const FieldDef& def, QWidget* parent)
         break;
     case InputKind::Date:
         b->date = new DateInput(parent);
+        b->date->setPastOnly(def.pastOnly);
         b->date->setCaption(def.caption);
         b->input = b->date;
         connect(b->date, &DateInput::dateEntered, this, [this, b](const QDate& d) {

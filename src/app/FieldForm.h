@@ -1,5 +1,7 @@
 #pragma once
 
+#include "input/ComboBox.h"
+
 #include <QColor>
 #include <QComboBox>
 #include <QHash>
@@ -41,10 +43,10 @@ void paintAsInput(QWidget* input, InputKind kind, bool redText = false);
 // The drop-down of the field tables. Some styles (Fusion among them) draw a drop-down's field as a
 // washed-out button, white among the pale yellow inputs; this one fills its field with the input
 // colour (pale yellow, silver when disabled) like every other input.
-class ListBox : public QComboBox {
+class ListBox : public input::ComboBox {
     Q_OBJECT
 public:
-    using QComboBox::QComboBox;
+    using input::ComboBox::ComboBox;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -72,6 +74,7 @@ struct FieldDef {
     int height = 0;           // Memo: height in pixels
     bool newRow = false;      // starts a new row of the section's grid
     bool upperCase = false;   // Text: typed letters become capitals (the Turkish way)
+    bool pastOnly = false;    // Date: cannot lie ahead, a two-digit year is read up to today
 };
 
 // A group of inputs under one title (none when the title is null), laid out in `columns`

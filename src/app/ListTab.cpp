@@ -9,6 +9,7 @@
 
 #include "db/Dataset.h"
 #include "db/DbError.h"
+#include "input/ComboBox.h"
 #include "listview/ListGrid.h"
 
 #include <QAbstractSpinBox>
@@ -106,7 +107,7 @@ ListEditor::ListEditor(db::Dataset& row, const ListEditorDef& def, FieldForm::Lo
         if (!f.offered().isEmpty() && line) {
             // The form keeps writing what is typed into its text box; the drop-down only offers
             // texts to put there.
-            auto* combo = new QComboBox(box);
+            auto* combo = new input::ComboBox(box);
             combo->setObjectName(line->objectName());
             combo->setEditable(true);
             combo->setInsertPolicy(QComboBox::NoInsert);

@@ -1,12 +1,14 @@
 #include "Messages.h"
 
+#include "FontDialog.h"
+
 #include "db/DbError.h"
+#include "input/DateInput.h"
 #include "report/FileDialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
-#include <QFontDialog>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -18,6 +20,12 @@ namespace tirsa::app {
 namespace {
 MessageScript* g_messageScript = nullptr;
 DialogScript* g_dialogScript = nullptr;
+
+// A date or time box's refusal is one of the program's messages, scripted like the others.
+[[maybe_unused]] const bool g_inputErrorsHere = [] {
+    input::setErrorBox([](QWidget* parent, const QString& text) { Messages::error(parent, text); });
+    return true;
+}();
 } // namespace
 
 bool installTurkishTranslations(QApplication& app)
@@ -182,10 +190,9 @@ std::optional<QFont> Dialogs::font(QWidget* parent, const QFont& initial, const 
         if (v.typeId() != QMetaType::QFont) return std::nullopt;
         return v.value<QFont>();
     }
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, initial, parent, caption);
-    if (!ok) return std::nullopt;
-    return chosen;
+    FontDialog dialog(initial, parent, caption);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.chosenFont();
 }
 
 // ---- DialogScript ----

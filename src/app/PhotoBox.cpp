@@ -80,7 +80,8 @@ void PhotoBox::paintEvent(QPaintEvent* event)
 {
     {
         QPainter p(this);
-        p.fillRect(contentsRect(), Qt::black);
+        // A picture sits on black; a person without one shows an empty box, not a black one.
+        p.fillRect(contentsRect(), m_image.isNull() ? palette().color(QPalette::Window) : QColor(Qt::black));
         if (!m_image.isNull()) {
             p.setRenderHint(QPainter::SmoothPixmapTransform);
             p.drawImage(pictureRect(), m_image);

@@ -2,13 +2,13 @@
 
 #include "ChartDrawing.h"
 
-#include "app/DateInput.h"
 #include "app/ListWindow.h"
 #include "app/Messages.h"
 #include "app/Pictures.h"
 #include "app/WindowRegistry.h"
 #include "db/DbError.h"
 #include "export/SafeWrite.h"
+#include "input/DateInput.h"
 #include "listview/GridIcons.h"
 
 #include <QApplication>
@@ -47,9 +47,9 @@ QToolButton* toolButton(QToolBar* bar, const QString& text, const QString& hint,
     return b;
 }
 
-app::DateInput* dateEdit(const QDate& day, const QString& name, const QString& caption, QWidget* parent)
+input::DateInput* dateEdit(const QDate& day, const QString& name, const QString& caption, QWidget* parent)
 {
-    auto* e = new app::DateInput(parent);
+    auto* e = new input::DateInput(parent);
     e->setObjectName(name);
     e->setCaption(caption);
     e->setDate(day);

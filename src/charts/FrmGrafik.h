@@ -11,7 +11,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace tirsa::app {
+namespace tirsa::input {
 class DateInput;
 }
 
@@ -31,8 +31,8 @@ public:
     explicit FrmGrafik(db::Database& db, QWidget* parent = nullptr);
 
     QTreeWidget* tree() const { return m_tree; }
-    app::DateInput* startEdit() const { return m_start; }
-    app::DateInput* endEdit() const { return m_end; }
+    input::DateInput* startEdit() const { return m_start; }
+    input::DateInput* endEdit() const { return m_end; }
     QToolButton* refreshButton() const { return m_refresh; }
     QToolButton* saveButton() const { return m_save; }
     QToolButton* closeButton() const { return m_close; }
@@ -62,8 +62,8 @@ private:
     QStackedWidget* m_pages;
     QList<QWidget*> m_views;
     std::vector<ChartContent> m_contents;
-    app::DateInput* m_start;
-    app::DateInput* m_end;
+    input::DateInput* m_start;
+    input::DateInput* m_end;
     QToolButton* m_refresh;
     QToolButton* m_save;
     QToolButton* m_close;

@@ -1,6 +1,5 @@
 #include "Commands.h"
 
-#include "app/DateInput.h"
 #include "app/Startup.h"
 #include "charts/ChartWindows.h"
 #include "cli/BackupCommand.h"
@@ -18,6 +17,7 @@
 #include "db/Database.h"
 #include "db/DisplayFormat.h"
 #include "forms/FormWindows.h"
+#include "input/DateInput.h"
 #include "personnel/PersonnelWindows.h"
 #include "settings/SettingsWindows.h"
 #include "vehicles/VehicleWindows.h"
@@ -245,7 +245,7 @@ QVariant parseParamValue(const QString& text, QString* error)
     if (whole.match(text).hasMatch()) return text.toLongLong();
     if (date.match(text).hasMatch()) {
         // Shaped like a date, so meant as one: a day the calendar does not have is a mistake.
-        const app::TypedDate d = app::parseTypedDate(text);
+        const input::TypedDate d = input::parseTypedDate(text);
         if (d.ok && d.date.isValid()) return d.date;
         if (error) *error = u"\"%1\" geçerli bir tarih değil (gg.aa.yyyy, örneğin 15.06.2024)"_s.arg(text);
         return {};

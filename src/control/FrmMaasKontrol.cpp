@@ -1,6 +1,7 @@
 #include "FrmMaasKontrol.h"
 
 #include "db/DisplayFormat.h"
+#include "input/ComboBox.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -19,7 +20,7 @@ namespace {
 
 QComboBox* numberList(int last, const QString& name, QWidget* parent)
 {
-    auto* box = new QComboBox(parent);
+    auto* box = new input::ComboBox(parent);
     box->setObjectName(name);
     for (int n = 1; n <= last; ++n) box->addItem(QString::number(n));
     box->setMaxVisibleItems(12);

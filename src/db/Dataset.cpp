@@ -36,6 +36,44 @@ struct Dataset::Extra {
 
 namespace {
 
+// An expression's column (a sum, a difference) declares no type: its kind is read from its values
+// when the dataset opens, so a list, its printout and its export treat it as the number it is.
+FieldKind kindFromValues(const RowStore& rows, int column)
+{
+    bool whole = false, real = false;
+    for (int r = 0; r < rows.size(); ++r) {
+        const QVariant v = rows.value(r, column);
+        if (v.isNull()) continue;
+        switch (v.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float: real = true; break;
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+        case QMetaType::ULongLong:
+        case QMetaType::UInt: whole = true; break;
+        case QMetaType::QString: return FieldKind::Text;
+        default: return FieldKind::Unknown;
+        }
+    }
+    return real ? FieldKind::Float : whole ? FieldKind::Long : FieldKind::Unknown;
+}
+
+bool isExpression(const Column& c) { return c.origin.isEmpty() && c.declType.isEmpty(); }
+
+// An expression the list shows in a number format is a number, also when no row has a value
+// yet; whole numbers it shows with decimals ("#,###0.00") are amounts.
+FieldKind shownKind(const Column& c, const QString& format)
+{
+    if (!isExpression(c) || (c.kind != FieldKind::Long && c.kind != FieldKind::Unknown)) return c.kind;
+    if (format.contains(u".0"_s)) return FieldKind::Float;
+    if (c.kind == FieldKind::Unknown && format.startsWith(u'#')) return FieldKind::Long;
+    return c.kind;
+}
+
+} // namespace
+
+namespace {
+
 bool nullValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
 QString keyText(const QVariant& v)
@@ -186,6 +224,8 @@ void Dataset::open()
     // Cells go straight from the statement into the compact store; nothing changes on failure.
     auto rows = std::make_unique<RowStore>();
     m_columns = m_db.queryInto(m_sql, m_params, *rows);
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (m_columns[c].kind == FieldKind::Unknown && isExpression(m_columns[c])) m_columns[c].kind = kindFromValues(*rows, c);
     m_rows = std::move(rows);
     m_columnIndex.clear();
     for (int i = 0; i < m_columns.size(); ++i) {
@@ -270,7 +310,7 @@ FieldKind Dataset::fieldKind(const QString& name) const
 {
     const int i = fieldIndex(name);
     if (i < 0) return FieldKind::Unknown;
-    if (i < m_columns.size()) return m_columns[i].kind;
+    if (i < m_columns.size()) return shownKind(m_columns[i], displayFormat(name));
     return m_extras[size_t(i - m_columns.size())]->kind;
 }
 
@@ -316,8 +356,9 @@ Dataset::FieldRef Dataset::fieldRef(const QString& field) const
     FieldRef ref;
     ref.index = fieldIndex(field);
     if (ref.index < 0) return ref;
-    ref.kind = ref.index < m_columns.size() ? m_columns[ref.index].kind : m_extras[size_t(ref.index - m_columns.size())]->kind;
     ref.format = displayFormat(field);
+    ref.kind =
+        ref.index < m_columns.size() ? shownKind(m_columns[ref.index], ref.format) : m_extras[size_t(ref.index - m_columns.size())]->kind;
     return ref;
 }
 

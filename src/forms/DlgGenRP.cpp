@@ -4,11 +4,12 @@
 
 #include "app/Band.h"
 #include "app/ButtonDialog.h"
-#include "app/DateInput.h"
 #include "app/Messages.h"
 #include "app/PrintReport.h"
 #include "data/VehicleStatistics.h"
 #include "db/DbError.h"
+#include "input/ComboBox.h"
+#include "input/DateInput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,7 +32,7 @@ DlgGenRP::DlgGenRP(db::Database& db, int code, QWidget* parent)
     setModal(true);
 
     auto makeDate = [this](const QString& name, const QString& caption) {
-        auto* e = new app::DateInput(this);
+        auto* e = new input::DateInput(this);
         e->setObjectName(name);
         e->setCaption(caption);
         e->setDate(QDate::currentDate());
@@ -41,7 +42,7 @@ DlgGenRP::DlgGenRP(db::Database& db, int code, QWidget* parent)
     m_end = makeDate(u"dtBitis"_s, u"Bitiş Tarihi"_s);
 
     // Pick-only: the company is matched by its name exactly as the list shows it.
-    m_company = new QComboBox(this);
+    m_company = new input::ComboBox(this);
     m_company->setObjectName(u"cbFirma"_s);
     m_company->setMinimumContentsLength(28);
     m_company->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

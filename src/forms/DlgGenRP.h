@@ -6,7 +6,7 @@ class QCheckBox;
 class QComboBox;
 class QPushButton;
 
-namespace tirsa::app {
+namespace tirsa::input {
 class DateInput;
 }
 
@@ -25,8 +25,8 @@ public:
     DlgGenRP(db::Database& db, int code, QWidget* parent = nullptr);
 
     int code() const { return m_code; }
-    app::DateInput* startEdit() const { return m_start; }
-    app::DateInput* endEdit() const { return m_end; }
+    input::DateInput* startEdit() const { return m_start; }
+    input::DateInput* endEdit() const { return m_end; }
     QComboBox* companyBox() const { return m_company; }
     QCheckBox* allCompaniesBox() const { return m_all; }
     QPushButton* okButton() const { return m_ok; }
@@ -44,8 +44,8 @@ private:
 
     db::Database& m_db;
     int m_code;
-    app::DateInput* m_start;
-    app::DateInput* m_end;
+    input::DateInput* m_start;
+    input::DateInput* m_end;
     QComboBox* m_company;
     QCheckBox* m_all;
     QPushButton* m_ok;

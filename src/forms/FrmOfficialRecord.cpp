@@ -5,7 +5,6 @@
 #include "DlgFirmaBul.h"
 #include "FormPrint.h"
 
-#include "app/DateInput.h"
 #include "app/FieldForm.h"
 #include "app/Messages.h"
 #include "app/WindowRegistry.h"
@@ -14,6 +13,7 @@
 #include "db/Dataset.h"
 #include "db/DbError.h"
 #include "db/JetDate.h"
+#include "input/DateInput.h"
 #include "listview/ListGrid.h"
 #include "personnel/DlgPerBul.h"
 
@@ -220,7 +220,10 @@ void FrmOfficialRecord::setSskSicilNo(const QString& text)
     }
 }
 
-app::TimeInput* FrmOfficialRecord::timeInput(const QString& field) const { return qobject_cast<app::TimeInput*>(m_fields->input(field)); }
+input::TimeInput* FrmOfficialRecord::timeInput(const QString& field) const
+{
+    return qobject_cast<input::TimeInput*>(m_fields->input(field));
+}
 
 bool FrmOfficialRecord::editing() const { return m_row.state() == db::Dataset::State::Edit || m_row.state() == db::Dataset::State::Insert; }
 

@@ -2,10 +2,10 @@
 
 #include "OfficialForm.h"
 
-#include "app/DateInput.h"
 #include "app/RecordWindow.h"
 #include "data/RuleTargets.h"
 #include "db/Dataset.h"
+#include "input/DateInput.h"
 
 #include <QHash>
 
@@ -49,7 +49,7 @@ public:
     QToolButton* companyFinderButton() const { return m_companyFinder; }
     listview::ListGrid* premiumGrid() const { return m_premiumGrid; }
     // A time-of-day input.
-    app::TimeInput* timeInput(const QString& field) const;
+    input::TimeInput* timeInput(const QString& field) const;
 
     // The view button: posts a pending change, then prints the row.
     void viewForm();

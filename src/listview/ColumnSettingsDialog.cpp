@@ -1,11 +1,12 @@
 #include "ColumnSettingsDialog.h"
 
 #include "GridServices.h"
+#include "input/ComboBox.h"
+#include "input/DateInput.h"
 #include "report/Layout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -73,13 +74,13 @@ ColumnSettingsDialog::ColumnSettingsDialog(ColumnSetting& setting, QWidget* pare
     form->addRow(u"Kolon boyutu"_s, m_size);
 
     // The kind only shows which presets apply; it cannot be changed.
-    m_kind = new QComboBox;
+    m_kind = new input::ComboBox;
     m_kind->addItems({u"Sayısal formatlar"_s, u"Tarih ve Saat formatları"_s});
     m_kind->setCurrentIndex(numeric ? 0 : m_dates ? 1 : -1);
     m_kind->setEnabled(false);
     form->addRow(u"Format türü"_s, m_kind);
 
-    m_presets = new QComboBox;
+    m_presets = new input::ComboBox;
     if (numeric) m_presets->addItems({u"#,###"_s, u"#,###0.00"_s, u"###"_s});
     if (m_dates) m_presets->addItems({u"dd.mm.yyyy hh:mm"_s, u"dd.mm.yyyy"_s, u"hh:mm"_s});
     m_presets->setCurrentIndex(m_presets->findText(setting.vDisplayFormat));
@@ -91,7 +92,7 @@ ColumnSettingsDialog::ColumnSettingsDialog(ColumnSetting& setting, QWidget* pare
     form->addRow(u"Format"_s, m_format);
     connect(m_presets, &QComboBox::activated, this, [this](int i) { m_format->setText(m_presets->itemText(i)); });
 
-    m_alignment = new QComboBox;
+    m_alignment = new input::ComboBox;
     for (const AlignmentDef& a : kAlignments) {
         m_alignment->addItem(QString::fromUtf8(a.text), a.value);
         if (a.value == setting.vAlignment) m_alignment->setCurrentIndex(m_alignment->count() - 1);
@@ -104,7 +105,7 @@ ColumnSettingsDialog::ColumnSettingsDialog(ColumnSetting& setting, QWidget* pare
 
     auto* condition = new QGroupBox(u"Şartlı Yazdırma"_s);
     auto* cv = new QVBoxLayout(condition);
-    m_color = new QComboBox;
+    m_color = new input::ComboBox;
     for (const ColorDef& c : kColors) m_color->addItem(swatch(c.color), QString::fromUtf8(c.name), QColor(c.color));
     int colorAt = m_color->findData(setting.vConFontColor);
     if (colorAt < 0) {
@@ -124,7 +125,7 @@ ColumnSettingsDialog::ColumnSettingsDialog(ColumnSetting& setting, QWidget* pare
     cv->addLayout(styles);
     auto* opRow = new QHBoxLayout;
     opRow->addWidget(new QLabel(u"Şart"_s));
-    m_operator = new QComboBox;
+    m_operator = new input::ComboBox;
     m_operator->addItems(conditionOperators(setting.vFieldType));
     m_operator->setCurrentIndex(setting.vConSelect < m_operator->count() ? setting.vConSelect : -1);
     opRow->addWidget(m_operator, 1);
@@ -132,10 +133,10 @@ ColumnSettingsDialog::ColumnSettingsDialog(ColumnSetting& setting, QWidget* pare
     const QString typed[2] = {setting.vConEdit1, setting.vConEdit2};
     for (int i = 0; i < 2; ++i) {
         if (m_dates) {
-            m_date[i] = new QDateEdit;
-            m_date[i]->setDisplayFormat(kDateFormat);
-            const QDate d = QDate::fromString(typed[i], kDateFormat);
-            m_date[i]->setDate(d.isValid() ? d : QDate::currentDate());
+            // The program's date box, empty until a date is typed or was kept before.
+            m_date[i] = new input::DateInput;
+            m_date[i]->setCaption(i == 0 ? u"Şart"_s : u"Şart (ikinci değer)"_s);
+            m_date[i]->setDate(QDate::fromString(typed[i], kDateFormat));
             cv->addWidget(m_date[i]);
         } else {
             m_text[i] = new QLineEdit(typed[i]);
@@ -175,7 +176,7 @@ QCheckBox* ColumnSettingsDialog::styleBox(int bit) const
     return bit == 1 ? m_styles[0] : bit == 2 ? m_styles[1] : bit == 4 ? m_styles[2] : nullptr;
 }
 
-QLineEdit* ColumnSettingsDialog::valueEdit(int i) const { return m_dates ? m_date[i]->findChild<QLineEdit*>() : m_text[i]; }
+QLineEdit* ColumnSettingsDialog::valueEdit(int i) const { return m_dates ? static_cast<QLineEdit*>(m_date[i]) : m_text[i]; }
 
 QWidget* ColumnSettingsDialog::valueField(int i) const { return m_dates ? static_cast<QWidget*>(m_date[i]) : m_text[i]; }
 
@@ -203,6 +204,12 @@ void ColumnSettingsDialog::chooseFont()
 
 void ColumnSettingsDialog::accept()
 {
+    // A date typed but not yet taken is taken now; a refused one keeps the dialog open.
+    if (m_dates && m_apply->isChecked()) {
+        const bool between = m_operator->currentText() == u"Arasında";
+        for (int i = 0; i < (between ? 2 : 1); ++i)
+            if (!m_date[i]->commit()) return;
+    }
     const QString value1 = valueEdit(0)->text(), value2 = valueEdit(1)->text();
     const int op = m_operator->currentIndex();
     // Checked before anything is written, so a refused value changes nothing and the user can

@@ -6,9 +6,12 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QStackedWidget;
+
+namespace tirsa::input {
+class DateInput;
+}
 
 namespace tirsa::listview {
 
@@ -31,7 +34,7 @@ public:
     QComboBox* colorBox() const { return m_color; }
     QCheckBox* styleBox(int bit) const; // 1 bold, 2 italic, 4 underline
     QComboBox* operatorBox() const { return m_operator; }
-    // The value inputs: a line edit, or for dates the date edit's own line edit.
+    // The value inputs: a line edit, or for dates the program's date box.
     QLineEdit* valueEdit(int i) const;
     QWidget* valueField(int i) const;
     QCheckBox* applyBox() const { return m_apply; }
@@ -54,7 +57,7 @@ private:
     QCheckBox* m_styles[3] = {};
     QComboBox* m_operator = nullptr;
     QLineEdit* m_text[2] = {};
-    QDateEdit* m_date[2] = {};
+    input::DateInput* m_date[2] = {};
     QCheckBox* m_apply = nullptr;
 };
 

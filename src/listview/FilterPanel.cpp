@@ -4,8 +4,12 @@
 #include "ListModel.h"
 #include "SidePanelParts.h"
 
+#include "GridServices.h"
+
 #include "db/Dataset.h"
 #include "db/JetDate.h"
+#include "input/ComboBox.h"
+#include "input/DateInput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +22,8 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -50,6 +56,23 @@ FilterPanel::RowKind kindOf(db::FieldKind k)
     case K::Boolean: return FilterPanel::RowKind::Other;
     default: return FilterPanel::RowKind::Text; // texts, expressions and names that match no field
     }
+}
+
+// A date box's text as a date: null when empty or not a date.
+QDate typedDay(const QString& text)
+{
+    const input::TypedDate d = input::parseTypedDate(text);
+    return d.ok ? d.date : QDate();
+}
+
+// A number box's text as a number; nullopt when it is none ("1,2,3"). Empty reads as 0.
+std::optional<double> typedNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return 0.0;
+    bool ok = false;
+    const double v = turkish().toDouble(t, &ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
 }
 
 constexpr int kWideBox = 179;
@@ -91,9 +114,13 @@ FilterPanel::FilterPanel(ListGrid* grid, QWidget* parent)
     removeButton->setObjectName(u"FiltreKaldirButton"_s);
     removeButton->setGeometry(98, 4, 85, 26);
     removeButton->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    // Each as wide as its picture and caption need with the style's margins, so no caption
+    // touches its button's edge, side by side within the panel's width.
+    filterButton->resize(filterButton->sizeHint().width(), 26);
+    removeButton->setGeometry(filterButton->geometry().right() + 5, 4, removeButton->sizeHint().width(), 26);
     auto* clearButton = new QPushButton(strip);
     clearButton->setObjectName(u"TemizleButton"_s);
-    clearButton->setGeometry(193, 4, 25, 26);
+    clearButton->setGeometry(removeButton->geometry().right() + 5, 4, 25, 26);
     clearButton->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
     outer->addWidget(strip);
 
@@ -157,7 +184,7 @@ void FilterPanel::addRow(int n, const QString& caption, const QString& field, Ro
         label->setToolTip(caption);
     }
 
-    row.op = new QComboBox(m_rowsArea);
+    row.op = new input::ComboBox(m_rowsArea);
     row.op->setObjectName(u"FCombo%1"_s.arg(n));
     row.op->setGeometry(22 + kCaptionWidth + 2, c + 12, kWideBox - kCaptionWidth - 2, 21);
     row.op->addItems(kind == RowKind::Text ? textOperators() : valueOperators());
@@ -165,17 +192,33 @@ void FilterPanel::addRow(int n, const QString& caption, const QString& field, Ro
     row.op->setToolTip(field);
 
     if (kind != RowKind::Other) {
-        QValidator* validator = nullptr;
-        if (kind == RowKind::Whole || kind == RowKind::Decimal)
-            validator = new QRegularExpressionValidator(QRegularExpression(u"-?[0-9.,]*"_s), this);
-        else if (kind == RowKind::Date)
-            validator = new QRegularExpressionValidator(QRegularExpression(u"[0-9]{0,2}(\\.[0-9]{0,2}(\\.[0-9]{0,4})?)?"_s), this);
+        const bool number = kind == RowKind::Whole || kind == RowKind::Decimal;
+        QValidator* validator = number ? new QRegularExpressionValidator(QRegularExpression(u"-?[0-9.,]*"_s), this) : nullptr;
         for (int which = 0; which < 2; ++which) {
-            auto* box = new QLineEdit(m_rowsArea);
+            QLineEdit* box = nullptr;
+            if (kind == RowKind::Date) {
+                // The program's date box: the same forms are taken as in the record windows, and
+                // a text that is no date is refused with the column's name.
+                auto* date = new input::DateInput(m_rowsArea);
+                date->setCaption(caption);
+                date->setMinimumWidth(0);
+                box = date;
+            } else {
+                box = new QLineEdit(m_rowsArea);
+            }
             box->setObjectName((which == 0 ? u"EditBox%1"_s : u"AraEditBox%1"_s).arg(n));
-            box->setGeometry(which == 0 ? 22 : 115, c + 34, which == 0 ? kWideBox : kNarrowBox, 19);
+            box->setGeometry(which == 0 ? 22 : 115, c + 34, which == 0 ? kWideBox : kNarrowBox, kind == RowKind::Date ? 21 : 19);
             if (validator) box->setValidator(validator);
             if (kind == RowKind::Date) box->setPlaceholderText(u"gg.aa.yyyy"_s);
+            if (number) {
+                // Shown in the column's number format once typed: "#,###" or "#,###0.00".
+                connect(box, &QLineEdit::editingFinished, box, [box, kind] {
+                    const QString t = box->text().trimmed();
+                    const std::optional<double> v = typedNumber(t);
+                    if (t.isEmpty() || !v) return;
+                    box->setText(turkish().toString(*v, 'f', kind == RowKind::Whole ? 0 : 2));
+                });
+            }
             (which == 0 ? row.first : row.second) = box;
         }
         row.second->hide();
@@ -200,7 +243,7 @@ void FilterPanel::updateMark(Row& row)
     if (!set && row.first) {
         for (const QLineEdit* box : {row.first, row.second}) {
             const QString t = box->text().trimmed();
-            set = set || (row.kind == RowKind::Date ? QDate::fromString(t, u"d.M.yyyy"_s).isValid() : !t.isEmpty());
+            set = set || (row.kind == RowKind::Date ? typedDay(t).isValid() : !t.isEmpty());
         }
     }
     row.mark->setProperty("marked", set);
@@ -217,36 +260,40 @@ void FilterPanel::operatorChanged(Row& row)
 
 namespace {
 
-// The value as the row reads it: trimmed text, a number (0 when empty), a date ("0" when none).
-QString readValue(FilterPanel::RowKind kind, const QString& text)
+// The value as the row reads it: trimmed text, a number (0 when empty), a date ("0" when none);
+// nullopt for a text that is no number or no date.
+std::optional<QString> readValue(FilterPanel::RowKind kind, const QString& text)
 {
     using K = FilterPanel::RowKind;
     const QString t = text.trimmed();
     switch (kind) {
     case K::Whole:
     case K::Decimal: {
-        const double v = turkish().toDouble(t);
-        return v == 0 ? u"0"_s : turkish().toString(v, 'f', kind == K::Whole ? 0 : 2);
+        const std::optional<double> v = typedNumber(t);
+        if (!v) return std::nullopt;
+        return *v == 0 ? u"0"_s : turkish().toString(*v, 'f', kind == K::Whole ? 0 : 2);
     }
     case K::Date: {
-        const QDate d = QDate::fromString(t, u"d.M.yyyy"_s);
-        return d.isValid() ? d.toString(u"dd.MM.yyyy"_s) : u"0"_s;
+        if (t.isEmpty()) return u"0"_s;
+        const QDate d = typedDay(t);
+        if (!d.isValid()) return std::nullopt;
+        return d.toString(u"dd.MM.yyyy"_s);
     }
     default: return t;
     }
 }
 
 // The value the expression compares with, in the field's own terms: numbers as numbers, dates
-// as the stored day numbers, texts as they are.
+// as the stored day numbers, texts as they are. Only for a value readValue() has read.
 QVariant typedValue(FilterPanel::RowKind kind, const QString& text)
 {
     using K = FilterPanel::RowKind;
     const QString t = text.trimmed();
     switch (kind) {
     case K::Whole:
-    case K::Decimal: return turkish().toDouble(t);
+    case K::Decimal: return typedNumber(t).value_or(0.0);
     case K::Date: {
-        const QDate d = QDate::fromString(t, u"d.M.yyyy"_s);
+        const QDate d = typedDay(t);
         return d.isValid() ? QVariant(db::JetDate::fromDate(d)) : QVariant(0.0);
     }
     default: return t;
@@ -255,10 +302,18 @@ QVariant typedValue(FilterPanel::RowKind kind, const QString& text)
 
 } // namespace
 
-db::FilterExpr::Ptr filterCondition(const FilterRowInput& row)
+db::FilterExpr::Ptr filterCondition(const FilterRowInput& row, bool* unreadable)
 {
-    const QString x = readValue(row.kind, row.first);
-    const QString y = readValue(row.kind, row.second);
+    if (unreadable) *unreadable = false;
+    const std::optional<QString> rx = readValue(row.kind, row.first);
+    // The second value counts only for "Arasında"; a value that cannot be read is never taken
+    // as no value, or the filter would quietly cover more rows than the clerk asked for.
+    const std::optional<QString> ry = row.op == u"Arasında"_s ? readValue(row.kind, row.second) : std::optional<QString>(QString());
+    if (!rx || !ry) {
+        if (unreadable) *unreadable = true;
+        return nullptr;
+    }
+    const QString x = *rx, y = *ry;
     auto filled = [](const QString& v) { return !v.isEmpty() && v != u"0"_s; };
     QString op = row.op;
     const bool checked = row.checked;
@@ -280,8 +335,9 @@ db::FilterExpr::Ptr filterCondition(const FilterRowInput& row)
     return db::FilterExpr::leaf(Op::Between, f, vx, typedValue(row.kind, row.second));
 }
 
-db::FilterExpr::Ptr FilterPanel::expression(QStringList* captions) const
+db::FilterExpr::Ptr FilterPanel::expression(QStringList* captions, QString* unreadable) const
 {
+    if (unreadable) unreadable->clear();
     QList<db::FilterExpr::Ptr> conditions;
     for (const Row& row : m_rows) {
         const FilterRowInput input{row.kind,
@@ -290,7 +346,12 @@ db::FilterExpr::Ptr FilterPanel::expression(QStringList* captions) const
                                    row.check->isChecked(),
                                    row.first ? row.first->text() : QString(),
                                    row.second ? row.second->text() : QString()};
-        db::FilterExpr::Ptr c = filterCondition(input);
+        bool wrong = false;
+        db::FilterExpr::Ptr c = filterCondition(input, &wrong);
+        if (wrong) {
+            if (unreadable) *unreadable = row.caption;
+            return nullptr;
+        }
         if (!c) continue;
         if (captions) *captions << row.caption;
         conditions << c;
@@ -302,8 +363,21 @@ void FilterPanel::applyFilter()
 {
     db::Dataset* ds = m_grid->dataset();
     if (!ds) return;
+    // A date typed but not yet taken is taken now; a refused one has had its message.
+    for (const Row& row : m_rows) {
+        if (row.kind != RowKind::Date) continue;
+        const bool between = row.op->currentText() == u"Arasında"_s;
+        for (QLineEdit* box : {row.first, row.second})
+            if ((box == row.first || between) && !static_cast<input::DateInput*>(box)->commit()) return;
+    }
     QStringList captions;
-    db::FilterExpr::Ptr filter = expression(&captions);
+    QString unreadable;
+    db::FilterExpr::Ptr filter = expression(&captions, &unreadable);
+    if (!unreadable.isEmpty()) {
+        // The filter and the status line stay as they were.
+        gridServices().error(this, u"\"%1\" için yazılan değer okunamadı; filtre uygulanmadı."_s.arg(unreadable));
+        return;
+    }
     ds->setFilter(filter);
     m_grid->reload();
     m_grid->setFilterStatus(filter ? u"Filtre Açık : "_s + captions.join(u", "_s) : u"Filtre Kapalı"_s);
@@ -321,9 +395,12 @@ void FilterPanel::removeFilter()
 void FilterPanel::clearRows()
 {
     for (Row& row : m_rows) {
-        if (row.first) {
-            row.first->clear();
-            row.second->clear();
+        for (QLineEdit* box : {row.first, row.second}) {
+            if (!box) continue;
+            if (row.kind == RowKind::Date)
+                static_cast<input::DateInput*>(box)->setDate({});
+            else
+                box->clear();
         }
         row.check->setChecked(false);
         updateMark(row);

@@ -36,8 +36,9 @@ public:
     void clearRows();
 
     // The filter the rows give now and the captions of the rows that take part; null when no
-    // row takes part.
-    db::FilterExpr::Ptr expression(QStringList* captions = nullptr) const;
+    // row takes part, or when a row's value cannot be read (a date that is none, a number that
+    // is none), whose caption then goes to `unreadable`.
+    db::FilterExpr::Ptr expression(QStringList* captions = nullptr, QString* unreadable = nullptr) const;
 
     static const QStringList& textOperators();
     static const QStringList& valueOperators();
@@ -78,7 +79,8 @@ struct FilterRowInput {
     QString second;
 };
 
-// The condition a row adds to the filter; null when the row takes no part.
-db::FilterExpr::Ptr filterCondition(const FilterRowInput& row);
+// The condition a row adds to the filter; null when the row takes no part, or when a value it
+// needs cannot be read, which sets `unreadable`.
+db::FilterExpr::Ptr filterCondition(const FilterRowInput& row, bool* unreadable = nullptr);
 
 } // namespace tirsa::listview

@@ -14,12 +14,14 @@ namespace tirsa::listview {
 inline constexpr int kDefaultColumnWidth = 100;
 
 // One column of a list: its caption, the dataset field it shows (matched without regard to case)
-// and its width in pixels.
+// and its width in pixels. A hidden column is not shown, printed or exported, but the filter
+// offers it.
 struct ListColumn {
     QString caption;
     QString field;
     int width = kDefaultColumnWidth;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    bool hidden = false;
 };
 
 enum class SummaryKind { Count, Sum, Min, Max, Average };

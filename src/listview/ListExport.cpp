@@ -23,6 +23,15 @@ namespace {
 
 QString cannotCreate(const QString& path) { return gridText(GridText::ExportFileCannotBeCreated) + u'\n' + QDir::toNativeSeparators(path); }
 
+// The columns an export writes: those the list shows, in the list's order.
+std::vector<int> shownColumns(const ListModel& model)
+{
+    std::vector<int> shown;
+    for (int c = 0; c < int(model.columns().size()); ++c)
+        if (!model.columns()[c].hidden) shown.push_back(c);
+    return shown;
+}
+
 // The list's cells for a whole export: each column's field, kind and display format looked up
 // once, not once per cell.
 class Cells {
@@ -128,12 +137,13 @@ constexpr qsizetype kPiece = 64 * 1024;
 void writeText(const ListModel& model, QIODevice& dev)
 {
     const Cells cells(model);
-    const int cols = model.columnCount();
+    const std::vector<int> shown = shownColumns(model);
+    const int cols = int(shown.size());
     QByteArray out;
     out.reserve(kPiece + 4096);
-    for (int c = 0; c < cols; ++c) {
-        if (c) out += '\t';
-        appendTextCell(out, view(model.columns()[c].caption.toUtf8()));
+    for (int x = 0; x < cols; ++x) {
+        if (x) out += '\t';
+        appendTextCell(out, view(model.columns()[shown[size_t(x)]].caption.toUtf8()));
     }
     out += '\n';
     model.forEachLine([&](const ListModel::Line& line) {
@@ -141,9 +151,9 @@ void writeText(const ListModel& model, QIODevice& dev)
             out += QByteArray(line.level, '\t');
             appendTextCell(out, view(line.text.toUtf8()));
         } else {
-            for (int c = 0; c < cols; ++c) {
-                if (c) out += '\t';
-                cells.appendUtf8(out, line.pos, c, appendTextCell);
+            for (int x = 0; x < cols; ++x) {
+                if (x) out += '\t';
+                cells.appendUtf8(out, line.pos, shown[size_t(x)], appendTextCell);
             }
         }
         out += '\n';
@@ -158,7 +168,8 @@ void writeText(const ListModel& model, QIODevice& dev)
 void writeHtml(const ListModel& model, QIODevice& dev, const QString& caption)
 {
     const Cells cells(model);
-    const int cols = model.columnCount();
+    const std::vector<int> shown = shownColumns(model);
+    const int cols = int(shown.size());
     QByteArray out;
     out.reserve(kPiece + 4096);
     put(out, "<!DOCTYPE html>\n<html lang=\"tr\">\n<head>\n<meta charset=\"utf-8\">\n<title>");
@@ -166,7 +177,7 @@ void writeHtml(const ListModel& model, QIODevice& dev, const QString& caption)
     out += "</title>\n<style>table{border-collapse:collapse;font-family:Arial,sans-serif;font-size:9pt}"
            "th,td{border:1px solid #999;padding:2px 4px}th{background:#d4d0c8}tr.g td{background:#e4e4e4;font-weight:bold}"
            "</style>\n</head>\n<body>\n<table>\n<thead><tr>";
-    for (int c = 0; c < cols; ++c) {
+    for (int c : shown) {
         put(out, "<th>");
         appendHtmlEscaped(out, view(model.columns()[c].caption.toUtf8()));
         put(out, "</th>");
@@ -180,7 +191,7 @@ void writeHtml(const ListModel& model, QIODevice& dev, const QString& caption)
             put(out, "</td></tr>\n");
         } else {
             put(out, "<tr>");
-            for (int c = 0; c < cols; ++c) {
+            for (int c : shown) {
                 put(out, model.columns()[c].alignment & Qt::AlignHCenter ? "<td style=\"text-align:center\">" : "<td>");
                 cells.appendUtf8(out, line.pos, c, appendHtmlEscaped);
                 put(out, "</td>");
@@ -315,9 +326,10 @@ void writeXml(const ListModel& model, QIODevice& dev, const QString& caption)
     XmlOut xml(out);
     xml.start("list");
     xml.attribute("caption", caption);
-    const int cols = model.columnCount();
+    const std::vector<int> shown = shownColumns(model);
+    const int cols = int(shown.size());
     xml.start("columns");
-    for (int c = 0; c < cols; ++c) {
+    for (int c : shown) {
         xml.start("column");
         xml.attribute("field", model.columns()[c].field);
         xml.attribute("caption", model.columns()[c].caption);
@@ -326,7 +338,7 @@ void writeXml(const ListModel& model, QIODevice& dev, const QString& caption)
     xml.end();
     // Each column's field attribute, escaped once.
     std::vector<QByteArray> fieldTags;
-    for (int c = 0; c < cols; ++c) {
+    for (int c : shown) {
         QByteArray tag = " field=\"";
         const QByteArray field = model.columns()[c].field.toUtf8();
         appendXmlEscaped(tag, {field.constData(), size_t(field.size())}, true);
@@ -354,12 +366,12 @@ void writeXml(const ListModel& model, QIODevice& dev, const QString& caption)
             if (xml.depth() != cellDepth) {
                 cellDepth = xml.depth();
                 cellStarts.clear();
-                for (int c = 0; c < cols; ++c)
-                    cellStarts.push_back('\n' + QByteArray(4 * cellDepth, ' ') + "<cell" + fieldTags[size_t(c)] + '>');
+                for (int x = 0; x < cols; ++x)
+                    cellStarts.push_back('\n' + QByteArray(4 * cellDepth, ' ') + "<cell" + fieldTags[size_t(x)] + '>');
             }
-            for (int c = 0; c < cols; ++c) {
-                out.append(cellStarts[size_t(c)]);
-                cells.appendUtf8(out, line.pos, c, appendXmlText);
+            for (int x = 0; x < cols; ++x) {
+                out.append(cellStarts[size_t(x)]);
+                cells.appendUtf8(out, line.pos, shown[size_t(x)], appendXmlText);
                 put(out, "</cell>");
             }
             xml.end();
@@ -383,7 +395,8 @@ bool writeStreamed(const QString& path, QString* error, const std::function<void
 
 bool writeXlsx(const ListModel& model, const QString& path, const QString& caption, QString* error)
 {
-    const int cols = model.columnCount();
+    const std::vector<int> shown = shownColumns(model);
+    const int cols = int(shown.size());
     const Cells cells(model);
     // Rows are written in order, so the workbook need not hold them all in memory.
     QString why;
@@ -397,9 +410,10 @@ bool writeXlsx(const ListModel& model, const QString& path, const QString& capti
             const auto intFmt = sheet.style({.numberFormat = u"0"_s});
             const auto centred = sheet.style({.centred = true});
 
-            for (int c = 0; c < cols; ++c) {
-                sheet.writeText(0, c, model.columns()[c].caption, head);
-                sheet.setColumnWidth(c, std::max(6.0, model.columns()[c].width / 7.0));
+            for (int x = 0; x < cols; ++x) {
+                const int c = shown[size_t(x)];
+                sheet.writeText(0, x, model.columns()[c].caption, head);
+                sheet.setColumnWidth(x, std::max(6.0, model.columns()[c].width / 7.0));
             }
             sheet.freezeHeaderRow();
 
@@ -409,19 +423,20 @@ bool writeXlsx(const ListModel& model, const QString& path, const QString& capti
                     sheet.writeText(row++, 0, QString(line.level * 4, u' ') + line.text, group);
                     return;
                 }
-                for (int c = 0; c < cols; ++c) {
+                for (int x = 0; x < cols; ++x) {
+                    const int c = shown[size_t(x)];
                     const QVariant v = cells.value(line.pos, c);
                     if (!v.isValid() || v.isNull()) continue;
                     const db::FieldKind k = cells.kind(c);
                     const bool number = v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QByteArray;
                     // Jet day numbers and spreadsheet serial dates count from the same day.
                     if (k == db::FieldKind::Date && number) {
-                        sheet.writeNumber(row, c, v.toDouble(), dateFmt);
+                        sheet.writeNumber(row, x, v.toDouble(), dateFmt);
                     } else if (number && (db::isNumericKind(k) || k == db::FieldKind::Unknown)) {
                         const bool whole = db::isIntegerKind(k) || (k == db::FieldKind::Unknown && v.typeId() == QMetaType::LongLong);
-                        sheet.writeNumber(row, c, v.toDouble(), whole ? intFmt : moneyFmt);
+                        sheet.writeNumber(row, x, v.toDouble(), whole ? intFmt : moneyFmt);
                     } else {
-                        sheet.writeText(row, c, cells.text(line.pos, c, v), model.columns()[c].alignment & Qt::AlignHCenter ? centred : 0);
+                        sheet.writeText(row, x, cells.text(line.pos, c, v), model.columns()[c].alignment & Qt::AlignHCenter ? centred : 0);
                     }
                 }
                 ++row;

@@ -476,10 +476,9 @@ void ListGrid::appendExportItems()
     }
     const QString print = QString::fromUtf8(kPrintMenu);
     if (!has(print)) {
+        // The place of reports registered with the list; none ever is, the print button prints.
         QAction* a = m_menu->addAction(print);
-        a->setEnabled(false); // until the menu shows over a list with rows
-        connect(m_menu, &QMenu::aboutToShow, a, [this, a] { a->setEnabled(m_ds && m_ds->isOpen() && m_ds->recordCount() > 0); });
-        connect(a, &QAction::triggered, this, &ListGrid::print);
+        a->setEnabled(false);
     }
 }
 
@@ -497,8 +496,10 @@ void ListGrid::setColumns(const QList<ListColumn>& columns)
     m_model->setColumns(columns);
     m_narrowed = false;
     // A column starts at least as wide as its caption needs on the header's two lines.
-    for (int i = 0; i < columns.size(); ++i)
+    for (int i = 0; i < columns.size(); ++i) {
         m_view->setColumnWidth(i, qMax(columns[i].width > 0 ? columns[i].width : kDefaultColumnWidth, captionWidth(i)));
+        m_view->setColumnHidden(i, columns[i].hidden);
+    }
     QList<GroupSummary> s = m_model->groupSummaries();
     if (!columns.isEmpty() && (s.isEmpty() || s.first().prefix != defaultGroupCount({}).prefix))
         s.prepend(defaultGroupCount(columns.first().field));
@@ -529,8 +530,12 @@ void ListGrid::setStatus(int panel, const QString& text)
         if (text[i].isDigit()) lastDigit = i;
     const int frame = 2 * l->frameWidth() + l->margin() * 2 + 4;
     const int least = lastDigit < 0 ? 24 : l->fontMetrics().horizontalAdvance(text.left(lastDigit + 1)) + frame;
+    const int whole = l->fontMetrics().horizontalAdvance(text) + frame;
     l->setMinimumWidth(least);
-    l->setMaximumWidth(qMax(kStatusWidths[panel], least));
+    l->setMaximumWidth(qMax(kStatusWidths[panel], whole));
+    // Where room is short it is shared by what the texts need, so a short text ("-") leaves its
+    // room to a long one (the selection's hint) instead of both being cut.
+    if (auto* row = qobject_cast<QBoxLayout*>(l->parentWidget()->layout())) row->setStretch(panel, qMax(1, whole));
 }
 
 // ---------------------------------------------------------------- dataset

@@ -3,7 +3,6 @@
 #include "db/DisplayFormat.h"
 #include "db/TurkishText.h"
 
-#include <QCollator>
 #include <QColor>
 #include <QLocale>
 
@@ -31,8 +30,8 @@ struct ListModel::Node {
 namespace {
 
 // Ranks of values in the list's order: nulls first, then numbers, then texts in the Turkish
-// collation without regard to case (the database's order). Equal values share a rank. Each
-// distinct text gets one collation key, and the rows then compare as integers.
+// collation without regard to case (the database's order). Equal values share a rank. The
+// distinct texts are ranked once, and the rows then compare as integers.
 std::vector<int> rankValues(const std::vector<QVariant>& values)
 {
     const size_t n = values.size();
@@ -65,20 +64,14 @@ std::vector<int> rankValues(const std::vector<QVariant>& values)
     std::sort(distinctNums.begin(), distinctNums.end());
     distinctNums.erase(std::unique(distinctNums.begin(), distinctNums.end()), distinctNums.end());
 
-    QCollator collator(QLocale(QLocale::Turkish, QLocale::Turkey));
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(false);
-    collator.setIgnorePunctuation(false);
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(texts.size());
-    for (const QString& t : texts) keys.push_back(collator.sortKey(t));
+    // The database's own Turkish collation, which the printout and the export follow as well.
     std::vector<int> byKey(texts.size());
     std::iota(byKey.begin(), byKey.end(), 0);
-    std::sort(byKey.begin(), byKey.end(), [&](int x, int y) { return keys[size_t(x)].compare(keys[size_t(y)]) < 0; });
+    std::sort(byKey.begin(), byKey.end(), [&](int x, int y) { return db::TurkishText::compare(texts[size_t(x)], texts[size_t(y)]) < 0; });
     std::vector<int> textRank(texts.size(), 0);
     int rank = 0;
     for (size_t k = 0; k < byKey.size(); ++k) {
-        if (k > 0 && keys[size_t(byKey[k - 1])].compare(keys[size_t(byKey[k])]) != 0) ++rank;
+        if (k > 0 && db::TurkishText::compare(texts[size_t(byKey[k - 1])], texts[size_t(byKey[k])]) != 0) ++rank;
         textRank[size_t(byKey[k])] = rank;
     }
 

@@ -5,6 +5,7 @@
 #include "ListGrid.h"
 #include "ListModel.h"
 
+#include "input/ComboBox.h"
 #include "report/Preview.h"
 
 #include <QCheckBox>
@@ -77,7 +78,7 @@ ListPrintDialog::ListPrintDialog(ListGrid* grid, QWidget* parent)
     tabs->addTab(page, u"Rapor Dizayn"_s);
     auto* v = new QVBoxLayout(page);
 
-    m_title = new QComboBox;
+    m_title = new input::ComboBox;
     m_title->setEditable(true);
     m_title->lineEdit()->setMaxLength(50);
     m_title->setEditText(kListPrintTitlePlaceholder);

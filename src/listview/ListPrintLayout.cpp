@@ -1,6 +1,7 @@
 #include "ListPrintLayout.h"
 
 #include "db/JetDate.h"
+#include "db/TurkishText.h"
 #include "report/Formats.h"
 
 #include <QFileInfo>
@@ -61,6 +62,21 @@ report::Item literal(double x, double y, double w, double h, const QString& text
     report::Item it = report::textItem(x, y, w, h, text, size, bold, align);
     it.literal = true;
     return it;
+}
+
+// The order the list's groups have on the screen: empty values first, then numbers, then texts
+// in the database's Turkish collation (Çukurova before Şehir before Tirsa).
+int listOrder(const QVariant& a, const QVariant& b)
+{
+    auto rank = [](const QVariant& v) { return !v.isValid() || v.isNull() ? 0 : v.typeId() == QMetaType::QString ? 2 : 1; };
+    const int ra = rank(a), rb = rank(b);
+    if (ra != rb) return ra < rb ? -1 : 1;
+    if (ra == 1) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    if (ra == 2) return db::TurkishText::compare(a.toString(), b.toString());
+    return 0;
 }
 
 } // namespace
@@ -219,10 +235,7 @@ report::Report buildListReport(const ListPrintSource& source, const std::vector<
     if (levels > 0)
         std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
             for (int col : groupCols) {
-                const QVariant va = cell(a, col), vb = cell(b, col);
-                const int c = QVariant::compare(va, vb) == QPartialOrdering::Less      ? -1
-                              : QVariant::compare(va, vb) == QPartialOrdering::Greater ? 1
-                                                                                       : 0;
+                const int c = listOrder(cell(a, col), cell(b, col));
                 if (c != 0) return c < 0;
             }
             return false;

@@ -5,6 +5,7 @@
 #include "SidePanelParts.h"
 
 #include "db/TurkishText.h"
+#include "input/ComboBox.h"
 
 #include <QComboBox>
 #include <QHash>
@@ -35,7 +36,7 @@ SearchPanel::SearchPanel(ListGrid* grid, QWidget* parent)
     auto* caption = new QLabel(u"Başlık"_s, area);
     caption->setObjectName(u"SALabel1"_s);
     caption->setGeometry(12, 20, 100, 15);
-    m_columns = new QComboBox(area);
+    m_columns = new input::ComboBox(area);
     m_columns->setObjectName(u"ACombo1"_s);
     m_columns->setGeometry(81, 13, 110, 21);
     m_box = new QLineEdit(area);

@@ -5,6 +5,7 @@
 #include "SidePanelParts.h"
 
 #include "db/FieldKind.h"
+#include "input/ComboBox.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -53,7 +54,7 @@ StatsPanel::StatsPanel(ListGrid* grid, QWidget* parent)
     auto* area = new QWidget;
     area->resize(210, 520);
     (new QLabel(u"Alan adı"_s, area))->setGeometry(5, 3, 200, 15);
-    m_fields = new QComboBox(area);
+    m_fields = new input::ComboBox(area);
     m_fields->setObjectName(u"AlanCombo"_s);
     m_fields->setGeometry(5, 18, 200, 22);
     m_choiceBox = new QGroupBox(u"İstatistik Türü"_s, area);

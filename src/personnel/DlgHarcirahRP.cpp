@@ -2,11 +2,11 @@
 
 #include "PersonnelPrintouts.h"
 
-#include "app/DateInput.h"
 #include "app/FieldForm.h"
 #include "app/ListWindow.h"
 #include "app/Messages.h"
 #include "db/JetDate.h"
+#include "input/DateInput.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -27,7 +27,7 @@ DlgHarcirahRP::DlgHarcirahRP(db::Database& db, qint64 personId, QWidget* parent)
     setWindowTitle(u"Harcırah Raporu"_s);
     setAttribute(Qt::WA_DeleteOnClose); // closing frees the dialog
     auto makeDate = [this](const QString& caption) {
-        auto* e = new app::DateInput(this);
+        auto* e = new input::DateInput(this);
         e->setCaption(caption);
         app::paintAsInput(e, app::InputKind::Date);
         return e;

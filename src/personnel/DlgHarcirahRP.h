@@ -4,7 +4,7 @@
 
 class QPushButton;
 
-namespace tirsa::app {
+namespace tirsa::input {
 class DateInput;
 }
 namespace tirsa::db {
@@ -20,8 +20,8 @@ class DlgHarcirahRP : public QDialog {
 public:
     DlgHarcirahRP(db::Database& db, qint64 personId, QWidget* parent = nullptr);
 
-    app::DateInput* startEdit() const { return m_start; }
-    app::DateInput* endEdit() const { return m_end; }
+    input::DateInput* startEdit() const { return m_start; }
+    input::DateInput* endEdit() const { return m_end; }
     QPushButton* okButton() const { return m_ok; }
     QPushButton* closeButton() const { return m_close; }
     void setPerson(qint64 personId) { m_person = personId; }
@@ -34,8 +34,8 @@ protected:
 private:
     db::Database& m_db;
     qint64 m_person;
-    app::DateInput* m_start;
-    app::DateInput* m_end;
+    input::DateInput* m_start;
+    input::DateInput* m_end;
     QPushButton* m_ok;
     QPushButton* m_close;
 };

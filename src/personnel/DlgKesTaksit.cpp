@@ -1,6 +1,5 @@
 #include "DlgKesTaksit.h"
 
-#include "app/DateInput.h"
 #include "app/FieldForm.h"
 #include "app/ListWindow.h"
 #include "app/Messages.h"
@@ -9,6 +8,8 @@
 #include "db/Dataset.h"
 #include "db/DbError.h"
 #include "db/JetDate.h"
+#include "input/ComboBox.h"
+#include "input/DateInput.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -44,12 +45,12 @@ DlgKesTaksit::DlgKesTaksit(data::Dm1& dm1, qint64 personId, QWidget* parent)
     for (int m = 1; m <= 12; ++m) m_month->addItem(QString::number(m));
     m_year = new QSpinBox(this);
     m_year->setRange(1990, 2500);
-    m_kind = new QComboBox(this);
+    m_kind = new input::ComboBox(this);
     m_kind->setEditable(true);
     m_kind->setInsertPolicy(QComboBox::NoInsert);
     m_kind->addItems({u"Avans"_s, u"Ceza"_s, u"Diğer"_s});
     m_kind->setCurrentIndex(-1);
-    m_date = new app::DateInput(this);
+    m_date = new input::DateInput(this);
     m_date->setCaption(u"İşlem Tarih"_s);
     m_total = new QLineEdit(this);
     // Digits only: any other key is dropped by the validator.

@@ -8,7 +8,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 
-namespace tirsa::app {
+namespace tirsa::input {
 class DateInput;
 }
 namespace tirsa::data {
@@ -29,7 +29,7 @@ public:
     QComboBox* monthBox() const { return m_month; }
     QSpinBox* yearBox() const { return m_year; }
     QComboBox* kindBox() const { return m_kind; }
-    app::DateInput* dateBox() const { return m_date; }
+    input::DateInput* dateBox() const { return m_date; }
     QLineEdit* totalBox() const { return m_total; }
     QSpinBox* countBox() const { return m_count; }
     QLineEdit* amountBox() const { return m_amount; }
@@ -47,7 +47,7 @@ private:
     QComboBox* m_month = nullptr;
     QSpinBox* m_year = nullptr;
     QComboBox* m_kind = nullptr;
-    app::DateInput* m_date = nullptr;
+    input::DateInput* m_date = nullptr;
     QLineEdit* m_total = nullptr;
     QSpinBox* m_count = nullptr;
     QLineEdit* m_amount = nullptr;

@@ -57,7 +57,8 @@ const char* const kZeroOnNew[] = {
 QList<listview::ListColumn> personelColumns()
 {
     using app::defs::col;
-    // A column without a caption of its own is headed by its field name. Barkod is not shown.
+    // A column without a caption of its own is headed by its field name. Barkod is hidden: only
+    // the filter offers it.
     return {
         col(u"Personel Kodu"_s, u"PersonelKod"_s, 90),
         col(u"Adı"_s, u"Adi"_s, 110),
@@ -84,6 +85,7 @@ QList<listview::ListColumn> personelColumns()
         col(u"Uyruğu"_s, u"Uyruk"_s),
         col(u"Vergi No"_s, u"VergiNo"_s),
         col(u"Ikamet Tezkeresi Tarihi"_s, u"IkametTarih"_s, 140),
+        col(u"Barkod"_s, u"Barkod"_s).hide(),
         col(u"Maas"_s, u"Maas"_s),
         col(u"İstihdam Durumu"_s, u"Istihdam_Durum"_s),
     };

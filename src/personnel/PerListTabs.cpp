@@ -2,7 +2,6 @@
 
 #include "DlgKesTaksit.h"
 
-#include "app/DateInput.h"
 #include "app/FieldForm.h"
 #include "app/ListWindow.h"
 #include "app/Messages.h"
@@ -13,6 +12,8 @@
 #include "db/DbError.h"
 #include "db/DisplayFormat.h"
 #include "db/JetDate.h"
+#include "input/ComboBox.h"
+#include "input/DateInput.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -425,7 +426,7 @@ QWidget* PerListTabs::salaryPage(QWidget* parent)
     {
         auto* cl = new QHBoxLayout(choice);
         cl->addWidget(new QLabel(u"Ay"_s, choice));
-        m_month = new QComboBox(choice);
+        m_month = new input::ComboBox(choice);
         m_month->setObjectName(u"PeriodMonth"_s);
         for (int m = 1; m <= 12; ++m) m_month->addItem(QString::number(m));
         cl->addWidget(m_month);
@@ -472,14 +473,14 @@ QWidget* PerListTabs::travelPage(QWidget* parent)
     auto* choice = new QGroupBox(u"Tarih seçimi"_s, page);
     {
         auto* cl = new QHBoxLayout(choice);
-        m_day = new app::DateInput(choice);
+        m_day = new input::DateInput(choice);
         m_day->setObjectName(u"TravelDay"_s);
         m_day->setCaption(u"Tarih seçimi"_s);
         m_day->setDate(QDate::currentDate());
         app::paintAsInput(m_day, app::InputKind::Date);
         cl->addWidget(m_day);
     }
-    connect(m_day, &app::DateInput::dateEntered, this, [this](const QDate& d) {
+    connect(m_day, &input::DateInput::dateEntered, this, [this](const QDate& d) {
         // The lists always stand on a day: an emptied box goes back to the day it showed.
         if (!d.isValid()) m_day->setDate(m_shownDay);
         dayChanged();

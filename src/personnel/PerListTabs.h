@@ -15,7 +15,7 @@ class QLabel;
 class QSpinBox;
 class QWidget;
 
-namespace tirsa::app {
+namespace tirsa::input {
 class DateInput;
 }
 namespace tirsa::data {
@@ -63,7 +63,7 @@ public:
 
     QComboBox* monthBox() const { return m_month; }
     QSpinBox* yearBox() const { return m_year; }
-    app::DateInput* dayBox() const { return m_day; }
+    input::DateInput* dayBox() const { return m_day; }
     void setPeriod(int month, int year);
     void setTravelDay(const QDate& day);
 
@@ -105,7 +105,7 @@ private:
     QList<QLabel*> m_leave, m_period, m_travel;
     QComboBox* m_month = nullptr;
     QSpinBox* m_year = nullptr;
-    app::DateInput* m_day = nullptr;
+    input::DateInput* m_day = nullptr;
     QDate m_shownDay;
     QPointer<DlgKesTaksit> m_instalments;
     bool m_settingPeriod = false;

@@ -39,7 +39,7 @@ FieldSection standardFields()
              text(u"Soyadı"_s, u"Soyadi"_s),
              text(u"İIlk Soyadı"_s, u"IlkSoyad"_s),
              lookup(u"Doğum Yeri"_s, u"DogumYeri"_s, u"Sehir"_s, u"Sehir"_s),
-             date(u"Doğum Tarihi"_s, u"DogumTarih"_s).width(110),
+             date(u"Doğum Tarihi"_s, u"DogumTarih"_s).width(110).past(),
              list(u"Cinsiyeti"_s, u"Cinsiyet"_s, {u"Erkek"_s, u"Kadın"_s}),
              text(u"Anne Adı"_s, u"AnneAdi"_s),
              text(u"Baba Adı"_s, u"BabaAdi"_s),

@@ -18,6 +18,7 @@ struct Report {
     Template tpl;
     db::ResultSet data;
     QString alias = u"TempQFRDataset"_s;
+    QString title; // what the clerk calls it ("Araç Listesi"), for the preview's caption; empty: the template's name
 };
 
 // One item where it lands on a page, with its text worked out.

@@ -85,6 +85,7 @@ Report ReportModule::open(db::Database& db, const PrintoutDef& def, const db::Pa
     if (t == m_templates.end()) t = m_templates.emplace(key, layout < 0 ? def.makeTemplate() : def.makeLayout(layout)).first;
     Report r;
     r.tpl = t->second;
+    r.title = def.title;
     r.data = def.query ? def.query(db, params) : db.queryReadOnly(def.sql, params);
     validate(r);
     return r;

@@ -76,7 +76,8 @@ FrmServis::FrmServis(data::Dm1& dm1, data::Dm2* dm2, QWidget* parent)
     auto* l = new QVBoxLayout(this);
     l->addLayout(middle, 1);
     l->addLayout(bottom);
-    resize(980, 600);
+    // Wide enough for a list's status line to show the selection's hint whole beside the tree.
+    resize(1000, 600);
 
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { choose(item); });
 

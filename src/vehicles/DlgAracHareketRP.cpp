@@ -4,10 +4,11 @@
 
 #include "app/Band.h"
 #include "app/ButtonDialog.h"
-#include "app/DateInput.h"
 #include "app/Messages.h"
 #include "app/PrintReport.h"
 #include "db/DbError.h"
+#include "input/ComboBox.h"
+#include "input/DateInput.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -51,9 +52,9 @@ DlgAracHareketRP::DlgAracHareketRP(db::Database& db, QWidget* parent)
     setObjectName(u"DlgAracHareketRP"_s);
     setWindowTitle(u"Araç istatistik raporları"_s);
 
-    m_company = new QComboBox(this);
+    m_company = new input::ComboBox(this);
     m_company->setObjectName(u"cbFirma"_s);
-    m_plate = new QComboBox(this);
+    m_plate = new input::ComboBox(this);
     m_plate->setObjectName(u"cbPlaka"_s);
     for (QComboBox* box : {m_company, m_plate}) {
         box->setMinimumContentsLength(28);
@@ -65,7 +66,7 @@ DlgAracHareketRP::DlgAracHareketRP(db::Database& db, QWidget* parent)
 
     auto* dates = new QGroupBox(u"Tarih aralığı"_s, this);
     auto makeDate = [dates](const QString& name, const QString& caption) {
-        auto* e = new app::DateInput(dates);
+        auto* e = new input::DateInput(dates);
         e->setObjectName(name);
         e->setCaption(caption);
         e->setDate(QDate::currentDate());

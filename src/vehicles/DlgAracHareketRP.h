@@ -11,7 +11,7 @@ class QComboBox;
 class QPushButton;
 class QRadioButton;
 
-namespace tirsa::app {
+namespace tirsa::input {
 class DateInput;
 }
 
@@ -31,8 +31,8 @@ public:
 
     QComboBox* companyBox() const { return m_company; }
     QComboBox* plateBox() const { return m_plate; }
-    app::DateInput* startEdit() const { return m_start; }
-    app::DateInput* endEdit() const { return m_end; }
+    input::DateInput* startEdit() const { return m_start; }
+    input::DateInput* endEdit() const { return m_end; }
     QCheckBox* anyDateBox() const { return m_anyDate; }
     QRadioButton* reportButton(int report) const { return m_reports.value(report); }
     QPushButton* printButton() const { return m_print; }
@@ -50,8 +50,8 @@ private:
     db::Database& m_db;
     QComboBox* m_company;
     QComboBox* m_plate;
-    app::DateInput* m_start;
-    app::DateInput* m_end;
+    input::DateInput* m_start;
+    input::DateInput* m_end;
     QCheckBox* m_anyDate;
     QButtonGroup* m_group;
     QList<QRadioButton*> m_reports;

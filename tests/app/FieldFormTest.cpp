@@ -1,16 +1,19 @@
 #include "support/TempDir.h"
+#include "support/TypeText.h"
 
-#include "app/DateInput.h"
 #include "app/FieldDefs.h"
 #include "app/FieldForm.h"
 #include "app/Messages.h"
+#include "input/DateInput.h"
 
 #include "db/Database.h"
 #include "db/Dataset.h"
 #include "db/JetDate.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -256,9 +259,21 @@ TEST(FieldForm, TypedDatesAndTimesAreReadTheWayAClerkWritesThem)
         {",", {}, false},
     };
     for (const DateCase& c : dates) {
-        const app::TypedDate d = app::parseTypedDate(QString::fromUtf8(c.typed), today);
+        const input::TypedDate d = input::parseTypedDate(QString::fromUtf8(c.typed), today);
         EXPECT_EQ(d.ok, c.ok) << c.typed;
         if (c.ok) EXPECT_EQ(d.date, c.read) << c.typed;
+    }
+    // A date that cannot lie ahead (a birth date): the hundred years up to today.
+    const DateCase pastDates[] = {
+        {"1.6.46", {1946, 6, 1}, true},   {"1.1.30", {1930, 1, 1}, true},   {"1.1.00", {2000, 1, 1}, true},
+        {"10.5.26", {2026, 5, 10}, true}, {"11.5.26", {1926, 5, 11}, true}, {"1.6.26", {1926, 6, 1}, true},
+        {"1.6.1985", {1985, 6, 1}, true}, {"150646", {1946, 6, 15}, true},  {"29.2.24", {2024, 2, 29}, true},
+        {"31.02.46", {}, false},
+    };
+    for (const DateCase& c : pastDates) {
+        const input::TypedDate d = input::parseTypedDate(QString::fromUtf8(c.typed), today, input::TwoDigitYears::Past);
+        EXPECT_EQ(d.ok, c.ok) << "past " << c.typed;
+        if (c.ok) EXPECT_EQ(d.date, c.read) << "past " << c.typed;
     }
     struct TimeCase {
         const char* typed;
@@ -271,7 +286,7 @@ TEST(FieldForm, TypedDatesAndTimesAreReadTheWayAClerkWritesThem)
         {"12345", {}, false},      {"1:2:3", {}, false},    {":", {}, false},       {". ,", {}, false},
     };
     for (const TimeCase& c : times) {
-        const app::TypedTime t = app::parseTypedTime(QString::fromUtf8(c.typed));
+        const input::TypedTime t = input::parseTypedTime(QString::fromUtf8(c.typed));
         EXPECT_EQ(t.ok, c.ok) << c.typed;
         if (c.ok) EXPECT_EQ(t.time, c.read) << c.typed;
     }
@@ -321,7 +336,8 @@ TEST(FieldForm, WhatIsTypedIsTakenWhenTheBoxIsLeftAndTabWalksOn)
     EXPECT_TRUE(time->hasFocus());
     EXPECT_TRUE(boxes.shown().isEmpty());
 
-    // A day the calendar does not have is refused; the row keeps its date.
+    // A day the calendar does not have is refused; the row keeps its date, and the clerk stays
+    // in the box with what was typed selected, to type it again.
     date->setFocus();
     QTest::keyClicks(date, u"31.02.2020"_s);
     QTest::keyClick(date, Qt::Key_Tab);
@@ -330,16 +346,25 @@ TEST(FieldForm, WhatIsTypedIsTakenWhenTheBoxIsLeftAndTabWalksOn)
     EXPECT_EQ(boxes.shown()[0].text, u"\"Tarih\" için girilen \"31.02.2020\" geçerli bir tarih değil.\n"
                                      "Tarihi gün.ay.yıl olarak yazın, örneğin 15.06.1985."_s);
     EXPECT_TRUE(f.row->isNull(u"Tarih"_s));
-    EXPECT_EQ(f.form->shownText(u"Tarih"_s), QString());
-    // So is a time the day does not have, on Enter as well.
-    time->setFocus();
+    EXPECT_TRUE(date->hasFocus());
+    EXPECT_EQ(qobject_cast<QLineEdit*>(date)->selectedText(), u"31.02.2020"_s);
+    QTest::keyClicks(date, u"290220"_s);
+    QTest::keyClick(date, Qt::Key_Tab);
+    EXPECT_EQ(f.row->asDate(u"Tarih"_s), QDate(2020, 2, 29));
+    EXPECT_TRUE(time->hasFocus());
+    EXPECT_EQ(boxes.shown().size(), 1);
+    // So is a time the day does not have, on Enter as well; Escape brings back the time taken.
     QTest::keyClick(time, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(time, u"2599"_s);
     QTest::keyClick(time, Qt::Key_Return);
     ASSERT_EQ(boxes.shown().size(), 2);
     EXPECT_TRUE(boxes.shown()[1].text.contains(u"geçerli bir saat değil"_s)) << boxes.shown()[1].text.toStdString();
     EXPECT_NEAR(f.row->asDouble(u"Saat"_s), (9 * 60 + 30) / 1440.0, 1e-9);
+    EXPECT_TRUE(time->hasFocus());
+    EXPECT_EQ(qobject_cast<QLineEdit*>(time)->selectedText(), u"2599"_s);
+    QTest::keyClick(time, Qt::Key_Escape);
     EXPECT_EQ(f.form->shownText(u"Saat"_s), u"09:30"_s);
+    EXPECT_TRUE(time->hasFocus());
     // Letters never get into either box.
     QTest::keyClick(time, Qt::Key_End);
     QTest::keyClicks(time, u"on"_s);
@@ -352,7 +377,7 @@ TEST(FieldForm, TheCalendarPicksADay)
     f.window.show();
     f.window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f.window));
-    auto* date = qobject_cast<app::DateInput*>(f.form->input(u"Tarih"_s));
+    auto* date = qobject_cast<input::DateInput*>(f.form->input(u"Tarih"_s));
     ASSERT_NE(date, nullptr);
     // The button at the box's end opens it on the stored day; a day clicked there is taken.
     QToolButton* button = nullptr;
@@ -397,5 +422,47 @@ TEST(FieldForm, DropDownsLookLikeTheOtherInputs)
             EXPECT_TRUE(near(seen, wanted)) << field << (enabled ? " enabled " : " disabled ") << seen.name().toStdString()
                                             << " instead of " << wanted.name().toStdString();
         }
+    }
+}
+
+// Typing into a drop-down finds its entry the way the lists search: the Turkish way without
+// regard to case, and the whole prefix typed, blanks included; in the open list as well.
+TEST(FieldForm, TypingIntoADropDownFindsTheEntryTheTurkishWay)
+{
+    struct Case {
+        const char* typed;
+        const char* found;
+        bool open; // typed into the open list, then Enter
+    };
+    const Case cases[] = {
+        {"iz", "İzmir", false},   {"İZ", "İzmir", false},    {"ist", "İstanbul", false},          {"is", "İstanbul", false},
+        {"ıs", "Isparta", false}, {"IĞ", "Iğdır", false},    {"kıbrıs g", "Kıbrıs Girne", false}, {"KIBRIS L", "Kıbrıs Lefkoşa", false},
+        {"izx", "İzmir", false},  {"ist", "İstanbul", true}, {"kıbrıs g", "Kıbrıs Girne", true},
+    };
+    for (const Case& c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        SCOPED_TRACE(std::string(c.typed) + (c.open ? " open" : ""));
+        FormFixture f;
+        for (const char* s : {"Iğdır", "Isparta", "İstanbul", "Kıbrıs Lefkoşa", "Kıbrıs Girne"})
+            f.db->exec(u"INSERT INTO Sehir (Sehir) VALUES (:s)"_s, {{u"s"_s, QString::fromUtf8(s)}});
+        f.cities->close();
+        f.cities->open();
+        f.form->load();
+        f.window.show();
+        QApplication::setActiveWindow(&f.window);
+        QWidget* box = f.form->input(u"SehirID"_s);
+        box->setFocus();
+        if (c.open) {
+            QTest::keyClick(box, Qt::Key_F4);
+            auto* combo = qobject_cast<QComboBox*>(box);
+            ASSERT_TRUE(combo->view()->isVisible());
+            support::typeText(combo->view(), typed);
+            QTest::keyClick(combo->view(), Qt::Key_Return);
+        } else {
+            support::typeText(box, typed);
+        }
+        EXPECT_EQ(f.form->shownText(u"SehirID"_s), QString::fromUtf8(c.found));
+        EXPECT_EQ(f.row->asInt(u"SehirID"_s),
+                  f.db->scalar(u"SELECT ID FROM Sehir WHERE Sehir=:s"_s, {{u"s"_s, QString::fromUtf8(c.found)}}).toInt());
     }
 }

@@ -42,9 +42,10 @@ TEST(PhotoBox, DrawsPictureOnBlack)
     EXPECT_EQ(shot.pixelColor(20, 50), QColor(Qt::black)) << "beside the picture";
     EXPECT_GT(shot.pixelColor(101, 5).lightness(), 230) << "inside the picture";
 
+    // Without a picture the box is empty, in the window's colour, not a black square.
     box.clear();
     EXPECT_FALSE(box.hasPicture());
-    EXPECT_EQ(box.grab().toImage().pixelColor(101, 5), QColor(Qt::black));
+    EXPECT_EQ(box.grab().toImage().pixelColor(101, 5), box.palette().color(QPalette::Window));
 }
 
 TEST(PhotoBox, UnreadableBytesEmptyTheBox)

@@ -1,7 +1,7 @@
 #include "app/ProgramPreview.h"
-#include "report/plugins/ReportPreview.h"
 #include "app/Messages.h"
 #include "report/ListFrame.h"
+#include "report/plugins/ReportPreview.h"
 #include "support/TempDir.h"
 
 #include <QAction>
@@ -86,4 +86,21 @@ TEST(ProgramPreview, AReportItsDataCannotFillIsRefusedBeforeAWindowOpens)
     }
     QCoreApplication::processEvents();
     EXPECT_FALSE(opened);
+}
+
+// A printout the program knows by name is shown under its title, not under its template's name.
+TEST(ProgramPreview, TheCaptionNamesThePrintoutByItsTitle)
+{
+    report::Report r = smallReport();
+    r.title = u"SSK Sigortalı İşe Giriş Bildirgesi EK-2"_s;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        QWidget* preview = QApplication::activeModalWidget();
+        if (!preview) return;
+        title = preview->windowTitle();
+        for (QAction* a : preview->findChildren<QAction*>())
+            if (a->text() == u"Kapat"_s) a->trigger();
+    });
+    report::showPreview(r, app::programPreviewServices());
+    EXPECT_EQ(title, u"Önizleme - SSK Sigortalı İşe Giriş Bildirgesi EK-2"_s);
 }

@@ -9,9 +9,9 @@
 #include "support/FullDisk.h"
 #include "support/TypeText.h"
 
-#include "app/DateInput.h"
 #include "app/Messages.h"
 #include "app/WindowRegistry.h"
+#include "input/DateInput.h"
 
 #include <QAction>
 #include <QBarCategoryAxis>
@@ -352,6 +352,10 @@ TEST(ChartsWindow, TheChartCoversTheTypedPeriod)
     EXPECT_EQ(boxes.shown()[0].kind, app::BoxKind::Error);
     EXPECT_EQ(boxes.shown()[0].text, u"\"Dönem başlangıcı\" için girilen \"31.02.2027\" geçerli bir tarih değil.\n"
                                      "Tarihi gün.ay.yıl olarak yazın, örneğin 15.06.1985."_s);
+    // The clerk stays in the box with the typed text selected; Escape brings back the date taken.
+    EXPECT_TRUE(w->startEdit()->hasFocus());
+    EXPECT_EQ(w->startEdit()->selectedText(), u"31.02.2027"_s);
+    QTest::keyClick(w->startEdit(), Qt::Key_Escape);
     EXPECT_EQ(w->startEdit()->text(), u"31.12.2019"_s);
     QTest::mouseClick(w->refreshButton(), Qt::LeftButton);
     EXPECT_EQ(w->content(0).start, QDate(2019, 12, 31));
@@ -362,6 +366,9 @@ TEST(ChartsWindow, TheChartCoversTheTypedPeriod)
     QTest::mouseClick(w->refreshButton(), Qt::LeftButton);
     ASSERT_EQ(boxes.shown().size(), 2);
     EXPECT_TRUE(boxes.shown()[1].text.startsWith(u"\"Dönem bitişi\" için girilen \"31.02.2027\""_s));
+    EXPECT_EQ(w->endEdit()->text(), u"31.02.2027"_s);
+    w->endEdit()->setFocus();
+    QTest::keyClick(w->endEdit(), Qt::Key_Escape);
     EXPECT_EQ(w->endEdit()->text(), u"01.01.2020"_s);
     EXPECT_EQ(w->content(0).end, QDate(2020, 1, 1));
 

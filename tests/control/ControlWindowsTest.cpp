@@ -17,8 +17,11 @@
 #include "data/DueQueries.h"
 #include "listview/ListGrid.h"
 #include "listview/ListModel.h"
+#include "listview/ListPrintDialog.h"
 #include "report/Layout.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
@@ -345,4 +348,31 @@ TEST(ControlWindows, AFailingQueryLeavesTheListEmpty)
     EXPECT_EQ(w->grid()->model()->leafCount(), 0);
     click(w->criterionButton(8));
     EXPECT_EQ(script.shown().size(), 2);
+}
+
+// The amounts of the salary control list are money to its printout too: Float, "#,###0.00",
+// right-aligned, each with its " Rapor sonunda toplam al" box.
+TEST(ControlWindows, TheSalaryControlsAmountsPrintAsMoney)
+{
+    Program p;
+    const qint64 someone = p.person(u"Bugün Ödenen"_s, {{u"MaasGun"_s, 1}, {u"Maas"_s, 30000}});
+    p.earning(someone, QDate::currentDate().month(), QDate::currentDate().year(), 72250);
+    auto* w = p.open<control::FrmMaasKontrol>("FrmMaasKontrol");
+    ASSERT_NE(w, nullptr);
+    click(w->criterionButton(2));
+    QStringList kinds;
+    int totalBoxes = 0;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<listview::ListPrintDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        for (const listview::ColumnSetting& s : d->settings())
+            kinds << s.vFieldName + u' ' + s.vFieldType + u' ' + s.vDisplayFormat + u' ' + QString::number(s.vAlignment);
+        for (QCheckBox* b : d->findChildren<QCheckBox*>())
+            if (b->text() == u" Rapor sonunda toplam al"_s) ++totalBoxes;
+        d->reject();
+    });
+    QTest::mouseClick(w->grid()->button(listview::ListGrid::Button::Print), Qt::LeftButton);
+    for (const char* money : {"MaasToplam", "KesToplam", "Tahakkuk"})
+        EXPECT_TRUE(kinds.contains(QString::fromLatin1(money) + u" Float #,###0.00 1"_s)) << money << " " << kinds.join(u'|').toStdString();
+    EXPECT_GE(totalBoxes, 4) << "Maaş, Maaş Toplamı, Kesinti Toplamı, Tahakkuk";
 }

@@ -404,3 +404,27 @@ TEST_F(DatasetTest, AColumnOfMixedCellsSortsNullsNumbersThenTexts)
     for (int p = 0; p < ds.recordCount(); ++p) seen << (ds.valueAt(p, "Deger").isNull() ? u"-"_s : ds.valueAt(p, "Deger").toString());
     EXPECT_EQ(seen.join(u','), QString::fromUtf8("-,-1,2.5,5,,c,Ç,ı,i"));
 }
+
+// A column the query computes declares no type: its kind comes from its values, and a number the
+// list shows with decimals is an amount; a computed column without values takes the kind of the
+// number format it is shown in.
+TEST_F(DatasetTest, ComputedColumnsTakeTheirKindFromTheirValues)
+{
+    Dataset q(db, "Q",
+              "Select P.AdSoyad, (Select Count(*) From Vize V Where V.PersonelID = P.ID) as VizeSayisi, "
+              "IfNull(P.Maas, 0) * 2 as Iki, P.Maas / 4 as Ceyrek, IIF(P.FirmaID=1, 'Evet', 'Hayır') as Bizden, "
+              "IfNull(P.CocukSayi, 0) as Cocuk, (Select Sum(Maas) From Personel Where ID > 99) as Yok From Personel P");
+    q.setDisplayFormat("Cocuk", "#,###0.00");
+    q.setDisplayFormat("Yok", "#,###0.00");
+    q.open();
+    struct Case {
+        const char* field;
+        FieldKind kind;
+    };
+    const Case cases[] = {
+        {"AdSoyad", FieldKind::Text}, {"VizeSayisi", FieldKind::Long}, {"Ceyrek", FieldKind::Float},
+        {"Bizden", FieldKind::Text},  {"Cocuk", FieldKind::Float},     {"Yok", FieldKind::Float},
+    };
+    for (const Case& c : cases) EXPECT_EQ(q.fieldKind(c.field), c.kind) << c.field;
+    EXPECT_TRUE(q.fieldKind("Iki") == FieldKind::Long || q.fieldKind("Iki") == FieldKind::Float);
+}

@@ -8,6 +8,7 @@
 
 #include "app/FieldForm.h"
 #include "db/Dataset.h"
+#include "db/JetDate.h"
 #include "listview/ListGrid.h"
 #include "listview/ListModel.h"
 
@@ -417,3 +418,52 @@ TEST(DeclarationForms, PensionTableHeadingsStandOverTheirInputs)
 }
 
 } // namespace
+
+// A day the calendar does not have, typed into the EK-2's start date and left with Tab: the
+// message comes at once, naming the date's caption, and the clerk stays in the box with the
+// typed text selected; the value stored before is kept until a date is typed.
+TEST(DeclarationForms, AnImpossibleStartDateIsRefusedOnTabAndCorrectedInPlace)
+{
+    Program p(4);
+    FrmOfficialList* w = p.openList(kEk2.list);
+    ASSERT_TRUE(w);
+    const qint64 id = w->listQuery().asInt(u"ID"_s);
+    const QVariant before = column(p, kEk2.table, u"Is_BasTarih"_s, id);
+    app::MessageScript script;
+    script.answer(QMessageBox::Ok); // the wrong date's message
+    script.answerNo();              // no preview after saving
+    QStringList selected;
+    bool stayed = false;
+    QVariant kept;
+    auto seen = whenRecordOpens(kEk2.record, [&](FrmOfficialRecord* r) {
+        r->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(r));
+        auto* box = qobject_cast<QLineEdit*>(r->fields().input(u"Is_BasTarih"_s));
+        ASSERT_TRUE(box);
+        for (int t = 0; t < r->tabs()->count(); ++t)
+            if (r->tabs()->widget(t)->isAncestorOf(box)) r->tabs()->setCurrentIndex(t);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, u"31.02.2026"_s);
+        QTest::keyClick(box, Qt::Key_Tab);
+        stayed = box->hasFocus();
+        selected << box->selectedText();
+        kept = r->fields().row().value(u"Is_BasTarih"_s);
+        QTest::keyClicks(box, u"010326"_s);
+        QTest::keyClick(box, Qt::Key_Tab);
+        selected << box->text();
+        r->save();
+    });
+    w->runCommand(app::ListCommand::Edit);
+    ASSERT_TRUE(*seen);
+    ASSERT_GE(script.shown().size(), 1);
+    EXPECT_EQ(script.shown()[0].kind, app::BoxKind::Error);
+    EXPECT_TRUE(script.shown()[0].text.contains(u"\"31.02.2026\""_s)) << script.shown()[0].text.toStdString();
+    EXPECT_TRUE(script.shown()[0].text.contains(u"Başlayacağı Tarih"_s)) << script.shown()[0].text.toStdString();
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(selected, (QStringList{u"31.02.2026"_s, u"01.03.2026"_s}));
+    EXPECT_EQ(kept.toDouble(), before.toDouble());
+    EXPECT_EQ(column(p, kEk2.table, u"Is_BasTarih"_s, id).toDouble(), db::JetDate::fromDate(QDate(2026, 3, 1)));
+    w->runCommand(app::ListCommand::Close);
+    app::test::flushDeletes();
+}

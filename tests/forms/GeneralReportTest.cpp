@@ -7,8 +7,8 @@
 #include "forms/DlgGenRP.h"
 #include "forms/SummaryLists.h"
 
-#include "app/DateInput.h"
 #include "db/JetDate.h"
+#include "input/DateInput.h"
 #include "support/CommandRun.h"
 #include "support/TypeText.h"
 
@@ -494,6 +494,10 @@ TEST(GeneralReportDialog, TheListCoversTheTypedRange)
     EXPECT_EQ(boxes.shown()[0].kind, app::BoxKind::Error);
     EXPECT_EQ(boxes.shown()[0].text, u"\"Başlangıç Tarihi\" için girilen \"31.02.2027\" geçerli bir tarih değil.\n"
                                      "Tarihi gün.ay.yıl olarak yazın, örneğin 15.06.1985."_s);
+    // The clerk stays in the box with the typed text selected; Escape brings back the date taken.
+    EXPECT_TRUE(d.startEdit()->hasFocus());
+    EXPECT_EQ(d.startEdit()->selectedText(), u"31.02.2027"_s);
+    QTest::keyClick(d.startEdit(), Qt::Key_Escape);
     EXPECT_EQ(d.startEdit()->text(), u"31.12.2019"_s);
     QTest::mouseClick(d.okButton(), Qt::LeftButton);
     EXPECT_EQ(listed(), (QStringList{u"Ali Önce"_s, u"Banu İlk"_s}));
@@ -505,6 +509,8 @@ TEST(GeneralReportDialog, TheListCoversTheTypedRange)
     ASSERT_EQ(boxes.shown().size(), 2);
     EXPECT_TRUE(boxes.shown()[1].text.startsWith(u"\"Bitiş Tarihi\" için girilen \"31.02.2027\""_s));
     EXPECT_EQ(printed.reports.size(), runs);
+    EXPECT_EQ(d.endEdit()->selectedText(), u"31.02.2027"_s);
+    QTest::keyClick(d.endEdit(), Qt::Key_Escape);
     EXPECT_EQ(d.endEdit()->text(), u"01.01.2020"_s);
 
     // An emptied box: a word instead of a list.

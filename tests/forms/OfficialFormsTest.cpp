@@ -210,12 +210,12 @@ TEST(OfficialForms, Ek4TimeThatTheDayDoesNotHaveIsRefused)
         EXPECT_EQ(t->text(), u"2599"_s);
         QTest::keyClick(t, Qt::Key_Return);
         stored = r->shared().value(u"Kaza_Saat"_s);
-        shown = t->text();
+        shown = t->selectedText();
     });
     w->runCommand(app::ListCommand::New);
     ASSERT_TRUE(*seen);
     EXPECT_TRUE(stored.isNull());
-    EXPECT_EQ(shown, QString());
+    EXPECT_EQ(shown, u"2599"_s) << "the refused time stays selected to be typed over";
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.shown()[0].kind, app::BoxKind::Error);
     EXPECT_EQ(p.dm1->VizitePer.state(), db::Dataset::State::Browse); // closing cancelled the new row

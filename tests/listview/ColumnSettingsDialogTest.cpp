@@ -1,5 +1,6 @@
 #include "GridFixture.h"
 
+#include "db/JetDate.h"
 #include "listview/ColumnSettingsDialog.h"
 #include "listview/GridServices.h"
 #include "listview/ListPrintDialog.h"
@@ -24,6 +25,8 @@ using tirsa::listview::test::GridFixture;
 namespace {
 
 ColumnSetting textColumn() { return initialColumnSetting(u"ADSOYAD"_s, u"Ad Soyad"_s, 150, db::FieldKind::Text); }
+
+ColumnSetting dateColumn() { return initialColumnSetting(u"DogumTarih"_s, u"Doğum Tarihi"_s, 100, db::FieldKind::Date); }
 
 ColumnSetting numberColumn() { return initialColumnSetting(u"Kota"_s, u"Kota"_s, 100, db::FieldKind::Long); }
 
@@ -59,6 +62,11 @@ struct ServiceScript {
     {
         gridServices().error = [this](QWidget*, const QString& t) { errors << t; };
         gridServices().font = [this](QWidget*, const QFont&) { return fontAnswer; };
+        input::setErrorBox([this](QWidget*, const QString& t) { errors << t; });
+    }
+    ~ServiceScript()
+    {
+        input::setErrorBox([](QWidget*, const QString&) {});
     }
 };
 
@@ -249,4 +257,45 @@ TEST(ColumnSettingsDialog, OpensFromTheColumnRowOfThePrintDialog)
     EXPECT_TRUE(seen);
     EXPECT_EQ(print.columnBox(0)->text(), u"Adi Soyadi"_s);
     EXPECT_EQ(print.settings()[0].vDisplaydName, u"Adi Soyadi"_s);
+}
+
+// The condition's dates open empty and take a date the way every date box does; an impossible
+// one is refused in place, and nothing is written.
+TEST(ColumnSettingsDialog, ConditionDatesOpenEmptyAndAreTypedAsEverywhere)
+{
+    ServiceScript script;
+    ColumnSetting s = dateColumn();
+    ColumnSettingsDialog d(s);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    EXPECT_EQ(d.valueEdit(0)->text(), QString());
+    EXPECT_EQ(d.valueEdit(1)->text(), QString());
+    click(d.applyBox());
+    chooseOperator(d, u"Arasında"_s);
+    d.valueEdit(0)->setFocus();
+    QTest::keyClicks(d.valueEdit(0), u"1.6.85"_s);
+    QTest::keyClick(d.valueEdit(0), Qt::Key_Tab);
+    EXPECT_EQ(d.valueEdit(0)->text(), u"01.06.1985"_s);
+    d.valueEdit(1)->setFocus();
+    QTest::keyClicks(d.valueEdit(1), u"31021990"_s);
+    QTest::keyClick(d.valueEdit(1), Qt::Key_Tab);
+    ASSERT_EQ(script.errors.size(), 1);
+    EXPECT_TRUE(script.errors[0].contains(u"31021990"_s));
+    EXPECT_TRUE(d.valueEdit(1)->hasFocus());
+    EXPECT_EQ(d.valueEdit(1)->selectedText(), u"31021990"_s);
+    click(button(&d, u"Tamam"_s));
+    QApplication::processEvents();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_FALSE(s.vCondition);
+
+    d.valueEdit(1)->setFocus();
+    d.valueEdit(1)->selectAll();
+    QTest::keyClicks(d.valueEdit(1), u"15061990"_s);
+    click(button(&d, u"Tamam"_s));
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(s.vConEdit1, u"01.06.1985"_s);
+    EXPECT_EQ(s.vConEdit2, u"15.06.1990"_s);
+    ASSERT_TRUE(s.vCondition);
+    EXPECT_TRUE(conditionHolds(s, db::JetDate::fromDate(QDate(1988, 3, 1))));
+    EXPECT_FALSE(conditionHolds(s, db::JetDate::fromDate(QDate(1991, 1, 1))));
 }

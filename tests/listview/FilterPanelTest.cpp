@@ -208,6 +208,13 @@ TEST(FilterPanel, LettersInNumberAndDateBoxesLeaveTheFilterAsItWas)
 TEST(FilterPanel, OperatorsCaptionsAndTabsAreNotCut)
 {
     FilterPanelTest f;
+    // The buttons' captions and pictures keep the style's margins; the buttons do not overlap.
+    auto* remove = f.child<QPushButton>(u"FiltreKaldirButton"_s);
+    for (const char* name : {"FiltreleButton", "FiltreKaldirButton"}) {
+        auto* b = f.child<QPushButton>(QString::fromLatin1(name));
+        EXPECT_GE(b->width(), b->sizeHint().width()) << name;
+    }
+    EXPECT_LT(remove->geometry().right(), f.child<QPushButton>(u"TemizleButton"_s)->geometry().left());
     for (int n = 1; n <= f.grid->filterPanel()->rowCount(); ++n) {
         SCOPED_TRACE(n);
         auto* combo = f.child<QComboBox>(u"FCombo%1"_s.arg(n));
@@ -222,4 +229,72 @@ TEST(FilterPanel, OperatorsCaptionsAndTabsAreNotCut)
         EXPECT_TRUE(label->text() == caption || label->toolTip() == caption);
         EXPECT_LE(label->geometry().right(), combo->geometry().left());
     }
+}
+
+// A date box of the filter takes a date in every form the record windows take; the value of a
+// row that cannot be read is refused with the column's name, and the filter stays as it was.
+TEST(FilterPanel, DatesTypedAsAnywhereElseAndUnreadableValuesAreRefusedByName)
+{
+    struct Case {
+        const char* name;
+        RowInput row;
+        QStringList expected; // empty: refused
+        QString shown;        // what the box shows after Filtrele
+    };
+    const Case cases[] = {
+        {"digits only", {3, u"Eşit"_s, u"20021982"_s}, {u"Cem"_s}, u"20.02.1982"_s},
+        {"short year", {3, u"Eşit"_s, u"20.2.82"_s}, {u"Cem"_s}, u"20.02.1982"_s},
+        {"from a day on", {3, u"Büyük Eşit"_s, u"23/2/1982"_s}, {u"İsmail"_s, u"Deniz"_s, u"ılgaz"_s}, u"23.02.1982"_s},
+        {"between", {3, u"Arasında"_s, u"19.2.82"_s, u"20.2.82"_s}, {u"ismet"_s, u"Cem"_s}, u"19.02.1982"_s},
+        {"no such day", {3, u"Eşit"_s, u"31.02.2027"_s}, {}, u"31.02.2027"_s},
+        {"no such month", {3, u"Büyük"_s, u"1.13.70"_s}, {}, u"1.13.70"_s},
+        {"second date wrong", {3, u"Arasında"_s, u"19.2.82"_s, u"32.2.82"_s}, {}, u"19.02.1982"_s},
+        {"no number", {7, u"Eşit"_s, u"1,2,3"_s}, {}, u"1,2,3"_s},
+        {"number shown in its format", {7, u"Büyük Eşit"_s, u"4000"_s}, {u"Zeki"_s, u"Çetin"_s}, u"4.000"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FilterPanelTest f;
+        QApplication::setActiveWindow(&f.window);
+        // A filter set before stays when the next one is refused.
+        f.set({1, u"Başlayan"_s, u"i"_s});
+        f.press(u"FiltreleButton"_s);
+        f.set({1, u"Başlayan"_s, {}});
+        f.boxes.clear();
+        f.set(c.row);
+        f.press(u"FiltreleButton"_s);
+        QApplication::processEvents();
+        auto* first = f.child<QLineEdit>(u"EditBox%1"_s.arg(c.row.row));
+        EXPECT_EQ(first->text(), c.shown);
+        if (c.expected.isEmpty()) {
+            const QString caption = GridFixture::columns()[c.row.row - 1].caption;
+            ASSERT_EQ(f.boxes.size(), 1) << f.boxes.join(u'|').toStdString();
+            EXPECT_TRUE(f.boxes.first().contains(u'"' + caption + u'"')) << f.boxes.first().toStdString();
+            EXPECT_EQ(f.names(), (QStringList{u"ismet"_s, u"İsmail"_s}));
+            EXPECT_EQ(f.grid->statusText(3), u"Filtre Açık : Ad Soyad"_s);
+        } else {
+            EXPECT_TRUE(f.boxes.isEmpty()) << f.boxes.join(u'|').toStdString();
+            EXPECT_EQ(f.names(), c.expected);
+            EXPECT_EQ(f.grid->statusText(3), u"Filtre Açık : "_s + GridFixture::columns()[c.row.row - 1].caption);
+        }
+    }
+}
+
+// A refused date keeps the clerk in the box with what was typed selected, to be typed over.
+TEST(FilterPanel, ARefusedDateKeepsTheFocusWithTheTextSelected)
+{
+    FilterPanelTest f;
+    QApplication::setActiveWindow(&f.window);
+    auto* box = f.child<QLineEdit>(u"EditBox3"_s);
+    f.typeInto(box, u"30.02.1982"_s);
+    QTest::keyClick(box, Qt::Key_Tab);
+    ASSERT_EQ(f.boxes.size(), 1);
+    EXPECT_TRUE(f.boxes.first().contains(u"\"Doğum Tarihi\""_s));
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->selectedText(), u"30.02.1982"_s);
+    tirsa::support::typeText(box, u"200282"_s);
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_FALSE(box->hasFocus());
+    EXPECT_EQ(box->text(), u"20.02.1982"_s);
+    EXPECT_EQ(f.boxes.size(), 1);
 }

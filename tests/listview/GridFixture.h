@@ -4,6 +4,7 @@
 
 #include "db/Database.h"
 #include "db/Dataset.h"
+#include "input/DateInput.h"
 #include "listview/GridServices.h"
 #include "listview/ListGrid.h"
 #include "listview/ListModel.h"
@@ -72,6 +73,7 @@ struct GridFixture {
         gridServices().information = [this](QWidget*, const QString& t) { boxes << t; };
         gridServices().error = [this](QWidget*, const QString& t) { boxes << t; };
         gridServices().engineError = [this](QWidget*, const QString& t) { boxes << t; };
+        input::setErrorBox([this](QWidget*, const QString& t) { boxes << t; });
     }
 
     ~GridFixture()
@@ -82,6 +84,7 @@ struct GridFixture {
         gridServices().error = gridServices().information;
         gridServices().engineError = gridServices().information;
         gridServices().saveFileName = [](QWidget*, const QString&, const QString&, const QString&) { return QString(); };
+        input::setErrorBox([](QWidget*, const QString&) {});
     }
 
     // The first column's texts in display order.

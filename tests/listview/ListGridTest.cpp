@@ -221,6 +221,13 @@ TEST(ListGrid, ContextMenuHasTheExportsAndADisabledPrintEntry)
     const QStringList exports{"Excel e çevir", "Text e çevir", "HTML ye çevir", "XML e çevir", "Yazdır"};
     EXPECT_EQ(texts(f.grid->contextMenu()), exports);
     EXPECT_FALSE(f.grid->contextMenu()->actions().last()->isEnabled());
+    // Also over a list with rows, as the menu shows: no report is ever registered there.
+    f.ds->open();
+    f.window.show();
+    f.grid->contextMenu()->popup(f.grid->mapToGlobal(QPoint(20, 20)));
+    EXPECT_TRUE(f.grid->contextMenu()->isVisible());
+    EXPECT_FALSE(f.grid->contextMenu()->actions().last()->isEnabled());
+    f.grid->contextMenu()->hide();
 
     QMenu own;
     own.addAction(u"&Yeni Kayıt"_s);
@@ -399,4 +406,22 @@ TEST(ListGrid, SortAndGroupsFollowTheRowsAsTheyChange)
     f.ds->setValue(u"Maas"_s, 1250);
     f.ds->post();
     EXPECT_EQ(m->data(m->index(0, 0)).toString(), u"Firma : Ağaç (Kayıt Sayısı : 3; Toplam : 11.750)"_s);
+}
+
+// In a grid as wide as a settings page's, the selection's hint is read whole: the short texts of
+// the other panels leave it their room.
+TEST(ListGrid, TheSelectionHintIsWholeBesideShortPanels)
+{
+    GridFixture f;
+    f.grid->resize(760, 400);
+    f.ds->open();
+    f.window.show();
+    GridView* v = f.grid->view();
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(f.grid->model()->index(0, 0)).center());
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ControlModifier, v->visualRect(f.grid->model()->index(2, 0)).center());
+    QCoreApplication::processEvents();
+    auto* hint = f.grid->findChild<QLabel*>(u"StatusPanel1"_s);
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(hint->text(), u"2 kayıt seçili (Kayıt seçmek için CTRL yada SHIFT tuşunu kullanın)"_s);
+    EXPECT_GE(hint->contentsRect().width(), hint->fontMetrics().horizontalAdvance(hint->text())) << "the hint is cut";
 }

@@ -224,3 +224,19 @@ TEST(ListPrintLayout, HighlightedValuesPrintInTheirStyle)
     EXPECT_EQ(red, (QStringList{u"15"_s, u"20"_s, u"25"_s}));
     EXPECT_EQ(plain, (QStringList{u"10"_s, u"30"_s}));
 }
+
+// Groups print in the order the screen shows them: the Turkish alphabet without regard to case,
+// empty values first.
+TEST(ListPrintLayout, GroupsInTheTurkishOrder)
+{
+    ListPrintSource src = sampleList();
+    src.data.rows = {{u"Ali"_s, 10, u"Tirsa"_s},  {u"Ayşe"_s, 15, u"Şehir"_s}, {u"Can"_s, 20, u"Çukurova"_s},
+                     {u"Derya"_s, 25, u"ılık"_s}, {u"Ece"_s, 30, u"İzmir"_s},  {u"Fuat"_s, 35, QVariant()},
+                     {u"Gül"_s, 40, u"Ziya"_s},   {u"Hale"_s, 45, u"cem"_s},   {u"Işık"_s, 50, u"Irmak"_s}};
+    src.groupFields = {u"Birim"_s};
+    src.groupCaptions = {u"Birim"_s};
+    const report::Document doc = print(src, sampleColumns(true), ListPrintOptions());
+    QStringList groups = texts(doc, report::BandKind::GroupHeader);
+    groups.removeAll(u"Birim : "_s);
+    EXPECT_EQ(groups, (QStringList{u"cem"_s, u"Çukurova"_s, u"ılık"_s, u"Irmak"_s, u"İzmir"_s, u"Şehir"_s, u"Tirsa"_s, u"Ziya"_s}));
+}

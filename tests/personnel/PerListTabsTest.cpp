@@ -5,11 +5,11 @@
 #include "personnel/DlgKesTaksit.h"
 #include "personnel/PerListTabs.h"
 
-#include "app/DateInput.h"
 #include "app/FieldForm.h"
 #include "app/Messages.h"
 #include "db/Dataset.h"
 #include "db/JetDate.h"
+#include "input/DateInput.h"
 #include "listview/ListGrid.h"
 #include "listview/ListModel.h"
 

@@ -3,15 +3,15 @@
 
 #include "support/TempDir.h"
 
-#include "app/DateInput.h"
+#include "input/DateInput.h"
 
 #include "data/DatabaseFile.h"
 #include "data/Demo.h"
 #include "db/JetDate.h"
-#include "report/plugins/ReportPreview.h"
 #include "report/Registry.h"
 #include "report/Render.h"
 #include "report/TableExport.h"
+#include "report/plugins/ReportPreview.h"
 
 #include <QDate>
 #include <QMenu>

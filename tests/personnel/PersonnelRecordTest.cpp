@@ -240,6 +240,12 @@ TEST(PersonnelRecord, TypedDatesAreSavedAndTabLeavesEveryDateBox)
     QTest::keyClick(birth, Qt::Key_Tab);
     EXPECT_FALSE(birth->hasFocus());
     EXPECT_EQ(f.shownText("DogumTarih"), u"15.06.1985"_s);
+    // A birth date lies behind: a two-digit year is read in the hundred years up to today.
+    birth->setFocus();
+    QTest::keyClick(birth, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(birth, u"1.6.46"_s);
+    QTest::keyClick(birth, Qt::Key_Tab);
+    EXPECT_EQ(f.shownText("DogumTarih"), u"01.06.1946"_s);
 
     residence->setFocus();
     QTest::keyClick(residence, Qt::Key_Tab);
@@ -253,7 +259,7 @@ TEST(PersonnelRecord, TypedDatesAreSavedAndTabLeavesEveryDateBox)
     r.w->saveButton()->click();
     r.w = nullptr;
     EXPECT_TRUE(boxes.shown().isEmpty());
-    EXPECT_EQ(p.scalar(u"SELECT DogumTarih FROM Personel WHERE ID=1"_s).toDouble(), db::JetDate::fromDate(QDate(1985, 6, 15)));
+    EXPECT_EQ(p.scalar(u"SELECT DogumTarih FROM Personel WHERE ID=1"_s).toDouble(), db::JetDate::fromDate(QDate(1946, 6, 1)));
     EXPECT_EQ(p.scalar(u"SELECT IkametTarih FROM Personel WHERE ID=1"_s).toDouble(), db::JetDate::fromDate(QDate(1985, 6, 1)));
 }
 

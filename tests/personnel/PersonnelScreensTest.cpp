@@ -4,10 +4,10 @@
 #include "personnel/DlgKesTaksit.h"
 #include "personnel/DlgPerBul.h"
 
-#include "app/DateInput.h"
 #include "app/FieldForm.h"
 #include "app/ListTab.h"
 #include "app/Messages.h"
+#include "input/DateInput.h"
 #include "listview/ListGrid.h"
 #include "listview/ListModel.h"
 

@@ -3,6 +3,7 @@
 #include "app/WheelToArrows.h"
 #include "data/Dm1.h"
 #include "data/Dm2.h"
+#include "listview/ListModel.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -352,4 +353,22 @@ TEST(SettingsWindow, ClosingLeavesTheListsThePersonnelWindowKeepsOpen)
     EXPECT_FALSE(p.dm1->User.isOpen());
     for (db::Dataset* ds : {&p.dm1->Firma, &p.dm1->Sehir, &p.dm1->Ulke, &p.dm1->Departman, &p.dm1->Gorev})
         EXPECT_TRUE(ds->isOpen()) << ds->name().toStdString();
+}
+
+// The status line of a list in the window reads whole: the selection's hint is not cut off.
+TEST(SettingsWindow, TheListsSelectionHintIsReadWhole)
+{
+    Program p;
+    FrmServis* w = p.openSettings();
+    ServisListPage* page = w->listPage(u"Ülkeler"_s);
+    chooseInTree(w, u"Ülkeler"_s);
+    QCoreApplication::processEvents();
+    auto* view = page->grid()->view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(page->grid()->model()->index(1, 0)).center());
+    QCoreApplication::processEvents();
+    auto* hint = page->grid()->findChild<QLabel*>(u"StatusPanel1"_s);
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(hint->text().endsWith(u"(Kayıt seçmek için CTRL yada SHIFT tuşunu kullanın)"_s)) << hint->text().toStdString();
+    EXPECT_GE(hint->contentsRect().width(), hint->fontMetrics().horizontalAdvance(hint->text())) << "the hint is cut";
+    w->closeButton()->click();
 }

@@ -32,13 +32,13 @@ struct Entries {
     qint64 vehicle = p.addVehicle(u"06 ABC 12"_s);
 };
 
-QWidget* input(ListEditor* e, const char* field) { return e->form().input(QString::fromLatin1(field)); }
+QWidget* inputOf(ListEditor* e, const char* field) { return e->form().input(QString::fromLatin1(field)); }
 
 // What a person does in each kind of input: types into text, number and date boxes (dd.MM.yyyy)
 // and leaves them with Tab, types the start of a drop-down's entry.
 void type(ListEditor* e, const char* field, const QString& text)
 {
-    QWidget* in = input(e, field);
+    QWidget* in = inputOf(e, field);
     ASSERT_NE(in, nullptr) << field;
     focusOn(in);
     if (auto* combo = qobject_cast<QComboBox*>(in)) {
@@ -85,7 +85,7 @@ TEST(VehicleEntries, AMovementOf12000To12350Made350InTheDialogTheListTheDetailsA
     ListEditor* e = s.editor();
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->windowTitle(), u"Araç Hareket Bilgileri"_s);
-    EXPECT_EQ(e->focusWidget(), input(e, "PersonelID")) << "the dialog starts on the driver";
+    EXPECT_EQ(e->focusWidget(), inputOf(e, "PersonelID")) << "the dialog starts on the driver";
     type(e, "PersonelID", u"Ali Veli"_s);
     type(e, "AlTarih", u"05.01.2026"_s);
     type(e, "GetTarih", u"06.01.2026"_s);
@@ -203,7 +203,7 @@ TEST(VehicleEntries, DialogsSaveTheirLinesWhateverTheVehicleWindowDoesLater)
         ListSection& fuel = r.section("AracYakit");
         fuel.button(u"Yeni"_s)->click();
         ListEditor* e = fuel.editor();
-        auto* kind = qobject_cast<QComboBox*>(input(e, "YakitTur"));
+        auto* kind = qobject_cast<QComboBox*>(inputOf(e, "YakitTur"));
         ASSERT_NE(kind, nullptr);
         QStringList offered;
         for (int i = 0; i < kind->count(); ++i) offered << kind->itemText(i);
@@ -227,7 +227,7 @@ TEST(VehicleEntries, DialogsSaveTheirLinesWhateverTheVehicleWindowDoesLater)
         EXPECT_TRUE(e->saveButton()->isDefault()) << "Enter saves";
         type(e, "PERSONELID", u"Ali Veli"_s);
         type(e, "YATAN_BAKIYE", u"250"_s);
-        QTest::keyClick(input(e, "YATAN_BAKIYE"), Qt::Key_Return);
+        QTest::keyClick(inputOf(e, "YATAN_BAKIYE"), Qt::Key_Return);
         app::test::flushDeletes();
         EXPECT_EQ(tag.editor(), nullptr);
         EXPECT_EQ(cell(tag, 0, "Ödemeyi Yapan Personel"), u"Ali Veli"_s);
@@ -273,7 +273,7 @@ TEST(VehicleEntries, LettersInANumberBoxAreRefusedAndNothingIsSaved)
         ASSERT_NE(e, nullptr) << c.field;
         for (const auto& [field, text] : required.value(QString::fromLatin1(c.dataset))) type(e, field, text);
         MessageScript boxes;
-        auto* box = qobject_cast<QLineEdit*>(input(e, c.field));
+        auto* box = qobject_cast<QLineEdit*>(inputOf(e, c.field));
         ASSERT_NE(box, nullptr) << c.field;
         focusOn(box);
         QTest::keyClicks(box, u"12a"_s);

@@ -2,9 +2,9 @@
 
 #include "report/ReportFixtures.h"
 
-#include "app/DateInput.h"
 #include "app/Messages.h"
 #include "data/VehicleStatistics.h"
+#include "input/DateInput.h"
 #include "support/CommandRun.h"
 #include "support/TypeText.h"
 #include "vehicles/DlgAracHareketRP.h"
@@ -478,6 +478,10 @@ TEST(VehicleStatisticsDialog, TheReportCoversTheTypedPeriod)
     EXPECT_EQ(boxes.shown()[0].kind, app::BoxKind::Error);
     EXPECT_EQ(boxes.shown()[0].text, u"\"Başlangıç tarihi\" için girilen \"31.02.2027\" geçerli bir tarih değil.\n"
                                      "Tarihi gün.ay.yıl olarak yazın, örneğin 15.06.1985."_s);
+    // The clerk stays in the box with the typed text selected; Escape brings back the date taken.
+    EXPECT_TRUE(d.startEdit()->hasFocus());
+    EXPECT_EQ(d.startEdit()->selectedText(), u"31.02.2027"_s);
+    QTest::keyClick(d.startEdit(), Qt::Key_Escape);
     EXPECT_EQ(d.startEdit()->text(), u"31.12.2019"_s);
     QTest::mouseClick(d.printButton(), Qt::LeftButton);
     EXPECT_EQ(plates(), (QStringList{"01 A 19", "02 B 20"}));
@@ -490,6 +494,8 @@ TEST(VehicleStatisticsDialog, TheReportCoversTheTypedPeriod)
     ASSERT_EQ(boxes.shown().size(), 2);
     EXPECT_TRUE(boxes.shown()[1].text.startsWith(u"\"Bitiş tarihi\" için girilen \"31.02.2027\""_s));
     EXPECT_EQ(captured.shown.size(), prints);
+    EXPECT_EQ(d.endEdit()->selectedText(), u"31.02.2027"_s);
+    QTest::keyClick(d.endEdit(), Qt::Key_Escape);
     EXPECT_EQ(d.endEdit()->text(), u"01.01.2020"_s);
 
     // An emptied box: a word instead of a report, unless "Tarih bağımsız" sets the dates aside.

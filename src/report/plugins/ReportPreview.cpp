@@ -41,7 +41,7 @@ ReportPreview::ReportPreview(Report report, PreviewServices services, QWidget* p
     , m_previewPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     m_doc = report::layout(m_report, m_options);
-    setWindowTitle(u"Önizleme - %1"_s.arg(m_report.tpl.name));
+    setWindowTitle(u"Önizleme - %1"_s.arg(m_report.title.isEmpty() ? m_report.tpl.name : m_report.title));
     setModal(true);
     resize(980, 820);
 

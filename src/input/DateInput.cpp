@@ -1,17 +1,16 @@
 #include "DateInput.h"
 
-#include "Messages.h"
-#include "Pictures.h"
-
 #include <QCalendarWidget>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
-namespace tirsa::app {
+namespace tirsa::input {
 
 namespace {
 
@@ -22,13 +21,25 @@ const QString kTimeFormat = u"HH:mm"_s;
 constexpr int kFirstYear = 1900;
 constexpr int kLastYear = 2999;
 
-// The century that puts a two-digit year no more than 79 years back and 20 years ahead of today.
-int fullYear(int twoDigits, int thisYear)
+// The century that puts a two-digit year no more than 79 years back and 20 years ahead of today,
+// or, for a date that cannot lie ahead, the one that puts the day itself no later than today.
+int fullYear(int twoDigits, int month, int day, const QDate& today, TwoDigitYears years)
 {
+    const int thisYear = today.year();
     int year = thisYear / 100 * 100 + twoDigits;
+    if (years == TwoDigitYears::Past) {
+        if (year > thisYear || (year == thisYear && (month > today.month() || (month == today.month() && day > today.day())))) year -= 100;
+        return year;
+    }
     if (year > thisYear + 20) year -= 100;
     if (year < thisYear - 79) year += 100;
     return year;
+}
+
+ErrorBox& errorBox()
+{
+    static ErrorBox box = [](QWidget* parent, const QString& text) { QMessageBox::critical(parent, QString(), text); };
+    return box;
 }
 
 bool allDigits(const QString& s)
@@ -46,7 +57,9 @@ QStringList parts(const QString& text, const QString& separators)
 
 } // namespace
 
-TypedDate parseTypedDate(const QString& text, const QDate& today)
+void setErrorBox(ErrorBox box) { errorBox() = std::move(box); }
+
+TypedDate parseTypedDate(const QString& text, const QDate& today, TwoDigitYears years)
 {
     const QString t = text.trimmed();
     if (t.isEmpty()) return {true, {}};
@@ -72,7 +85,7 @@ TypedDate parseTypedDate(const QString& text, const QDate& today)
     int year = today.year();
     if (p.size() > 2) {
         if (p[2].size() == 2)
-            year = fullYear(p[2].toInt(), today.year());
+            year = fullYear(p[2].toInt(), month, day, today, years);
         else if (p[2].size() == 4)
             year = p[2].toInt();
         else
@@ -129,17 +142,59 @@ void TypedInput::showTaken(const QString& text)
 bool TypedInput::commit()
 {
     if (!hasPendingText() || take(text())) return true;
+    // Leaving the box for the message box itself must not ask again, nor a button that asks
+    // for the value right after the click that left the box was refused.
+    if (m_refusing || m_refusedNow) return false;
     const QString wrong = text().trimmed();
-    setText(m_shown); // first, so that leaving the box for the message box does not ask again
     const QString caption = m_caption.trimmed();
     const QString what = caption.isEmpty() ? u"\"%1\" geçerli bir %2 değil."_s.arg(wrong, m_kind)
                                            : u"\"%1\" için girilen \"%2\" geçerli bir %3 değil."_s.arg(caption, wrong, m_kind);
-    Messages::error(window(), what + u'\n' + m_hint);
+    m_refusing = true;
+    errorBox()(window(), what + u'\n' + m_hint);
+    m_refusing = false;
+    m_refusedNow = true;
+    QTimer::singleShot(0, this, [this] { m_refusedNow = false; });
+    // The clerk corrects what was typed, in place: the focus stays here, or comes back once the
+    // focus change that left the box is over.
+    selectAll();
+    if (!hasFocus()) {
+        QTimer::singleShot(0, this, [this] {
+            if (!hasPendingText() || !isVisible()) return;
+            setFocus(Qt::OtherFocusReason);
+            selectAll();
+        });
+    }
     return false;
+}
+
+bool TypedInput::event(QEvent* event)
+{
+    // Escape belongs to the box while it holds a text not taken, before any window shortcut.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && hasPendingText()) {
+        event->accept();
+        return true;
+    }
+    // Tab and Backtab move on only with a value taken.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+            !commit()) {
+            event->accept();
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
 }
 
 void TypedInput::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Escape && hasPendingText()) {
+        // Back to the value taken; the window stays open.
+        setText(m_shown);
+        selectAll();
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         // A refused value keeps Enter from pressing the dialog's default button.
         if (!commit()) return;
@@ -155,7 +210,7 @@ DateInput::DateInput(QWidget* parent)
     // Digits and the usual separators; a letter never gets in.
     setValidator(new QRegularExpressionValidator(QRegularExpression(uR"([0-9./\-, ]*)"_s), this));
     setMaxLength(10);
-    m_button = addAction(resourceIcon(u"calendar"_s), QLineEdit::TrailingPosition);
+    m_button = addAction(QIcon(u":/tirsa/input/calendar.svg"_s), QLineEdit::TrailingPosition);
     m_button->setToolTip(u"Takvim"_s);
     connect(m_button, &QAction::triggered, this, &DateInput::showCalendar);
     setMinimumWidth(fontMetrics().horizontalAdvance(u"00.00.00000"_s) + 28);
@@ -169,7 +224,7 @@ void DateInput::setDate(const QDate& date)
 
 bool DateInput::take(const QString& text)
 {
-    const TypedDate typed = parseTypedDate(text);
+    const TypedDate typed = parseTypedDate(text, QDate::currentDate(), m_years);
     if (!typed.ok) return false;
     const bool changed = typed.date != m_date;
     setDate(typed.date);
@@ -202,7 +257,7 @@ void DateInput::showCalendar()
         connect(m_calendar, &QCalendarWidget::clicked, this, pick);
         connect(m_calendar, &QCalendarWidget::activated, this, pick);
     }
-    const TypedDate typed = parseTypedDate(text());
+    const TypedDate typed = parseTypedDate(text(), QDate::currentDate(), m_years);
     m_calendar->setSelectedDate(typed.ok && typed.date.isValid() ? typed.date : QDate::currentDate());
     m_popup->adjustSize();
     m_popup->move(mapToGlobal(QPoint(0, height())));
@@ -245,4 +300,4 @@ bool TimeInput::take(const QString& text)
     return true;
 }
 
-} // namespace tirsa::app
+} // namespace tirsa::input

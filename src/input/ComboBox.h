@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QComboBox>
+#include <QElapsedTimer>
+
+namespace tirsa::input {
+
+// The program's drop-down. Typing picks the first entry that begins with everything typed in a
+// row, blanks included ("Abdullah S"), without regard to case the Turkish way ("iz" finds İzmir,
+// "ı" finds Işık): the way the lists search. A pause longer than the platform's key interval
+// starts a new search; a blank opens the list only when no search is under way. The same works
+// in the open list, where it moves the highlight.
+class ComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit ComboBox(QWidget* parent = nullptr);
+
+    // The entry whose text begins with `typed`, from the first on; -1 when none.
+    int findTyped(const QString& typed) const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // What the key adds to the search; empty when it is no part of one.
+    QString searchText(const QKeyEvent* event) const;
+    // The entry the search with `text` added arrives at; -1 when none.
+    int search(const QString& text, int current);
+
+    QString m_typed;
+    QElapsedTimer m_lastKey;
+};
+
+} // namespace tirsa::input
