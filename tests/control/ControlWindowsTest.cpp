@@ -376,3 +376,23 @@ TEST(ControlWindows, TheSalaryControlsAmountsPrintAsMoney)
         EXPECT_TRUE(kinds.contains(QString::fromLatin1(money) + u" Float #,###0.00 1"_s)) << money << " " << kinds.join(u'|').toStdString();
     EXPECT_GE(totalBoxes, 4) << "Maaş, Maaş Toplamı, Kesinti Toplamı, Tahakkuk";
 }
+
+// "Kalan Gün" of the due list is a number to its printout as on the screen: right-aligned.
+TEST(ControlWindows, TheDueListsDaysLeftPrintRightAligned)
+{
+    Program p;
+    const qint64 firm = p.company(u"Ege Tekstil"_s);
+    p.vehicle(firm, u"35 EG 5"_s, {{u"Muayene"_s, QDate::currentDate().addDays(5)}});
+    auto* w = p.open<control::FrmYaklasanlar>("FrmYaklasanlar");
+    ASSERT_NE(w, nullptr);
+    QString daysLeft;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<listview::ListPrintDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        for (const listview::ColumnSetting& s : d->settings())
+            if (s.vFieldName == u"KalanGun"_s) daysLeft = s.vFieldType + u' ' + QString::number(s.vAlignment);
+        d->reject();
+    });
+    QTest::mouseClick(w->grid()->button(listview::ListGrid::Button::Print), Qt::LeftButton);
+    EXPECT_EQ(daysLeft.toStdString(), "Integer 1");
+}
