@@ -1,5 +1,7 @@
 #include "FormPrintSupport.h"
 
+#include "support/LineBoxes.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -39,32 +41,7 @@ void fillToWidths(db::Database& db)
     }
 }
 
-// Where a placed text's lines really are, as the renderer sets them in the item's box.
-std::vector<QRectF> inkBoxes(const PlacedItem& p)
-{
-    std::vector<QRectF> out;
-    const report::Item& it = p.item;
-    const QRectF box = p.rect.adjusted(it.padding, 0, -it.padding, 0);
-    report::Font f = it.font;
-    f.size = p.fontSize;
-    const double total = p.lineHeight * double(p.lines.size());
-    double top = box.top();
-    if (it.align & Qt::AlignBottom)
-        top = box.bottom() - total;
-    else if (it.align & Qt::AlignVCenter)
-        top = box.top() + (box.height() - total) / 2;
-    for (qsizetype i = 0; i < p.lines.size(); ++i) {
-        const double w = report::textWidthMm(f, p.lines[i]);
-        double x = box.left();
-        if (it.align & Qt::AlignRight)
-            x = box.right() - w;
-        else if (it.align & Qt::AlignHCenter)
-            x = box.left() + (box.width() - w) / 2;
-        // The glyphs' own height, not the line's leading, is what can touch a neighbour.
-        out.emplace_back(x, top + p.lineHeight * double(i) + p.lineHeight * 0.15, w, p.lineHeight * 0.7);
-    }
-    return out;
-}
+std::vector<QRectF> inkBoxes(const PlacedItem& p) { return test::lineBoxes(p, true); }
 
 struct Word {
     QRectF box;

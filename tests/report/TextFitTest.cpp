@@ -3,6 +3,8 @@
 #include "report/ListFrame.h"
 #include "report/Render.h"
 
+#include "support/LineBoxes.h"
+
 #include <QRegularExpression>
 
 using namespace reporttest;
@@ -12,32 +14,7 @@ namespace {
 
 QString words(QString s) { return s.replace(QRegularExpression(u"\\s+"_s), u" "_s).trimmed(); }
 
-// Where a placed text's lines really are: each line's width at its size, set in its box as the
-// item aligns it.
-std::vector<QRectF> inkBoxes(const PlacedItem& p)
-{
-    std::vector<QRectF> out;
-    const Item& it = p.item;
-    const QRectF box = p.rect.adjusted(it.padding, 0, -it.padding, 0);
-    Font f = it.font;
-    f.size = p.fontSize;
-    const double total = p.lineHeight * double(p.lines.size());
-    double top = box.top();
-    if (it.align & Qt::AlignBottom)
-        top = box.bottom() - total;
-    else if (it.align & Qt::AlignVCenter)
-        top = box.top() + (box.height() - total) / 2;
-    for (qsizetype i = 0; i < p.lines.size(); ++i) {
-        const double w = textWidthMm(f, p.lines[i]);
-        double x = box.left();
-        if (it.align & Qt::AlignRight)
-            x = box.right() - w;
-        else if (it.align & Qt::AlignHCenter)
-            x = box.left() + (box.width() - w) / 2;
-        out.emplace_back(x, top + p.lineHeight * double(i), w, p.lineHeight);
-    }
-    return out;
-}
+std::vector<QRectF> inkBoxes(const PlacedItem& p) { return test::lineBoxes(p); }
 
 Document layOut(const std::vector<Item>& items, const QList<QPair<QString, db::FieldKind>>& columns, const QVariantList& row)
 {
