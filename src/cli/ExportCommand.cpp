@@ -110,7 +110,7 @@ int runExport(const QStringList& args, const QString& databasePath, QTextStream&
         for (auto it = params.cbegin(); it != params.cend(); ++it) ds->setParam(it.key(), it.value());
         ds->open();
         if (pdf) {
-            report::writePdf(report::layout(listReport(*def, *ds, options.value(u"title"_s))), path);
+            report::writePdf(listReport(*def, *ds, options.value(u"title"_s)), path);
             out << path << ": " << ds->recordCount() << " kayıt\n";
             return 0;
         }

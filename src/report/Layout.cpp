@@ -210,48 +210,90 @@ public:
         m_bodyBottom = m_page.height() - m_page.bottom - m_footerHeight;
     }
 
+    Layouter(const Report& r, const LayoutOptions& o, bool countOnly)
+        : Layouter(r, o)
+    {
+        m_countOnly = countOnly;
+    }
+
     Document run()
+    {
+        begin();
+        while (step()) {
+        }
+        return std::move(m_doc);
+    }
+
+    void begin()
     {
         m_doc.title = m_r.tpl.name;
         m_doc.page = m_page;
-        const int rows = int(m_r.data.rows.size());
+        const int rows = rowCount();
         const int levels = int(m_groupHeaders.size());
         m_groupStart.assign(size_t(levels), 0);
+        m_groupEndOf.assign(size_t(levels), 0);
         m_inGroup.assign(size_t(levels), false);
         m_row = rows > 0 ? 0 : -1;
 
         newPage();
         for (size_t b : m_titles) emitBand(b, m_row, 0, rows);
         m_titlesDone = true;
+    }
 
-        for (int i = 0; i < rows; ++i) {
-            // The outermost level whose value changed opens new groups from there inwards.
-            int changed = i == 0 ? 0 : levels;
-            if (i > 0)
-                for (int l = 0; l < levels; ++l)
-                    if (!sameValue(value(i, m_groupColumns[size_t(l)]), value(i - 1, m_groupColumns[size_t(l)]))) {
-                        changed = l;
-                        break;
-                    }
-            if (i > 0) closeGroups(changed, i);
-            keepHeadersWithRow(changed, i);
-            for (int l = changed; l < levels; ++l) {
-                m_groupStart[size_t(l)] = i;
-                const int end = groupEnd(l, i);
-                const Band& band = m_r.tpl.bands[m_groupHeaders[size_t(l)]];
-                if (band.startNewPage && m_y > m_contentTop + 1e-6) newPage();
-                m_row = i;
-                emitBand(m_groupHeaders[size_t(l)], i, i, end);
-                m_inGroup[size_t(l)] = true;
-            }
-            m_row = i;
-            for (size_t b : m_masters) emitBand(b, i, 0, rows);
+    // Lays out the next row, or the report's end after the last; false once all is laid out.
+    bool step()
+    {
+        if (m_finished) return false;
+        const int rows = rowCount();
+        if (m_next < rows) {
+            layRow(m_next++);
+            return true;
         }
         if (rows > 0) closeGroups(0, rows);
         for (size_t b : m_summaries) emitBand(b, m_row, 0, rows);
         finishPage();
-        fillPageNumbers();
-        return std::move(m_doc);
+        m_finished = true;
+        if (!m_countOnly) {
+            const int total = int(m_doc.pages.size());
+            for (int p = 0; p < total; ++p) numberPage(m_doc.pages[size_t(p)], p, total);
+        }
+        return false;
+    }
+
+    bool finished() const { return m_finished; }
+    int rowsDone() const { return m_next; }
+    int rowCount() const { return int(m_r.data.rows.size()); }
+    int readyPages() const { return int(m_doc.pages.size()) - (m_finished ? 0 : 1); }
+    Document& doc() { return m_doc; }
+
+private:
+    void layRow(int i)
+    {
+        const int rows = rowCount();
+        const int levels = int(m_groupHeaders.size());
+        // The outermost level whose value changed opens new groups from there inwards.
+        int changed = i == 0 ? 0 : levels;
+        if (i > 0)
+            for (int l = 0; l < levels; ++l)
+                if (!sameValue(value(i, m_groupColumns[size_t(l)]), value(i - 1, m_groupColumns[size_t(l)]))) {
+                    changed = l;
+                    break;
+                }
+        if (i > 0) closeGroups(changed, i);
+        // Where each new group ends, looked up once: the header repeated on each page needs it again.
+        for (int l = changed; l < levels; ++l) m_groupEndOf[size_t(l)] = groupEnd(l, i);
+        keepHeadersWithRow(changed, i);
+        for (int l = changed; l < levels; ++l) {
+            m_groupStart[size_t(l)] = i;
+            const int end = m_groupEndOf[size_t(l)];
+            const Band& band = m_r.tpl.bands[m_groupHeaders[size_t(l)]];
+            if (band.startNewPage && m_y > m_contentTop + 1e-6) newPage();
+            m_row = i;
+            emitBand(m_groupHeaders[size_t(l)], i, i, end);
+            m_inGroup[size_t(l)] = true;
+        }
+        m_row = i;
+        for (size_t b : m_masters) emitBand(b, i, 0, rows);
     }
 
 private:
@@ -281,7 +323,7 @@ private:
         std::vector<QString> texts;
         double need = 0;
         m_dry = true;
-        for (int l = fromLevel; l < levels; ++l) need += measure(m_groupHeaders[size_t(l)], i, i, groupEnd(l, i), texts);
+        for (int l = fromLevel; l < levels; ++l) need += measure(m_groupHeaders[size_t(l)], i, i, m_groupEndOf[size_t(l)], texts);
         for (size_t b : m_masters) need += measure(b, i, 0, rows, texts);
         m_dry = false;
         if (m_y + need > m_bodyBottom + 1e-6) newPage();
@@ -308,7 +350,7 @@ private:
                 if (m_r.tpl.bands[b].repeatOnEveryPage) place(b, m_row, 0, int(m_r.data.rows.size()));
         for (size_t l = 0; l < m_groupHeaders.size(); ++l)
             if (m_inGroup[l] && m_r.tpl.bands[m_groupHeaders[l]].repeatOnEveryPage)
-                place(m_groupHeaders[l], m_row, m_groupStart[l], groupEnd(int(l), m_groupStart[l]));
+                place(m_groupHeaders[l], m_row, m_groupStart[l], m_groupEndOf[l]);
         m_contentTop = m_y;
     }
 
@@ -320,7 +362,7 @@ private:
         // The footer shows the last row printed on its page, not the one that moved to the next.
         for (size_t b : m_pageFooters) place(b, m_lastPlaced >= 0 ? m_lastPlaced : m_row, 0, int(m_r.data.rows.size()));
         m_y = keep;
-        if (m_page.frame) {
+        if (m_page.frame && !m_countOnly) {
             PlacedItem p;
             p.item = rectItem(0, 0, 0, 0);
             p.item.lineWidth = m_page.frameWidth;
@@ -399,6 +441,8 @@ private:
         for (size_t i = 0; i < band.items.size(); ++i) {
             const Item& it = band.items[i];
             if (it.kind != ItemKind::Text) continue;
+            // Counting pages: only a growing text moves what comes after it.
+            if (m_countOnly && !it.grows) continue;
             QString t = textOf(b, i, row, from, to);
             if (m_compiled[b][i].blankColumn >= 0 && ruleHolds(value(row, m_compiled[b][i].blankColumn), it.blankWhen.equals)) t.clear();
             if (it.suppressRepeats && band.kind == BandKind::MasterData) {
@@ -432,7 +476,7 @@ private:
         const Band& band = m_r.tpl.bands[b];
         Page& page = m_doc.pages.back();
         double height = band.height;
-        for (size_t i = 0; i < band.items.size(); ++i) {
+        for (size_t i = 0; i < band.items.size() && !m_countOnly; ++i) {
             const Item& it = band.items[i];
             const CompiledItem& c = m_compiled[b][i];
             PlacedItem p;
@@ -448,7 +492,7 @@ private:
                 r.setHeight(r.height() + m_grow[i]);
                 p.text = std::move(texts[i]);
                 if (c.pageTokens) {
-                    m_pageTokenItems.push_back({m_doc.pages.size() - 1, page.items.size()});
+                    page.numbered.push_back(page.items.size());
                 } else if (!it.grows && !p.text.isEmpty()) {
                     FittedText f = fitText(it, p.text, r.size());
                     p.lines = std::move(f.lines);
@@ -609,16 +653,6 @@ private:
         return *found;
     }
 
-    void fillPageNumbers()
-    {
-        const QString total = QString::number(m_doc.pages.size());
-        for (const auto& [pageIndex, itemIndex] : m_pageTokenItems) {
-            QString& t = m_doc.pages[pageIndex].items[itemIndex].text;
-            t.replace(u"[PAGE#]"_s, QString::number(pageIndex + 1));
-            t.replace(u"[TOTALPAGES#]"_s, total);
-        }
-    }
-
     const Report& m_r;
     const LayoutOptions& m_o;
     const PageSetup m_page;
@@ -626,11 +660,10 @@ private:
     std::vector<std::vector<CompiledItem>> m_compiled;
     std::vector<size_t> m_titles, m_pageHeaders, m_masters, m_pageFooters, m_summaries, m_groupHeaders;
     std::vector<std::vector<size_t>> m_groupFooters;
-    std::vector<int> m_groupColumns, m_groupStart;
+    std::vector<int> m_groupColumns, m_groupStart, m_groupEndOf;
     std::vector<bool> m_inGroup;
     std::map<std::pair<size_t, size_t>, QString> m_lastTexts;
     std::vector<double> m_grow, m_shift;
-    std::vector<std::pair<size_t, size_t>> m_pageTokenItems;
     QHash<QString, QImage> m_files;
     QHash<const Item*, QHash<QByteArray, QImage>> m_photos;
     double m_footerHeight = 0;
@@ -641,6 +674,9 @@ private:
     int m_lastPlaced = -1;
     bool m_titlesDone = false;
     bool m_dry = false; // measuring ahead: the rows' repeated values are not remembered
+    bool m_countOnly = false;
+    bool m_finished = false;
+    int m_next = 0; // the row laid out next
 };
 
 } // namespace
@@ -687,6 +723,67 @@ Document layout(const Report& report, const LayoutOptions& options)
 {
     validate(report);
     return Layouter(report, options).run();
+}
+
+void numberPage(Page& page, int pageIndex, int total)
+{
+    if (page.numbered.empty()) return;
+    const QString number = QString::number(pageIndex + 1);
+    const QString all = total >= 0 ? QString::number(total) : u"…"_s;
+    for (const size_t i : page.numbered) {
+        if (i >= page.items.size()) continue;
+        QString& t = page.items[i].text;
+        t.replace(u"[PAGE#]"_s, number);
+        t.replace(u"[TOTALPAGES#]"_s, all);
+    }
+    if (total >= 0) page.numbered.clear();
+}
+
+class PagedLayout::Impl {
+public:
+    Impl(const Report& r, const LayoutOptions& o, Mode mode)
+        : layouter(r, o, mode == Mode::Count)
+    {
+        layouter.begin();
+    }
+    Layouter layouter;
+};
+
+PagedLayout::PagedLayout(const Report& report, const LayoutOptions& options, Mode mode)
+{
+    validate(report);
+    m = std::make_unique<Impl>(report, options, mode);
+}
+
+PagedLayout::~PagedLayout() = default;
+
+bool PagedLayout::advance(int rows)
+{
+    for (int i = 0; i < rows; ++i)
+        if (!m->layouter.step()) return false;
+    return !m->layouter.finished();
+}
+
+bool PagedLayout::finished() const { return m->layouter.finished(); }
+int PagedLayout::readyPages() const { return m->layouter.readyPages(); }
+int PagedLayout::rowsDone() const { return m->layouter.rowsDone(); }
+int PagedLayout::rowCount() const { return m->layouter.rowCount(); }
+const Document& PagedLayout::document() const { return m->layouter.doc(); }
+Document PagedLayout::takeDocument() { return std::move(m->layouter.doc()); }
+
+Page PagedLayout::takePage(int index)
+{
+    std::vector<Page>& pages = m->layouter.doc().pages;
+    if (index < 0 || index >= int(pages.size())) return {};
+    return std::exchange(pages[size_t(index)], Page{});
+}
+
+int countPages(const Report& report, const LayoutOptions& options)
+{
+    PagedLayout counting(report, options, PagedLayout::Mode::Count);
+    while (counting.advance(4096)) {
+    }
+    return int(counting.document().pages.size());
 }
 
 QFont toQFont(const Font& f)

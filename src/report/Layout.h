@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QImage>
 
+#include <memory>
+
 namespace tirsa {
 using namespace Qt::StringLiterals;
 }
@@ -40,6 +42,7 @@ struct PlacedItem {
 
 struct Page {
     std::vector<PlacedItem> items;
+    std::vector<size_t> numbered; // items whose text still holds [PAGE#] or [TOTALPAGES#]
 };
 
 struct Document {
@@ -59,6 +62,45 @@ void validate(const Report& report);
 // Lays the report out on pages: the first pass places the bands, the second fills in [PAGE#] and
 // [TOTALPAGES#]. Validates first.
 Document layout(const Report& report, const LayoutOptions& options = {});
+
+// Fills a page's [PAGE#] (pageIndex + 1) and [TOTALPAGES#] (`total`; "…" while it is not known, below 0).
+void numberPage(Page& page, int pageIndex, int total);
+
+// Lays a report out a row at a time, so a window shows the first page before the last one is laid
+// out and a long document is written out page by page without being held whole. The pages it gives
+// are the pages layout() gives, page for page. The report and options must outlive it.
+class PagedLayout {
+public:
+    enum class Mode {
+        Pages, // pages with their items
+        Count, // only where each page breaks: what it takes to know the page count
+    };
+    // Validates first (ReportError).
+    explicit PagedLayout(const Report& report, const LayoutOptions& options = {}, Mode mode = Mode::Pages);
+    ~PagedLayout();
+    PagedLayout(const PagedLayout&) = delete;
+    PagedLayout& operator=(const PagedLayout&) = delete;
+
+    // Lays out the next `rows` rows (then the report's end); false once the whole report is laid out.
+    bool advance(int rows = 1);
+    bool finished() const;
+    // Pages that no later row changes: all of them once finished, else all but the one being filled.
+    int readyPages() const;
+    int rowsDone() const;
+    int rowCount() const;
+    // The pages so far; their page numbers are filled in when finished (see numberPage before).
+    const Document& document() const;
+    Document takeDocument();
+    // Hands page `index` over, leaving it empty here: a writer keeps only the page it writes.
+    Page takePage(int index);
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> m;
+};
+
+// The number of pages layout() would give, worked out without laying out the pages' items.
+int countPages(const Report& report, const LayoutOptions& options = {});
 
 // The column of `data` a template field names: `Alias."Field"`, `Field`, `Table.Field`
 // (qualified names match the result's qualified column or the base table and column). -1 if none.

@@ -151,16 +151,29 @@ QPageLayout pageLayoutOf(const Document& doc)
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-void paint(QPainter& painter, const Document& doc, int pageIndex, double dpi, ShapedTexts& shapes)
+void paint(QPainter& painter, const Page& page, double dpi, ShapedTexts& shapes)
 {
-    if (pageIndex < 0 || pageIndex >= int(doc.pages.size())) return;
     const Scale s{dpi / 25.4};
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    for (const PlacedItem& pi : doc.pages[size_t(pageIndex)].items) drawItem(painter, s, pi, shapes);
+    for (const PlacedItem& pi : page.items) drawItem(painter, s, pi, shapes);
     painter.restore();
+}
+
+void paint(QPainter& painter, const Document& doc, int pageIndex, double dpi, ShapedTexts& shapes)
+{
+    if (pageIndex < 0 || pageIndex >= int(doc.pages.size())) return;
+    paint(painter, doc.pages[size_t(pageIndex)], dpi, shapes);
+}
+
+bool printsPageCount(const Template& tpl)
+{
+    for (const Band& b : tpl.bands)
+        for (const Item& it : b.items)
+            if (it.kind == ItemKind::Text && !it.literal && it.text.contains(u"TOTALPAGES#"_s, Qt::CaseInsensitive)) return true;
+    return false;
 }
 
 QImage pageImage(const Document& doc, int pageIndex, int dpi, ShapedTexts& shapes)
@@ -178,6 +191,12 @@ QImage pageImage(const Document& doc, int pageIndex, int dpi, ShapedTexts& shape
 
 } // namespace
 
+void paintPage(QPainter& painter, const Page& page, double dpi)
+{
+    ShapedTexts shapes;
+    paint(painter, page, dpi, shapes);
+}
+
 void paintPage(QPainter& painter, const Document& doc, int pageIndex, double dpi)
 {
     ShapedTexts shapes;
@@ -193,6 +212,78 @@ void paintPages(QPainter& painter, QPagedPaintDevice& device, const Document& do
         if (i > first) device.newPage();
         paint(painter, doc, i, dpi, shapes);
     }
+}
+
+bool paintReport(QPainter& painter, QPagedPaintDevice& device, const Report& report, const LayoutOptions& options, int first,
+                 int last, double dpi, int pageCount, const WriteProgress& progress)
+{
+    const qint64 rows = report.data.rows.size();
+    const bool count = pageCount < 0 && printsPageCount(report.tpl);
+    const qint64 steps = (count ? 2 : 1) * std::max<qint64>(rows, 1);
+    if (count) {
+        PagedLayout counting(report, options, PagedLayout::Mode::Count);
+        while (counting.advance(512))
+            if (progress && !progress(counting.rowsDone(), steps)) return false;
+        pageCount = int(counting.document().pages.size());
+    }
+    const qint64 before = count ? rows : 0;
+    PagedLayout pages(report, options);
+    ShapedTexts shapes;
+    int next = 0; // the page handed on next
+    bool painted = false;
+    // Each page is painted when laid out and dropped, so only the page being filled is held.
+    auto paintReady = [&] {
+        for (const int ready = pages.readyPages(); next < ready; ++next) {
+            Page page = pages.takePage(next);
+            if (next < first || (last >= 0 && next > last)) continue;
+            numberPage(page, next, pageCount >= 0 ? pageCount : (pages.finished() ? int(pages.document().pages.size()) : -1));
+            if (painted) device.newPage();
+            paint(painter, page, dpi, shapes);
+            painted = true;
+        }
+    };
+    while (pages.advance(1)) {
+        if (pages.readyPages() <= next) continue;
+        paintReady();
+        if (progress && !progress(before + pages.rowsDone(), steps)) return false;
+        if (last >= 0 && next > last) return true;
+    }
+    paintReady();
+    if (progress) progress(steps, steps);
+    return true;
+}
+
+bool writePdf(const Report& report, const QString& path, const LayoutOptions& options, const WriteProgress& progress, int pageCount)
+{
+    validate(report);
+    QString reason;
+    bool cancelled = false;
+    const bool written = exporting::writeStreamed(
+        path,
+        [&](QIODevice& file) {
+            auto& safe = static_cast<exporting::SafeFile&>(file);
+            QPdfWriter writer(&file);
+            writer.setResolution(1200);
+            writer.setTitle(report.tpl.name);
+            writer.setCreator(u"Tirsa Ravaveda Devur"_s);
+            Document shape;
+            shape.page = report.tpl.page;
+            setupPagedDevice(writer, shape);
+            QPainter painter;
+            if (!painter.begin(&writer)) {
+                safe.fail(u"PDF çizilemedi"_s);
+                return;
+            }
+            if (!paintReport(painter, writer, report, options, 0, -1, writer.resolution(), pageCount, progress)) {
+                cancelled = true;
+                safe.fail(u"vazgeçildi"_s);
+            }
+            painter.end();
+        },
+        &reason);
+    if (cancelled) return false;
+    if (!written) throw ReportError(exporting::writeFailureText(u"PDF dosyası"_s, path, reason));
+    return true;
 }
 
 void writePdf(const Document& doc, const QString& path)
