@@ -427,6 +427,7 @@ void ReportPreview::fitInView() { m_view->setFit(PageView::Fit::Page); }
 
 void ReportPreview::updatePageInfo()
 {
+    if (!m_pageBox) return; // still being made
     QSignalBlocker block(m_pageBox);
     const bool known = m_layout->finished();
     // While the count is not known any page may be asked for; it is laid out when asked.
