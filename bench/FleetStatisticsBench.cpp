@@ -1,7 +1,7 @@
 // The fleet statistics over a large fleet: 1,000 vehicles of three companies with 100,000 fuel
 // purchases and 100,000 movements over the last year, and 4,000 maintenance lines.
-//   - each of the six statistics reports, all vehicles and every date, from "Rapor" (query, layout)
-//     to the first page drawn (goal: 1 s);
+//   - each of the six statistics reports, all vehicles and every date, from "Rapor" (query, first
+//     page laid out) to the first page drawn (goal: 300 ms);
 //   - each of the eight charts built for the charts window's own period (the last 30 days) and
 //     drawn once at window size (goal: 200 ms).
 // Each benchmark shows its goal as floor_ms beside the time, and the process's peak memory
@@ -21,6 +21,7 @@
 #include <QChartView>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -98,29 +99,44 @@ void report(benchmark::State& state, double floorMs)
     state.counters["peak_rss_mb"] = bench::peakRssMb();
 }
 
-// "Rapor" with every company, vehicle and date: the query, the laid-out document, its first page
-// drawn. The counters split the time: query_ms (rows fetched, derived columns), layout_ms (every
-// page laid out, as the preview needs the page count) and draw_ms (the first page).
+// "Rapor" with every company, vehicle and date: the query, the first page laid out and drawn as
+// the preview shows it (the rest is laid out afterwards, between the window's events). The counters
+// split the time: query_ms (rows fetched, derived columns), layout_ms (the first page laid out),
+// draw_ms (the first page drawn), and whole_layout_ms for every page, outside the timed figure.
 void BM_StatisticsReportToFirstPage(benchmark::State& state)
 {
     Fleet& f = fleet();
     const int n = int(state.range(0));
     int rows = 0, pages = 0;
-    double query = 0, laying = 0, drawing = 0;
+    double query = 0, laying = 0, drawing = 0, whole = 0;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
         const report::Report r = report::openPrintout(f.db, QString::fromLatin1(vehicles::kStatisticsKind), {{u"RAPOR"_s, n}});
         query += double(t.nsecsElapsed()) / 1e6;
         t.restart();
-        const report::Document doc = report::layout(r);
+        report::PagedLayout paged(r);
+        while (paged.readyPages() < 1 && paged.advance(16)) {
+        }
+        report::Page page = paged.document().pages.front();
+        report::numberPage(page, 0, paged.finished() ? int(paged.document().pages.size()) : -1);
         laying += double(t.nsecsElapsed()) / 1e6;
         t.restart();
-        const QImage first = report::pageImage(doc, 0, 96);
+        QImage first(794, 1123, QImage::Format_RGB32);
+        first.setDotsPerMeterX(3780);
+        first.setDotsPerMeterY(3780);
+        first.fill(Qt::white);
+        QPainter painter(&first);
+        report::paintPage(painter, page, 96);
+        painter.end();
         benchmark::DoNotOptimize(first.constBits());
         drawing += double(t.nsecsElapsed()) / 1e6;
         rows = int(r.data.rows.size());
-        pages = int(doc.pages.size());
+        state.PauseTiming();
+        t.restart();
+        pages = int(report::layout(r).pages.size());
+        whole += double(t.nsecsElapsed()) / 1e6;
+        state.ResumeTiming();
     }
     const double runs = double(state.iterations());
     state.counters["rows"] = rows;
@@ -128,7 +144,8 @@ void BM_StatisticsReportToFirstPage(benchmark::State& state)
     state.counters["query_ms"] = query / runs;
     state.counters["layout_ms"] = laying / runs;
     state.counters["draw_ms"] = drawing / runs;
-    report(state, 1000);
+    state.counters["whole_layout_ms"] = whole / runs;
+    report(state, 300);
 }
 BENCHMARK(BM_StatisticsReportToFirstPage)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(3);
 

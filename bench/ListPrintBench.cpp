@@ -79,18 +79,21 @@ listview::ListPrintOptions options()
     return o;
 }
 
-// "Tamam" to the preview's first page: the report is built and every page laid out (the preview
-// shows page 1 once the page count is known).
+// "Tamam" to the preview's first page: the report is built and its first page laid out (the
+// preview lays out the rest afterwards, between the window's events).
 void BM_ListPrintToPreview(benchmark::State& state)
 {
     Fixture& f = fixture();
-    int pages = 0;
+    int ready = 0;
     for (auto _ : state) {
-        const report::Document doc = report::layout(listview::buildListReport(f.source, f.columns, options()));
-        pages = int(doc.pages.size());
+        const report::Report r = listview::buildListReport(f.source, f.columns, options());
+        report::PagedLayout paged(r);
+        while (paged.readyPages() < 1 && paged.advance(16)) {
+        }
+        ready = paged.readyPages();
     }
-    state.counters["pages"] = pages;
-    state.counters["goal_ms"] = 500;
+    state.counters["pages_ready"] = ready;
+    state.counters["goal_ms"] = 300;
 }
 BENCHMARK(BM_ListPrintToPreview)->Unit(benchmark::kMillisecond);
 
@@ -98,7 +101,7 @@ void BM_ListPrintToPdf(benchmark::State& state)
 {
     Fixture& f = fixture();
     const QString pdf = f.dir.filePath(u"liste.pdf"_s);
-    for (auto _ : state) report::writePdf(report::layout(listview::buildListReport(f.source, f.columns, options())), pdf);
+    for (auto _ : state) report::writePdf(listview::buildListReport(f.source, f.columns, options()), pdf);
     state.counters["goal_ms"] = 3000;
 }
 BENCHMARK(BM_ListPrintToPdf)->Unit(benchmark::kMillisecond);

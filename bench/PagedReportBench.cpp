@@ -5,7 +5,9 @@
 //   preview used to wait for; the goal is 300 ms whatever the length;
 // - the PDF written page by page, beside its floor: the same pages laid out and painted into the
 //   PDF engine alone (output thrown away, no page count worked out first, nothing kept on disk);
-//   the goal is 1.2× the floor and a peak of 200 MB over the data.
+//   the goal is 1.2× the floor (processor time, what a busy machine changes least) and a peak of
+//   200 MB. Each is measured in a process of its own, so the peak is the write's own; data_mb is
+//   that process with the rows made, before the write.
 //
 // Run: ./bench/tirsa_paged_report_bench
 
@@ -16,6 +18,8 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -25,6 +29,9 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
+
+#include <cstdio>
+#include <ctime>
 
 using namespace Qt::StringLiterals;
 
@@ -106,6 +113,7 @@ double firstPageMs(const Report& r)
 
 std::map<int, double> firstPageFigures, pdfFigures;
 
+
 void BM_PreviewFirstPage(benchmark::State& state)
 {
     const Report& r = cached(int(state.range(0)));
@@ -124,17 +132,25 @@ void BM_PreviewFirstPage(benchmark::State& state)
 }
 BENCHMARK(BM_PreviewFirstPage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Peak memory from here on, not the data's own.
-void resetPeak()
+double cpuMs()
 {
-    QFile f(u"/proc/self/clear_refs"_s);
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-double floorMs(const Report& r)
+double rssMb()
 {
-    QElapsedTimer clock;
-    clock.start();
+    QFile f(u"/proc/self/status"_s);
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+// The floor: the pages laid out and painted into the PDF engine, its output thrown away.
+void paintAlone(const Report& r)
+{
     Discard out;
     QPdfWriter writer(&out);
     writer.setResolution(1200);
@@ -154,44 +170,71 @@ double floorMs(const Report& r)
     while (paged.advance(1)) paintReady();
     paintReady();
     painter.end();
-    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+// One measurement in a process of its own, so its peak is its own: "pdf" or "floor" over `rows`.
+// Prints the memory with the rows made, the peak, and the wall and processor time of the work.
+int child(const QString& what, int rows, const QString& pdf)
+{
+    const Report r = groupedList(rows);
+    const double data = rssMb();
+    QElapsedTimer clock;
+    clock.start();
+    const double cpu = cpuMs();
+    if (what == u"pdf")
+        writePdf(r, pdf, kFixedDate);
+    else
+        paintAlone(r);
+    printf("%f %f %f %f\n", data, bench::peakRssMb(), double(clock.nsecsElapsed()) / 1e6, cpuMs() - cpu);
+    return 0;
+}
+
+struct Measured {
+    double data = 0, peak = 0, wall = 0, cpu = 0;
+};
+
+Measured measure(const QString& what, int rows, const QString& pdf)
+{
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), {u"--child"_s, what, QString::number(rows), pdf});
+    p.waitForFinished(-1);
+    const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split(' ');
+    if (f.size() != 4) return {};
+    return {f[0].toDouble(), f[1].toDouble(), f[2].toDouble(), f[3].toDouble()};
 }
 
 void pdfCase(benchmark::State& state, int rows)
 {
-    const Report& r = cached(rows);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(u"liste.pdf"_s);
-    double ms = 0, floor = 0, peak = 0, before = 0;
+    Measured written, alone;
     for (auto _ : state) {
-        resetPeak();
-        before = bench::peakRssMb(); // the rows themselves
-        QElapsedTimer clock;
-        clock.start();
-        writePdf(r, pdf, kFixedDate);
-        ms = double(clock.nsecsElapsed()) / 1e6;
-        peak = bench::peakRssMb();
+        written = measure(u"pdf"_s, rows, pdf);
         state.PauseTiming();
-        floor = floorMs(r);
+        alone = measure(u"floor"_s, rows, pdf);
         state.ResumeTiming();
     }
-    pdfFigures[rows] = ms;
-    state.counters["pdf_ms"] = ms;
-    state.counters["floor_ms"] = floor;
-    state.counters["ratio"] = ms / std::max(1e-3, floor);
+    pdfFigures[rows] = written.cpu;
+    state.counters["pdf_ms"] = written.wall;
+    state.counters["floor_ms"] = alone.wall;
+    state.counters["pdf_cpu_ms"] = written.cpu;
+    state.counters["floor_cpu_ms"] = alone.cpu;
+    state.counters["cpu_ratio"] = written.cpu / std::max(1e-3, alone.cpu);
     state.counters["goal_ratio"] = 1.2;
-    state.counters["peak_mb"] = peak - before;
-    state.counters["data_mb"] = before;
+    state.counters["data_mb"] = written.data;
+    state.counters["peak_mb"] = written.peak;
+    state.counters["peak_over_data_mb"] = written.peak - written.data;
     state.counters["goal_peak_mb"] = 200;
-    state.counters["pages"] = countPages(r, kFixedDate);
-    if (rows == 100000 && pdfFigures.count(10000)) state.counters["growth_10k_100k"] = ms / std::max(1e-3, pdfFigures[10000]);
+    state.counters["pdf_file_mb"] = double(QFileInfo(pdf).size()) / (1024.0 * 1024.0);
+    state.counters["pages"] = countPages(cached(rows), kFixedDate);
+    if (rows == 100000 && pdfFigures.count(10000)) state.counters["cpu_growth_10k_100k"] = written.cpu / std::max(1e-3, pdfFigures[10000]);
 }
 
 void BM_PdfPageByPage(benchmark::State& state) { pdfCase(state, int(state.range(0))); }
 BENCHMARK(BM_PdfPageByPage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// About 10,000 pages: 37 rows a page.
-void BM_Pdf10000Pages(benchmark::State& state) { pdfCase(state, 370000); }
+// About 10,000 pages: 40 rows a page.
+void BM_Pdf10000Pages(benchmark::State& state) { pdfCase(state, 397000); }
 BENCHMARK(BM_Pdf10000Pages)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
@@ -199,6 +242,7 @@ BENCHMARK(BM_Pdf10000Pages)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
+    if (argc == 5 && QByteArray(argv[1]) == "--child") return child(QString::fromLocal8Bit(argv[2]), atoi(argv[3]), QString::fromLocal8Bit(argv[4]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

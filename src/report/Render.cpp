@@ -205,13 +205,16 @@ void paintPage(QPainter& painter, const Document& doc, int pageIndex, double dpi
 
 void setupPagedDevice(QPagedPaintDevice& device, const Document& doc) { device.setPageLayout(pageLayoutOf(doc)); }
 
-void paintPages(QPainter& painter, QPagedPaintDevice& device, const Document& doc, int first, int last, double dpi)
+bool paintPages(QPainter& painter, QPagedPaintDevice& device, const Document& doc, int first, int last, double dpi,
+                const WriteProgress& progress)
 {
     ShapedTexts shapes;
     for (int i = first; i <= last; ++i) {
         if (i > first) device.newPage();
         paint(painter, doc, i, dpi, shapes);
+        if (progress && !progress(i - first + 1, last - first + 1)) return false;
     }
+    return true;
 }
 
 bool paintReport(QPainter& painter, QPagedPaintDevice& device, const Report& report, const LayoutOptions& options, int first,

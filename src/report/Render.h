@@ -21,6 +21,12 @@ void paintPage(QPainter& painter, const Page& page, double dpi);
 // How far a long write has come (`done` of `total` steps); returning false cancels it.
 using WriteProgress = std::function<bool(qint64 done, qint64 total)>;
 
+// Draws the pages from `first` to `last` (0-based) with a painter begun on `device`, a new page
+// before each but the first; each text is shaped once for all of them. False when `progress`
+// cancelled.
+bool paintPages(QPainter& painter, QPagedPaintDevice& device, const Document& doc, int first, int last, double dpi,
+                const WriteProgress& progress = {});
+
 // Lays the report out and paints its pages from `first` to `last` (0-based; -1: to the end) on a
 // paged device, each page as soon as it is laid out, then dropped: whatever the document's length,
 // only one page is held. `pageCount` is the document's page count when already known; otherwise,
@@ -31,9 +37,6 @@ bool paintReport(QPainter& painter, QPagedPaintDevice& device, const Report& rep
 // Sets a paged device (PDF writer, printer) to the document's A4 page without margins.
 void setupPagedDevice(QPagedPaintDevice& device, const Document& doc);
 
-// Draws the pages from `first` to `last` (0-based) with a painter begun on `device`, a new page
-// before each but the first; each text is shaped once for all of them.
-void paintPages(QPainter& painter, QPagedPaintDevice& device, const Document& doc, int first, int last, double dpi);
 
 // Writes the PDF through a temporary file in the same folder, renamed when complete, so a
 // failure leaves no partial file. Throws ReportError with a message for the user.

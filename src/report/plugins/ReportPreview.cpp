@@ -474,7 +474,25 @@ bool ReportPreview::print()
     printer.setDocName(document().title);
     if (!m_services.askPrint || !m_services.askPrint(this, printer, pageCount())) return false;
     return guarded([&] {
-        printDocument(document(), printer);
+        // As printDocument, with the pages' progress shown and "Vazgeç" abandoning the job.
+        const Document& doc = document();
+        printer.setFullPage(true);
+        setupPagedDevice(printer, doc);
+        printer.setDocName(doc.title);
+        const int count = pageCount();
+        const int from = printer.fromPage() > 0 ? printer.fromPage() : 1;
+        const int to = printer.toPage() > 0 ? std::min(printer.toPage(), count) : count;
+        QPainter painter;
+        if (!painter.begin(&printer)) throw ReportError(u"Yazıcıya yazdırılamadı."_s);
+        m_busy = true;
+        Waiting wait(this, u"Yazdırılıyor…"_s);
+        const bool printed = paintPages(painter, printer, doc, from - 1, to - 1, printer.resolution(), std::ref(wait));
+        m_busy = false;
+        if (!printed) {
+            printer.abort();
+            return false;
+        }
+        painter.end();
         return true;
     });
 }
