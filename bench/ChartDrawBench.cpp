@@ -17,6 +17,8 @@
 
 #include <map>
 
+#include <ctime>
+
 using namespace Qt::StringLiterals;
 
 using namespace tirsa;
@@ -42,29 +44,55 @@ charts::ChartContent content(int number, int points)
 
 std::map<std::pair<int, int>, double> figures;
 
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Counters: drawn_ms (wall) and cpu_ms for the chart made, shown in place of the last one and drawn;
+// the processor time split into build_cpu_ms, set_cpu_ms (put in the view), drop_cpu_ms (the chart
+// shown before, deleted) and show_cpu_ms (laid out and drawn).
 void drawCase(benchmark::State& state, int number, int middle)
 {
     const int points = int(state.range(0));
     const charts::ChartContent c = content(number, points);
     QChartView view;
     view.resize(1000, 650);
-    double ms = 0;
+    view.setChart(charts::makeFleetChart(c));
+    double ms = 0, cpu = 0, build = 0, drop = 0, show = 0, set = 0;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
+        const double c0 = cpuMs();
         QChart* chart = charts::makeFleetChart(c);
+        const double c1 = cpuMs();
         QChart* old = view.chart();
         view.setChart(chart);
+        const double c15 = cpuMs();
         delete old;
+        const double c2 = cpuMs();
+        set = c15 - c1;
         const QPixmap shown = view.grab();
         benchmark::DoNotOptimize(shown.cacheKey());
+        const double c3 = cpuMs();
         ms = double(t.nsecsElapsed()) / 1e6;
+        cpu = c3 - c0;
+        build = c1 - c0;
+        drop = c2 - c15;
+        show = c3 - c2;
     }
-    figures[{number, points}] = ms;
+    figures[{number, points}] = cpu;
     state.counters["drawn_ms"] = ms;
+    state.counters["cpu_ms"] = cpu;
+    state.counters["build_cpu_ms"] = build;
+    state.counters["drop_cpu_ms"] = drop;
+    state.counters["set_cpu_ms"] = set;
+    state.counters["show_cpu_ms"] = show;
     state.counters["goal_ms"] = 150;
     if (points > middle && figures.count({number, middle}))
-        state.counters["growth"] = ms / std::max(1e-3, figures[{number, middle}]);
+        state.counters["growth"] = cpu / std::max(1e-3, figures[{number, middle}]);
 }
 
 void BM_PieSlices(benchmark::State& state) { drawCase(state, 2, 100); }

@@ -121,23 +121,31 @@ void labelledLine(QChart* chart, const FleetChartDef& def, const ChartContent& c
     QValueAxis* y = valueAxis(c.points);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
-    addValueMarks(chart, series, c.points);
+    if (!qEnvironmentVariableIsSet("X_NOMARKS")) addValueMarks(chart, series, c.points);
+    if (qEnvironmentVariableIsSet("X_NOAXISLABELS")) x->setLabelsVisible(false);
 }
 
 void pie(QChart* chart, const FleetChartDef& def, const ChartContent& c)
 {
     auto* series = new QPieSeries;
+    // The slices made first and handed over at once: the series works out every slice's angles
+    // after each append, which over a thousand slices one by one is a million steps.
+    QList<QPieSlice*> slices;
+    slices.reserve(c.points.size());
     for (const data::ChartPoint& p : c.points) {
-        QPieSlice* slice = series->append(p.label + u": "_s + chartValueText(def.values, p.value), p.value);
+        auto* slice = new QPieSlice(p.label + u": "_s + chartValueText(def.values, p.value), p.value);
         slice->setLabelVisible(true);
-        slice->setColor(kSliceColours[(series->count() - 1) % std::size(kSliceColours)]);
+        slice->setColor(kSliceColours[slices.size() % std::size(kSliceColours)]);
         slice->setBorderColor(Qt::white);
+        slices << slice;
     }
+    series->append(slices);
     chart->addSeries(series);
     // The legend lists the slices by their names alone.
     const QList<QLegendMarker*> markers = chart->legend()->markers(series);
     for (qsizetype i = 0; i < markers.size() && i < c.points.size(); ++i) markers[i]->setLabel(c.points[i].label);
     chart->legend()->setAlignment(Qt::AlignRight);
+    if (qEnvironmentVariableIsSet("X_NOLEGEND")) chart->legend()->setVisible(false);
 }
 
 } // namespace
