@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QBarCategoryAxis>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QDateTimeAxis>
@@ -181,6 +182,42 @@ TEST(FleetCharts, EachChartSumsItsPeriodBothEndsIncluded)
     f.store.db->exec(u"INSERT INTO AracYakit (AracID, PersonelID, AlTarih, YakitTur, Miktar, Tutar) VALUES (2, 1, :d, 'Benzin', 5, 220)"_s,
                      {{u"d"_s, db::JetDate::fromDate(march(31)) + 0.75}});
     EXPECT_NEAR(data::fleetChartPoints(*f.store.db, 5, march(1), march(31)).value(0).value, 35, 1e-9);
+}
+
+// A long period's chart 7 keeps every point and its value mark; under the axis every step-th point
+// is labelled, in order, so the labels stay apart and thousands of them are not laid out.
+TEST(FleetCharts, ALongLabelledLineLabelsEveryStepThPoint)
+{
+    struct Case {
+        int points;
+        qsizetype labels;
+    };
+    for (const Case& k : {Case{100, 100}, Case{101, 51}, Case{9000, 100}}) {
+        charts::ChartContent c{7, march(1), march(31), {}};
+        for (int i = 0; i < k.points; ++i) c.points << data::ChartPoint{0, u"%1-34 AB %2"_s.arg(march(1 + i % 30).toString(u"dd.MM.yyyy"_s)).arg(i), 10.0 + i % 7};
+        std::unique_ptr<QChart> chart(charts::makeFleetChart(c));
+        ASSERT_NE(line(chart.get()), nullptr);
+        EXPECT_EQ(line(chart.get())->count(), k.points);
+        int marks = 0;
+        for (QGraphicsItem* item : chart->childItems()) marks += item->data(0) == charts::kValueMark;
+        EXPECT_EQ(marks, k.points);
+        QAbstractAxis* axis = chart->axes(Qt::Horizontal).value(0);
+        if (auto* all = qobject_cast<QBarCategoryAxis*>(axis)) {
+            EXPECT_EQ(all->count(), k.labels) << k.points;
+            continue;
+        }
+        auto* some = qobject_cast<QCategoryAxis*>(axis);
+        ASSERT_NE(some, nullptr) << k.points;
+        const QStringList labels = some->categoriesLabels();
+        EXPECT_EQ(labels.size(), k.labels) << k.points;
+        const qsizetype step = (k.points + 99) / 100;
+        for (qsizetype i = 0; i < labels.size(); ++i) {
+            EXPECT_EQ(labels[i], c.points[i * step].label);
+            EXPECT_EQ(some->endValue(labels[i]), double(i * step));
+        }
+        EXPECT_EQ(some->min(), -0.5);
+        EXPECT_EQ(some->max(), k.points - 0.5);
+    }
 }
 
 TEST(FleetCharts, ChartsShowTheirSeriesSlicesAndFormats)

@@ -5,6 +5,7 @@
 #include "export/SafeWrite.h"
 
 #include <QBarCategoryAxis>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QDateTimeAxis>
 #include <QGraphicsScene>
@@ -102,6 +103,11 @@ void addValueMarks(QChart* chart, QLineSeries* series, const QList<data::ChartPo
     place();
 }
 
+// Chart 7 labels each point under its axis up to this many points. Past it the labels could only
+// lie on each other at any window's width, and laying out thousands of them (each its own text
+// document, each checked against all the others) took most of the drawing's time.
+constexpr qsizetype kAxisLabels = 100;
+
 void labelledLine(QChart* chart, const FleetChartDef& def, const ChartContent& c)
 {
     auto* series = new QLineSeries;
@@ -113,16 +119,27 @@ void labelledLine(QChart* chart, const FleetChartDef& def, const ChartContent& c
         labels << c.points[i].label;
     }
     chart->addSeries(series);
-    auto* x = new QBarCategoryAxis;
-    x->append(labels);
-    x->setLabelsAngle(-90);
-    chart->addAxis(x, Qt::AlignBottom);
-    series->attachAxis(x);
+    if (c.points.size() <= kAxisLabels) {
+        auto* x = new QBarCategoryAxis;
+        x->append(labels);
+        x->setLabelsAngle(-90);
+        chart->addAxis(x, Qt::AlignBottom);
+        series->attachAxis(x);
+    } else {
+        // Too many points for a label each: every step-th point is labelled, at its own place.
+        auto* x = new QCategoryAxis;
+        const qsizetype step = (c.points.size() + kAxisLabels - 1) / kAxisLabels;
+        for (qsizetype i = 0; i < c.points.size(); i += step) x->append(labels[i], double(i));
+        x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        x->setLabelsAngle(-90);
+        chart->addAxis(x, Qt::AlignBottom);
+        series->attachAxis(x);
+        x->setRange(-0.5, double(c.points.size()) - 0.5);
+    }
     QValueAxis* y = valueAxis(c.points);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
-    if (!qEnvironmentVariableIsSet("X_NOMARKS")) addValueMarks(chart, series, c.points);
-    if (qEnvironmentVariableIsSet("X_NOAXISLABELS")) x->setLabelsVisible(false);
+    addValueMarks(chart, series, c.points);
 }
 
 void pie(QChart* chart, const FleetChartDef& def, const ChartContent& c)
@@ -145,7 +162,6 @@ void pie(QChart* chart, const FleetChartDef& def, const ChartContent& c)
     const QList<QLegendMarker*> markers = chart->legend()->markers(series);
     for (qsizetype i = 0; i < markers.size() && i < c.points.size(); ++i) markers[i]->setLabel(c.points[i].label);
     chart->legend()->setAlignment(Qt::AlignRight);
-    if (qEnvironmentVariableIsSet("X_NOLEGEND")) chart->legend()->setVisible(false);
 }
 
 } // namespace
