@@ -318,7 +318,7 @@ QImage pageImage(const Document& doc, int pageIndex, int dpi)
     return pageImage(doc, pageIndex, dpi, shapes);
 }
 
-QStringList writeImages(const Document& doc, const QString& path, const char* format, int dpi)
+QStringList writeImages(const Document& doc, const QString& path, const char* format, int dpi, const WriteProgress& progress)
 {
     const QFileInfo fi(path);
     QStringList written;
@@ -337,6 +337,7 @@ QStringList writeImages(const Document& doc, const QString& path, const char* fo
             &reason);
         if (!saved) throw ReportError(exporting::writeFailureText(u"Resim dosyası"_s, name, reason));
         written << name;
+        if (progress && !progress(i + 1, qint64(doc.pages.size()))) break;
     }
     return written;
 }

@@ -51,7 +51,9 @@ bool writePdf(const Report& report, const QString& path, const LayoutOptions& op
 QImage pageImage(const Document& doc, int pageIndex, int dpi = 150);
 
 // Writes every page as a picture ("PNG" or "JPEG"): one page to `path` itself, more pages to
-// path's name followed by "-1", "-2"... Returns the files written. Throws ReportError.
-QStringList writeImages(const Document& doc, const QString& path, const char* format, int dpi = 150);
+// path's name followed by "-1", "-2"... Returns the files written; when `progress` cancels, the
+// pages written until then (each complete). Throws ReportError.
+QStringList writeImages(const Document& doc, const QString& path, const char* format, int dpi = 150,
+                        const WriteProgress& progress = {});
 
 } // namespace tirsa::report

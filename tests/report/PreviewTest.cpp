@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -172,6 +173,21 @@ TEST(ReportPreviewPaging, VazgecStopsTheExportAndTheWaitForTheLastPage)
     EXPECT_FALSE(w.preview.layoutFinished());
     EXPECT_EQ(w.preview.currentPage(), w.preview.pageCount());
     EXPECT_EQ(w.countLabel->text(), u" / … "_s);
+
+    // Pictures of the pages: those written before "Vazgeç" stay, each complete; no more follow.
+    const QString png = tmp.file("sayfa.png");
+    services.askSavePath = [&](QWidget*, const QString&, const QString&, const QString&) { return png; };
+    Window pictures(longList(3000), services);
+    const int pages = countPages(longList(3000), kFixedDate);
+    for (int i = 0; i < 2000 && !pictures.preview.layoutFinished(); ++i) QTest::qWait(5);
+    ASSERT_TRUE(pictures.preview.layoutFinished());
+    EXPECT_FALSE(pictures.preview.exportImages("PNG"));
+    EXPECT_EQ(cancel.clicks, 3);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    const QStringList written = QDir(tmp.dir.path()).entryList({u"sayfa-*.png"_s});
+    EXPECT_GE(written.size(), 1);
+    EXPECT_LT(written.size(), pages);
+    for (const QString& name : written) EXPECT_FALSE(QImage(tmp.file(name)).isNull()) << name.toStdString();
 }
 
 } // namespace

@@ -541,10 +541,15 @@ bool ReportPreview::exportImages(const char* format)
                              : askPath(u"JPEG Resim Olarak Kaydet"_s, u"jpg"_s, u"JPEG resimleri (*.jpg *.jpeg)"_s);
     if (path.isEmpty()) return false;
     if (!layoutUpTo(0)) return false;
-    return guarded([&] {
-        writeImages(document(), path, png ? "PNG" : "JPEG");
+    m_busy = true;
+    bool cancelled = false;
+    Waiting wait(this, u"Resimler yazılıyor…"_s);
+    const bool written = guarded([&] {
+        writeImages(document(), path, png ? "PNG" : "JPEG", 150, [&](qint64 done, qint64 total) { return !(cancelled = !wait(done, total)); });
         return true;
     });
+    m_busy = false;
+    return written && !cancelled;
 }
 
 bool ReportPreview::exportXlsx()
