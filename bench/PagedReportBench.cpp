@@ -172,7 +172,8 @@ void paintAlone(const Report& r)
     painter.end();
 }
 
-// One measurement in a process of its own, so its peak is its own: "pdf" or "floor" over `rows`.
+// One measurement in a process of its own, so its peak is its own: "pdf", "floor" or "count" over
+// `rows`.
 // Prints the memory with the rows made, the peak, and the wall and processor time of the work.
 int child(const QString& what, int rows, const QString& pdf)
 {
@@ -183,6 +184,8 @@ int child(const QString& what, int rows, const QString& pdf)
     const double cpu = cpuMs();
     if (what == u"pdf")
         writePdf(r, pdf, kFixedDate);
+    else if (what == u"count")
+        countPages(r, kFixedDate);
     else
         paintAlone(r);
     printf("%f %f %f %f\n", data, bench::peakRssMb(), double(clock.nsecsElapsed()) / 1e6, cpuMs() - cpu);
@@ -226,7 +229,10 @@ void pdfCase(benchmark::State& state, int rows)
     state.counters["peak_over_data_mb"] = written.peak - written.data;
     state.counters["goal_peak_mb"] = 200;
     state.counters["pdf_file_mb"] = double(QFileInfo(pdf).size()) / (1024.0 * 1024.0);
+    // The pass that counts the pages before the first is written (the footers print "n-total").
+    const double before = cpuMs();
     state.counters["pages"] = countPages(cached(rows), kFixedDate);
+    state.counters["count_cpu_ms"] = cpuMs() - before;
     if (rows == 100000 && pdfFigures.count(10000)) state.counters["cpu_growth_10k_100k"] = written.cpu / std::max(1e-3, pdfFigures[10000]);
 }
 
