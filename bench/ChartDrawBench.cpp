@@ -91,8 +91,7 @@ void drawCase(benchmark::State& state, int number, int middle)
     state.counters["set_cpu_ms"] = set;
     state.counters["show_cpu_ms"] = show;
     state.counters["goal_ms"] = 150;
-    if (points > middle && figures.count({number, middle}))
-        state.counters["growth"] = cpu / std::max(1e-3, figures[{number, middle}]);
+    if (points > middle && figures.count({number, middle})) state.counters["growth"] = cpu / std::max(1e-3, figures[{number, middle}]);
 }
 
 void BM_PieSlices(benchmark::State& state) { drawCase(state, 2, 100); }

@@ -116,8 +116,7 @@ void BM_StatisticsReportToFirstPage(benchmark::State& state)
         query += double(t.nsecsElapsed()) / 1e6;
         t.restart();
         report::PagedLayout paged(r);
-        while (paged.readyPages() < 1 && paged.advance(16)) {
-        }
+        while (paged.readyPages() < 1 && paged.advance(16)) {}
         report::Page page = paged.document().pages.front();
         report::numberPage(page, 0, paged.finished() ? int(paged.document().pages.size()) : -1);
         laying += double(t.nsecsElapsed()) / 1e6;

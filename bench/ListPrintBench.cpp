@@ -88,8 +88,7 @@ void BM_ListPrintToPreview(benchmark::State& state)
     for (auto _ : state) {
         const report::Report r = listview::buildListReport(f.source, f.columns, options());
         report::PagedLayout paged(r);
-        while (paged.readyPages() < 1 && paged.advance(16)) {
-        }
+        while (paged.readyPages() < 1 && paged.advance(16)) {}
         ready = paged.readyPages();
     }
     state.counters["pages_ready"] = ready;

@@ -19,11 +19,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -68,8 +68,8 @@ Report groupedList(int rows)
     static const QString jobs[] = {u"Şoför"_s, u"Muhasebeci"_s, u"Depo Sorumlusu"_s, u"Satış Temsilcisi"_s};
     r.data.rows.reserve(rows);
     for (int i = 0; i < rows; ++i)
-        r.data.rows.push_back({u"Bölüm "_s + QString::number(i / 500).rightJustified(3, u'0'), i + 1, u"%1 %2"_s.arg(names[i % 5]).arg(i), jobs[i % 4],
-                               QDate(2000, 1, 1).addDays(i % 9000), 17002.5 + i % 1000});
+        r.data.rows.push_back({u"Bölüm "_s + QString::number(i / 500).rightJustified(3, u'0'), i + 1, u"%1 %2"_s.arg(names[i % 5]).arg(i),
+                               jobs[i % 4], QDate(2000, 1, 1).addDays(i % 9000), 17002.5 + i % 1000});
     return r;
 }
 
@@ -97,8 +97,7 @@ double firstPageMs(const Report& r)
     QElapsedTimer clock;
     clock.start();
     PagedLayout paged(r, kFixedDate);
-    while (paged.readyPages() < 1 && paged.advance(16)) {
-    }
+    while (paged.readyPages() < 1 && paged.advance(16)) {}
     Page first = paged.document().pages.front();
     numberPage(first, 0, -1);
     QImage image(794, 1123, QImage::Format_RGB32);
@@ -112,7 +111,6 @@ double firstPageMs(const Report& r)
 }
 
 std::map<int, double> firstPageFigures, pdfFigures;
-
 
 void BM_PreviewFirstPage(benchmark::State& state)
 {
@@ -248,7 +246,8 @@ BENCHMARK(BM_Pdf10000Pages)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    if (argc == 5 && QByteArray(argv[1]) == "--child") return child(QString::fromLocal8Bit(argv[2]), atoi(argv[3]), QString::fromLocal8Bit(argv[4]));
+    if (argc == 5 && QByteArray(argv[1]) == "--child")
+        return child(QString::fromLocal8Bit(argv[2]), atoi(argv[3]), QString::fromLocal8Bit(argv[4]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -219,8 +219,7 @@ public:
     Document run()
     {
         begin();
-        while (step()) {
-        }
+        while (step()) {}
         return std::move(m_doc);
     }
 
@@ -781,8 +780,7 @@ Page PagedLayout::takePage(int index)
 int countPages(const Report& report, const LayoutOptions& options)
 {
     PagedLayout counting(report, options, PagedLayout::Mode::Count);
-    while (counting.advance(4096)) {
-    }
+    while (counting.advance(4096)) {}
     return int(counting.document().pages.size());
 }
 

@@ -217,8 +217,8 @@ bool paintPages(QPainter& painter, QPagedPaintDevice& device, const Document& do
     return true;
 }
 
-bool paintReport(QPainter& painter, QPagedPaintDevice& device, const Report& report, const LayoutOptions& options, int first,
-                 int last, double dpi, int pageCount, const WriteProgress& progress)
+bool paintReport(QPainter& painter, QPagedPaintDevice& device, const Report& report, const LayoutOptions& options, int first, int last,
+                 double dpi, int pageCount, const WriteProgress& progress)
 {
     const qint64 rows = report.data.rows.size();
     const bool count = pageCount < 0 && printsPageCount(report.tpl);

@@ -31,12 +31,11 @@ bool paintPages(QPainter& painter, QPagedPaintDevice& device, const Document& do
 // paged device, each page as soon as it is laid out, then dropped: whatever the document's length,
 // only one page is held. `pageCount` is the document's page count when already known; otherwise,
 // when the template prints it, the pages are counted first. False when `progress` cancelled.
-bool paintReport(QPainter& painter, QPagedPaintDevice& device, const Report& report, const LayoutOptions& options, int first,
-                 int last, double dpi, int pageCount = -1, const WriteProgress& progress = {});
+bool paintReport(QPainter& painter, QPagedPaintDevice& device, const Report& report, const LayoutOptions& options, int first, int last,
+                 double dpi, int pageCount = -1, const WriteProgress& progress = {});
 
 // Sets a paged device (PDF writer, printer) to the document's A4 page without margins.
 void setupPagedDevice(QPagedPaintDevice& device, const Document& doc);
-
 
 // Writes the PDF through a temporary file in the same folder, renamed when complete, so a
 // failure leaves no partial file. Throws ReportError with a message for the user.
@@ -53,7 +52,6 @@ QImage pageImage(const Document& doc, int pageIndex, int dpi = 150);
 // Writes every page as a picture ("PNG" or "JPEG"): one page to `path` itself, more pages to
 // path's name followed by "-1", "-2"... Returns the files written; when `progress` cancels, the
 // pages written until then (each complete). Throws ReportError.
-QStringList writeImages(const Document& doc, const QString& path, const char* format, int dpi = 150,
-                        const WriteProgress& progress = {});
+QStringList writeImages(const Document& doc, const QString& path, const char* format, int dpi = 150, const WriteProgress& progress = {});
 
 } // namespace tirsa::report

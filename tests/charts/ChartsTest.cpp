@@ -194,7 +194,8 @@ TEST(FleetCharts, ALongLabelledLineLabelsEveryStepThPoint)
     };
     for (const Case& k : {Case{100, 100}, Case{101, 51}, Case{9000, 100}}) {
         charts::ChartContent c{7, march(1), march(31), {}};
-        for (int i = 0; i < k.points; ++i) c.points << data::ChartPoint{0, u"%1-34 AB %2"_s.arg(march(1 + i % 30).toString(u"dd.MM.yyyy"_s)).arg(i), 10.0 + i % 7};
+        for (int i = 0; i < k.points; ++i)
+            c.points << data::ChartPoint{0, u"%1-34 AB %2"_s.arg(march(1 + i % 30).toString(u"dd.MM.yyyy"_s)).arg(i), 10.0 + i % 7};
         std::unique_ptr<QChart> chart(charts::makeFleetChart(c));
         ASSERT_NE(line(chart.get()), nullptr);
         EXPECT_EQ(line(chart.get())->count(), k.points);

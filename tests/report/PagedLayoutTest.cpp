@@ -43,10 +43,13 @@ Report groupedList(int rows, bool newPagePerGroup)
     const QString longNote = u"Bu not sütuna sığmayacak kadar uzun olduğu için birkaç satıra bölünür ve satırı aşağı iter."_s;
     QList<QVariantList> data;
     for (int i = 1; i <= rows; ++i)
-        data << QVariantList{u"Bölüm %1"_s.arg(i / 37), u"Satır %1"_s.arg(i), 1000.5 * i, i % 5 == 0 ? QVariant(longNote) : QVariant(u"kısa"_s)};
-    return Report{t, resultSet({{"Bolum", db::FieldKind::Text}, {"Ad", db::FieldKind::Text}, {"Tutar", db::FieldKind::Currency},
-                                {"Not", db::FieldKind::Memo}},
-                               data)};
+        data << QVariantList{u"Bölüm %1"_s.arg(i / 37), u"Satır %1"_s.arg(i), 1000.5 * i,
+                             i % 5 == 0 ? QVariant(longNote) : QVariant(u"kısa"_s)};
+    return Report{
+        t,
+        resultSet(
+            {{"Bolum", db::FieldKind::Text}, {"Ad", db::FieldKind::Text}, {"Tutar", db::FieldKind::Currency}, {"Not", db::FieldKind::Memo}},
+            data)};
 }
 
 // Everything a page prints: each item's kind, place and text, in order.
@@ -93,8 +96,7 @@ TEST(PagedLayout, PagesTakenAsTheyAreReadyEqualTheWholeLayout)
             }
         };
         // The first page is ready long before the end.
-        while (paged.advance(1) && paged.readyPages() == 0) {
-        }
+        while (paged.advance(1) && paged.readyPages() == 0) {}
         if (whole.pages.size() > 2) EXPECT_FALSE(paged.finished());
         do takeReady();
         while (paged.advance(1));
@@ -108,8 +110,7 @@ TEST(PagedLayout, PagesTakenAsTheyAreReadyEqualTheWholeLayout)
 
         // Kept whole, the paged layout is the document itself.
         PagedLayout kept(c.report, kFixedDate);
-        while (kept.advance(64)) {
-        }
+        while (kept.advance(64)) {}
         const Document doc = kept.takeDocument();
         ASSERT_EQ(doc.pages.size(), whole.pages.size());
         for (size_t p = 0; p < doc.pages.size(); ++p) EXPECT_EQ(pagePrint(doc.pages[p]), pagePrint(whole.pages[p]));
@@ -121,8 +122,7 @@ TEST(PagedLayout, APageShownBeforeTheCountIsKnownSaysSo)
 {
     const Report r = groupedList(400, false);
     PagedLayout paged(r, kFixedDate);
-    while (paged.readyPages() == 0 && paged.advance(1)) {
-    }
+    while (paged.readyPages() == 0 && paged.advance(1)) {}
     Page first = paged.document().pages[0];
     numberPage(first, 0, -1);
     EXPECT_TRUE(reporttest::pageTexts(Document{{}, {}, {first}}, 0).contains(u"Sayfa :  1-…"_s));

@@ -36,9 +36,11 @@ Report longList(int rows = 20000)
     def.columns = {{u"Adı Soyadı"_s, u"Ad"_s, 60}, {u"Ücret"_s, u"Ucret"_s, 30, u"%2.2n"_s, Qt::AlignRight, false, false, true}};
     def.group = ListGroup{u"Bolum"_s, {{u"Bölüm"_s, u"Bolum"_s, 40}}, u"Bölüm Toplamı"_s};
     QList<QVariantList> data;
-    for (int i = 1; i <= rows; ++i) data << QVariantList{u"Bölüm "_s + QString::number(i / 400).rightJustified(3, u'0'), u"Kişi %1"_s.arg(i), 1000.5 * i};
-    return Report{makeListFrame(def),
-                  reporttest::resultSet({{"Bolum", db::FieldKind::Text}, {"Ad", db::FieldKind::Text}, {"Ucret", db::FieldKind::Currency}}, data)};
+    for (int i = 1; i <= rows; ++i)
+        data << QVariantList{u"Bölüm "_s + QString::number(i / 400).rightJustified(3, u'0'), u"Kişi %1"_s.arg(i), 1000.5 * i};
+    return Report{
+        makeListFrame(def),
+        reporttest::resultSet({{"Bolum", db::FieldKind::Text}, {"Ad", db::FieldKind::Text}, {"Ucret", db::FieldKind::Currency}}, data)};
 }
 
 struct Window {

@@ -7,16 +7,16 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QKeyEvent>
-#include <QProgressDialog>
-#include <QScrollBar>
-#include <QTimer>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -153,8 +153,8 @@ protected:
         QPainter p(viewport());
         const double step = pageHeight() + kGap;
         const int y = verticalScrollBar()->value();
-        const double x = std::max(0.0, (viewport()->width() - pageWidth()) / 2) + (viewport()->width() < pageWidth() + 2 * kGap ? kGap : 0) -
-                         horizontalScrollBar()->value();
+        const double x = std::max(0.0, (viewport()->width() - pageWidth()) / 2) +
+                         (viewport()->width() < pageWidth() + 2 * kGap ? kGap : 0) - horizontalScrollBar()->value();
         for (int i = std::max(0, int((y - kGap) / step)); i < m_count; ++i) {
             const double top = kGap + i * step - y;
             if (top > viewport()->height()) break;
@@ -319,10 +319,12 @@ ReportPreview::ReportPreview(Report report, PreviewServices services, QWidget* p
     m_pageCountLabel = new QLabel(bar);
     bar->addWidget(m_pageCountLabel);
     bar->addAction(u">"_s, this, [this] { setCurrentPage(currentPage() + 1); })->setToolTip(u"Sonraki Sayfa"_s);
-    bar->addAction(u">|"_s, this, [this] {
-        layoutUpTo(0);
-        setCurrentPage(pageCount());
-    })->setToolTip(u"Son Sayfa"_s);
+    bar->addAction(u">|"_s, this,
+                   [this] {
+                       layoutUpTo(0);
+                       setCurrentPage(pageCount());
+                   })
+        ->setToolTip(u"Son Sayfa"_s);
     bar->addSeparator();
     bar->addAction(u"Kapat"_s, this, &QDialog::accept);
     connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int p) {
@@ -351,10 +353,8 @@ void ReportPreview::startLayout()
     // The first page at once; a short report is laid out whole before the window shows.
     QElapsedTimer clock;
     clock.start();
-    while (m_layout->readyPages() < 1 && m_layout->advance(16)) {
-    }
-    while (clock.elapsed() < 40 && m_layout->advance(16)) {
-    }
+    while (m_layout->readyPages() < 1 && m_layout->advance(16)) {}
+    while (clock.elapsed() < 40 && m_layout->advance(16)) {}
     m_view->setPageCount(pageCount());
     m_view->clearPictures();
     m_view->setCurrentPage(1);
@@ -366,8 +366,7 @@ void ReportPreview::layoutSlice()
     if (m_busy) return;
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 15 && m_layout->advance(16)) {
-    }
+    while (clock.elapsed() < 15 && m_layout->advance(16)) {}
     if (m_layout->finished()) {
         m_background->stop();
         m_view->clearPictures(); // the page count is known: the shown pages print it now
@@ -527,9 +526,8 @@ bool ReportPreview::exportPdf()
     // Written page by page from the report, not from the pages laid out so far.
     m_busy = true;
     Waiting wait(this, u"PDF dosyası yazılıyor…"_s);
-    const bool written = guarded([&] {
-        return writePdf(m_report, path, m_options, std::ref(wait), m_layout->finished() ? pageCount() : -1);
-    });
+    const bool written =
+        guarded([&] { return writePdf(m_report, path, m_options, std::ref(wait), m_layout->finished() ? pageCount() : -1); });
     m_busy = false;
     return written;
 }
@@ -545,7 +543,8 @@ bool ReportPreview::exportImages(const char* format)
     bool cancelled = false;
     Waiting wait(this, u"Resimler yazılıyor…"_s);
     const bool written = guarded([&] {
-        writeImages(document(), path, png ? "PNG" : "JPEG", 150, [&](qint64 done, qint64 total) { return !(cancelled = !wait(done, total)); });
+        writeImages(document(), path, png ? "PNG" : "JPEG", 150,
+                    [&](qint64 done, qint64 total) { return !(cancelled = !wait(done, total)); });
         return true;
     });
     m_busy = false;
