@@ -2,7 +2,8 @@
 // group sums, page numbers "n-total") at 1,000, 10,000 and 100,000 rows, and a PDF of 10,000 pages:
 //
 // - the first page as the preview shows it (laid out and drawn), beside the whole layout the
-//   preview used to wait for; the goal is 300 ms whatever the length;
+//   preview used to wait for, and the preview window made and drawn with its first page; the goal
+//   is 300 ms whatever the length;
 // - the PDF written page by page, beside its floor: the same pages laid out and painted into the
 //   PDF engine alone (output thrown away, no page count worked out first, nothing kept on disk);
 //   the goal is 1.2× the floor (processor time, what a busy machine changes least) and a peak of
@@ -15,11 +16,12 @@
 
 #include "report/ListFrame.h"
 #include "report/Render.h"
+#include "report/plugins/ReportPreview.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -129,6 +131,32 @@ void BM_PreviewFirstPage(benchmark::State& state)
         state.counters["growth_10k_100k"] = ms / std::max(1e-3, firstPageFigures[10000]);
 }
 BENCHMARK(BM_PreviewFirstPage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The preview window itself: made, shown and its first page drawn on the screen; the rest of the
+// report is still to be laid out when this returns.
+void BM_PreviewWindowFirstPage(benchmark::State& state)
+{
+    const Report& r = cached(int(state.range(0)));
+    double ms = 0;
+    int ready = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        ReportPreview preview(r, {}, nullptr, kFixedDate);
+        preview.resize(980, 820);
+        const QPixmap shown = preview.grab(); // lays the window out and draws it, page included
+        benchmark::DoNotOptimize(shown.cacheKey());
+        ms = double(clock.nsecsElapsed()) / 1e6;
+        ready = preview.pageCount();
+        state.PauseTiming();
+        preview.close();
+        state.ResumeTiming();
+    }
+    state.counters["window_first_page_ms"] = ms;
+    state.counters["goal_ms"] = 300;
+    state.counters["pages_ready"] = ready;
+}
+BENCHMARK(BM_PreviewWindowFirstPage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 double cpuMs()
 {
@@ -245,7 +273,7 @@ BENCHMARK(BM_Pdf10000Pages)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     if (argc == 5 && QByteArray(argv[1]) == "--child")
         return child(QString::fromLocal8Bit(argv[2]), atoi(argv[3]), QString::fromLocal8Bit(argv[4]));
     benchmark::Initialize(&argc, argv);
