@@ -221,6 +221,39 @@ TEST(FleetCharts, ALongLabelledLineLabelsEveryStepThPoint)
     }
 }
 
+// A pie of many slices has no legend and labels only its slices of at least 1% of the whole; a pie
+// of up to 50 slices keeps its legend and every label.
+TEST(FleetCharts, ACrowdedPieLabelsOnlyItsWideSlices)
+{
+    struct Case {
+        int slices;
+        bool legend;
+        QStringList labelled;
+    };
+    const Case cases[] = {
+        {50, true, {}},
+        {51, false, {u"34 AB 0: 1.000,00"_s, u"34 AB 1: 1.000,00"_s}},
+        {1000, false, {u"34 AB 0: 1.000,00"_s, u"34 AB 1: 1.000,00"_s}},
+    };
+    for (const Case& k : cases) {
+        charts::ChartContent c{2, march(1), march(31), {}};
+        // Two wide slices (1.000 each) and thin ones (1 each, under 1% of the whole).
+        for (int i = 0; i < k.slices; ++i) c.points << data::ChartPoint{0, u"34 AB %1"_s.arg(i), i < 2 ? 1000.0 : 1.0};
+        std::unique_ptr<QChart> chart(charts::makeFleetChart(c));
+        EXPECT_EQ(chart->legend()->isVisible(), k.legend) << k.slices;
+        EXPECT_EQ(sliceLabels(chart.get()).size(), k.slices) << "every slice is there";
+        QStringList labelled;
+        for (QAbstractSeries* s : chart->series())
+            if (auto* pie = qobject_cast<QPieSeries*>(s))
+                for (QPieSlice* slice : pie->slices())
+                    if (slice->isLabelVisible()) labelled << slice->label();
+        if (k.legend)
+            EXPECT_EQ(labelled.size(), k.slices);
+        else
+            EXPECT_EQ(labelled, k.labelled) << k.slices;
+    }
+}
+
 TEST(FleetCharts, ChartsShowTheirSeriesSlicesAndFormats)
 {
     Fleet f;

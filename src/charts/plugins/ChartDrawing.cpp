@@ -142,8 +142,18 @@ void labelledLine(QChart* chart, const FleetChartDef& def, const ChartContent& c
     addValueMarks(chart, series, c.points);
 }
 
+// A pie of more slices than this has no legend, and only its slices of at least kLabelShare of the
+// whole carry their label: a legend of hundreds of names shows only its first few dozen beside a
+// shrunken pie, labels of thinner slices lie on each other, and laying out both took most of the
+// drawing's time.
+constexpr qsizetype kLegendSlices = 50;
+constexpr double kLabelShare = 0.01;
+
 void pie(QChart* chart, const FleetChartDef& def, const ChartContent& c)
 {
+    const bool crowded = c.points.size() > kLegendSlices;
+    double whole = 0;
+    for (const data::ChartPoint& p : c.points) whole += std::abs(p.value);
     auto* series = new QPieSeries;
     // The slices made first and handed over at once: the series works out every slice's angles
     // after each append, which over a thousand slices one by one is a million steps.
@@ -151,12 +161,13 @@ void pie(QChart* chart, const FleetChartDef& def, const ChartContent& c)
     slices.reserve(c.points.size());
     for (const data::ChartPoint& p : c.points) {
         auto* slice = new QPieSlice(p.label + u": "_s + chartValueText(def.values, p.value), p.value);
-        slice->setLabelVisible(true);
+        slice->setLabelVisible(!crowded || std::abs(p.value) >= whole * kLabelShare);
         slice->setColor(kSliceColours[slices.size() % std::size(kSliceColours)]);
         slice->setBorderColor(Qt::white);
         slices << slice;
     }
     series->append(slices);
+    if (crowded) chart->legend()->setVisible(false); // before the series: no markers laid out
     chart->addSeries(series);
     // The legend lists the slices by their names alone.
     const QList<QLegendMarker*> markers = chart->legend()->markers(series);
