@@ -143,6 +143,10 @@ TEST(ReportPreviewPaging, TheRestIsLaidOutInTheBackground)
     for (int p = 0; p < w.preview.pageCount(); ++p)
         EXPECT_EQ(reporttest::pageTexts(w.preview.document(), p), reporttest::pageTexts(whole, p)) << "page " << p + 1;
     EXPECT_EQ(w.countLabel->text(), u" / %1 "_s.arg(whole.pages.size()));
+    // Escape on the pages closes the preview, as on any dialog.
+    ASSERT_TRUE(w.preview.isVisible());
+    QTest::keyClick(w.view, Qt::Key_Escape);
+    EXPECT_FALSE(w.preview.isVisible());
 }
 
 // "Vazgeç" on the progress box stops the wait: the PDF is not written and the earlier file stays,
