@@ -9,6 +9,8 @@
 #include "db/JetDdl.h"
 #include "db/RowStore.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -68,6 +70,18 @@ private:
     bool m_done = false;
 };
 
+// The tables of `tables` that hold rows in `db`, asked in one statement.
+QSet<QString> tablesWithRows(db::Database& db, const QStringList& tables)
+{
+    QStringList questions;
+    for (int i = 0; i < tables.size(); ++i)
+        questions << u"SELECT %1 AS n WHERE EXISTS (SELECT 1 FROM %2)"_s.arg(i).arg(db::quoteIdent(tables[i]));
+    QSet<QString> found;
+    if (questions.isEmpty()) return found;
+    for (const QVariantList& row : db.query(questions.join(u" UNION ALL "_s)).rows) found << tables.value(row.value(0).toInt());
+    return found;
+}
+
 } // namespace
 
 qint64 copyAllRows(db::Database& from, db::Database& to, const TableCopied& tableDone, const RowCopyProgress& progress)
@@ -78,10 +92,12 @@ qint64 copyAllRows(db::Database& from, db::Database& to, const TableCopied& tabl
         if (!to.tableExists(table)) throw db::DbError(u"%1 tablosu hedef veritabanında yok"_s.arg(table));
         total += from.scalar(u"SELECT count(*) FROM %1"_s.arg(db::quoteIdent(table))).toLongLong();
     }
+    // What `to` holds goes first; a new database's empty tables need no statement each.
+    const QSet<QString> filled = tablesWithRows(to, tables);
     qint64 done = 0;
     if (progress) progress(0, total);
     for (const QString& table : tables) {
-        to.exec(u"DELETE FROM %1"_s.arg(db::quoteIdent(table)));
+        if (filled.contains(table)) to.exec(u"DELETE FROM %1"_s.arg(db::quoteIdent(table)));
         const QList<db::ColumnInfo> columns = sharedColumns(from, to, table);
         QStringList names;
         bool pictures = false;

@@ -227,6 +227,13 @@ QVariant cellValue(const PGresult* r, int row, int col, Oid type)
     return QVariant(QString::fromUtf8(p, len));
 }
 
+// The tables and views the program sees: oid, name, whether a table, the comment on it.
+constexpr const char* kRelationsSql = "SELECT c.oid, c.relname, c.relkind IN ('r', 'p'), td.description FROM pg_class c "
+                                      "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                      "LEFT JOIN pg_description td ON td.objoid = c.oid AND td.classoid = 'pg_class'::regclass "
+                                      "AND td.objsubid = 0 WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') AND pg_table_is_visible(c.oid) "
+                                      "AND n.nspname NOT IN ('pg_catalog', 'information_schema') ORDER BY c.relname";
+
 // A base column as the catalog describes it.
 struct Attribute {
     int number = 0;
@@ -343,6 +350,7 @@ private:
     // which another program may have changed in between.
     bool catalogKept() const { return !m_open.isEmpty(); }
     const std::vector<Relation>& relations();
+    void takeRelations(const PGresult* r);
     const Relation* relation(const QString& table, bool tablesOnly);
     // Whether a probe ("SELECT a, b FROM t") would run, told from the catalog; nullopt when the
     // statement says more than which columns of which table.
@@ -818,17 +826,20 @@ int PgBackend::exec(const QString& sql, const Params& params)
         if (own) raw("BEGIN");
         try {
             // One round trip for them all: a table's comments alone are a statement per column.
-            const QByteArray script = ddl->join(u";\n"_s).toUtf8();
+            // Inside the caller's transaction the list of tables as it now stands comes back with it.
+            QByteArray script = ddl->join(u";\n"_s).toUtf8();
+            if (!own) script += QByteArray(";\n") + kRelationsSql;
             const Result r = wrap(PQexec(m_conn, script.constData()));
             const ExecStatusType s = PQresultStatus(r.get());
             if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK && s != PGRES_EMPTY_QUERY) throw failure(r.get());
             if (own) raw("COMMIT");
+            forgetAfterDdl(sql);
+            if (!own && s == PGRES_TUPLES_OK) takeRelations(r.get());
         } catch (...) {
             if (own) PQclear(PQexec(m_conn, "ROLLBACK"));
             forgetSchema();
             throw;
         }
-        forgetAfterDdl(sql);
         return 0;
     }
     // After these the catalog may answer otherwise (SET: another search_path).
@@ -857,11 +868,13 @@ void PgBackend::loadAttributes(const QList<Oid>& wanted)
         raw("SELECT a.attrelid, a.attnum, c.relname, a.attname, t.typname, coalesce(b.typname, t.typname), "
             "CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END, a.attnotnull, "
             "EXISTS (SELECT 1 FROM pg_index i WHERE i.indrelid = a.attrelid AND i.indisprimary AND a.attnum = ANY (i.indkey)), "
-            "col_description(a.attrelid, a.attnum), obj_description(c.oid, 'pg_class'), "
-            "a.attidentity <> '' OR coalesce(pg_get_expr(d.adbin, d.adrelid), '') LIKE 'nextval(%' "
+            "cd.description, td.description, a.attidentity <> '' OR coalesce(pg_get_expr(d.adbin, d.adrelid), '') LIKE 'nextval(%' "
             "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_type t ON t.oid = a.atttypid "
             "LEFT JOIN pg_type b ON t.typtype = 'd' AND b.oid = t.typbasetype "
             "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
+            // The comments joined, not asked for a row at a time: col_description is a query of its own.
+            "LEFT JOIN pg_description cd ON cd.objoid = a.attrelid AND cd.classoid = 'pg_class'::regclass AND cd.objsubid = a.attnum "
+            "LEFT JOIN pg_description td ON td.objoid = c.oid AND td.classoid = 'pg_class'::regclass AND td.objsubid = 0 "
             "WHERE a.attrelid = ANY ($1::oid[]) AND a.attnum > 0 AND NOT a.attisdropped",
             {(u'{' + oids.join(u',') + u'}').toUtf8()});
     for (int i = 0; i < PQntuples(r.get()); ++i) {
@@ -1326,6 +1339,8 @@ void PgBackend::restoreIndexes(const QStringList& definitions)
     QByteArray script;
     for (int i = 0; i < PQntuples(columns.get()); ++i) script += QByteArray(PQgetvalue(columns.get(), i, 0)) + ";\n";
     if (script.isEmpty()) return;
+    // A first, smaller sample: the analysis autovacuum makes of the whole tables follows soon.
+    script = "SET default_statistics_target = 10;\n" + script + "RESET default_statistics_target;";
     const Result r = wrap(PQexec(m_conn, script.constData()));
     if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) throw failure(r.get());
 }
@@ -1392,16 +1407,17 @@ void PgBackend::rollbackTo(const QString& name) noexcept
 
 const std::vector<Relation>& PgBackend::relations()
 {
-    if (m_relationsKnown) return m_relations;
-    const Result r = raw("SELECT c.oid, c.relname, c.relkind IN ('r', 'p'), obj_description(c.oid, 'pg_class') FROM pg_class c "
-                         "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') "
-                         "AND pg_table_is_visible(c.oid) AND n.nspname NOT IN ('pg_catalog', 'information_schema') ORDER BY c.relname");
-    m_relations.clear();
-    for (int i = 0; i < PQntuples(r.get()); ++i)
-        m_relations.push_back({QByteArrayView(PQgetvalue(r.get(), i, 0)).toUInt(), QString::fromUtf8(PQgetvalue(r.get(), i, 1)),
-                               QString::fromUtf8(PQgetvalue(r.get(), i, 3)), *PQgetvalue(r.get(), i, 2) == 't'});
-    m_relationsKnown = true;
+    if (!m_relationsKnown) takeRelations(raw(kRelationsSql).get());
     return m_relations;
+}
+
+void PgBackend::takeRelations(const PGresult* r)
+{
+    m_relations.clear();
+    for (int i = 0; i < PQntuples(r); ++i)
+        m_relations.push_back({QByteArrayView(PQgetvalue(r, i, 0)).toUInt(), QString::fromUtf8(PQgetvalue(r, i, 1)),
+                               QString::fromUtf8(PQgetvalue(r, i, 3)), *PQgetvalue(r, i, 2) == 't'});
+    m_relationsKnown = true;
 }
 
 const Relation* PgBackend::relation(const QString& table, bool tablesOnly)
