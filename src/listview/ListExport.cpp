@@ -11,6 +11,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -136,6 +137,24 @@ void put(Out& out, std::string_view s)
     out.append(s.data(), qsizetype(s.size()));
 }
 
+// The bytes a format must write otherwise, one flag a byte value: a look-up per byte of a cell
+// instead of a row of comparisons.
+using ByteSet = std::array<bool, 256>;
+
+template <typename Pick>
+constexpr ByteSet byteSet(Pick pick)
+{
+    ByteSet set{};
+    for (int c = 0; c < 256; ++c) set[size_t(c)] = pick(char(c));
+    return set;
+}
+
+constexpr ByteSet kTextSpecial = byteSet([](char c) { return c == '\t' || c == '\r' || c == '\n'; });
+constexpr ByteSet kHtmlSpecial = byteSet([](char c) { return c == '<' || c == '>' || c == '&' || c == '"'; });
+constexpr ByteSet kXmlTextSpecial = byteSet(
+    [](char c) { return c == '<' || c == '>' || c == '&' || c == '"' || (quint8(c) < 0x20 && c != '\t' && c != '\n' && c != '\r'); });
+constexpr ByteSet kXmlAttributeSpecial = byteSet([](char c) { return c == '<' || c == '>' || c == '&' || c == '"' || quint8(c) < 0x20; });
+
 // Appends `s`, each byte `special` picks replaced by what `replace` gives (empty: dropped), the
 // plain runs in between in one piece each.
 template <typename Out, typename Special, typename Replace>
@@ -143,7 +162,7 @@ void appendReplacing(Out& out, std::string_view s, const Special& special, const
 {
     size_t from = 0;
     for (size_t i = 0; i < s.size(); ++i) {
-        if (!special(s[i])) continue;
+        if (!special[quint8(s[i])]) continue;
         out.append(s.data() + from, qsizetype(i - from));
         out.append(replace(s[i]));
         from = i + 1;
@@ -154,8 +173,7 @@ void appendReplacing(Out& out, std::string_view s, const Special& special, const
 // A tab, carriage return or line feed in a cell would break the line into columns or rows.
 void appendTextCell(Utf8Out& out, std::string_view s)
 {
-    appendReplacing(
-        out, s, [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, [](char) { return " "; });
+    appendReplacing(out, s, kTextSpecial, [](char) { return " "; });
 }
 
 const char* htmlEntity(char c)
@@ -168,11 +186,7 @@ const char* htmlEntity(char c)
     }
 }
 
-void appendHtmlEscaped(Utf8Out& out, std::string_view s)
-{
-    appendReplacing(
-        out, s, [](char c) { return c == '<' || c == '>' || c == '&' || c == '"'; }, htmlEntity);
-}
+void appendHtmlEscaped(Utf8Out& out, std::string_view s) { appendReplacing(out, s, kHtmlSpecial, htmlEntity); }
 
 std::string_view view(const QByteArray& bytes) { return {bytes.constData(), size_t(bytes.size())}; }
 
@@ -249,24 +263,18 @@ void writeHtml(const ListModel& model, QIODevice& dev, const QString& caption)
 template <typename Out>
 void appendXmlEscaped(Out& out, std::string_view s, bool attribute)
 {
-    appendReplacing(
-        out, s,
-        [attribute](char c) {
-            return c == '<' || c == '>' || c == '&' || c == '"' ||
-                   (quint8(c) < 0x20 && (attribute || (c != '\t' && c != '\n' && c != '\r')));
-        },
-        [](char c) {
-            switch (c) {
-            case '\t': return "&#9;";
-            case '\n': return "&#10;";
-            case '\r': return "&#13;";
-            case '<':
-            case '>':
-            case '&':
-            case '"': return htmlEntity(c);
-            default: return "";
-            }
-        });
+    appendReplacing(out, s, attribute ? kXmlAttributeSpecial : kXmlTextSpecial, [](char c) {
+        switch (c) {
+        case '\t': return "&#9;";
+        case '\n': return "&#10;";
+        case '\r': return "&#13;";
+        case '<':
+        case '>':
+        case '&':
+        case '"': return htmlEntity(c);
+        default: return "";
+        }
+    });
 }
 
 void appendXmlText(Utf8Out& out, std::string_view s) { appendXmlEscaped(out, s, false); }
