@@ -25,6 +25,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -366,6 +367,9 @@ private:
     // After a change of shape: what it can have changed. A new table or index leaves the columns
     // already read as they are; an altered table has its own read again.
     void forgetAfterDdl(const QString& sql);
+    // `sql` after the savepoint statements waiting to be sent, which are then gone.
+    QByteArray withPendingSavepoints(const QByteArray& sql) { return std::exchange(m_pendingSavepoints, QByteArray()) + sql; }
+    void sendPendingSavepoints();
     void forgetRelations() noexcept
     {
         m_relations.clear();
@@ -392,6 +396,9 @@ private:
     QHash<QString, Oid> m_tableOids;         // written tables by lower-case name
     std::vector<Relation> m_relations;
     bool m_relationsKnown = false;
+    // Savepoints opened and released but not yet sent: they go with the next statement that is
+    // sent as text, or on their own before one sent with parameters.
+    QByteArray m_pendingSavepoints;
     bool m_serverObjectsInstalled = false;
     bool m_readOnly = false;
     bool m_listening = false;
@@ -640,6 +647,7 @@ void PgBackend::installServerObjects()
 Result PgBackend::run(const QString& text, Bound& values)
 {
     reconnectIfLost();
+    sendPendingSavepoints();
     // What a write's table holds is known before it runs: after a refusal the catalog cannot be asked.
     knowWrittenTable(text);
     const QByteArray utf8 = text.toUtf8();
@@ -693,8 +701,17 @@ QString PgBackend::refusedValue(const QString& text, const Bound& values) const
     return {};
 }
 
+void PgBackend::sendPendingSavepoints()
+{
+    if (m_pendingSavepoints.isEmpty()) return;
+    const QByteArray sql = std::exchange(m_pendingSavepoints, QByteArray());
+    const Result r = wrap(PQexec(m_conn, sql.constData()));
+    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) throw failure(r.get());
+}
+
 Result PgBackend::raw(const char* sql, const QList<QByteArray>& params)
 {
+    sendPendingSavepoints();
     std::vector<const char*> values;
     for (const QByteArray& p : params) values.push_back(p.constData());
     Result r = wrap(PQexecParams(m_conn, sql, int(values.size()), nullptr, values.data(), nullptr, nullptr, 0));
@@ -828,7 +845,7 @@ int PgBackend::exec(const QString& sql, const Params& params)
             // One round trip for them all: a table's comments alone are a statement per column.
             // Inside the caller's transaction the list of tables as it now stands comes back with it.
             QByteArray script = ddl->join(u";\n"_s).toUtf8();
-            if (!own) script += QByteArray(";\n") + kRelationsSql;
+            if (!own) script = withPendingSavepoints(script + ";\n" + kRelationsSql);
             const Result r = wrap(PQexec(m_conn, script.constData()));
             const ExecStatusType s = PQresultStatus(r.get());
             if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK && s != PGRES_EMPTY_QUERY) throw failure(r.get());
@@ -1037,6 +1054,7 @@ void PgBackend::streamReadOnly(const QString& sql, const Params& params, const s
                                const std::function<void(const QVariantList&)>& row)
 {
     reconnectIfLost();
+    sendPendingSavepoints();
     checkOneReadOnlyStatement(sql);
     const JetPg::Statement st = translated(sql);
     Bound values = boundByName(st, params);
@@ -1230,6 +1248,7 @@ constexpr qsizetype kCopyChunk = 256 * 1024;
 qint64 PgBackend::copyRows(const QString& table, const QStringList& columns, const std::function<const RowStore*()>& next)
 {
     reconnectIfLost();
+    sendPendingSavepoints();
     const Oid oid = tableOid(table, true);
     if (oid == InvalidOid) throw DbError(u"%1 tablosu yok"_s.arg(table));
     if (!m_loadedTables.contains(oid)) loadAttributes({oid}); // a refused row is told with the program's names
@@ -1322,7 +1341,7 @@ void PgBackend::restoreIndexes(const QStringList& definitions)
 {
     // The server's own texts from pg_get_indexdef, all in one round trip.
     if (!definitions.isEmpty()) {
-        const QByteArray script = (definitions.join(u";\n"_s) + u';').toUtf8();
+        const QByteArray script = withPendingSavepoints((definitions.join(u";\n"_s) + u';').toUtf8());
         const Result r = wrap(PQexec(m_conn, script.constData()));
         if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) throw failure(r.get());
     }
@@ -1354,7 +1373,8 @@ bool PgBackend::statementRuns(const QString& sql)
     while (text.endsWith(u';')) text = text.chopped(1).trimmed();
     if (catalogKept())
         if (const std::optional<bool> known = probeFromCatalog(text)) return *known;
-    if (nested && PQresultStatus(wrap(PQexec(m_conn, "SAVEPOINT probe")).get()) != PGRES_COMMAND_OK) return false;
+    if (nested && PQresultStatus(wrap(PQexec(m_conn, withPendingSavepoints("SAVEPOINT probe").constData())).get()) != PGRES_COMMAND_OK)
+        return false;
     // A query runs through a cursor that reads its first row only: a probe of a table of many
     // rows would otherwise send them all. The savepoint's rollback closes the cursor.
     const bool cursor = nested && JetPg::readsOnly(text) && !text.contains(u';');
@@ -1375,8 +1395,9 @@ QString PgBackend::savepoint()
     if (m_open.isEmpty()) {
         forgetRelations();
         raw("BEGIN");
-    } else
-        raw(u"SAVEPOINT %1"_s.arg(name).toUtf8().constData());
+    } else {
+        m_pendingSavepoints += "SAVEPOINT " + name.toUtf8() + ";\n";
+    }
     m_open << name;
     return name;
 }
@@ -1388,9 +1409,16 @@ void PgBackend::release(const QString& name)
     m_open.resize(at);
     if (at == 0) {
         forgetRelations();
-        raw("COMMIT"); // a COMMIT that fails has rolled back: the transaction is over either way
-    } else
-        raw(u"RELEASE SAVEPOINT %1"_s.arg(name).toUtf8().constData());
+        m_pendingSavepoints.clear(); // the commit releases them all
+        raw("COMMIT");               // a COMMIT that fails has rolled back: the transaction is over either way
+        return;
+    }
+    // A savepoint nothing was sent in needs neither opening nor releasing.
+    const QByteArray opened = "SAVEPOINT " + name.toUtf8() + ";\n";
+    if (m_pendingSavepoints.endsWith(opened))
+        m_pendingSavepoints.chop(opened.size());
+    else
+        m_pendingSavepoints += "RELEASE SAVEPOINT " + name.toUtf8() + ";\n";
 }
 
 void PgBackend::rollbackTo(const QString& name) noexcept
@@ -1401,6 +1429,17 @@ void PgBackend::rollbackTo(const QString& name) noexcept
     // What was made in the part rolled back may be gone again.
     m_serverObjectsInstalled = false;
     forgetRelations();
+    // A savepoint never sent is rolled back by forgetting it and what waits after it; once sent,
+    // all that waits belongs to the part rolled back.
+    if (at > 0) {
+        const QByteArray opened = "SAVEPOINT " + name.toUtf8() + ";\n";
+        const qsizetype unsent = m_pendingSavepoints.startsWith(opened) ? 0 : m_pendingSavepoints.indexOf("\n" + opened);
+        if (unsent >= 0) {
+            m_pendingSavepoints.truncate(unsent == 0 ? 0 : unsent + 1);
+            return;
+        }
+    }
+    m_pendingSavepoints.clear();
     const QByteArray sql = at == 0 ? QByteArray("ROLLBACK") : u"ROLLBACK TO SAVEPOINT %1; RELEASE SAVEPOINT %1"_s.arg(name).toUtf8();
     PQclear(PQexec(m_conn, sql.constData()));
 }

@@ -537,3 +537,56 @@ TEST_F(PgBackendTest, TheCatalogKeptInATransactionAnswersAsTheServerDoes)
     EXPECT_TRUE(db->statementRuns(u"SELECT Ad FROM Baska"_s));
     EXPECT_EQ(db->tableNames(), (QStringList{u"Baska"_s, u"kisi"_s, u"Yeni"_s})); // as the program spelled them
 }
+
+// Savepoints around changes of shape and around nothing at all keep what they commit and lose
+// what they roll back, as the other program sees once the transaction is committed; a change
+// refused inside one leaves the transaction usable.
+TEST_F(PgBackendTest, SavepointsAroundChangesOfShapeAndAroundNothingHold)
+{
+    const auto create = [this](const char* table) {
+        db->exec(u"Create Table %1 (ID COUNTER CONSTRAINT PKEY Primary Key, Ad Text(10))"_s.arg(QLatin1StringView(table)));
+    };
+    {
+        Database::Transaction outer(*db);
+        {
+            Database::Transaction empty(*db);
+            empty.commit();
+        }
+        {
+            Database::Transaction empty(*db);
+        }
+        {
+            Database::Transaction made(*db);
+            create("Kept");
+            made.commit();
+        }
+        {
+            Database::Transaction gone(*db);
+            create("Gone");
+        }
+        {
+            Database::Transaction refused(*db);
+            EXPECT_THROW(create("Kept"), DbError);
+        }
+        {
+            Database::Transaction part(*db);
+            {
+                Database::Transaction inner(*db);
+                create("Inner");
+                inner.commit();
+            }
+            {
+                Database::Transaction empty(*db);
+                empty.commit();
+            }
+        } // not committed: the inner table goes with it
+        add(u"X"_s);
+        outer.commit();
+    }
+    Database other(qEnvironmentVariable("TIRSA_PG_URL"));
+    other.exec(u"SET search_path = %1, public"_s.arg(schema));
+    EXPECT_TRUE(other.tableExists(u"Kept"_s));
+    EXPECT_FALSE(other.tableExists(u"Gone"_s));
+    EXPECT_FALSE(other.tableExists(u"Inner"_s));
+    EXPECT_EQ(other.scalar(u"SELECT AdSoyad FROM Kisi"_s).toString(), u"X"_s);
+}
