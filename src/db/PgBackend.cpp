@@ -1178,10 +1178,16 @@ private:
 // A text's UTF-8 with COPY's escapes, a run of plain bytes at a time.
 void appendCopyText(CopyOut& out, const char* p, qsizetype n)
 {
+    // The bytes COPY's text format must write otherwise, a look-up a byte.
+    static constexpr std::array<bool, 256> special = [] {
+        std::array<bool, 256> set{};
+        for (const unsigned char c : {'\\', '\t', '\n', '\r', '\0'}) set[c] = true;
+        return set;
+    }();
     qsizetype from = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char c = p[i];
-        if (c != '\\' && c != '\t' && c != '\n' && c != '\r' && c != '\0') continue;
+        if (!special[static_cast<unsigned char>(c)]) continue;
         out.append(p + from, i - from);
         from = i + 1;
         switch (c) {
