@@ -228,8 +228,11 @@ QVariant cellValue(const PGresult* r, int row, int col, Oid type)
     return QVariant(QString::fromUtf8(p, len));
 }
 
-// The tables and views the program sees: oid, name, whether a table, the comment on it.
-constexpr const char* kRelationsSql = "SELECT c.oid, c.relname, c.relkind IN ('r', 'p'), td.description FROM pg_class c "
+// The tables and views the program sees: oid, name, whether a table, the comment on it, the names
+// of its columns.
+constexpr const char* kRelationsSql = "SELECT c.oid, c.relname, c.relkind IN ('r', 'p'), td.description, "
+                                      "(SELECT string_agg(a.attname, chr(31) ORDER BY a.attnum) FROM pg_attribute a "
+                                      "WHERE a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped) FROM pg_class c "
                                       "JOIN pg_namespace n ON n.oid = c.relnamespace "
                                       "LEFT JOIN pg_description td ON td.objoid = c.oid AND td.classoid = 'pg_class'::regclass "
                                       "AND td.objsubid = 0 WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') AND pg_table_is_visible(c.oid) "
@@ -252,7 +255,8 @@ struct Relation {
     Oid oid = InvalidOid;
     QString name; // as the server has it
     QString comment;
-    bool table = false; // not a view
+    bool table = false;  // not a view
+    QStringList columns; // as the server has them
 };
 
 // The server folds the names of tables and columns made without quotes to lower case; a comment
@@ -1461,7 +1465,8 @@ void PgBackend::takeRelations(const PGresult* r)
     m_relations.clear();
     for (int i = 0; i < PQntuples(r); ++i)
         m_relations.push_back({QByteArrayView(PQgetvalue(r, i, 0)).toUInt(), QString::fromUtf8(PQgetvalue(r, i, 1)),
-                               QString::fromUtf8(PQgetvalue(r, i, 3)), *PQgetvalue(r, i, 2) == 't'});
+                               QString::fromUtf8(PQgetvalue(r, i, 3)), *PQgetvalue(r, i, 2) == 't',
+                               QString::fromUtf8(PQgetvalue(r, i, 4)).split(QChar(31), Qt::SkipEmptyParts)});
     m_relationsKnown = true;
 }
 
@@ -1497,13 +1502,8 @@ std::optional<bool> PgBackend::probeFromCatalog(const QString& text)
     const Relation* rel = relation(m.captured(2).toLower(), false);
     if (!rel) return false;
     if (columns.isEmpty()) return true;
-    if (!m_loadedTables.contains(rel->oid)) loadAttributes({rel->oid});
-    for (const QString& column : std::as_const(columns)) {
-        bool there = false;
-        for (auto a = m_attributes.cbegin(); a != m_attributes.cend() && !there; ++a)
-            there = (a.key() >> 16) == rel->oid && a->serverName == column;
-        if (!there) return false;
-    }
+    for (const QString& column : std::as_const(columns))
+        if (!rel->columns.contains(column)) return false;
     return true;
 }
 
