@@ -13,9 +13,10 @@
 // PostgreSQL 15 on a local socket); the exports with `farm-bench --vs`, the copy with a fresh
 // database made for each run outside the timing, as this program does:
 //                       10,000 persons                     100,000 persons
-//   copy                2.1 s / floor 1.04 s = 2.06        12.6 s / floor 9.3 s = 1.37
-//                       (was 10.9x, then 2.07 / 2.52; client CPU 0.27 s, peak 33 MiB;
-//                       100,000: 2.5 s, 33 MiB)
+//   copy                1.8 s / floor 0.9 s = 2.0          12.4 s / floor 8.3 s = 1.43
+//                       (was 10.9x, then 2.07 / 2.52; 18 and 6 pairs, the ratios spread
+//                       1.1-2.5 and 1.33-1.73; client CPU 0.27 s, peak 33 MiB; 100,000:
+//                       2.6 s, 33 MiB)
 //   export txt          0.128 / 0.085 = 1.45 (cpu 1.49)    1.33 / 1.07 = 1.23 (cpu 1.35)
 //   export html         0.131 / 0.101 = 1.41 (cpu 1.58)    1.48 / 0.87 = 1.37 (cpu 1.36)
 //   export xml          0.212 / 0.126 = 1.70 (cpu 1.67)    0.94 / 0.55 = 1.59 (cpu 1.56)
