@@ -7,16 +7,27 @@
 // many minutes). The server is TIRSA_PG_URL's (scripts/pg-cluster.sh start DIR prints one); the
 // copy is skipped without it. Set TIRSA_BENCH_FILES to a folder to keep the demo files.
 //
-// Measured on the shared 2-core machine (load 2 to 7), whole processes, medians of runs taken in
-// turn with the floor (demo files of 10,000 and 100,000 persons, PostgreSQL 15 on a local socket):
+// Measured on the shared 2-core machine (load 5 to 6, which slows the floors too: the copy's
+// floor took 0.7-1.0 s at 10,000 persons where it took 0.51 s at load 1-2), whole processes,
+// medians of runs taken in turn with the floor (demo files of 10,000 and 100,000 persons,
+// PostgreSQL 15 on a local socket); the exports with `farm-bench --vs`, the copy with a fresh
+// database made for each run outside the timing, as this program does:
 //                       10,000 persons                     100,000 persons
-//   copy                1.06 s / floor 0.51 s = 2.07       10.0 s / floor 4.12 s = 2.52
-//                       (was 10.9x; client CPU 0.34 s, peak 32 MiB; 100,000: 3.6 s, 33 MiB)
-//   export txt          0.072 / 0.043 = 1.68               0.496 / 0.338 = 1.49
-//   export html         0.079 / 0.045 = 1.68               0.574 / 0.350 = 1.70
-//   export xml          0.102 / 0.046 = 2.22               0.739 / 0.375 = 1.96
-// The copy's server builds the same indexes as the floor's script; what is left is the client's
-// reading and formatting (its CPU is 5x the shell's) and the catalog look-ups of the schema steps.
+//   copy                1.8 s / floor 0.9 s = 2.0          12.4 s / floor 8.3 s = 1.43
+//                       (was 10.9x, then 2.07 / 2.52; 18 and 6 pairs, the ratios spread
+//                       1.1-2.5 and 1.33-1.73; client CPU 0.27 s, peak 33 MiB; 100,000:
+//                       2.6 s, 33 MiB)
+//   export txt          0.128 / 0.085 = 1.45 (cpu 1.49)    1.33 / 1.07 = 1.23 (cpu 1.35)
+//   export html         0.131 / 0.101 = 1.41 (cpu 1.58)    1.48 / 0.87 = 1.37 (cpu 1.36)
+//   export xml          0.212 / 0.126 = 1.70 (cpu 1.67)    0.94 / 0.55 = 1.59 (cpu 1.56)
+// The copy asks the catalog once a transaction (the tables with their column names, then the
+// columns' kinds once), answers the upgrade's probes from it and sends savepoints with the next
+// statement: about 250 statements where there were 760. What is left at 10,000 persons: the
+// schema steps themselves (0.25 s), the wait for each table's COPY to end before the next table
+// is read, and the client's reading of the file into rows (UTF-8 checked a cell at a time). The
+// exports at 10,000 persons spend a third of the difference starting the process (loading the Qt
+// libraries) and most of the rest keeping the rows (UTF-8 checked, texts copied); XML writes five
+// times the bytes of the shell's text.
 // Run: ./bench/tirsa_move_data_bench
 
 #include "data/Dm2.h"

@@ -345,6 +345,24 @@ int runCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     return 2;
 }
 
+namespace {
+
+// An export as text, HTML or XML draws nothing: it starts without the platform and its fonts.
+bool exportsPlainText(const QStringList& rest)
+{
+    QString format;
+    for (int i = 0; i < rest.size(); ++i) {
+        if (rest[i] == u"--format" && i + 1 < rest.size())
+            format = rest[i + 1];
+        else if (rest[i].startsWith(u"--format="))
+            format = rest[i].mid(9);
+    }
+    format = format.trimmed().toLower();
+    return format == u"txt" || format == u"text" || format == u"html" || format == u"htm" || format == u"xml";
+}
+
+} // namespace
+
 int run(int argc, char** argv)
 {
     QStringList args;
@@ -364,7 +382,7 @@ int run(int argc, char** argv)
     // Rendering a printout, a chart or a list as PDF needs fonts, so a GUI application; headless
     // it draws offscreen.
     std::unique_ptr<QCoreApplication> core;
-    if (s.command == u"print" || s.command == u"chart" || s.command == u"export") {
+    if (s.command == u"print" || s.command == u"chart" || (s.command == u"export" && !exportsPlainText(s.rest))) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
             qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             qputenv("QT_QPA_PLATFORM", "offscreen");

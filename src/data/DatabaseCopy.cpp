@@ -9,6 +9,8 @@
 #include "db/JetDdl.h"
 #include "db/RowStore.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -20,28 +22,30 @@ namespace tirsa::data {
 namespace {
 
 // The columns of `table` in `from`, each of which `to` must have.
-QStringList sharedColumns(db::Database& from, db::Database& to, const QString& table)
+QList<db::ColumnInfo> sharedColumns(db::Database& from, db::Database& to, const QString& table)
 {
     const QList<db::ColumnInfo> target = to.tableColumns(table);
-    QStringList names;
-    for (const db::ColumnInfo& c : from.tableColumns(table)) {
+    const QList<db::ColumnInfo> source = from.tableColumns(table);
+    for (const db::ColumnInfo& c : source) {
         const bool known = std::any_of(target.begin(), target.end(),
                                        [&](const db::ColumnInfo& t) { return t.name.compare(c.name, Qt::CaseInsensitive) == 0; });
         if (!known) throw db::DbError(u"%1 tablosunun %2 sütunu hedef veritabanında yok"_s.arg(table, c.name));
-        names << c.name;
     }
-    return names;
+    return source;
 }
 
 // Rows read from a file a chunk at a time, in the order of its row numbers, so that a table of
 // photographs never sits whole in memory. The row number comes last, after the columns copied.
 class ChunkedRows {
 public:
-    ChunkedRows(db::Database& from, const QString& table, const QStringList& quotedColumns)
+    // A table of pictures comes a thousand rows at a time; one of texts and numbers in fewer,
+    // larger chunks, each a statement less to prepare.
+    ChunkedRows(db::Database& from, const QString& table, const QStringList& quotedColumns, bool pictures)
         : m_from(from)
+        , m_chunkRows(pictures ? 1000 : 10000)
         , m_sql(u"SELECT %1, rowid FROM %2 WHERE rowid > :after ORDER BY rowid LIMIT %3"_s
                     .arg(quotedColumns.join(u','), db::quoteIdent(table))
-                    .arg(kChunkRows))
+                    .arg(m_chunkRows))
         , m_last(int(quotedColumns.size()))
     {
     }
@@ -50,21 +54,33 @@ public:
     {
         if (m_done) return nullptr;
         m_from.queryInto(m_sql, {{u"after"_s, m_after}}, m_chunk);
-        m_done = m_chunk.size() < kChunkRows;
+        m_done = m_chunk.size() < m_chunkRows;
         if (m_chunk.size() == 0) return nullptr;
         m_after = m_chunk.value(m_chunk.size() - 1, m_last);
         return &m_chunk;
     }
 
 private:
-    static constexpr int kChunkRows = 1000;
     db::Database& m_from;
+    int m_chunkRows;
     QString m_sql;
     int m_last;
     db::RowStore m_chunk;
     QVariant m_after = std::numeric_limits<qint64>::min();
     bool m_done = false;
 };
+
+// The tables of `tables` that hold rows in `db`, asked in one statement.
+QSet<QString> tablesWithRows(db::Database& db, const QStringList& tables)
+{
+    QStringList questions;
+    for (int i = 0; i < tables.size(); ++i)
+        questions << u"SELECT %1 AS n WHERE EXISTS (SELECT 1 FROM %2)"_s.arg(i).arg(db::quoteIdent(tables[i]));
+    QSet<QString> found;
+    if (questions.isEmpty()) return found;
+    for (const QVariantList& row : db.query(questions.join(u" UNION ALL "_s)).rows) found << tables.value(row.value(0).toInt());
+    return found;
+}
 
 } // namespace
 
@@ -76,11 +92,19 @@ qint64 copyAllRows(db::Database& from, db::Database& to, const TableCopied& tabl
         if (!to.tableExists(table)) throw db::DbError(u"%1 tablosu hedef veritabanında yok"_s.arg(table));
         total += from.scalar(u"SELECT count(*) FROM %1"_s.arg(db::quoteIdent(table))).toLongLong();
     }
+    // What `to` holds goes first; a new database's empty tables need no statement each.
+    const QSet<QString> filled = tablesWithRows(to, tables);
     qint64 done = 0;
     if (progress) progress(0, total);
     for (const QString& table : tables) {
-        to.exec(u"DELETE FROM %1"_s.arg(db::quoteIdent(table)));
-        const QStringList names = sharedColumns(from, to, table);
+        if (filled.contains(table)) to.exec(u"DELETE FROM %1"_s.arg(db::quoteIdent(table)));
+        const QList<db::ColumnInfo> columns = sharedColumns(from, to, table);
+        QStringList names;
+        bool pictures = false;
+        for (const db::ColumnInfo& c : columns) {
+            names << c.name;
+            pictures = pictures || c.type.kind == db::FieldKind::Blob || c.type.kind == db::FieldKind::Memo;
+        }
         qint64 n = 0;
         if (!names.isEmpty()) {
             QStringList quoted;
@@ -93,7 +117,7 @@ qint64 copyAllRows(db::Database& from, db::Database& to, const TableCopied& tabl
             };
             if (to.copiesRows() && !from.isServer()) {
                 // One stream a table; progress is told a chunk at a time.
-                ChunkedRows rows(from, table, quoted);
+                ChunkedRows rows(from, table, quoted, pictures);
                 int sent = 0;
                 to.copyRows(table, names, [&]() -> const db::RowStore* {
                     wrote(std::exchange(sent, 0));

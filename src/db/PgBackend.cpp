@@ -25,6 +25,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -51,58 +52,59 @@ QString serverText(const PGconn* conn)
 
 DbError unsupported(const QString& what) { return DbError(u"PostgreSQL: desteklenmiyor (%1)"_s.arg(what)); }
 
+enum class ValueText { Null, Text, Blob };
+
+// A value as the server reads it from text, for a bound parameter and a row of COPY alike, into
+// `out`: a truth value as 1 or 0, numbers with the fewest digits that read back the same, dates
+// as day numbers (as the SQLite file keeps them), a text as its UTF-8; a blob as its bytes.
+ValueText valueText(const QVariant& v, QByteArray& out)
+{
+    if (!v.isValid() || v.isNull()) return ValueText::Null;
+    switch (v.typeId()) {
+    case QMetaType::Bool: out = v.toBool() ? "1" : "0"; return ValueText::Text;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::ULong: out = QByteArray::number(v.toLongLong()); return ValueText::Text;
+    case QMetaType::ULongLong: out = QByteArray::number(v.toULongLong()); return ValueText::Text;
+    case QMetaType::Double:
+    case QMetaType::Float: out = QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest); return ValueText::Text;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+    case QMetaType::QTime: {
+        const QVariant d = JetDate::toDayNumber(v);
+        if (d.isNull()) return ValueText::Null;
+        out = QByteArray::number(d.toDouble(), 'g', QLocale::FloatingPointShortest);
+        return ValueText::Text;
+    }
+    case QMetaType::QByteArray: out = v.toByteArray(); return ValueText::Blob;
+    default: {
+        const QString s = v.toString();
+        // libpq reads a text parameter up to its first NUL, and the server keeps none in a text.
+        if (s.contains(QChar(0))) throw DbError(u"Metin bir NUL karakteri içeriyor; PostgreSQL böyle bir metni saklamaz."_s);
+        out = s.toUtf8();
+        return ValueText::Text;
+    }
+    }
+}
+
 // The values of one statement's parameters as libpq takes them: text, except blobs in binary.
 class Bound {
 public:
     void add(const QVariant& v)
     {
         QByteArray bytes;
-        bool null = !v.isValid() || v.isNull();
-        int format = 0;
-        Oid type = 0; // the server infers it from where the parameter stands
-        if (!null) {
-            switch (v.typeId()) {
-            case QMetaType::Bool: bytes = v.toBool() ? "1" : "0"; break;
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::Long:
-            case QMetaType::LongLong:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-            case QMetaType::UChar:
-            case QMetaType::Char:
-            case QMetaType::SChar:
-            case QMetaType::ULong: bytes = QByteArray::number(v.toLongLong()); break;
-            case QMetaType::ULongLong: bytes = QByteArray::number(v.toULongLong()); break;
-            case QMetaType::Double:
-            case QMetaType::Float: bytes = QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest); break;
-            case QMetaType::QDate:
-            case QMetaType::QDateTime:
-            case QMetaType::QTime: {
-                // Day numbers, as the SQLite file keeps them.
-                const QVariant d = JetDate::toDayNumber(v);
-                null = d.isNull();
-                bytes = QByteArray::number(d.toDouble(), 'g', QLocale::FloatingPointShortest);
-                break;
-            }
-            case QMetaType::QByteArray:
-                bytes = v.toByteArray();
-                format = 1;
-                type = kBytea;
-                break;
-            default: {
-                const QString s = v.toString();
-                // libpq reads a text parameter up to its first NUL: the rest would be lost unseen.
-                if (s.contains(QChar(0))) throw DbError(u"Metin bir NUL karakteri içeriyor; PostgreSQL böyle bir metni saklamaz."_s);
-                bytes = s.toUtf8();
-                break;
-            }
-            }
-        }
+        const ValueText kind = valueText(v, bytes);
         m_bytes.push_back(std::move(bytes));
-        m_null.push_back(null);
-        m_formats.push_back(format);
-        m_types.push_back(type);
+        m_null.push_back(kind == ValueText::Null);
+        m_formats.push_back(kind == ValueText::Blob ? 1 : 0);
+        m_types.push_back(kind == ValueText::Blob ? kBytea : 0); // else the server infers it from where the parameter stands
     }
 
     int size() const { return int(m_bytes.size()); }
@@ -226,6 +228,16 @@ QVariant cellValue(const PGresult* r, int row, int col, Oid type)
     return QVariant(QString::fromUtf8(p, len));
 }
 
+// The tables and views the program sees: oid, name, whether a table, the comment on it, the names
+// of its columns.
+constexpr const char* kRelationsSql = "SELECT c.oid, c.relname, c.relkind IN ('r', 'p'), td.description, "
+                                      "(SELECT string_agg(a.attname, chr(31) ORDER BY a.attnum) FROM pg_attribute a "
+                                      "WHERE a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped) FROM pg_class c "
+                                      "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                      "LEFT JOIN pg_description td ON td.objoid = c.oid AND td.classoid = 'pg_class'::regclass "
+                                      "AND td.objsubid = 0 WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') AND pg_table_is_visible(c.oid) "
+                                      "AND n.nspname NOT IN ('pg_catalog', 'information_schema') ORDER BY c.relname";
+
 // A base column as the catalog describes it.
 struct Attribute {
     int number = 0;
@@ -235,6 +247,16 @@ struct Attribute {
     QString declType;   // in the original engine's words, so that typeFromDeclared reads it
     bool notNull = false;
     bool primaryKey = false;
+    bool numbered = false; // an identity, or a serial's default
+};
+
+// A table or view the program sees, as the catalog lists it.
+struct Relation {
+    Oid oid = InvalidOid;
+    QString name; // as the server has it
+    QString comment;
+    bool table = false;  // not a view
+    QStringList columns; // as the server has them
 };
 
 // The server folds the names of tables and columns made without quotes to lower case; a comment
@@ -328,6 +350,16 @@ private:
     QList<Column> describe(const PGresult* r);
     void loadAttributes(const QList<Oid>& tables);
     Oid tableOid(const QString& table, bool tablesOnly);
+    // Inside a transaction the catalog's tables and views are read once, in one statement, and
+    // the questions about them answered from that; outside one each question goes to the server,
+    // which another program may have changed in between.
+    bool catalogKept() const { return !m_open.isEmpty(); }
+    const std::vector<Relation>& relations();
+    void takeRelations(const PGresult* r);
+    const Relation* relation(const QString& table, bool tablesOnly);
+    // Whether a probe ("SELECT a, b FROM t") would run, told from the catalog; nullopt when the
+    // statement says more than which columns of which table.
+    std::optional<bool> probeFromCatalog(const QString& text);
     // The identity (or serial) column of `table` as written in a statement, empty if none.
     QString keyColumn(const QString& table);
     // Adds RETURNING for the new row's key to a plain INSERT into a table that has one.
@@ -336,6 +368,17 @@ private:
     // given explicitly, so the next row without one does not collide with it.
     void afterInsert(const QString& text, const PGresult* r);
     void forgetSchema();
+    // After a change of shape: what it can have changed. A new table or index leaves the columns
+    // already read as they are; an altered table has its own read again.
+    void forgetAfterDdl(const QString& sql);
+    // `sql` after the savepoint statements waiting to be sent, which are then gone.
+    QByteArray withPendingSavepoints(const QByteArray& sql) { return std::exchange(m_pendingSavepoints, QByteArray()) + sql; }
+    void sendPendingSavepoints();
+    void forgetRelations() noexcept
+    {
+        m_relations.clear();
+        m_relationsKnown = false;
+    }
     // The Jet kinds, the collation and the functions, made where missing, once a connection.
     void installServerObjects();
     // The columns of the table a write goes to, read once, so that a refusal can be told.
@@ -355,6 +398,11 @@ private:
     QHash<QString, QString> m_keyColumns;
     QHash<QString, QString> m_writtenTables; // statement text → the table it writes to, or empty
     QHash<QString, Oid> m_tableOids;         // written tables by lower-case name
+    std::vector<Relation> m_relations;
+    bool m_relationsKnown = false;
+    // Savepoints opened and released but not yet sent: they go with the next statement that is
+    // sent as text, or on their own before one sent with parameters.
+    QByteArray m_pendingSavepoints;
     bool m_serverObjectsInstalled = false;
     bool m_readOnly = false;
     bool m_listening = false;
@@ -590,16 +638,20 @@ QString PgBackend::spelledLabel(const QString& table, const QString& column) con
 void PgBackend::installServerObjects()
 {
     if (m_serverObjectsInstalled) return;
-    for (const JetPgDdl::ServerObject& o : JetPgDdl::serverObjects()) {
-        const Result r = raw(o.exists.toUtf8().constData());
-        if (*PQgetvalue(r.get(), 0, 0) != 't') raw(o.create.toUtf8().constData());
-    }
+    // Whether each is there, asked in one statement.
+    const QList<JetPgDdl::ServerObject> objects = JetPgDdl::serverObjects();
+    QStringList questions;
+    for (const JetPgDdl::ServerObject& o : objects) questions << u'(' + o.exists + u')';
+    const Result there = raw((u"SELECT "_s + questions.join(u", "_s)).toUtf8().constData());
+    for (int i = 0; i < int(objects.size()); ++i)
+        if (*PQgetvalue(there.get(), 0, i) != 't') raw(objects[i].create.toUtf8().constData());
     m_serverObjectsInstalled = true;
 }
 
 Result PgBackend::run(const QString& text, Bound& values)
 {
     reconnectIfLost();
+    sendPendingSavepoints();
     // What a write's table holds is known before it runs: after a refusal the catalog cannot be asked.
     knowWrittenTable(text);
     const QByteArray utf8 = text.toUtf8();
@@ -653,8 +705,17 @@ QString PgBackend::refusedValue(const QString& text, const Bound& values) const
     return {};
 }
 
+void PgBackend::sendPendingSavepoints()
+{
+    if (m_pendingSavepoints.isEmpty()) return;
+    const QByteArray sql = std::exchange(m_pendingSavepoints, QByteArray());
+    const Result r = wrap(PQexec(m_conn, sql.constData()));
+    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) throw failure(r.get());
+}
+
 Result PgBackend::raw(const char* sql, const QList<QByteArray>& params)
 {
+    sendPendingSavepoints();
     std::vector<const char*> values;
     for (const QByteArray& p : params) values.push_back(p.constData());
     Result r = wrap(PQexecParams(m_conn, sql, int(values.size()), nullptr, values.data(), nullptr, nullptr, 0));
@@ -688,12 +749,50 @@ void PgBackend::forgetSchema()
     m_loadedTables.clear();
     m_keyColumns.clear();
     m_tableOids.clear();
+    m_relations.clear();
+    m_relationsKnown = false;
+}
+
+void PgBackend::forgetAfterDdl(const QString& sql)
+{
+    static const QRegularExpression created(uR"(^\s*CREATE\s+(UNIQUE\s+)?(TABLE|INDEX)\s)"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression altered(uR"(^\s*ALTER\s+TABLE\s+(\[[^\]]+\]|"[^"]+"|\S+))"_s,
+                                            QRegularExpression::CaseInsensitiveOption);
+    const auto create = created.match(sql);
+    const auto alter = altered.match(sql);
+    if (!create.hasMatch() && !alter.hasMatch()) {
+        forgetSchema();
+        return;
+    }
+    if (create.hasMatch() && create.captured(2).compare(u"INDEX"_s, Qt::CaseInsensitive) == 0) return; // no table or column changed
+    forgetRelations();
+    m_keyColumns.clear();
+    m_tableOids.clear();
+    if (!alter.hasMatch()) return;
+    const QString table = JetPg::foldIdentifier(unbracket(alter.captured(1)));
+    for (auto a = m_attributes.begin(); a != m_attributes.end();) {
+        if (JetPg::foldIdentifier(a->table) != table) {
+            ++a;
+            continue;
+        }
+        m_loadedTables.remove(Oid(a.key() >> 16));
+        a = m_attributes.erase(a);
+    }
 }
 
 QString PgBackend::keyColumn(const QString& table)
 {
     const auto it = m_keyColumns.constFind(table);
     if (it != m_keyColumns.cend()) return *it;
+    if (catalogKept()) {
+        if (const Relation* rel = relation(table, true)) {
+            if (!m_loadedTables.contains(rel->oid)) loadAttributes({rel->oid});
+            const Attribute* key = nullptr;
+            for (auto a = m_attributes.cbegin(); a != m_attributes.cend(); ++a)
+                if ((a.key() >> 16) == rel->oid && a->numbered && (!key || a->number < key->number)) key = &*a;
+            return *m_keyColumns.insert(table, key ? key->serverName : QString());
+        }
+    }
     const Result r = raw("SELECT a.attname FROM pg_attribute a LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
                          "WHERE a.attrelid = to_regclass($1) AND a.attnum > 0 AND NOT a.attisdropped "
                          "AND (a.attidentity <> '' OR pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval(%') ORDER BY a.attnum LIMIT 1",
@@ -748,17 +847,20 @@ int PgBackend::exec(const QString& sql, const Params& params)
         if (own) raw("BEGIN");
         try {
             // One round trip for them all: a table's comments alone are a statement per column.
-            const QByteArray script = ddl->join(u";\n"_s).toUtf8();
+            // Inside the caller's transaction the list of tables as it now stands comes back with it.
+            QByteArray script = ddl->join(u";\n"_s).toUtf8();
+            if (!own) script = withPendingSavepoints(script + ";\n" + kRelationsSql);
             const Result r = wrap(PQexec(m_conn, script.constData()));
             const ExecStatusType s = PQresultStatus(r.get());
             if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK && s != PGRES_EMPTY_QUERY) throw failure(r.get());
             if (own) raw("COMMIT");
+            forgetAfterDdl(sql);
+            if (!own && s == PGRES_TUPLES_OK) takeRelations(r.get());
         } catch (...) {
             if (own) PQclear(PQexec(m_conn, "ROLLBACK"));
             forgetSchema();
             throw;
         }
-        forgetSchema();
         return 0;
     }
     // After these the catalog may answer otherwise (SET: another search_path).
@@ -774,17 +876,26 @@ int PgBackend::exec(const QString& sql, const Params& params)
     return QByteArrayView(PQcmdTuples(r.get())).toInt();
 }
 
-void PgBackend::loadAttributes(const QList<Oid>& tables)
+void PgBackend::loadAttributes(const QList<Oid>& wanted)
 {
+    // Inside a transaction those of every table not yet read come along: one statement, not one a table.
+    QList<Oid> tables = wanted;
+    if (catalogKept())
+        for (const Relation& r : relations())
+            if (!m_loadedTables.contains(r.oid) && !tables.contains(r.oid)) tables << r.oid;
     QStringList oids;
     for (Oid t : tables) oids << QString::number(t);
     const Result r =
         raw("SELECT a.attrelid, a.attnum, c.relname, a.attname, t.typname, coalesce(b.typname, t.typname), "
             "CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END, a.attnotnull, "
             "EXISTS (SELECT 1 FROM pg_index i WHERE i.indrelid = a.attrelid AND i.indisprimary AND a.attnum = ANY (i.indkey)), "
-            "col_description(a.attrelid, a.attnum), obj_description(c.oid, 'pg_class') "
+            "cd.description, td.description, a.attidentity <> '' OR coalesce(pg_get_expr(d.adbin, d.adrelid), '') LIKE 'nextval(%' "
             "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_type t ON t.oid = a.atttypid "
             "LEFT JOIN pg_type b ON t.typtype = 'd' AND b.oid = t.typbasetype "
+            "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
+            // The comments joined, not asked for a row at a time: col_description is a query of its own.
+            "LEFT JOIN pg_description cd ON cd.objoid = a.attrelid AND cd.classoid = 'pg_class'::regclass AND cd.objsubid = a.attnum "
+            "LEFT JOIN pg_description td ON td.objoid = c.oid AND td.classoid = 'pg_class'::regclass AND td.objsubid = 0 "
             "WHERE a.attrelid = ANY ($1::oid[]) AND a.attnum > 0 AND NOT a.attisdropped",
             {(u'{' + oids.join(u',') + u'}').toUtf8()});
     for (int i = 0; i < PQntuples(r.get()); ++i) {
@@ -802,6 +913,7 @@ void PgBackend::loadAttributes(const QList<Oid>& tables)
         a.declType = declaredType(text(4), base, width);
         a.notNull = *PQgetvalue(r.get(), i, 7) == 't';
         a.primaryKey = *PQgetvalue(r.get(), i, 8) == 't';
+        a.numbered = *PQgetvalue(r.get(), i, 11) == 't';
         m_attributes.insert((quint64(table) << 16) | quint64(a.number), a);
     }
     for (Oid t : tables) m_loadedTables.insert(t);
@@ -946,6 +1058,7 @@ void PgBackend::streamReadOnly(const QString& sql, const Params& params, const s
                                const std::function<void(const QVariantList&)>& row)
 {
     reconnectIfLost();
+    sendPendingSavepoints();
     checkOneReadOnlyStatement(sql);
     const JetPg::Statement st = translated(sql);
     Bound values = boundByName(st, params);
@@ -1069,10 +1182,16 @@ private:
 // A text's UTF-8 with COPY's escapes, a run of plain bytes at a time.
 void appendCopyText(CopyOut& out, const char* p, qsizetype n)
 {
+    // The bytes COPY's text format must write otherwise, a look-up a byte.
+    static constexpr std::array<bool, 256> special = [] {
+        std::array<bool, 256> set{};
+        for (const unsigned char c : {'\\', '\t', '\n', '\r', '\0'}) set[c] = true;
+        return set;
+    }();
     qsizetype from = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char c = p[i];
-        if (c != '\\' && c != '\t' && c != '\n' && c != '\r' && c != '\0') continue;
+        if (!special[static_cast<unsigned char>(c)]) continue;
         out.append(p + from, i - from);
         from = i + 1;
         switch (c) {
@@ -1090,45 +1209,14 @@ void appendCopyText(CopyOut& out, const char* p, qsizetype n)
 // the row, a blob as bytea's hex.
 void appendCopyValue(CopyOut& out, const QVariant& v)
 {
-    if (!v.isValid() || v.isNull()) {
-        out += "\\N";
-        return;
-    }
-    switch (v.typeId()) {
-    case QMetaType::Bool: out += (v.toBool() ? '1' : '0'); return;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::ULong: out += QByteArray::number(v.toLongLong()); return;
-    case QMetaType::ULongLong: out += QByteArray::number(v.toULongLong()); return;
-    case QMetaType::Double:
-    case QMetaType::Float: out += QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest); return;
-    case QMetaType::QDate:
-    case QMetaType::QDateTime:
-    case QMetaType::QTime: {
-        const QVariant d = JetDate::toDayNumber(v);
-        if (d.isNull())
-            out += "\\N";
-        else
-            out += QByteArray::number(d.toDouble(), 'g', QLocale::FloatingPointShortest);
-        return;
-    }
-    case QMetaType::QByteArray:
+    QByteArray text;
+    switch (valueText(v, text)) {
+    case ValueText::Null: out += "\\N"; return;
+    case ValueText::Blob:
         out += "\\\\x";
-        out += v.toByteArray().toHex();
+        out += text.toHex();
         return;
-    default: {
-        // The server keeps no NUL in a text, as the INSERT path refuses it too.
-        const QByteArray text = v.toString().toUtf8();
-        appendCopyText(out, text.constData(), text.size());
-        return;
-    }
+    case ValueText::Text: appendCopyText(out, text.constData(), text.size()); return;
     }
 }
 
@@ -1170,10 +1258,13 @@ constexpr qsizetype kCopyChunk = 256 * 1024;
 qint64 PgBackend::copyRows(const QString& table, const QStringList& columns, const std::function<const RowStore*()>& next)
 {
     reconnectIfLost();
+    sendPendingSavepoints();
     const Oid oid = tableOid(table, true);
     if (oid == InvalidOid) throw DbError(u"%1 tablosu yok"_s.arg(table));
     if (!m_loadedTables.contains(oid)) loadAttributes({oid}); // a refused row is told with the program's names
-    const QByteArray name = QByteArray(PQgetvalue(raw("SELECT $1::oid::regclass::text", {QByteArray::number(oid)}).get(), 0, 0));
+    const Relation* rel = relation(table, true);
+    const QByteArray name = rel ? quoteIdent(rel->name).toUtf8()
+                                : QByteArray(PQgetvalue(raw("SELECT $1::oid::regclass::text", {QByteArray::number(oid)}).get(), 0, 0));
     QStringList folded;
     for (const QString& c : columns) folded << JetPg::foldIdentifier(unbracket(c));
     QStringList quoted;
@@ -1260,7 +1351,7 @@ void PgBackend::restoreIndexes(const QStringList& definitions)
 {
     // The server's own texts from pg_get_indexdef, all in one round trip.
     if (!definitions.isEmpty()) {
-        const QByteArray script = (definitions.join(u";\n"_s) + u';').toUtf8();
+        const QByteArray script = withPendingSavepoints((definitions.join(u";\n"_s) + u';').toUtf8());
         const Result r = wrap(PQexec(m_conn, script.constData()));
         if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) throw failure(r.get());
     }
@@ -1277,6 +1368,8 @@ void PgBackend::restoreIndexes(const QStringList& definitions)
     QByteArray script;
     for (int i = 0; i < PQntuples(columns.get()); ++i) script += QByteArray(PQgetvalue(columns.get(), i, 0)) + ";\n";
     if (script.isEmpty()) return;
+    // A first, smaller sample: the analysis autovacuum makes of the whole tables follows soon.
+    script = "SET default_statistics_target = 10;\n" + script + "RESET default_statistics_target;";
     const Result r = wrap(PQexec(m_conn, script.constData()));
     if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) throw failure(r.get());
 }
@@ -1286,9 +1379,12 @@ bool PgBackend::statementRuns(const QString& sql)
     // Inside a transaction a failed statement would spoil everything after it: it runs under a
     // savepoint of its own there.
     const bool nested = !m_open.isEmpty();
-    if (nested && PQresultStatus(wrap(PQexec(m_conn, "SAVEPOINT probe")).get()) != PGRES_COMMAND_OK) return false;
     QString text = translated(sql).text.trimmed();
     while (text.endsWith(u';')) text = text.chopped(1).trimmed();
+    if (catalogKept())
+        if (const std::optional<bool> known = probeFromCatalog(text)) return *known;
+    if (nested && PQresultStatus(wrap(PQexec(m_conn, withPendingSavepoints("SAVEPOINT probe").constData())).get()) != PGRES_COMMAND_OK)
+        return false;
     // A query runs through a cursor that reads its first row only: a probe of a table of many
     // rows would otherwise send them all. The savepoint's rollback closes the cursor.
     const bool cursor = nested && JetPg::readsOnly(text) && !text.contains(u';');
@@ -1306,10 +1402,12 @@ QString PgBackend::savepoint()
     reconnectIfLost();
     const QString name = u"sp%1"_s.arg(m_open.size() + 1);
     // The outermost is the transaction itself: the server takes no savepoint outside one.
-    if (m_open.isEmpty())
+    if (m_open.isEmpty()) {
+        forgetRelations();
         raw("BEGIN");
-    else
-        raw(u"SAVEPOINT %1"_s.arg(name).toUtf8().constData());
+    } else {
+        m_pendingSavepoints += "SAVEPOINT " + name.toUtf8() + ";\n";
+    }
     m_open << name;
     return name;
 }
@@ -1319,10 +1417,18 @@ void PgBackend::release(const QString& name)
     const qsizetype at = m_open.indexOf(name);
     if (at < 0) return;
     m_open.resize(at);
-    if (at == 0)
-        raw("COMMIT"); // a COMMIT that fails has rolled back: the transaction is over either way
+    if (at == 0) {
+        forgetRelations();
+        m_pendingSavepoints.clear(); // the commit releases them all
+        raw("COMMIT");               // a COMMIT that fails has rolled back: the transaction is over either way
+        return;
+    }
+    // A savepoint nothing was sent in needs neither opening nor releasing.
+    const QByteArray opened = "SAVEPOINT " + name.toUtf8() + ";\n";
+    if (m_pendingSavepoints.endsWith(opened))
+        m_pendingSavepoints.chop(opened.size());
     else
-        raw(u"RELEASE SAVEPOINT %1"_s.arg(name).toUtf8().constData());
+        m_pendingSavepoints += "RELEASE SAVEPOINT " + name.toUtf8() + ";\n";
 }
 
 void PgBackend::rollbackTo(const QString& name) noexcept
@@ -1332,12 +1438,81 @@ void PgBackend::rollbackTo(const QString& name) noexcept
     m_open.resize(at);
     // What was made in the part rolled back may be gone again.
     m_serverObjectsInstalled = false;
+    forgetRelations();
+    // A savepoint never sent is rolled back by forgetting it and what waits after it; once sent,
+    // all that waits belongs to the part rolled back.
+    if (at > 0) {
+        const QByteArray opened = "SAVEPOINT " + name.toUtf8() + ";\n";
+        const qsizetype unsent = m_pendingSavepoints.startsWith(opened) ? 0 : m_pendingSavepoints.indexOf("\n" + opened);
+        if (unsent >= 0) {
+            m_pendingSavepoints.truncate(unsent == 0 ? 0 : unsent + 1);
+            return;
+        }
+    }
+    m_pendingSavepoints.clear();
     const QByteArray sql = at == 0 ? QByteArray("ROLLBACK") : u"ROLLBACK TO SAVEPOINT %1; RELEASE SAVEPOINT %1"_s.arg(name).toUtf8();
     PQclear(PQexec(m_conn, sql.constData()));
 }
 
+const std::vector<Relation>& PgBackend::relations()
+{
+    if (!m_relationsKnown) takeRelations(raw(kRelationsSql).get());
+    return m_relations;
+}
+
+void PgBackend::takeRelations(const PGresult* r)
+{
+    m_relations.clear();
+    for (int i = 0; i < PQntuples(r); ++i)
+        m_relations.push_back({QByteArrayView(PQgetvalue(r, i, 0)).toUInt(), QString::fromUtf8(PQgetvalue(r, i, 1)),
+                               QString::fromUtf8(PQgetvalue(r, i, 3)), *PQgetvalue(r, i, 2) == 't',
+                               QString::fromUtf8(PQgetvalue(r, i, 4)).split(QChar(31), Qt::SkipEmptyParts)});
+    m_relationsKnown = true;
+}
+
+const Relation* PgBackend::relation(const QString& table, bool tablesOnly)
+{
+    // As the server's lower() compares; the name in its own case first.
+    const QString name = unbracket(table), lower = name.toLower();
+    const Relation* found = nullptr;
+    for (const Relation& r : relations()) {
+        if (tablesOnly && !r.table) continue;
+        if (r.name == name) return &r;
+        if (!found && r.name.toLower() == lower) found = &r;
+    }
+    return found;
+}
+
+std::optional<bool> PgBackend::probeFromCatalog(const QString& text)
+{
+    static const QRegularExpression statement(uR"(^SELECT\s+(.+?)\s+FROM\s+([A-Za-z_][A-Za-z0-9_]*)$)"_s,
+                                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression item(uR"(^([A-Za-z_][A-Za-z0-9_]*)(\s+AS\s+"[^"]*")?$)"_s, QRegularExpression::CaseInsensitiveOption);
+    const auto m = statement.match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    QStringList columns;
+    const QString list = m.captured(1).trimmed();
+    if (list != u"*") {
+        for (const QString& part : list.split(u',')) {
+            const auto c = item.match(part.trimmed());
+            if (!c.hasMatch()) return std::nullopt;
+            columns << c.captured(1).toLower(); // unquoted names fold to lower case
+        }
+    }
+    const Relation* rel = relation(m.captured(2).toLower(), false);
+    if (!rel) return false;
+    if (columns.isEmpty()) return true;
+    for (const QString& column : std::as_const(columns))
+        if (!rel->columns.contains(column)) return false;
+    return true;
+}
+
 Oid PgBackend::tableOid(const QString& table, bool tablesOnly)
 {
+    if (catalogKept()) {
+        const Relation* r = relation(table, tablesOnly);
+        return r ? r->oid : InvalidOid;
+    }
     // Names are found as the original engine found them, without regard to case.
     const Result r = raw(tablesOnly ? "SELECT c.oid FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
                                       "WHERE c.relkind IN ('r', 'p') AND pg_table_is_visible(c.oid) "
@@ -1377,6 +1552,12 @@ bool PgBackend::tableExists(const QString& table) { return tableOid(table, true)
 
 QStringList PgBackend::tableNames()
 {
+    if (catalogKept()) {
+        QStringList names;
+        for (const Relation& r : relations())
+            if (r.table) names << spelled(r.name, r.comment);
+        return names;
+    }
     const Result r =
         raw("SELECT c.relname, obj_description(c.oid, 'pg_class') FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
             "WHERE c.relkind IN ('r', 'p') AND pg_table_is_visible(c.oid) "

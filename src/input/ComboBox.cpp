@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 namespace tirsa::input {
 
@@ -51,9 +52,55 @@ int ComboBox::search(const QString& text, int current)
     return -1;
 }
 
+bool ComboBox::completeTyped(QKeyEvent* event)
+{
+    QLineEdit* line = lineEdit();
+    if (!line || line->isReadOnly()) return false;
+    if (completer()) setCompleter(nullptr);
+    const QString now = line->text();
+    // Still what the last key left: the text as typed is known, whatever case the entry shows.
+    const bool ours = !m_shownText.isNull() && now == m_shownText;
+    const bool completing =
+        ours && line->hasSelectedText() && line->selectionEnd() == now.size() && line->selectionStart() == m_typedText.size();
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    if (event->key() == Qt::Key_Backspace && completing) {
+        // Backspace takes the completion away and leaves the text as it was typed.
+        line->selectAll();
+        line->insert(m_typedText);
+        m_shownText = line->text();
+        event->accept();
+        return true;
+    }
+    const QString key = event->text();
+    if (key.isEmpty() || !key.at(0).isPrint()) return false;
+    const int end = line->hasSelectedText() ? line->selectionEnd() : line->cursorPosition();
+    if (end != now.size()) return false; // typing inside the text completes nothing
+    const QString kept = ours ? m_typedText : QString();
+    QComboBox::keyPressEvent(event); // the box types the key, over a completion shown
+    const QString typed = ours && line->text().startsWith(now.left(kept.size())) ? kept + line->text().mid(kept.size()) : line->text();
+    m_typedText = typed;
+    const int found = typed.isEmpty() ? -1 : findTyped(typed);
+    const QString entry = found >= 0 ? itemText(found) : QString();
+    // The entry's own spelling once it matches ("iz" shows İzmir), the typed text again once none does.
+    const QString want =
+        found >= 0 && db::TurkishText::foldKey(entry.left(typed.size())) == db::TurkishText::foldKey(typed) ? entry : typed;
+    if (line->text() != want) {
+        line->selectAll();
+        line->insert(want); // as typing does, so whoever follows the edits hears of it
+    }
+    const QString result = line->text();
+    if (result.size() > typed.size()) line->setSelection(typed.size(), result.size() - typed.size());
+    m_shownText = result;
+    return true;
+}
+
 void ComboBox::keyPressEvent(QKeyEvent* event)
 {
-    const QString text = isEditable() ? QString() : searchText(event);
+    if (isEditable()) {
+        if (!completeTyped(event)) QComboBox::keyPressEvent(event);
+        return;
+    }
+    const QString text = searchText(event);
     if (text.isEmpty()) {
         QComboBox::keyPressEvent(event);
         return;

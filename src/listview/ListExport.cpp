@@ -11,6 +11,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,47 @@ std::vector<int> shownColumns(const ListModel& model)
         if (!model.columns()[c].hidden) shown.push_back(c);
     return shown;
 }
+
+// The bytes of an export gathered before they go to the file: plain memory grown by doubling, so
+// that the many small pieces of a line cost a copy each and nothing more.
+class Utf8Out {
+public:
+    explicit Utf8Out(qsizetype reserve) { m_bytes.resize(reserve); }
+    void append(const char* p, qsizetype n)
+    {
+        if (m_used + n > m_bytes.size()) m_bytes.resize(std::max(2 * m_bytes.size(), m_used + n));
+        std::memcpy(m_bytes.data() + m_used, p, size_t(n));
+        m_used += n;
+    }
+    void append(const char* s) { append(s, qsizetype(std::strlen(s))); }
+    void append(const QByteArray& b) { append(b.constData(), b.size()); }
+    Utf8Out& operator+=(char c)
+    {
+        append(&c, 1);
+        return *this;
+    }
+    Utf8Out& operator+=(const char* s)
+    {
+        append(s);
+        return *this;
+    }
+    Utf8Out& operator+=(const QByteArray& b)
+    {
+        append(b);
+        return *this;
+    }
+    qsizetype size() const { return m_used; }
+    // Hands what is gathered to `dev` and starts again.
+    void writeTo(QIODevice& dev)
+    {
+        dev.write(m_bytes.constData(), m_used);
+        m_used = 0;
+    }
+
+private:
+    QByteArray m_bytes;
+    qsizetype m_used = 0;
+};
 
 // The list's cells for a whole export: each column's field, kind and display format looked up
 // once, not once per cell.
@@ -58,8 +100,8 @@ public:
     db::FieldKind kind(int column) const { return m_fields[size_t(column)].kind; }
 
     // The cell's text as UTF-8 into `out`: a stored text straight from the rows, the rest formatted.
-    template <typename Escape>
-    void appendUtf8(QByteArray& out, int pos, int column, const Escape& escape) const
+    template <typename Out, typename Escape>
+    void appendUtf8(Out& out, int pos, int column, const Escape& escape) const
     {
         const db::Dataset::FieldRef& f = m_fields[size_t(column)];
         if (f.index < 0) return;
@@ -89,16 +131,38 @@ private:
 };
 
 // A piece of markup, its length known without a search for its end.
-void put(QByteArray& out, std::string_view s) { out.append(s.data(), qsizetype(s.size())); }
+template <typename Out>
+void put(Out& out, std::string_view s)
+{
+    out.append(s.data(), qsizetype(s.size()));
+}
+
+// The bytes a format must write otherwise, one flag a byte value: a look-up per byte of a cell
+// instead of a row of comparisons.
+using ByteSet = std::array<bool, 256>;
+
+template <typename Pick>
+constexpr ByteSet byteSet(Pick pick)
+{
+    ByteSet set{};
+    for (int c = 0; c < 256; ++c) set[size_t(c)] = pick(char(c));
+    return set;
+}
+
+constexpr ByteSet kTextSpecial = byteSet([](char c) { return c == '\t' || c == '\r' || c == '\n'; });
+constexpr ByteSet kHtmlSpecial = byteSet([](char c) { return c == '<' || c == '>' || c == '&' || c == '"'; });
+constexpr ByteSet kXmlTextSpecial = byteSet(
+    [](char c) { return c == '<' || c == '>' || c == '&' || c == '"' || (quint8(c) < 0x20 && c != '\t' && c != '\n' && c != '\r'); });
+constexpr ByteSet kXmlAttributeSpecial = byteSet([](char c) { return c == '<' || c == '>' || c == '&' || c == '"' || quint8(c) < 0x20; });
 
 // Appends `s`, each byte `special` picks replaced by what `replace` gives (empty: dropped), the
 // plain runs in between in one piece each.
-template <typename Special, typename Replace>
-void appendReplacing(QByteArray& out, std::string_view s, const Special& special, const Replace& replace)
+template <typename Out, typename Special, typename Replace>
+void appendReplacing(Out& out, std::string_view s, const Special& special, const Replace& replace)
 {
     size_t from = 0;
     for (size_t i = 0; i < s.size(); ++i) {
-        if (!special(s[i])) continue;
+        if (!special[quint8(s[i])]) continue;
         out.append(s.data() + from, qsizetype(i - from));
         out.append(replace(s[i]));
         from = i + 1;
@@ -107,10 +171,9 @@ void appendReplacing(QByteArray& out, std::string_view s, const Special& special
 }
 
 // A tab, carriage return or line feed in a cell would break the line into columns or rows.
-void appendTextCell(QByteArray& out, std::string_view s)
+void appendTextCell(Utf8Out& out, std::string_view s)
 {
-    appendReplacing(
-        out, s, [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, [](char) { return " "; });
+    appendReplacing(out, s, kTextSpecial, [](char) { return " "; });
 }
 
 const char* htmlEntity(char c)
@@ -123,11 +186,7 @@ const char* htmlEntity(char c)
     }
 }
 
-void appendHtmlEscaped(QByteArray& out, std::string_view s)
-{
-    appendReplacing(
-        out, s, [](char c) { return c == '<' || c == '>' || c == '&' || c == '"'; }, htmlEntity);
-}
+void appendHtmlEscaped(Utf8Out& out, std::string_view s) { appendReplacing(out, s, kHtmlSpecial, htmlEntity); }
 
 std::string_view view(const QByteArray& bytes) { return {bytes.constData(), size_t(bytes.size())}; }
 
@@ -139,8 +198,7 @@ void writeText(const ListModel& model, QIODevice& dev)
     const Cells cells(model);
     const std::vector<int> shown = shownColumns(model);
     const int cols = int(shown.size());
-    QByteArray out;
-    out.reserve(kPiece + 4096);
+    Utf8Out out(kPiece + 4096);
     for (int x = 0; x < cols; ++x) {
         if (x) out += '\t';
         appendTextCell(out, view(model.columns()[shown[size_t(x)]].caption.toUtf8()));
@@ -157,12 +215,9 @@ void writeText(const ListModel& model, QIODevice& dev)
             }
         }
         out += '\n';
-        if (out.size() >= kPiece) {
-            dev.write(out.constData(), out.size());
-            out.truncate(0);
-        }
+        if (out.size() >= kPiece) out.writeTo(dev);
     });
-    dev.write(out.constData(), out.size());
+    out.writeTo(dev);
 }
 
 void writeHtml(const ListModel& model, QIODevice& dev, const QString& caption)
@@ -170,8 +225,7 @@ void writeHtml(const ListModel& model, QIODevice& dev, const QString& caption)
     const Cells cells(model);
     const std::vector<int> shown = shownColumns(model);
     const int cols = int(shown.size());
-    QByteArray out;
-    out.reserve(kPiece + 4096);
+    Utf8Out out(kPiece + 4096);
     put(out, "<!DOCTYPE html>\n<html lang=\"tr\">\n<head>\n<meta charset=\"utf-8\">\n<title>");
     appendHtmlEscaped(out, view(caption.toUtf8()));
     out += "</title>\n<style>table{border-collapse:collapse;font-family:Arial,sans-serif;font-size:9pt}"
@@ -198,46 +252,38 @@ void writeHtml(const ListModel& model, QIODevice& dev, const QString& caption)
             }
             put(out, "</tr>\n");
         }
-        if (out.size() >= kPiece) {
-            dev.write(out.constData(), out.size());
-            out.truncate(0);
-        }
+        if (out.size() >= kPiece) out.writeTo(dev);
     });
     put(out, "</tbody>\n</table>\n</body>\n</html>\n");
-    dev.write(out.constData(), out.size());
+    out.writeTo(dev);
 }
 
 // XML text of a character or an attribute value: the markup characters as entities, and in an
 // attribute the white space a reader would fold too; control characters XML cannot hold dropped.
-void appendXmlEscaped(QByteArray& out, std::string_view s, bool attribute)
+template <typename Out>
+void appendXmlEscaped(Out& out, std::string_view s, bool attribute)
 {
-    appendReplacing(
-        out, s,
-        [attribute](char c) {
-            return c == '<' || c == '>' || c == '&' || c == '"' ||
-                   (quint8(c) < 0x20 && (attribute || (c != '\t' && c != '\n' && c != '\r')));
-        },
-        [](char c) {
-            switch (c) {
-            case '\t': return "&#9;";
-            case '\n': return "&#10;";
-            case '\r': return "&#13;";
-            case '<':
-            case '>':
-            case '&':
-            case '"': return htmlEntity(c);
-            default: return "";
-            }
-        });
+    appendReplacing(out, s, attribute ? kXmlAttributeSpecial : kXmlTextSpecial, [](char c) {
+        switch (c) {
+        case '\t': return "&#9;";
+        case '\n': return "&#10;";
+        case '\r': return "&#13;";
+        case '<':
+        case '>':
+        case '&':
+        case '"': return htmlEntity(c);
+        default: return "";
+        }
+    });
 }
 
-void appendXmlText(QByteArray& out, std::string_view s) { appendXmlEscaped(out, s, false); }
+void appendXmlText(Utf8Out& out, std::string_view s) { appendXmlEscaped(out, s, false); }
 
 // The layout an indenting XML writer gives: an element a line, four spaces a level, an element
 // without content closed in its own tag, a cell's text on the line of its tags.
 class XmlOut {
 public:
-    explicit XmlOut(QByteArray& out)
+    explicit XmlOut(Utf8Out& out)
         : m_out(out)
     {
         put(m_out, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
@@ -311,7 +357,7 @@ private:
         m_open = false;
     }
 
-    QByteArray& m_out;
+    Utf8Out& m_out;
     std::vector<const char*> m_names;
     int m_depth = 0;
     bool m_open = false;
@@ -321,8 +367,7 @@ private:
 void writeXml(const ListModel& model, QIODevice& dev, const QString& caption)
 {
     const Cells cells(model);
-    QByteArray out;
-    out.reserve(kPiece + 4096);
+    Utf8Out out(kPiece + 4096);
     XmlOut xml(out);
     xml.start("list");
     xml.attribute("caption", caption);
@@ -376,13 +421,10 @@ void writeXml(const ListModel& model, QIODevice& dev, const QString& caption)
             }
             xml.end();
         }
-        if (out.size() >= kPiece) {
-            dev.write(out.constData(), out.size());
-            out.truncate(0);
-        }
+        if (out.size() >= kPiece) out.writeTo(dev);
     });
     xml.finish();
-    dev.write(out.constData(), out.size());
+    out.writeTo(dev);
 }
 
 bool writeStreamed(const QString& path, QString* error, const std::function<void(QIODevice&)>& write)

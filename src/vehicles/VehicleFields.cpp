@@ -65,6 +65,14 @@ app::ListWindowDef araclarDef()
         col(u"Kasko Sig. Tarihi"_s, u"KaskoSig"_s, 110),
         col(u"Muayene Tarihi"_s, u"Muayene"_s, 110),
         col(u"Çevre Pulu Tar."_s, u"CevrePulu"_s, 110),
+        // Hidden: only the filter offers them, headed by their field names.
+        col(u"OGSNo"_s, u"OGSNo"_s).hide(),
+        col(u"OGSTur"_s, u"OGSTur"_s).hide(),
+        col(u"OGSSifre"_s, u"OGSSifre"_s).hide(),
+        col(u"OGSSinif"_s, u"OGSSinif"_s).hide(),
+        col(u"OGSBanka"_s, u"OGSBanka"_s).hide(),
+        col(u"OGSHesap"_s, u"OGSHesap"_s).hide(),
+        col(u"SONRAKIBAKIMTARIH"_s, u"SONRAKIBAKIMTARIH"_s).hide(),
     };
     return s;
 }

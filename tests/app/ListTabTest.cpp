@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "support/TypeText.h"
 
 #include "app/ListTab.h"
 #include "app/Messages.h"
@@ -36,7 +37,8 @@ struct TabFixture {
     std::unique_ptr<db::Database> db;
     std::unique_ptr<db::Dataset> lines;
     qint64 owner = 7;
-    bool codeFirst = false; // the read-only code is the editor's first input
+    bool codeFirst = false;                     // the read-only code is the editor's first input
+    QStringList offered{u"Avans"_s, u"Ceza"_s}; // the texts the kind's drop-down offers
 
     TabFixture()
     {
@@ -58,11 +60,10 @@ struct TabFixture {
         def.columns = {col(u"Ad"_s, u"Ad"_s, 150), col(u"Kod"_s, u"Kod"_s, 60).right()};
         def.guardMessage = u"Önce sahibini kaydedin."_s;
         def.parentKeyAgainOnEdit = true;
-        def.editor = {
-            u"DlgSatir"_s,
-            u"Satır"_s,
-            u"   Satır Bilgileri"_s,
-            {text(u"Adı"_s, u"Ad"_s), text(u"Türü"_s, u"Tur"_s).offering({u"Avans"_s, u"Ceza"_s}), number(u"Kod"_s, u"Kod"_s).readOnly()}};
+        def.editor = {u"DlgSatir"_s,
+                      u"Satır"_s,
+                      u"   Satır Bilgileri"_s,
+                      {text(u"Adı"_s, u"Ad"_s), text(u"Türü"_s, u"Tur"_s).offering(offered), number(u"Kod"_s, u"Kod"_s).readOnly()}};
         if (codeFirst) def.editor.fields = {def.editor.fields[2], def.editor.fields[1], def.editor.fields[0]};
         def.editor.beforePost = [](db::Dataset& ds) { ds.setValue(u"Kod"_s, ds.text(u"Ad"_s).size()); };
         def.startValues = [](db::Dataset& ds) { ds.setValue(u"Tur"_s, u"Avans"_s); };
@@ -229,4 +230,53 @@ TEST(ListTab, EditorStartsOnItsFirstWritableInputAndTabWalksDown)
     e->saveButton()->click();
     flushDeletes();
     EXPECT_EQ(f.count(u"Ad = 'Tusla' AND Tur = 'Ceza'"_s), 1);
+}
+
+// Typing into the drop-down of offered texts puts the rest of the first text that begins with what
+// is typed after it, matched the Turkish way and with blanks; what matches none stays as typed.
+TEST(ListTab, TypingIntoOfferedTextsCompletesTheTurkishWayAndKeepsFreeText)
+{
+    struct Case {
+        const char* name;
+        const char* typed; // \b is Backspace
+        const char* shown; // the text in the box, the completion selected after what was typed
+        const char* selected;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"i finds İ, not I", "iz", "İzin", "in", "İzin"},
+        {"ı finds I", "ı", "Işık", "şık", "Işık"},
+        {"upper case", "İŞ", "İş Avansı", " Avansı", "İş Avansı"},
+        {"a blank is part of what is typed", "iş a", "İş Avansı", "vansı", "İş Avansı"},
+        {"a whole text takes its spelling", "ceza", "Ceza", "", "Ceza"},
+        {"a letter matching nothing leaves the typing as it is", "izx", "izx", "", "izx"},
+        {"typing on after a text", "cezalar", "cezalar", "", "cezalar"},
+        {"Backspace takes the completion away", "ce\b", "ce", "", "ce"},
+        {"the second Backspace a letter", "ce\b\b", "c", "", "c"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TabFixture f;
+        f.offered = {u"Avans"_s, u"Ceza"_s, u"Işık"_s, u"İzin"_s, u"İş Avansı"_s};
+        auto s = f.section();
+        QPointer<ListEditor> e = s->newLine();
+        ASSERT_NE(e, nullptr);
+        QApplication::setActiveWindow(e);
+        auto* kind = qobject_cast<QComboBox*>(e->form().input(u"Tur"_s)->parentWidget());
+        ASSERT_NE(kind, nullptr);
+        kind->setFocus();
+        QTest::keyClick(kind, Qt::Key_A, Qt::ControlModifier);
+        for (const QChar ch : QString::fromUtf8(c.typed)) {
+            if (ch == u'\b')
+                QTest::keyClick(kind, Qt::Key_Backspace);
+            else
+                support::typeText(kind, QString(ch));
+        }
+        EXPECT_EQ(kind->lineEdit()->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(kind->lineEdit()->selectedText(), QString::fromUtf8(c.selected));
+        QTest::keyClick(kind, Qt::Key_Tab);
+        e->saveButton()->click();
+        flushDeletes();
+        EXPECT_EQ(f.db->scalar(u"SELECT Tur FROM Satir WHERE SahipID = 7"_s).toString(), QString::fromUtf8(c.saved));
+    }
 }

@@ -482,3 +482,111 @@ TEST_F(PgBackendTest, DateCintAndIifAreTheOriginalEnginesOnTheServer)
     }
     EXPECT_FALSE(errorOf([&] { db->scalar(u"SELECT CINT(32767.5)"_s); }).isEmpty());
 }
+
+// Inside a transaction the catalog is read once and answered from: its answers are the server's,
+// they follow the changes of shape made in the transaction, a part rolled back takes its table
+// with it, and a table another program made before the transaction began is seen.
+TEST_F(PgBackendTest, TheCatalogKeptInATransactionAnswersAsTheServerDoes)
+{
+    const struct {
+        const char* probe;
+        bool runs;
+    } probes[] = {
+        {"SELECT AdSoyad FROM Kisi", true},
+        {"SELECT Yok FROM Kisi", false},
+        {"SELECT * FROM Yok", false},
+        {"Select  AdSoyad AS \"AdSoyad\" , Yas From KISI", true},
+        {"Select * From kisi", true},
+        {"SELECT AdSoyad, Yok FROM Kisi", false},
+        {"SELECT Max(Yas) FROM Kisi", true},
+        {"SELECT AdSoyad FROM Kisi WHERE Yas > 0", true},
+        {"SELECT Yok FROM Kisi WHERE Yas > 0", false},
+    };
+    for (const auto& p : probes) EXPECT_EQ(db->statementRuns(QString::fromUtf8(p.probe)), p.runs) << p.probe << " outside";
+    {
+        Database::Transaction t(*db);
+        for (const auto& p : probes) EXPECT_EQ(db->statementRuns(QString::fromUtf8(p.probe)), p.runs) << p.probe << " inside";
+        EXPECT_EQ(db->tableNames(), QStringList{u"kisi"_s});
+
+        db->exec(u"Create Table Yeni (ID COUNTER CONSTRAINT PKEY Primary Key, Ad Text(10))"_s);
+        EXPECT_TRUE(db->tableExists(u"YENI"_s));
+        EXPECT_TRUE(db->statementRuns(u"Select Ad From Yeni"_s));
+        EXPECT_FALSE(db->statementRuns(u"Select Soyad From Yeni"_s));
+        db->exec(u"Alter Table Yeni Add Soyad Text(10)"_s);
+        EXPECT_TRUE(db->statementRuns(u"Select Ad, Soyad From Yeni"_s));
+        EXPECT_EQ(db->tableColumns(u"Yeni"_s).size(), 3);
+        // The new table's identity numbers its rows: the key is known from the catalog kept.
+        db->exec(u"INSERT INTO Yeni (Ad) VALUES ('bir')"_s);
+        EXPECT_GT(db->lastInsertId(), 0);
+        {
+            Database::Transaction part(*db);
+            db->exec(u"Create Table Gecici (ID COUNTER CONSTRAINT PKEY Primary Key)"_s);
+            EXPECT_TRUE(db->tableExists(u"Gecici"_s));
+        } // not committed: rolled back
+        EXPECT_FALSE(db->tableExists(u"Gecici"_s));
+        EXPECT_FALSE(db->statementRuns(u"Select * From Gecici"_s));
+        t.commit();
+    }
+
+    // Another program makes a table; the next transaction here sees it.
+    Database other(qEnvironmentVariable("TIRSA_PG_URL"));
+    other.exec(u"SET search_path = %1, public"_s.arg(schema));
+    other.exec(u"CREATE TABLE Baska (ID integer PRIMARY KEY, Ad varchar(10))"_s);
+    Database::Transaction t(*db);
+    EXPECT_TRUE(db->tableExists(u"Baska"_s));
+    EXPECT_TRUE(db->statementRuns(u"SELECT Ad FROM Baska"_s));
+    EXPECT_EQ(db->tableNames(), (QStringList{u"Baska"_s, u"kisi"_s, u"Yeni"_s})); // as the program spelled them
+}
+
+// Savepoints around changes of shape and around nothing at all keep what they commit and lose
+// what they roll back, as the other program sees once the transaction is committed; a change
+// refused inside one leaves the transaction usable.
+TEST_F(PgBackendTest, SavepointsAroundChangesOfShapeAndAroundNothingHold)
+{
+    const auto create = [this](const char* table) {
+        db->exec(u"Create Table %1 (ID COUNTER CONSTRAINT PKEY Primary Key, Ad Text(10))"_s.arg(QLatin1StringView(table)));
+    };
+    {
+        Database::Transaction outer(*db);
+        {
+            Database::Transaction empty(*db);
+            empty.commit();
+        }
+        {
+            Database::Transaction empty(*db);
+        }
+        {
+            Database::Transaction made(*db);
+            create("Kept");
+            made.commit();
+        }
+        {
+            Database::Transaction gone(*db);
+            create("Gone");
+        }
+        {
+            Database::Transaction refused(*db);
+            EXPECT_THROW(create("Kept"), DbError);
+        }
+        {
+            Database::Transaction part(*db);
+            {
+                Database::Transaction inner(*db);
+                create("Inner");
+                inner.commit();
+            }
+            {
+                Database::Transaction empty(*db);
+                empty.commit();
+            }
+        } // not committed: the inner table goes with it
+        add(u"X"_s);
+        outer.commit();
+    }
+    Database other(qEnvironmentVariable("TIRSA_PG_URL"));
+    other.exec(u"SET search_path = %1, public"_s.arg(schema));
+    EXPECT_TRUE(other.tableExists(u"Kept"_s));
+    EXPECT_FALSE(other.tableExists(u"Gone"_s));
+    EXPECT_FALSE(other.tableExists(u"Inner"_s));
+    EXPECT_EQ(other.scalar(u"SELECT AdSoyad FROM Kisi"_s).toString(), u"X"_s);
+}

@@ -178,3 +178,50 @@ TEST(ListExport, TheSaveDialogProposesTheWindowCaptionAndTheExtension)
     f.grid->exportWithDialog(ExportFormat::Text);
     EXPECT_TRUE(QFile::exists(target));
 }
+
+// Characters that mean something to a format come out as that format writes them, whatever else
+// the cell holds: a tab or line break in a text line is a blank, markup is an entity, and XML gives
+// back the text, its line breaks and tabs included, without the control characters it cannot hold.
+TEST(ListExport, MarkupTabsAndLineBreaksInACellAreWrittenAsEachFormatNeeds)
+{
+    struct Case {
+        const char* name;
+        const char* stored;
+        const char* text; // the txt cell
+        const char* html; // the html cell
+        const char* xml;  // read back by an XML reader
+    };
+    const Case cases[] = {
+        {"plain Turkish", "Şükrü Öztürk", "Şükrü Öztürk", "Şükrü Öztürk", "Şükrü Öztürk"},
+        {"markup", "<b>A&B</b> \"C\"", "<b>A&B</b> \"C\"", "&lt;b&gt;A&amp;B&lt;/b&gt; &quot;C&quot;", "<b>A&B</b> \"C\""},
+        {"tab and breaks", "a\tb\nc\rd", "a b c d", "a\tb\nc\rd", "a\tb\nc\nd"}, // XML reads a carriage return as a line break
+        {"control character", "x\x01y", "x\x01y", "x\x01y", "xy"},
+        {"markup at both ends", "&x<", "&x<", "&amp;x&lt;", "&x<"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridFixture f(false);
+        f.db->exec(u"INSERT INTO Kisi (AdSoyad) VALUES (:a)"_s, {{"a", QString::fromUtf8(c.stored)}});
+        f.ds->open();
+        QString error;
+        const auto written = [&](ExportFormat format) {
+            const QString path = f.dir.file(u"l"_s + exportExtension(format));
+            EXPECT_TRUE(f.grid->exportTo(format, path, &error)) << error.toStdString();
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+            return file.readAll();
+        };
+        const QList<QByteArray> lines = written(ExportFormat::Text).split('\n');
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines[1].split('\t').value(0), QByteArray(c.text));
+        EXPECT_TRUE(written(ExportFormat::Html).contains("<td>" + QByteArray(c.html) + "</td>"));
+        QXmlStreamReader xml(written(ExportFormat::Xml));
+        QStringList cells;
+        while (!xml.atEnd())
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"cell" &&
+                xml.attributes().value(u"field"_s) == u"ADSOYAD")
+                cells << xml.readElementText();
+        EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+        EXPECT_EQ(cells, QStringList{QString::fromUtf8(c.xml)});
+    }
+}

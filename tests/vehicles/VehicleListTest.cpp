@@ -1,16 +1,24 @@
 #include "VehicleTestSupport.h"
 
 #include "app/PhotoTestSupport.h"
+#include "support/TypeText.h"
 
 #include "app/Messages.h"
 #include "app/PhotoBox.h"
 #include "db/Dataset.h"
+#include "listview/FilterPanel.h"
 #include "listview/ListGrid.h"
 #include "listview/ListModel.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -57,11 +65,13 @@ TEST(VehicleList, MenuEntryOpensTheFleetNewestFirstWithItsToolbarAndPanel)
     EXPECT_EQ(toolbarTexts(w, true).last(), u"İptal"_s);
     EXPECT_TRUE(w->statisticsButton()->isEnabled());
 
-    QStringList captions;
+    QStringList captions, hidden;
     for (int c = 0; c < w->grid()->model()->columnCount(); ++c)
-        captions << w->grid()->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        (w->grid()->view()->isColumnHidden(c) ? hidden : captions)
+            << w->grid()->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
     EXPECT_EQ(captions, (QStringList{"Araç No", "Marka", "Model", "Model Yılı", "Plaka", "Trafik Sig. Tar.", "Kasko Sig. Tarihi",
                                      "Muayene Tarihi", "Çevre Pulu Tar."}));
+    EXPECT_EQ(hidden, (QStringList{"OGSNo", "OGSTur", "OGSSifre", "OGSSinif", "OGSBanka", "OGSHesap", "SONRAKIBAKIMTARIH"}));
     QStringList context;
     for (QAction* a : w->grid()->contextMenu()->actions())
         if (!a->isSeparator()) context << a->text();
@@ -214,4 +224,73 @@ TEST(VehicleList, PrintShowsTheVehicleListOfAllVehicles)
     ASSERT_EQ(reports.shown.size(), 1);
     EXPECT_EQ(reports.shown[0].title, u"Araç Listesi"_s);
     EXPECT_EQ(reports.shown[0].data.rows.size(), 2);
+}
+
+// The toll-tag columns are not on the screen, but the filter offers them: a vehicle is found by its
+// tag's number, bank or holder kind typed into the filter panel.
+TEST(VehicleList, TheFilterFindsVehiclesByTheirHiddenTollTagColumns)
+{
+    struct Case {
+        const char* column; // its caption in the filter panel
+        const char* op;
+        const char* value;
+        QStringList plates;
+    };
+    const Case cases[] = {
+        {"OGSNo", "Eşit", "OGS-200", {u"34 XY 987"_s}},
+        {"OGSBanka", "Başlayan", "ziraat", {u"06 ABC 12"_s, u"35 İZ 35"_s}},
+        {"OGSTur", "Eşit", "1", {u"06 ABC 12"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        Program p;
+        const struct {
+            const char* plate;
+            const char* tag;
+            const char* bank;
+            int holder;
+        } vehicles[] = {{"06 ABC 12", "OGS-100", "Ziraat Kızılay", 1},
+                        {"34 XY 987", "OGS-200", "Garanti", 0},
+                        {"35 İZ 35", "OGS-300", "ZİRAAT Alsancak", 0}};
+        for (const auto& v : vehicles) {
+            const qint64 id = p.addVehicle(QString::fromUtf8(v.plate));
+            p.db().exec(u"UPDATE Araclar SET OGSNo = :n, OGSBanka = :b, OGSTur = :t WHERE ID = :id"_s,
+                        {{u"n"_s, QString::fromUtf8(v.tag)}, {u"b"_s, QString::fromUtf8(v.bank)}, {u"t"_s, v.holder}, {u"id"_s, id}});
+        }
+        FrmAraclar* w = p.openList();
+        ASSERT_NE(w, nullptr);
+        listview::ListGrid* grid = w->grid();
+        QTest::mouseClick(grid->button(listview::ListGrid::Button::Filter), Qt::LeftButton);
+        QTabBar* bar = grid->sideTabs()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+
+        // The filter's row of the column: its caption beside it, its field as the operator's hint.
+        int row = -1;
+        for (int i = 0; i < grid->filterPanel()->rowCount(); ++i)
+            if (auto* op = grid->sidePanel()->findChild<QComboBox*>(u"FCombo%1"_s.arg(i + 1));
+                op && op->toolTip() == QString::fromUtf8(c.column))
+                row = i + 1;
+        ASSERT_GT(row, 0) << "the filter does not offer the column";
+        auto* op = grid->sidePanel()->findChild<QComboBox*>(u"FCombo%1"_s.arg(row));
+        const int index = op->findText(QString::fromUtf8(c.op));
+        ASSERT_GE(index, 0);
+        op->setFocus();
+        QTest::keyClick(op, Qt::Key_Home);
+        for (int i = 0; i < index; ++i) QTest::keyClick(op, Qt::Key_Down);
+        auto* value = grid->sidePanel()->findChild<QLineEdit*>(u"EditBox%1"_s.arg(row));
+        ASSERT_NE(value, nullptr);
+        value->setFocus();
+        support::typeText(value, QString::fromUtf8(c.value));
+        QTest::mouseClick(grid->sidePanel()->findChild<QPushButton*>(u"FiltreleButton"_s), Qt::LeftButton);
+
+        QStringList plates;
+        for (int r = 0; r < vehicleRows(w); ++r) {
+            grid->setCurrentPos(r);
+            plates << p.dm1->Araclar.text(u"PlakaNo"_s);
+        }
+        plates.sort();
+        EXPECT_EQ(plates, c.plates);
+        EXPECT_EQ(grid->statusText(3), u"Filtre Açık : "_s + QString::fromUtf8(c.column));
+        EXPECT_TRUE(grid->view()->isColumnHidden(grid->model()->columnCount() - 7)) << "the tag's number stays off the screen";
+    }
 }
