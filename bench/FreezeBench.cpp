@@ -83,7 +83,11 @@ public:
             if (m_at[i] > from && m_at[i - 1] < to) worst = qMax(worst, m_at[i] - m_at[i - 1]);
         return double(worst) / 1e6;
     }
-    void forget() { m_at.clear(); }
+    // Drops the answers before the last one, which starts the next action's first gap.
+    void forget()
+    {
+        if (m_at.size() > 1) m_at.erase(m_at.begin(), m_at.end() - 1);
+    }
 
 private:
     QElapsedTimer m_clock;
@@ -109,10 +113,11 @@ struct Result {
 // then run in the modal window's own loop, as the clerk's next keys would.
 class Script {
 public:
-    Script(Ticks& ticks, int persons, std::vector<Step> steps)
+    Script(Ticks& ticks, int persons, std::vector<Step> steps, std::function<QString()> describe)
         : m_ticks(ticks)
         , m_persons(persons)
         , m_steps(std::move(steps))
+        , m_describe(std::move(describe))
     {
     }
 
@@ -139,7 +144,8 @@ private:
             if (m_to < 0) m_to = t;
             if (t - m_to < kSettleMs * 1'000'000) return;
             m_results.push_back({s.name, m_persons, m_ticks.worstMs(m_from, m_to + kSettleMs * 1'000'000), double(m_to - m_from) / 1e6});
-            std::printf("  %-58s %9.1f ms\n", qPrintable(s.name), m_results.back().freezeMs);
+            // What the list shows afterwards, so a step that did not take shows as such.
+            std::printf("  %-58s %9.1f ms   %s\n", qPrintable(s.name), m_results.back().freezeMs, qPrintable(m_describe()));
             std::fflush(stdout);
             m_running = false;
             ++m_index;
@@ -166,6 +172,7 @@ private:
     Ticks& m_ticks;
     int m_persons;
     std::vector<Step> m_steps;
+    std::function<QString()> m_describe;
     std::vector<Result> m_results;
     std::unique_ptr<QEventLoop> m_loop;
     size_t m_index = 0;
@@ -175,6 +182,13 @@ private:
     qint64 m_from = 0;
     qint64 m_to = -1;
 };
+
+// The time from a save's commit to the list showing the saved row, per run.
+std::vector<double>& saveToList()
+{
+    static std::vector<double> ms;
+    return ms;
+}
 
 template <typename W>
 W* shown(const QString& windowClass)
@@ -260,6 +274,35 @@ struct Program {
     }
 };
 
+// Enter on the list's row, a first name typed in the record window, "Kaydet"; beside the freeze,
+// the time from the write's commit to the list showing the row.
+void editAndSave(std::vector<Step>& s, Program& p, const QString& label, const QString& typed)
+{
+    auto list = [] { return shown<personnel::FrmPersonel>(u"FrmPersonel"_s); };
+    auto grid = [list] { return list()->grid(); };
+    auto record = [] { return shown<personnel::FrmPersonelKayit>(u"FrmPersonelKayit"_s); };
+    s.push_back({u"open a person's record (Enter)"_s + label, [grid] { QTest::keyClick(grid()->view(), Qt::Key_Return); },
+                 [record] { return record() != nullptr; }});
+    s.push_back({u"\"Kaydet\" in the person's record (a name typed)"_s + label,
+                 [record, list, &p, typed] {
+                     auto* w = record();
+                     auto* name = qobject_cast<QLineEdit*>(w->form().input(u"Adi"_s));
+                     if (name) typeInto(name, typed);
+                     // From the write's commit to the list's row shown (the grid follows the
+                     // row in its own hook, which runs before this one).
+                     QElapsedTimer clock;
+                     qint64 written = -1, shownAt = -1;
+                     auto a =
+                         p.dm1->Personel.subscribe(db::Dataset::Event::AfterPost, [&](db::Dataset&) { written = clock.nsecsElapsed(); });
+                     auto b = list()->personelQ().subscribe(db::Dataset::Event::AfterRowRead,
+                                                            [&](db::Dataset&) { shownAt = clock.nsecsElapsed(); });
+                     clock.start();
+                     QTest::mouseClick(w->saveButton(), Qt::LeftButton);
+                     saveToList().push_back(written >= 0 && shownAt >= 0 ? double(shownAt - written) / 1e6 : -1.0);
+                 },
+                 [record] { return record() == nullptr; }});
+}
+
 // The personnel list's actions: opening, sorting, grouping, filtering, searching, a person's
 // record saved, closing.
 std::vector<Step> personnelSteps(Program& p, bool everyWindow)
@@ -275,19 +318,11 @@ std::vector<Step> personnelSteps(Program& p, bool everyWindow)
     s.push_back({u"group by \"Firma Adı\""_s, [grid] { grid()->groupBy(u"FIRMAADI"_s); }, {}});
     s.push_back(keysApart(u"move down 10 rows (Down key, each)"_s,
                           std::vector<std::function<void()>>(10, [grid] { QTest::keyClick(grid()->view(), Qt::Key_Down); })));
-    s.push_back({u"open a person's record (Enter)"_s, [grid] { QTest::keyClick(grid()->view(), Qt::Key_Return); },
-                 [record] { return record() != nullptr; }});
-    s.push_back({u"\"Kaydet\" in the person's record (a name typed)"_s,
-                 [record] {
-                     auto* w = record();
-                     auto* name = qobject_cast<QLineEdit*>(w->form().input(u"Adi"_s));
-                     if (name) typeInto(name, u"Bekir"_s);
-                     QTest::mouseClick(w->saveButton(), Qt::LeftButton);
-                 },
-                 [record] { return record() == nullptr; }});
+    editAndSave(s, p, u" (list by birth date, grouped)"_s, u"Bekir"_s);
     s.push_back({u"ungroup"_s, [grid] { grid()->ungroup(u"FIRMAADI"_s); }, {}});
     s.push_back({u"side panel: search tab"_s, [grid] { showSideTab(grid(), 0); }, {}});
     s.push_back({u"sort by \"Adı\" again (the search follows it)"_s, [grid] { clickHeaderOf(grid(), u"Adı"_s); }, {}});
+    editAndSave(s, p, u" (list by first name: the row moves)"_s, u"Adem"_s);
     {
         std::vector<std::function<void()>> keys{[grid] {
             QLineEdit* box = grid()->searchPanel()->searchBox();
@@ -371,9 +406,20 @@ int main(int argc, char** argv)
         {
             Program p(work);
             // Every window at the clerks' size of 20,000 persons; at other sizes the personnel list.
-            Script script(ticks, persons, personnelSteps(p, persons == 20000));
+            const auto describe = [] {
+                auto* w = shown<personnel::FrmPersonel>(u"FrmPersonel"_s);
+                if (!w || !w->personelQ().isOpen()) return QString();
+                const listview::ListModel* m = w->grid()->model();
+                return u"[%1 rows; sorted %2%3; grouped %4; current %5]"_s.arg(m->leafCount())
+                    .arg(m->sortField(), m->sortDescending() ? u" desc"_s : QString(), m->groupFields().join(u','),
+                         w->personelQ().text(u"Adi"_s));
+            };
+            Script script(ticks, persons, personnelSteps(p, persons == 20000), describe);
             const std::vector<Result> r = script.run();
             all.insert(all.end(), r.begin(), r.end());
+            for (double ms : saveToList())
+                std::printf("  \"Kaydet\": from the commit to the list showing the row: %.1f ms (goal: 50 ms)\n", ms);
+            saveToList().clear();
         }
         QFile::remove(work);
     }

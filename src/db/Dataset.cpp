@@ -358,9 +358,9 @@ int Dataset::storedPlace(const QVariantList& values) const
     return lo;
 }
 
-void Dataset::noteChange(RowChange::Kind kind, int row, const QVariant& key, quint64 before)
+void Dataset::noteChange(RowChange::Kind kind, int row, const QVariant& key, quint64 before, bool moved)
 {
-    m_lastChange = {kind, row, key, before, m_generation};
+    m_lastChange = {kind, row, key, moved, before, m_generation};
 }
 
 int Dataset::refreshRow(const QVariant& key)
@@ -424,11 +424,12 @@ int Dataset::refreshRow(const QVariant& key)
     m_pos = kept >= 0 ? kept : (m_view.isEmpty() ? -1 : std::clamp(was, 0, int(m_view.size()) - 1));
     m_bof = m_pos <= 0;
     m_eof = m_view.isEmpty();
+    const int now = kind == RowChange::Kind::Removed ? -1 : int(m_view.indexOf(row));
     const quint64 before = m_generation++;
-    noteChange(kind, row, key, before);
+    noteChange(kind, row, key, before, kind != RowChange::Kind::Changed || now != was);
     fire(Event::AfterRowRead);
     scrolled();
-    return kind == RowChange::Kind::Removed ? -1 : int(m_view.indexOf(row));
+    return now;
 }
 
 // ---------------------------------------------------------------- fields
@@ -1002,7 +1003,7 @@ void Dataset::postOnce(bool overwrite)
             m_rows->replace(editedRow, m_buffer);
             m_state = State::Browse;
             ++m_generation;
-            noteChange(RowChange::Kind::Changed, editedRow, oldRow[kc], m_generation - 1);
+            noteChange(RowChange::Kind::Changed, editedRow, oldRow[kc], m_generation - 1, false);
         }
         m_buffer.clear();
         tx.commit();

@@ -68,6 +68,7 @@ public:
         Kind kind = Kind::None;
         int row = -1; // stored row index (the rows from it on moved by one); for Removed the index it had
         QVariant key;
+        bool moved = true; // the row's view position changed (or it came or went)
         quint64 before = 0;
         quint64 after = 0;
     };
@@ -241,7 +242,7 @@ private:
     QString rowQuery(int keyColumn) const;
     int storedPlace(const QVariantList& values) const;
     int rowOfKey(qint64 key) const; // -1 when absent, -2 when the keys are not whole numbers
-    void noteChange(RowChange::Kind kind, int row, const QVariant& key, quint64 before);
+    void noteChange(RowChange::Kind kind, int row, const QVariant& key, quint64 before, bool moved = true);
     bool showsStoredText(int position, const FieldRef& field) const;
     void scrolled();
     int fieldIndex(const QString& name) const;

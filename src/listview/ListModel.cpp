@@ -185,19 +185,43 @@ bool ListModel::fieldOk(int column) const { return column >= 0 && column < m_fie
 
 void ListModel::reload()
 {
-    followRowChange();
+    if (followRowChange()) {
+        // The row keeps its place: its cells and the groups' statistics are shown anew, the
+        // list's layout, expanded groups and selection stay.
+        if (!m_root->children.empty()) {
+            labelGroups();
+            emitGroupsChanged({});
+        }
+        const int row = m_ds->lastRowChange().row;
+        int pos = m_ds->recNo() >= 0 && m_ds->rowIndexAt(m_ds->recNo()) == row ? m_ds->recNo() : -1;
+        for (int p = 0; pos < 0 && p < m_ds->recordCount(); ++p)
+            if (m_ds->rowIndexAt(p) == row) pos = p;
+        const QModelIndex first = indexOfPos(pos, 0);
+        if (first.isValid()) Q_EMIT dataChanged(first, indexOfPos(pos, int(m_columns.size()) - 1));
+        return;
+    }
     beginResetModel();
     rebuild();
     endResetModel();
 }
 
-void ListModel::followRowChange()
+bool ListModel::followRowChange()
 {
     using Kind = db::Dataset::RowChange::Kind;
-    if (!m_ds || m_keptOf != m_ds || (m_ranks.isEmpty() && m_numbers.isEmpty())) return;
+    if (!m_ds || !m_ds->isOpen()) return false;
     const db::Dataset::RowChange& change = m_ds->lastRowChange();
-    if (change.kind == Kind::None || change.before != m_keptGeneration || change.after != m_ds->generation()) return;
+    if (change.kind == Kind::None || change.after != m_ds->generation()) return false;
+    const bool nothingKept = m_ranks.isEmpty() && m_numbers.isEmpty();
+    if (!nothingKept && (m_keptOf != m_ds || change.before != m_keptGeneration)) return false;
     const int row = change.row;
+    // The fields that place a row: the sort and the groups.
+    QStringList placing = m_groupFields;
+    if (!m_sortField.isEmpty()) placing << m_sortField;
+    for (QString& f : placing) f = f.toUpper();
+    bool inPlace = change.kind == Kind::Changed && !change.moved && int(m_order.size()) == m_ds->recordCount();
+    for (const QString& f : std::as_const(placing))
+        if (!m_ranks.contains(f) && m_ds->hasField(f)) inPlace = false; // its order not known from kept ranks
+    if (nothingKept) return inPlace && placing.isEmpty();
 
     for (auto it = m_numbers.begin(); it != m_numbers.end(); ++it) {
         Kept<double>& kept = it.value();
@@ -238,6 +262,7 @@ void ListModel::followRowChange()
             kept.byRow.resize(size_t(row + 1));
             kept.made.resize(size_t(row + 1), false);
         }
+        const int oldRank = kept.made[size_t(row)] ? kept.byRow[size_t(row)] : -1;
         kept.made[size_t(row)] = false;
         // One row of each rank, the ranks in order; the new value is found among them by halving.
         int most = -1;
@@ -269,14 +294,19 @@ void ListModel::followRowChange()
             const int below = lo > 0 ? ranks[lo - 1] : -1;
             const int above = lo < ranks.size() ? ranks[lo] : most + 1;
             rank = below + 1;
-            if (rank == above)
+            if (rank == above) {
                 for (size_t r = 0; r < kept.made.size(); ++r)
                     if (kept.made[r] && kept.byRow[r] >= above) ++kept.byRow[r];
+                if (placing.contains(it.key())) inPlace = false;
+            }
         }
+        // The row keeps its place by this field only with the same rank among the same others.
+        if (rank != oldRank && placing.contains(it.key())) inPlace = false;
         kept.byRow[size_t(row)] = rank;
         kept.made[size_t(row)] = true;
     }
     m_keptGeneration = change.after;
+    return inPlace;
 }
 
 void ListModel::rebuild()

@@ -105,8 +105,10 @@ private:
     };
     template <typename T, typename Make>
     std::vector<T> keptByPos(QHash<QString, Kept<T>>& cache, const QString& field, Make make) const;
-    // Moves what is kept from the rows before the dataset's last one-row change to the rows after it.
-    void followRowChange();
+    // Moves what is kept from the rows before the dataset's last one-row change to the rows after
+    // it. True when that row stays where it was in the list and its groups: only its cells and
+    // the group rows' statistics change then.
+    bool followRowChange();
     Node* nodeOf(const QModelIndex& groupIndex) const;
     bool fieldOk(int column) const;
 

@@ -437,6 +437,7 @@ TEST(ListGrid, ARowReadAgainLaysOutAsAFreshList)
         qint64 key;
     };
     const Case cases[] = {
+        {"the pay alone: the row stays, its group's sum follows", u"UPDATE Kisi SET Maas = 99 WHERE ID = 5"_s, 5},
         {"a name between two others", u"UPDATE Kisi SET AdSoyad = 'Ece' WHERE ID = 1"_s, 1},
         {"a name another person has", u"UPDATE Kisi SET AdSoyad = 'Cem' WHERE ID = 1"_s, 1},
         {"a name emptied", u"UPDATE Kisi SET AdSoyad = NULL WHERE ID = 6"_s, 6},
