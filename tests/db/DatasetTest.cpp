@@ -558,6 +558,8 @@ TEST_F(DatasetTest, ARowReadAgainByItsKeyTakesItsPlaceAlone)
         for (const char* table : {"Personel", "Firma", "Vize"}) db.exec(u"DROP TABLE "_s + QLatin1StringView(table));
         SetUp();
         Dataset ds(db, u"Personel"_s, c.sql);
+        // A union's columns name no table on the server: the program names the key it writes by.
+        if (c.sql.contains(u"union"_s)) ds.setUpdateTable(u"Personel"_s, u"ID"_s);
         ds.open();
         ds.setSort(c.sort);
         if (c.filter) ds.setFilter(c.filter);
