@@ -5,6 +5,19 @@
 // personnel list's own actions also at 100,000 rows), pressed and clicked as a clerk does where a
 // key or a click reaches them. Each freeze stands beside the goal of 100 ms.
 //
+// Beside the freeze, "Kaydet" prints the time from the write's commit to the list showing the row
+// (goal: 50 ms at 100,000 rows).
+//
+// Measured offscreen on the shared 2-core machine (load about 4), one run:
+//                                            20,000 persons        100,000 persons
+//   open the personnel list                      371 ms               1532 ms
+//   sort by a header / group                   10-41 ms             24-146 ms
+//   open a person's record (Enter)          99-135 ms            134-143 ms
+//   "Kaydet", the list grouped / sorted by it   29 / 57 ms            35 / 85 ms
+//     commit to the list showing the row       2.5 / 9.6 ms          6.0 / 42.0 ms
+//   search, each key / filter                  22 / 35 ms            79 / 207 ms
+//   open another list window                  19-168 ms (the official forms' lists over 100 ms)
+//
 // Run: ./bench/tirsa_freeze_bench [PERSONS...]   e.g. ./bench/tirsa_freeze_bench 20000 100000
 // Making the 100,000-person file takes minutes: set TIRSA_BENCH_FILES to a folder to keep it.
 
