@@ -381,8 +381,10 @@ std::vector<T> ListModel::keptByPos(QHash<QString, Kept<T>>& cache, const QStrin
         m_keptGeneration = m_ds->generation();
     }
     auto values = [&] {
+        // The field looked up once, not by its name on every row.
+        const db::Dataset::FieldRef ref = m_ds->fieldRef(field);
         std::vector<QVariant> v(static_cast<size_t>(n));
-        for (int p = 0; p < n; ++p) v[size_t(p)] = m_ds->valueAt(p, field);
+        for (int p = 0; p < n; ++p) v[size_t(p)] = m_ds->valueAt(p, ref);
         return v;
     };
     if (!storedField(*m_ds, field)) return make(values());
