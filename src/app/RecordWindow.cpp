@@ -91,7 +91,13 @@ bool RecordWindow::save()
         return false;
     }
     try {
-        m_shared.requery();
+        // The saved row read again as stored (what rules and other clerks' saves made of it),
+        // the other rows left as they are.
+        const QString key = m_shared.keyField();
+        if (!key.isEmpty() && m_shared.hasField(key) && !m_shared.isEmpty())
+            m_shared.refreshRow(m_shared.value(key));
+        else
+            m_shared.requery();
         afterSave();
         if (!m_question.isEmpty() && Messages::confirm(this, m_question) && m_onYes) m_onYes();
     } catch (const db::DbError& e) {

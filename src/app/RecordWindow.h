@@ -7,7 +7,7 @@
 namespace tirsa::db {
 class Dataset;
 class DbError;
-}
+} // namespace tirsa::db
 
 namespace tirsa::app {
 
@@ -29,7 +29,8 @@ public:
     // forms offer their printout so).
     void setSaveQuestion(const QString& question, std::function<void()> onYes);
 
-    // "Kaydet": beforeSave, post, the shared dataset read again, afterSave, the question, close.
+    // "Kaydet": beforeSave, post, the saved row of the shared dataset read again, afterSave, the
+    // question, close.
     // Returns whether the row was saved.
     bool save() final;
 
@@ -40,7 +41,7 @@ protected:
     // sets derived fields. Returning false (or a database error, which is reported) stops the
     // save and keeps the window open.
     virtual bool beforeSave() { return true; }
-    // After the post and the shared dataset's requery.
+    // After the post and the saved row read again.
     virtual void afterSave() {}
     // After a save that met another clerk's loaded the other clerk's values into the row, which
     // stays in editing: shows the row again (every form of the window by default). A window

@@ -98,10 +98,10 @@ void RecordRules::bind()
         m_deletingPersonId = ds.asInt(u"ID"_s);
         m_dm1.database().lockRow(u"Personel"_s, u"ID"_s, m_deletingPersonId, true);
     });
-    d.Personel.on(E::AfterDelete, [this](db::Dataset&) {
+    d.Personel.on(E::AfterDelete, [this](db::Dataset& ds) {
         const qint64 id = std::exchange(m_deletingPersonId, 0);
         for (const QString& sql : personDeleteStatements()) m_dm1.database().exec(sql, {{u"PerID"_s, id}});
-        if (PersonnelListHook* w = m_dm1.targets().personnelList) w->requeryList();
+        if (PersonnelListHook* w = m_dm1.targets().personnelList) w->listRowChanged(ds.lastRowChange().key);
     });
     d.Araclar.on(E::BeforeDelete, [this](db::Dataset& ds) {
         m_deletingVehicleId = ds.asInt(u"ID"_s);
@@ -123,8 +123,8 @@ void RecordRules::bind()
     for (const ListRefreshDef& def : kListRefresh) {
         const ListSlot slot = def.window;
         for (E e : {E::AfterPost, E::AfterDelete})
-            (d.*def.member).on(e, [this, slot](db::Dataset&) {
-                if (ListWindowHook* w = m_dm1.targets().*slot) w->requeryList();
+            (d.*def.member).on(e, [this, slot](db::Dataset& ds) {
+                if (ListWindowHook* w = m_dm1.targets().*slot) w->listRowChanged(ds.lastRowChange().key);
             });
     }
     for (E e : {E::AfterPost, E::AfterDelete}) {

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 class QImage;
 
@@ -23,6 +24,13 @@ struct WindowHook {
 // A list window whose list query the rules close and open again.
 struct ListWindowHook : virtual WindowHook {
     virtual void requeryList() = 0;
+    // One row of the list's table saved or deleted, by its key; a list that can read that row
+    // alone does so, the others are read again.
+    virtual void listRowChanged(const QVariant& key)
+    {
+        Q_UNUSED(key);
+        requeryList();
+    }
 };
 
 // A list window with a picture box for the current row's photo.

@@ -3,6 +3,7 @@
 #include "DisplayFormat.h"
 #include "JetDate.h"
 #include "JetDdl.h"
+#include "JetSelect.h"
 #include "RowStore.h"
 #include "TurkishText.h"
 
@@ -279,6 +280,158 @@ void Dataset::requery()
     }
 }
 
+QString Dataset::rowQuery(int kc) const
+{
+    // The dataset's own statement with the key's condition put into its WHERE, so the engine
+    // reads the one row through the key's index: a statement wrapped as a subquery would be read
+    // whole first. Only a plain SELECT takes the condition so.
+    const Column& key = m_columns[kc];
+    if (key.table.isEmpty() || key.origin.isEmpty()) return {};
+    const QList<JetSelect::Token> tokens = JetSelect::topLevelTokens(m_sql);
+    if (tokens.isEmpty() || !JetSelect::isWord(tokens.first(), u"SELECT")) return {};
+    int where = -1, tail = int(m_sql.size());
+    for (const JetSelect::Token& t : tokens) {
+        for (const char16_t* refused : {u"UNION", u"GROUP", u"HAVING", u"TOP", u"DISTINCTROW", u"TRANSFORM", u"PIVOT", u"INTO"})
+            if (JetSelect::isWord(t, refused)) return {};
+        if (JetSelect::isWord(t, u"WHERE")) where = t.end;
+        if ((JetSelect::isWord(t, u"ORDER") || t.kind == JetSelect::Token::Kind::Semicolon) && tail == int(m_sql.size())) tail = t.pos;
+    }
+    if (where > tail) return {};
+    const QString condition = quoteIdent(key.table) + u'.' + quoteIdent(key.origin) + u" = :tirsa_row_key"_s;
+    if (where < 0) return m_sql.left(tail) + u" WHERE "_s + condition + u' ' + m_sql.mid(tail);
+    return m_sql.left(where) + u" ("_s + m_sql.mid(where, tail - where) + u") AND "_s + condition + u' ' + m_sql.mid(tail);
+}
+
+int Dataset::storedPlace(const QVariantList& values) const
+{
+    // The stored rows come in the order of the statement's ORDER BY: a new row goes where the
+    // engine would have read it, when every term of that order is a column of the rows; else last.
+    const int end = m_rows->size();
+    const QList<JetSelect::Token> tokens = JetSelect::topLevelTokens(m_sql);
+    int from = -1, to = int(m_sql.size());
+    for (int i = 0; i + 1 < tokens.size(); ++i)
+        if (JetSelect::isWord(tokens[i], u"ORDER") && JetSelect::isWord(tokens[i + 1], u"BY")) from = tokens[i + 1].end;
+    if (from < 0) return end;
+    QList<int> cuts{from};
+    for (const JetSelect::Token& t : JetSelect::topLevelTokens(m_sql, from)) {
+        if (t.kind == JetSelect::Token::Kind::Comma) cuts << t.pos + 1;
+        if (t.kind == JetSelect::Token::Kind::Semicolon) {
+            to = t.pos;
+            break;
+        }
+    }
+    cuts << to + 1;
+    QList<std::pair<int, bool>> terms; // column, descending
+    static const QRegularExpression term(uR"(^\s*\[?(\w+)\]?(?:\.\[?(\w+)\]?)?\s*(ASC|DESC)?\s*$)"_s,
+                                         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    for (int i = 0; i + 1 < cuts.size(); ++i) {
+        const auto m = term.match(m_sql.mid(cuts[i], cuts[i + 1] - 1 - cuts[i]));
+        if (!m.hasMatch()) return end;
+        const QString table = m.captured(2).isEmpty() ? QString() : m.captured(1);
+        const QString field = m.captured(2).isEmpty() ? m.captured(1) : m.captured(2);
+        int column = -1;
+        for (int c = 0; c < m_columns.size() && column < 0; ++c) {
+            const Column& col = m_columns[c];
+            const bool byName = table.isEmpty() && col.name.compare(field, Qt::CaseInsensitive) == 0;
+            const bool byOrigin = !table.isEmpty() && col.table.compare(table, Qt::CaseInsensitive) == 0 &&
+                                  col.origin.compare(field, Qt::CaseInsensitive) == 0;
+            if (byName || byOrigin) column = c;
+        }
+        if (column < 0) return end;
+        terms.append({column, m.captured(3).compare(u"DESC"_s, Qt::CaseInsensitive) == 0});
+    }
+    // After the rows that sort the same, as a read would give a later row.
+    int lo = 0, hi = end;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        int c = 0;
+        for (const auto& [column, descending] : std::as_const(terms)) {
+            c = compareForSort(values.value(column), m_rows->value(mid, column));
+            if (descending) c = -c;
+            if (c != 0) break;
+        }
+        if (c < 0)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
+void Dataset::noteChange(RowChange::Kind kind, int row, const QVariant& key, quint64 before, bool moved)
+{
+    m_lastChange = {kind, row, key, moved, before, m_generation};
+}
+
+int Dataset::refreshRow(const QVariant& key)
+{
+    if (m_state != State::Browse) return -1;
+    const int kc = keyColumn();
+    const QString sql = kc >= 0 && !nullValue(key) ? rowQuery(kc) : QString();
+    const auto whole = [this] {
+        requery();
+        return m_pos;
+    };
+    if (sql.isEmpty()) return whole();
+    RowStore fresh;
+    try {
+        Params p = m_params;
+        p.insert(u"tirsa_row_key"_s, key);
+        if (m_db.queryInto(sql, p, fresh).size() != m_columns.size() || fresh.size() > 1) return whole();
+    } catch (const DbError&) {
+        // A statement the condition does not fit (a table named by another name): read whole.
+        return whole();
+    }
+
+    int row = -1;
+    int current = m_pos >= 0 && m_pos < m_view.size() ? m_view[m_pos] : -1;
+    if (current >= 0 && compareForSort(m_rows->value(current, kc), key) == 0) row = current;
+    for (int r = 0; row < 0 && r < m_rows->size(); ++r)
+        if (compareForSort(m_rows->value(r, kc), key) == 0) row = r;
+
+    RowChange::Kind kind;
+    if (fresh.size() == 1) {
+        if (row >= 0) {
+            m_rows->replace(row, fresh.row(0));
+            kind = RowChange::Kind::Changed;
+        } else {
+            const QVariantList values = fresh.row(0);
+            row = storedPlace(values);
+            m_rows->insert(row, values);
+            for (int& r : m_view)
+                if (r >= row) ++r;
+            if (current >= row) ++current;
+            kind = RowChange::Kind::Added;
+        }
+    } else if (row >= 0) {
+        m_rows->remove(row);
+        kind = RowChange::Kind::Removed;
+    } else {
+        return -1;
+    }
+
+    const int was = int(m_view.indexOf(row));
+    if (was >= 0) m_view.removeAt(was);
+    int keep = current;
+    if (kind == RowChange::Kind::Removed) {
+        for (int& r : m_view)
+            if (r > row) --r;
+        keep = current == row ? -1 : (current > row ? current - 1 : current);
+    } else if (shownInView(row)) {
+        placeInView(row);
+    }
+    const int kept = keep >= 0 ? int(m_view.indexOf(keep)) : -1;
+    m_pos = kept >= 0 ? kept : (m_view.isEmpty() ? -1 : std::clamp(was, 0, int(m_view.size()) - 1));
+    m_bof = m_pos <= 0;
+    m_eof = m_view.isEmpty();
+    const int now = kind == RowChange::Kind::Removed ? -1 : int(m_view.indexOf(row));
+    const quint64 before = m_generation++;
+    noteChange(kind, row, key, before, kind != RowChange::Kind::Changed || now != was);
+    fire(Event::AfterRowRead);
+    scrolled();
+    return now;
+}
+
 // ---------------------------------------------------------------- fields
 
 int Dataset::fieldIndex(const QString& name) const
@@ -429,9 +582,45 @@ void Dataset::moveTo(int position)
     scrolled();
 }
 
+int Dataset::rowOfKey(qint64 key) const
+{
+    // Kept per generation of the rows: a list following another one's row looks a key up on
+    // every move, and a long list is not walked for it each time.
+    const int kc = keyColumn();
+    if (m_keyRowsGeneration != m_generation) {
+        m_keyRows.clear();
+        m_keyRowsUsable = kc >= 0;
+        for (int r = 0; m_keyRowsUsable && r < m_rows->size(); ++r) {
+            const RowStore::Type t = m_rows->type(r, kc);
+            if (t == RowStore::Int || t == RowStore::Wide)
+                m_keyRows.insert(m_rows->value(r, kc).toLongLong(), r);
+            else if (t != RowStore::Null)
+                m_keyRowsUsable = false; // a key of another kind: looked for row by row
+        }
+        m_keyRowsGeneration = m_generation;
+    }
+    if (!m_keyRowsUsable) return -2;
+    return m_keyRows.value(key, -1);
+}
+
 bool Dataset::locate(const QString& field, const QVariant& value)
 {
-    if (fieldIndex(field) < 0) throw DbError(u"%1: %2 alanı bulunamadı"_s.arg(m_name, field));
+    const int col = fieldIndex(field);
+    if (col < 0) throw DbError(u"%1: %2 alanı bulunamadı"_s.arg(m_name, field));
+    if (col == keyColumn() && col < m_columns.size() && !nullValue(value)) {
+        bool whole = false;
+        const double d = value.toDouble(&whole);
+        if (whole && value.typeId() != QMetaType::QString && d == std::floor(d) && std::abs(d) < 9e15) {
+            const int row = rowOfKey(qint64(d));
+            if (row == -1) return false;
+            const int at = row >= 0 ? int(m_view.indexOf(row)) : -1;
+            if (row >= 0 && at < 0) return false;
+            if (at >= 0) {
+                moveTo(at);
+                return true;
+            }
+        }
+    }
     for (int p = 0; p < m_view.size(); ++p) {
         const QVariant v = rowValue(m_view[p], field);
         if (nullValue(v) || nullValue(value)) {
@@ -798,8 +987,13 @@ void Dataset::postOnce(bool overwrite)
             appended = true;
             m_state = State::Browse;
             ++m_generation;
-            rebuildView();
             const int newRow = m_rows->size() - 1;
+            if (m_filter || !m_sort.isEmpty()) {
+                if (shownInView(newRow)) placeInView(newRow);
+            } else {
+                m_view.append(newRow);
+            }
+            noteChange(RowChange::Kind::Added, newRow, kc >= 0 ? m_buffer[kc] : QVariant(), m_generation - 1);
             const int at = int(m_view.indexOf(newRow));
             m_pos = at >= 0 ? at : (m_view.isEmpty() ? -1 : int(m_view.size()) - 1);
         } else {
@@ -809,6 +1003,7 @@ void Dataset::postOnce(bool overwrite)
             m_rows->replace(editedRow, m_buffer);
             m_state = State::Browse;
             ++m_generation;
+            noteChange(RowChange::Kind::Changed, editedRow, oldRow[kc], m_generation - 1, false);
         }
         m_buffer.clear();
         tx.commit();
@@ -1028,7 +1223,10 @@ void Dataset::remove()
         m_rows->remove(row);
         taken = true;
         ++m_generation;
-        rebuildView();
+        m_view.removeAt(m_pos);
+        for (int& r : m_view)
+            if (r > row) --r;
+        noteChange(RowChange::Kind::Removed, row, removed[kc], m_generation - 1);
         if (m_pos >= m_view.size()) m_pos = int(m_view.size()) - 1;
         m_bof = m_pos <= 0;
         m_eof = m_view.isEmpty();
@@ -1167,15 +1365,36 @@ void Dataset::setFilter(std::shared_ptr<const FilterExpr> filter)
 
 int Dataset::rowIndexAt(int position) const { return position >= 0 && position < m_view.size() ? m_view[position] : -1; }
 
+bool Dataset::shownInView(int row) const
+{
+    // A field the rows do not have (a list column the query lacks) is empty, as the list shows it.
+    return !m_filter || m_filter->matches([&](const QString& f) { return fieldIndex(f) < 0 ? QVariant() : rowValue(row, f); });
+}
+
+bool Dataset::sortsBefore(int a, int b) const
+{
+    for (const SortKey& k : m_sort) {
+        const int c = compareForSort(rowValue(a, k.field), rowValue(b, k.field));
+        if (c != 0) return k.descending ? c > 0 : c < 0;
+    }
+    return a < b; // the sort is stable over the stored order
+}
+
+void Dataset::placeInView(int row)
+{
+    // Where a whole sort would put it, found by halving the sorted view.
+    const auto at = m_sort.isEmpty()
+                        ? std::lower_bound(m_view.begin(), m_view.end(), row)
+                        : std::lower_bound(m_view.begin(), m_view.end(), row, [this](int a, int b) { return sortsBefore(a, b); });
+    m_view.insert(at, row);
+}
+
 void Dataset::rebuildView()
 {
     m_view.clear();
     m_view.reserve(m_rows->size());
-    for (int r = 0; r < m_rows->size(); ++r) {
-        // A field the rows do not have (a list column the query lacks) is empty, as the list shows it.
-        if (m_filter && !m_filter->matches([&](const QString& f) { return fieldIndex(f) < 0 ? QVariant() : rowValue(r, f); })) continue;
-        m_view.append(r);
-    }
+    for (int r = 0; r < m_rows->size(); ++r)
+        if (shownInView(r)) m_view.append(r);
     if (m_sort.isEmpty()) return;
     QList<int> cols;
     for (const SortKey& k : m_sort) cols << fieldIndex(k.field);

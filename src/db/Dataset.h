@@ -23,7 +23,7 @@ class RowStore;
 class Dataset {
 public:
     enum class State { Inactive, Browse, Edit, Insert };
-    enum class Event { BeforeOpen, AfterOpen, AfterScroll, BeforePost, AfterPost, BeforeDelete, AfterDelete, AfterClose };
+    enum class Event { BeforeOpen, AfterOpen, AfterScroll, BeforePost, AfterPost, BeforeDelete, AfterDelete, AfterClose, AfterRowRead };
     using Hook = std::function<void(Dataset&)>;
     using FieldHook = std::function<void(Dataset&, const QString& field)>;
     using CalcFn = std::function<QVariant(const Dataset&)>;
@@ -53,6 +53,26 @@ public:
     void open(); // throws DbError; the dataset stays closed then
     void close();
     void requery(); // close and open, staying on the same key when it is still there
+    // Reads the row of `key` again with the dataset's own query and puts it in place of the one
+    // kept: changed where it is, added when new, taken out when gone; the sort and the filter
+    // stay and the current row stays on its row. A query the key cannot be put into (a union, a
+    // grouping) is read again whole. Fires AfterRowRead. Returns the row's view position, -1
+    // when it is not shown. Does nothing while a row is being edited.
+    int refreshRow(const QVariant& key);
+
+    // What the last change of a single stored row was (a save, a delete, a row read again), so a
+    // view over the rows can follow that row alone: the rows at generation `before` became those
+    // at `after` by this change and no other.
+    struct RowChange {
+        enum class Kind { None, Changed, Added, Removed };
+        Kind kind = Kind::None;
+        int row = -1; // stored row index (the rows from it on moved by one); for Removed the index it had
+        QVariant key;
+        bool moved = true; // the row's view position changed (or it came or went)
+        quint64 before = 0;
+        quint64 after = 0;
+    };
+    const RowChange& lastRowChange() const { return m_lastChange; }
     bool isOpen() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
 
@@ -216,6 +236,13 @@ private:
     void deriveStored(int kc, const QVariant& key);
     void fire(Event e);
     void rebuildView();
+    bool shownInView(int row) const;
+    bool sortsBefore(int a, int b) const;
+    void placeInView(int row);
+    QString rowQuery(int keyColumn) const;
+    int storedPlace(const QVariantList& values) const;
+    int rowOfKey(qint64 key) const; // -1 when absent, -2 when the keys are not whole numbers
+    void noteChange(RowChange::Kind kind, int row, const QVariant& key, quint64 before, bool moved = true);
     bool showsStoredText(int position, const FieldRef& field) const;
     void scrolled();
     int fieldIndex(const QString& name) const;
@@ -256,7 +283,11 @@ private:
     QList<SortKey> m_sort;
     std::shared_ptr<const FilterExpr> m_filter;
 
-    quint64 m_generation = 0;  // bumps when rows change; lookups into this dataset cache by it
+    quint64 m_generation = 0; // bumps when rows change; lookups into this dataset cache by it
+    RowChange m_lastChange;
+    mutable QHash<qint64, int> m_keyRows; // key -> stored row, for one generation
+    mutable quint64 m_keyRowsGeneration = ~quint64(0);
+    mutable bool m_keyRowsUsable = false;
     mutable int m_ctxRow = -1; // row that calculated fields read while computed for another row
 
     std::shared_ptr<Subscription::Table> m_hooks; // shared with the handles as a weak pointer

@@ -166,6 +166,18 @@ void FrmOfficialList::requeryList()
     }
 }
 
+void FrmOfficialList::listRowChanged(const QVariant& key)
+{
+    try {
+        // The form read again alone and put in its place; a new one becomes the list's row, as
+        // the clerk worked on it.
+        const int at = m_query->refreshRow(key);
+        if (at >= 0 && m_query->lastRowChange().kind == db::Dataset::RowChange::Kind::Added) m_query->moveTo(at);
+    } catch (const db::DbError& e) {
+        app::Messages::engineError(this, e);
+    }
+}
+
 void FrmOfficialList::editRecord()
 {
     if (m_form.editEmptyStartsRow && m_shared.isOpen() && m_shared.isEmpty()) {

@@ -44,6 +44,7 @@ public:
 
     // data::ListWindowHook
     void requeryList() override;
+    void listRowChanged(const QVariant& key) override;
 
 protected:
     void editRecord() override;

@@ -560,6 +560,7 @@ void ListGrid::setDataset(db::Dataset* dataset)
     m_hooks.push_back(dataset->subscribe(E::AfterClose, [this](db::Dataset&) { afterClose(); }));
     m_hooks.push_back(dataset->subscribe(E::AfterPost, [this](db::Dataset&) { reload(); }));
     m_hooks.push_back(dataset->subscribe(E::AfterDelete, [this](db::Dataset&) { reload(); }));
+    m_hooks.push_back(dataset->subscribe(E::AfterRowRead, [this](db::Dataset&) { reload(); }));
     m_hooks.push_back(dataset->subscribe(E::AfterScroll, [this](db::Dataset& ds) {
         if (m_syncing) return;
         // The dataset scrolls after a filter is set too: then the rows are read again.

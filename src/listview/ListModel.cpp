@@ -88,6 +88,24 @@ std::vector<int> rankValues(const std::vector<QVariant>& values)
     return out;
 }
 
+// The order rankValues gives, for one value against another.
+int compareRanked(const QVariant& a, const QVariant& b)
+{
+    const auto cls = [](const QVariant& v) { return !v.isValid() || v.isNull() ? 0 : (v.typeId() == QMetaType::QString ? 2 : 1); };
+    const int ca = cls(a), cb = cls(b);
+    if (ca != cb) return ca < cb ? -1 : 1;
+    if (ca == 2) return db::TurkishText::compare(a.toString(), b.toString());
+    if (ca == 1) {
+        const auto num = [](const QVariant& v) {
+            const double d = v.toDouble();
+            return std::isnan(d) ? -std::numeric_limits<double>::infinity() : d;
+        };
+        const double x = num(a), y = num(b);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return 0;
+}
+
 // A field stored in the dataset's rows (not a lookup or calculated one, whose values may change
 // with other data).
 bool storedField(const db::Dataset& ds, const QString& field)
@@ -167,9 +185,128 @@ bool ListModel::fieldOk(int column) const { return column >= 0 && column < m_fie
 
 void ListModel::reload()
 {
+    if (followRowChange()) {
+        // The row keeps its place: its cells and the groups' statistics are shown anew, the
+        // list's layout, expanded groups and selection stay.
+        if (!m_root->children.empty()) {
+            labelGroups();
+            emitGroupsChanged({});
+        }
+        const int row = m_ds->lastRowChange().row;
+        int pos = m_ds->recNo() >= 0 && m_ds->rowIndexAt(m_ds->recNo()) == row ? m_ds->recNo() : -1;
+        for (int p = 0; pos < 0 && p < m_ds->recordCount(); ++p)
+            if (m_ds->rowIndexAt(p) == row) pos = p;
+        const QModelIndex first = indexOfPos(pos, 0);
+        if (first.isValid()) Q_EMIT dataChanged(first, indexOfPos(pos, int(m_columns.size()) - 1));
+        return;
+    }
     beginResetModel();
     rebuild();
     endResetModel();
+}
+
+bool ListModel::followRowChange()
+{
+    using Kind = db::Dataset::RowChange::Kind;
+    if (!m_ds || !m_ds->isOpen()) return false;
+    const db::Dataset::RowChange& change = m_ds->lastRowChange();
+    if (change.kind == Kind::None || change.after != m_ds->generation()) return false;
+    const bool nothingKept = m_ranks.isEmpty() && m_numbers.isEmpty();
+    if (!nothingKept && (m_keptOf != m_ds || change.before != m_keptGeneration)) return false;
+    const int row = change.row;
+    // The fields that place a row: the sort and the groups.
+    QStringList placing = m_groupFields;
+    if (!m_sortField.isEmpty()) placing << m_sortField;
+    for (QString& f : placing) f = f.toUpper();
+    bool inPlace = change.kind == Kind::Changed && !change.moved && int(m_order.size()) == m_ds->recordCount();
+    for (const QString& f : std::as_const(placing))
+        if (!m_ranks.contains(f) && m_ds->hasField(f)) inPlace = false; // its order not known from kept ranks
+    if (nothingKept) return inPlace && placing.isEmpty();
+
+    for (auto it = m_numbers.begin(); it != m_numbers.end(); ++it) {
+        Kept<double>& kept = it.value();
+        if (change.kind == Kind::Removed) {
+            if (row < int(kept.made.size())) {
+                kept.byRow.erase(kept.byRow.begin() + row);
+                kept.made.erase(kept.made.begin() + row);
+            }
+            continue;
+        }
+        if (change.kind == Kind::Added && row < int(kept.made.size())) {
+            kept.byRow.insert(kept.byRow.begin() + row, 0.0);
+            kept.made.insert(kept.made.begin() + row, false);
+        }
+        if (row >= int(kept.made.size())) {
+            kept.byRow.resize(size_t(row + 1));
+            kept.made.resize(size_t(row + 1), false);
+        }
+        const QVariant v = m_ds->rowValue(row, it.key());
+        kept.byRow[size_t(row)] = !v.isValid() || v.isNull() ? std::numeric_limits<double>::quiet_NaN() : v.toDouble();
+        kept.made[size_t(row)] = true;
+    }
+
+    for (auto it = m_ranks.begin(); it != m_ranks.end(); ++it) {
+        Kept<int>& kept = it.value();
+        if (change.kind == Kind::Removed) {
+            if (row < int(kept.made.size())) {
+                kept.byRow.erase(kept.byRow.begin() + row);
+                kept.made.erase(kept.made.begin() + row);
+            }
+            continue;
+        }
+        if (change.kind == Kind::Added && row < int(kept.made.size())) {
+            kept.byRow.insert(kept.byRow.begin() + row, 0);
+            kept.made.insert(kept.made.begin() + row, false);
+        }
+        if (row >= int(kept.made.size())) {
+            kept.byRow.resize(size_t(row + 1));
+            kept.made.resize(size_t(row + 1), false);
+        }
+        const int oldRank = kept.made[size_t(row)] ? kept.byRow[size_t(row)] : -1;
+        kept.made[size_t(row)] = false;
+        // One row of each rank, the ranks in order; the new value is found among them by halving.
+        int most = -1;
+        for (size_t r = 0; r < kept.made.size(); ++r)
+            if (kept.made[r]) most = qMax(most, kept.byRow[r]);
+        std::vector<int> rowOfRank(size_t(most + 1), -1);
+        for (size_t r = 0; r < kept.made.size(); ++r)
+            if (kept.made[r]) rowOfRank[size_t(kept.byRow[r])] = int(r);
+        std::vector<int> ranks;
+        for (int k = 0; k <= most; ++k)
+            if (rowOfRank[size_t(k)] >= 0) ranks.push_back(k);
+        const QVariant v = m_ds->rowValue(row, it.key());
+        size_t lo = 0, hi = ranks.size();
+        int rank = -1;
+        while (lo < hi) {
+            const size_t mid = (lo + hi) / 2;
+            const int c = compareRanked(v, m_ds->rowValue(rowOfRank[size_t(ranks[mid])], it.key()));
+            if (c == 0) {
+                rank = ranks[mid];
+                break;
+            }
+            if (c < 0)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        if (rank < 0) {
+            // Between the ranks below lo and from lo on: a free rank there, or room made for one.
+            const int below = lo > 0 ? ranks[lo - 1] : -1;
+            const int above = lo < ranks.size() ? ranks[lo] : most + 1;
+            rank = below + 1;
+            if (rank == above) {
+                for (size_t r = 0; r < kept.made.size(); ++r)
+                    if (kept.made[r] && kept.byRow[r] >= above) ++kept.byRow[r];
+                if (placing.contains(it.key())) inPlace = false;
+            }
+        }
+        // The row keeps its place by this field only with the same rank among the same others.
+        if (rank != oldRank && placing.contains(it.key())) inPlace = false;
+        kept.byRow[size_t(row)] = rank;
+        kept.made[size_t(row)] = true;
+    }
+    m_keptGeneration = change.after;
+    return inPlace;
 }
 
 void ListModel::rebuild()
@@ -244,8 +381,10 @@ std::vector<T> ListModel::keptByPos(QHash<QString, Kept<T>>& cache, const QStrin
         m_keptGeneration = m_ds->generation();
     }
     auto values = [&] {
+        // The field looked up once, not by its name on every row.
+        const db::Dataset::FieldRef ref = m_ds->fieldRef(field);
         std::vector<QVariant> v(static_cast<size_t>(n));
-        for (int p = 0; p < n; ++p) v[size_t(p)] = m_ds->valueAt(p, field);
+        for (int p = 0; p < n; ++p) v[size_t(p)] = m_ds->valueAt(p, ref);
         return v;
     };
     if (!storedField(*m_ds, field)) return make(values());

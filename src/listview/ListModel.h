@@ -33,7 +33,10 @@ public:
     void setGroupSummaries(const QList<GroupSummary>& summaries);
     const QList<GroupSummary>& groupSummaries() const { return m_summaries; }
 
-    // Reads the dataset's rows again (after it opened, closed, was filtered or changed).
+    // Reads the dataset's rows again (after it opened, closed, was filtered or changed). After a
+    // change of one stored row alone (a save, a row read again) the ranks and numbers kept for the
+    // other rows stay: only that row's are made, so the sort and the groups are laid out again
+    // without a collation key made anew.
     void reload();
 
     // Sort by one field; an empty field is the dataset's own order.
@@ -102,6 +105,10 @@ private:
     };
     template <typename T, typename Make>
     std::vector<T> keptByPos(QHash<QString, Kept<T>>& cache, const QString& field, Make make) const;
+    // Moves what is kept from the rows before the dataset's last one-row change to the rows after
+    // it. True when that row stays where it was in the list and its groups: only its cells and
+    // the group rows' statistics change then.
+    bool followRowChange();
     Node* nodeOf(const QModelIndex& groupIndex) const;
     bool fieldOk(int column) const;
 

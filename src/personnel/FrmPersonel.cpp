@@ -230,6 +230,15 @@ void FrmPersonel::requeryList()
     }
 }
 
+void FrmPersonel::listRowChanged(const QVariant& key)
+{
+    try {
+        m_query->refreshRow(key);
+    } catch (const db::DbError& e) {
+        app::Messages::engineError(this, e);
+    }
+}
+
 void FrmPersonel::personSaved()
 {
     // The person just saved stays the highlighted row wherever the list now puts it, so the next
@@ -237,8 +246,13 @@ void FrmPersonel::personSaved()
     const db::Dataset& per = m_dm1.Personel;
     const QVariant saved = per.isOpen() && !per.isEmpty() ? per.value(kId) : QVariant();
     try {
-        m_query->requery();
-        if (saved.isValid() && !saved.isNull() && m_query->locate(kId, saved)) grid()->setCurrentPos(m_query->recNo());
+        // Only that person's row is read again and put in its place; the list keeps its sort,
+        // groups and filter.
+        const int at = saved.isValid() && !saved.isNull() ? m_query->refreshRow(saved) : -1;
+        if (at >= 0) {
+            m_query->moveTo(at);
+            grid()->setCurrentPos(at);
+        }
     } catch (const db::DbError& e) {
         app::Messages::engineError(this, e);
         return;

@@ -44,8 +44,8 @@ public:
     QString sideText(int index) const; // 0 name, 1 department, 2 duty
     QMenu* printMenu() const { return reportMenu(); }
 
-    // After the record window saved: list again, highlight the saved person (found by key) and
-    // show their photograph.
+    // After the record window saved: that person's row read again and put in place, highlighted,
+    // and their photograph shown.
     void personSaved();
     void showCurrentPhoto();
 
@@ -53,6 +53,7 @@ public:
     void showPhoto(const QImage& image) override;
     void clearPhoto() override;
     void requeryList() override;
+    void listRowChanged(const QVariant& key) override;
 
 protected:
     void editRecord() override;

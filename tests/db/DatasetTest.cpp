@@ -428,3 +428,157 @@ TEST_F(DatasetTest, ComputedColumnsTakeTheirKindFromTheirValues)
     for (const Case& c : cases) EXPECT_EQ(q.fieldKind(c.field), c.kind) << c.field;
     EXPECT_TRUE(q.fieldKind("Iki") == FieldKind::Long || q.fieldKind("Iki") == FieldKind::Float);
 }
+
+// A row read again by its key, after another program wrote the table: only that row is read (a
+// second change the other program made stays unseen), and it takes its place in the sort, the
+// filter and the statement's own order; the current row stays on its row.
+TEST_F(DatasetTest, ARowReadAgainByItsKeyTakesItsPlaceAlone)
+{
+    const QString byId = u"Select * from Personel order by ID"_s;
+    const QString joined = u"Select Personel.*, Firma.Firma as FIRMAADI from Firma RIGHT JOIN Personel ON Firma.ID = Personel.FirmaID "
+                           "order by Personel.ID"_s;
+    struct Case {
+        const char* name;
+        QString sql;
+        QList<Dataset::SortKey> sort;
+        FilterExpr::Ptr filter;
+        QString current; // the row the dataset is on before
+        QStringList writes;
+        qint64 key;
+        QStringList shown; // AdSoyad (and FIRMAADI) in view order afterwards
+        QString currentAfter;
+        int at; // the position refreshRow answers
+        int opens;
+    };
+    const auto firmOver1 = FilterExpr::leaf(FilterExpr::Op::Greater, u"FirmaID"_s, 1);
+    const Case cases[] = {
+        {"changed, moved by the sort; the other change unseen",
+         byId,
+         {{u"AdSoyad"_s}},
+         nullptr,
+         u"Cem"_s,
+         {u"UPDATE Personel SET AdSoyad = 'Ali' WHERE ID = 1"_s, u"UPDATE Personel SET AdSoyad = 'Ümit' WHERE ID = 3"_s},
+         1,
+         {u"Ali"_s, u"ayşe"_s, u"Cem"_s},
+         u"Cem"_s,
+         0,
+         0},
+        {"new, in its place of a descending sort",
+         byId,
+         {{u"AdSoyad"_s, true}},
+         nullptr,
+         u"ayşe"_s,
+         {u"INSERT INTO Personel (ID, AdSoyad, FirmaID) VALUES (4, 'Deniz', 1)"_s},
+         4,
+         {u"Zeki"_s, u"Deniz"_s, u"Cem"_s, u"ayşe"_s},
+         u"ayşe"_s,
+         1,
+         0},
+        {"new, first in a statement ordered by the key descending",
+         u"Select * from Personel order by ID desc"_s,
+         {},
+         nullptr,
+         u"Zeki"_s,
+         {u"INSERT INTO Personel (ID, AdSoyad, FirmaID) VALUES (4, 'Deniz', 1)"_s},
+         4,
+         {u"Deniz"_s, u"Cem"_s, u"ayşe"_s, u"Zeki"_s},
+         u"Zeki"_s,
+         0,
+         0},
+        {"deleted, the current row stays",
+         byId,
+         {},
+         nullptr,
+         u"Zeki"_s,
+         {u"DELETE FROM Personel WHERE ID = 2"_s},
+         2,
+         {u"Zeki"_s, u"Cem"_s},
+         u"Zeki"_s,
+         -1,
+         0},
+        {"the current row deleted, the next one current",
+         byId,
+         {},
+         nullptr,
+         u"Zeki"_s,
+         {u"DELETE FROM Personel WHERE ID = 1"_s},
+         1,
+         {u"ayşe"_s, u"Cem"_s},
+         u"ayşe"_s,
+         -1,
+         0},
+        {"changed out of the filter",
+         byId,
+         {},
+         firmOver1,
+         u"Cem"_s,
+         {u"UPDATE Personel SET FirmaID = 1 WHERE ID = 2"_s},
+         2,
+         {u"Cem"_s},
+         u"Cem"_s,
+         -1,
+         0},
+        {"changed into the statement's own WHERE",
+         u"Select * from Personel where FirmaID < 5 or FirmaID is null order by ID"_s,
+         {},
+         nullptr,
+         u"Zeki"_s,
+         {u"UPDATE Personel SET FirmaID = 2 WHERE ID = 3"_s},
+         3,
+         {u"Zeki"_s, u"ayşe"_s, u"Cem"_s},
+         u"Zeki"_s,
+         2,
+         0},
+        {"the joined name read again",
+         joined,
+         {},
+         nullptr,
+         u"ayşe"_s,
+         {u"UPDATE Personel SET FirmaID = 2 WHERE ID = 1"_s, u"UPDATE Firma SET Firma = 'Demir' WHERE ID = 2"_s},
+         1,
+         {u"Zeki Demir"_s, u"ayşe Çelik"_s, u"Cem"_s},
+         u"ayşe"_s,
+         0,
+         0},
+        {"a union is read whole",
+         u"Select ID, AdSoyad, FirmaID from Personel where ID = 1 union select ID, AdSoyad, FirmaID from Personel where ID > 1 order by 1"_s,
+         {},
+         nullptr,
+         u"ayşe"_s,
+         {u"UPDATE Personel SET AdSoyad = 'Ali' WHERE ID = 1"_s, u"UPDATE Personel SET AdSoyad = 'Ümit' WHERE ID = 3"_s},
+         1,
+         {u"Ali"_s, u"ayşe"_s, u"Ümit"_s},
+         u"ayşe"_s,
+         1,
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case on the same three persons.
+        for (const char* table : {"Personel", "Firma", "Vize"}) db.exec(u"DROP TABLE "_s + QLatin1StringView(table));
+        SetUp();
+        Dataset ds(db, u"Personel"_s, c.sql);
+        // A union's columns name no table on the server: the program names the key it writes by.
+        if (c.sql.contains(u"union"_s)) ds.setUpdateTable(u"Personel"_s, u"ID"_s);
+        ds.open();
+        ds.setSort(c.sort);
+        if (c.filter) ds.setFilter(c.filter);
+        ASSERT_TRUE(ds.locate(u"AdSoyad"_s, c.current));
+        int opens = 0;
+        auto counted = ds.subscribe(Dataset::Event::AfterOpen, [&](Dataset&) { ++opens; });
+        {
+            Database other(store.path); // the other program
+            for (const QString& sql : c.writes) other.exec(sql);
+        }
+        EXPECT_EQ(ds.refreshRow(qlonglong(c.key)), c.at);
+        QStringList shown;
+        for (int p = 0; p < ds.recordCount(); ++p) {
+            QString s = ds.valueAt(p, u"AdSoyad"_s).toString();
+            if (ds.hasField(u"FIRMAADI"_s) && !ds.valueAt(p, u"FIRMAADI"_s).isNull()) s += u' ' + ds.valueAt(p, u"FIRMAADI"_s).toString();
+            shown << s;
+        }
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(ds.value(u"AdSoyad"_s).toString(), c.currentAfter);
+        EXPECT_EQ(opens, c.opens);
+    }
+}

@@ -254,6 +254,8 @@ TEST(DeclarationForms, AfterSavingAnOlderDeclarationTheListStaysOnIt)
     // The list shows the newest first: the middle row is the second declaration.
     QTest::keyClick(w->grid()->view(), Qt::Key_Down);
     ASSERT_EQ(w->listQuery().asInt(u"ID"_s), ids[1]);
+    int listReads = 0;
+    auto reads = w->listQuery().subscribe(db::Dataset::Event::AfterOpen, [&](db::Dataset&) { ++listReads; });
 
     auto seen = whenRecordOpens(kEk2.record, [&](FrmOfficialRecord* r) {
         auto* control = qobject_cast<QLineEdit*>(r->fields().input(u"KontrolNo"_s));
@@ -266,6 +268,7 @@ TEST(DeclarationForms, AfterSavingAnOlderDeclarationTheListStaysOnIt)
     EXPECT_EQ(column(p, kEk2.table, u"KontrolNo"_s, ids[1]).toString(), u"77"_s);
     EXPECT_EQ(w->listQuery().asInt(u"ID"_s), ids[1]);
     EXPECT_EQ(w->grid()->currentPos(), w->listQuery().recNo()) << "the highlighted row is the one worked on";
+    EXPECT_EQ(listReads, 0) << "the declaration's row alone is read again, not the list";
     w->runCommand(app::ListCommand::Close);
     app::test::flushDeletes();
 }

@@ -70,6 +70,8 @@ TEST(OfficialForms, Ek4NewFormPickedPersonSavedAndPrintedIsTheRowJustSaved)
     const int lines = int(p.scalar(u"Select Count(*) From VizitePuantaj Where PersonelID=:P"_s, {{u"P"_s, person}}).toLongLong());
     ASSERT_GT(lines, 0);
 
+    int listReads = 0;
+    auto reads = w->listQuery().subscribe(db::Dataset::Event::AfterOpen, [&](db::Dataset&) { ++listReads; });
     app::MessageScript script;
     script.answerYes();
     bool viewEnabledAtFirst = true;
@@ -114,6 +116,7 @@ TEST(OfficialForms, Ek4NewFormPickedPersonSavedAndPrintedIsTheRowJustSaved)
     // The list shows the new form as its first row, and the side panel follows.
     EXPECT_EQ(w->listQuery().asInt(u"ID"_s), id);
     EXPECT_EQ(w->sideText(0), name);
+    EXPECT_EQ(listReads, 0) << "the new form's row alone is read, not the list";
 }
 
 TEST(OfficialForms, Ek4EditingAnOlderFormPrintsThatForm)

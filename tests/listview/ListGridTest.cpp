@@ -425,3 +425,58 @@ TEST(ListGrid, TheSelectionHintIsWholeBesideShortPanels)
     EXPECT_EQ(hint->text(), u"2 kayıt seçili (Kayıt seçmek için CTRL yada SHIFT tuşunu kullanın)"_s);
     EXPECT_GE(hint->contentsRect().width(), hint->fontMetrics().horizontalAdvance(hint->text())) << "the hint is cut";
 }
+
+// A row read again after another program's change is laid out with the ranks kept for the other
+// rows; the sorted and grouped list, its group rows and sums are what a list laid out afresh
+// shows, and the highlighted row stays.
+TEST(ListGrid, ARowReadAgainLaysOutAsAFreshList)
+{
+    struct Case {
+        const char* name;
+        QString write;
+        qint64 key;
+    };
+    const Case cases[] = {
+        {"the pay alone: the row stays, its group's sum follows", u"UPDATE Kisi SET Maas = 99 WHERE ID = 5"_s, 5},
+        {"a name between two others", u"UPDATE Kisi SET AdSoyad = 'Ece' WHERE ID = 1"_s, 1},
+        {"a name another person has", u"UPDATE Kisi SET AdSoyad = 'Cem' WHERE ID = 1"_s, 1},
+        {"a name emptied", u"UPDATE Kisi SET AdSoyad = NULL WHERE ID = 6"_s, 6},
+        {"a new company and pay", u"UPDATE Kisi SET Firma = 'Bakır', Maas = 12 WHERE ID = 2"_s, 2},
+        {"a company left empty", u"UPDATE Kisi SET Firma = 'Tirsa' WHERE ID = 7"_s, 7},
+        {"a new person", u"INSERT INTO Kisi (ID, AdSoyad, Firma, Maas) VALUES (9, 'Ahmet', 'Tirsa', 10)"_s, 9},
+        {"a person deleted", u"DELETE FROM Kisi WHERE ID = 4"_s, 4},
+    };
+    const auto lines = [](const ListModel& m) {
+        QStringList out;
+        m.forEachLine([&](const ListModel::Line& l) {
+            out << (l.group ? u"%1 %2"_s.arg(l.level).arg(l.text) : m.cellText(l.pos, 0) + u" | "_s + m.cellText(l.pos, 6));
+        });
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridFixture f;
+        const QList<GroupSummary> sums{{u"Maas"_s, SummaryKind::Sum, u"Toplam : "_s, u"#,###0.00"_s}};
+        f.grid->setGroupSummaries(sums);
+        f.ds->open();
+        f.window.show();
+        f.grid->clickHeader(0);
+        f.grid->groupBy(u"Firma"_s);
+        ASSERT_TRUE(f.ds->locate(u"AdSoyad"_s, u"Çetin"_s));
+        f.grid->setCurrentPos(f.ds->recNo());
+        {
+            db::Database other(f.store.path);
+            other.exec(c.write);
+        }
+        f.ds->refreshRow(c.key);
+
+        ListModel fresh;
+        fresh.setDataset(f.ds.get());
+        fresh.setColumns(GridFixture::columns());
+        fresh.setGroupSummaries(f.grid->model()->groupSummaries());
+        fresh.sortBy(u"ADSOYAD"_s, false);
+        fresh.setGroupFields({u"Firma"_s});
+        EXPECT_EQ(lines(*f.grid->model()).join(u'\n').toStdString(), lines(fresh).join(u'\n').toStdString());
+        EXPECT_EQ(f.grid->model()->cellText(f.grid->currentPos(), 0), u"Çetin"_s);
+    }
+}

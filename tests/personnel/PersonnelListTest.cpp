@@ -9,6 +9,7 @@
 #include "listview/ListGrid.h"
 #include "listview/ListModel.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -349,4 +350,108 @@ TEST(PersonnelListPrint, RegistryCardOfTheSelectedPersonAndThePhotoList)
     ASSERT_EQ(shown[0].data.rows.size(), 1);
     EXPECT_EQ(shown[0].data.value(0, "ID").toLongLong(), selected);
     EXPECT_EQ(shown[1].data.rows.size(), 5);
+}
+
+namespace {
+
+// The list's first names in the order it shows them.
+QStringList shownNames(FrmPersonel* w)
+{
+    const listview::ListModel* m = w->grid()->model();
+    const int column = m->columnOfField(u"Adi"_s);
+    QStringList names;
+    for (int ord = 0; ord < m->leafCount(); ++ord) names << m->cellText(m->posAtOrdinal(ord), column);
+    return names;
+}
+
+void clickHeader(FrmPersonel* w, const QString& caption)
+{
+    QTreeView* view = w->grid()->view();
+    QHeaderView* header = view->header();
+    for (int c = 0; c < w->grid()->model()->columnCount(); ++c) {
+        if (w->grid()->model()->headerData(c, Qt::Horizontal).toString() != caption) continue;
+        const int x = header->sectionViewportPosition(c) + header->sectionSize(c) / 2;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+        return;
+    }
+    ADD_FAILURE() << "no column " << caption.toStdString();
+}
+
+// Types over a text box as a clerk does: the old text selected and typed over.
+void typeOver(QWidget* input, const QString& text)
+{
+    input->setFocus();
+    QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
+    support::typeText(input, text);
+}
+
+} // namespace
+
+// "Kaydet" puts the saved person's row in its place in the list without reading the list or the
+// persons again: the list keeps its sort, groups and highlighted row; a new person appears in
+// the sorted place, a deleted one goes.
+TEST(PersonnelList, KaydetPutsThePersonsRowInPlaceWithoutReadingTheListAgain)
+{
+    Program p(6);
+    const QStringList first{u"Ahmet"_s, u"Cemil"_s, u"Deniz"_s, u"Ece"_s, u"Kemal"_s, u"Zeki"_s};
+    const db::ResultSet ids = p.db().query(u"SELECT ID FROM Personel ORDER BY ID"_s);
+    ASSERT_EQ(ids.rows.size(), first.size());
+    for (int i = 0; i < first.size(); ++i)
+        p.db().exec(u"UPDATE Personel SET Adi = :a, Soyadi = 'Kaya', AdSoyad = :s WHERE ID = :id"_s,
+                    {{u"a"_s, first[i]}, {u"s"_s, first[i] + u" Kaya"_s}, {u"id"_s, ids.rows[i][0]}});
+    FrmPersonel* w = p.openList();
+    QTreeView* view = w->grid()->view();
+    int reads = 0;
+    auto listReads = w->personelQ().subscribe(db::Dataset::Event::AfterOpen, [&](db::Dataset&) { ++reads; });
+    auto personReads = p.dm1->Personel.subscribe(db::Dataset::Event::AfterOpen, [&](db::Dataset&) { ++reads; });
+    clickHeader(w, u"Adı"_s);
+    ASSERT_EQ(shownNames(w), first);
+
+    // "Cemil", the second row, renamed.
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Home);
+    QTest::keyClick(view, Qt::Key_Down);
+    auto seen = whenRecordWindowOpens([](FrmPersonelKayit* rw) {
+        typeOver(rw->form().input(u"Adi"_s), u"Yusuf"_s);
+        QTest::mouseClick(rw->saveButton(), Qt::LeftButton);
+    });
+    QTest::keyClick(view, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(*seen);
+    EXPECT_EQ(shownNames(w), (QStringList{u"Ahmet"_s, u"Deniz"_s, u"Ece"_s, u"Kemal"_s, u"Yusuf"_s, u"Zeki"_s}));
+    EXPECT_EQ(w->grid()->model()->sortField(), u"Adi"_s);
+    EXPECT_EQ(w->personelQ().text(u"Adi"_s), u"Yusuf"_s);
+    EXPECT_EQ(w->grid()->model()->leafOrdinal(view->currentIndex()), 4);
+    EXPECT_EQ(w->sideText(0), u"Yusuf Kaya"_s) << "the full name made at the save is read with the row";
+    EXPECT_EQ(p.scalar(u"SELECT COUNT(*) FROM Personel WHERE Adi = 'Yusuf'"_s).toInt(), 1);
+
+    // A new person, in the sorted place and highlighted.
+    seen = whenRecordWindowOpens([](FrmPersonelKayit* rw) {
+        typeOver(rw->form().input(u"Adi"_s), u"Bora"_s);
+        typeOver(rw->form().input(u"Soyadi"_s), u"Tan"_s);
+        QTest::mouseClick(rw->saveButton(), Qt::LeftButton);
+    });
+    QTest::keyClick(view, Qt::Key_Insert);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(*seen);
+    EXPECT_EQ(shownNames(w), (QStringList{u"Ahmet"_s, u"Bora"_s, u"Deniz"_s, u"Ece"_s, u"Kemal"_s, u"Yusuf"_s, u"Zeki"_s}));
+    EXPECT_EQ(w->personelQ().text(u"Adi"_s), u"Bora"_s);
+    EXPECT_EQ(w->grid()->model()->leafOrdinal(view->currentIndex()), 1);
+
+    // Grouped by company, the highlighted person deleted: the groups stay, the person goes.
+    w->grid()->groupBy(u"FIRMAADI"_s);
+    {
+        MessageScript boxes;
+        boxes.answerYes();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Delete);
+        EXPECT_EQ(boxes.shown().size(), 1);
+    }
+    EXPECT_EQ(p.scalar(u"SELECT COUNT(*) FROM Personel WHERE Adi = 'Bora'"_s).toInt(), 0);
+    QStringList left = shownNames(w);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{u"Ahmet"_s, u"Deniz"_s, u"Ece"_s, u"Kemal"_s, u"Yusuf"_s, u"Zeki"_s}));
+    EXPECT_EQ(w->grid()->model()->groupFields(), QStringList{u"FIRMAADI"_s});
+    EXPECT_TRUE(w->grid()->model()->isGroup(w->grid()->model()->index(0, 0)));
+    EXPECT_EQ(reads, 0) << "the list or the persons were read again";
 }
