@@ -21,11 +21,6 @@ const char16_t* const kAreaKeys[kAreaCount] = {u"Personel", u"Maas",    u"Saglik
 const QString kAdminKey = u"Yonetici"_s;
 const char16_t* const kRightColumns[kRightCount] = {u"Gor", u"Ekle", u"Degistir", u"Sil", u"Yazdir"};
 
-const char16_t* const kRightsTable =
-    u"Create Table KullaniciYetki (ID COUNTER CONSTRAINT PKEY Primary Key, UserID Integer NOT NULL, Alan Text(20) NOT NULL, "
-    u"Gor Byte, Ekle Byte, Degistir Byte, Sil Byte, Yazdir Byte)";
-const char16_t* const kRightsIndex = u"Create Unique Index KullaniciYetki_UserAlanX On KullaniciYetki (UserID, Alan)";
-
 struct TableArea {
     const char16_t* table;
     Area area;
@@ -242,15 +237,6 @@ const QList<Preset>& presets()
         };
     }();
     return list;
-}
-
-void createRightsTables(db::Database& db)
-{
-    db::Database::Transaction t(db);
-    db.exec(QString::fromUtf16(kRightsTable));
-    db.exec(QString::fromUtf16(kRightsIndex));
-    grantAdminToAllUsers(db);
-    t.commit();
 }
 
 bool rightsNeverSet(db::Database& db)

@@ -44,9 +44,6 @@ struct Preset {
 const QList<Preset>& presets(); // "Yönetici", "Muhasebe", "İnsan Kaynakları", "Sadece Görüntüleme"
 RightSet everything();          // the administrator's
 
-// The tables the rights live in, for a new database; the first user (if any) becomes an
-// administrator.
-void createRightsTables(db::Database& db);
 // Whether there are users but no rights at all: an older database, an import, a copy from one.
 // Every user becomes an administrator then, so nothing changes for an office until it sets
 // rights. Once any rights are set, a user without rows of its own has none (a new user).

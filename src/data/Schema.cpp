@@ -2,7 +2,6 @@
 
 #include "AppSettings.h"
 #include "Passwords.h"
-#include "Rights.h"
 
 #include "db/Database.h"
 
@@ -138,7 +137,6 @@ void createBaseSchema(db::Database& db, Seed seed)
     if (seed == Seed::None) {
         db::Database::Transaction t(db);
         for (const char16_t* ddl : kBaseTables) db.exec(QString::fromUtf16(ddl));
-        createRightsTables(db);
         t.commit();
         return;
     }
@@ -154,8 +152,6 @@ void createBaseSchema(db::Database& db, Seed seed)
     for (const char16_t* name : kCountries) db.exec(u"Insert Into Ulke (Ulke) Values (:Ad)"_s, {{u"Ad"_s, QString::fromUtf16(name)}});
 
     db.exec(u"Insert Into Users (UserName, Password) Values (:Ad, :Sifre)"_s, {{u"Ad"_s, firstUserName()}, {u"Sifre"_s, firstPassword}});
-    // The first user manages the others' rights.
-    createRightsTables(db);
     t.commit();
 }
 

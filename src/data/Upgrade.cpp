@@ -470,13 +470,13 @@ UpgradeReport runUpgrade(db::Database& db)
         }
     }
     UpgradeReport report = runUpgradeSteps(db, [](const QString&) { return true; });
-    // Users of an older database, an import or a copy come without rights: they keep all.
+    // The first user of a new database, and the users of an older one, an import or a copy, come
+    // without rights: they keep all.
     try {
         if (report.ok() && rightsNeverSet(db)) {
             db::Database::Transaction t(db);
             grantAdminToAllUsers(db);
             t.commit();
-            report.stepsRun << u"Yetkiler: yönetici"_s;
         }
     } catch (const db::DbError& e) {
         report.error = e.message();

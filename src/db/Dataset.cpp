@@ -89,6 +89,21 @@ QString keyText(const QVariant& v)
 
 // Whether two values of one field are the same value: texts exactly (a change of case is a
 // change), numbers by value, bytes by bytes.
+// What a new row's rules put in a field that no one filled in (an unticked box, no amount):
+// writing it tells nothing and sets nothing a right is needed for.
+bool emptyDefault(const QVariant& v)
+{
+    if (nullValue(v)) return true;
+    switch (v.typeId()) {
+    case QMetaType::Bool: return !v.toBool();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double: return v.toDouble() == 0;
+    case QMetaType::QString: return v.toString().isEmpty();
+    default: return false;
+    }
+}
+
 bool sameValue(const QVariant& a, const QVariant& b)
 {
     const bool na = nullValue(a), nb = nullValue(b);
@@ -784,7 +799,7 @@ void Dataset::checkRights() const
     const int editedRow = inserting || m_pos < 0 ? -1 : m_view[m_pos];
     for (int i = 0; i < m_columns.size(); ++i) {
         if (!writesColumn(i) || !m_changed.value(i) || isDerived(i)) continue;
-        if (inserting ? nullValue(m_buffer[i]) : sameValue(m_buffer[i], m_rows->value(editedRow, i))) continue;
+        if (inserting ? emptyDefault(m_buffer[i]) : sameValue(m_buffer[i], m_rows->value(editedRow, i))) continue;
         const QString& origin = m_columns[i].origin;
         if (!m_hidden.value(i) && guard->may(m_updateTable, origin, action)) continue;
         throw DbError(u"\"%1\" alanını %2 yetkiniz yok (%3); kayıt yazılmadı."_s.arg(

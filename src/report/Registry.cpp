@@ -1,5 +1,6 @@
 #include "Registry.h"
 
+#include "db/AccessGuard.h"
 #include "db/TurkishText.h"
 
 using namespace Qt::StringLiterals;
@@ -83,6 +84,10 @@ Report ReportModule::open(db::Database& db, const PrintoutDef& def, const db::Pa
     const QString key = layout < 0 ? def.kind : u"%1/%2"_s.arg(def.kind).arg(layout);
     auto t = m_templates.find(key);
     if (t == m_templates.end()) t = m_templates.emplace(key, layout < 0 ? def.makeTemplate() : def.makeLayout(layout)).first;
+    // Printing needs the print right of what the printout reads.
+    if (const db::AccessGuard* guard = db.accessGuard())
+        if (const QString refusal = guard->printRefusal(def.sql.isEmpty() ? def.keyTable : def.sql); !refusal.isEmpty())
+            throw ReportError(refusal);
     Report r;
     r.tpl = t->second;
     r.title = def.title;
