@@ -54,7 +54,15 @@ TEST(RightsCommand, AReadingCommandSeesWhatTheUserOfItsRoleMaySee)
     const support::CommandResult exported = support::runCommand(
         {u"export"_s, u"navigator"_s, u"--format"_s, u"txt"_s, u"--out"_s, store.dir.file(u"liste.txt"_s), u"--database"_s, db});
 
+    const qint64 someone = store.db->scalar(u"Select Min(ID) From Personel"_s).toLongLong();
+    const support::CommandResult printed = support::runCommand({u"print"_s, u"personel-sicil"_s, u"--id"_s, QString::number(someone),
+                                                                u"--pdf"_s, store.dir.file(u"sicil.pdf"_s), u"--database"_s, db});
+
     if (server) {
+        EXPECT_NE(printed.rc, 0);
+        EXPECT_TRUE(printed.err.contains(u"Bu listeyi yazdırma veya dışa aktarma yetkiniz yok (Personel kayıtları)."_s))
+            << printed.err.toStdString();
+        EXPECT_FALSE(QFile::exists(store.dir.file(u"sicil.pdf"_s)));
         for (const QString& s : salaries) EXPECT_TRUE(s.isEmpty()) << s.toStdString();
         EXPECT_EQ(secondFields(sum.out), QStringList{QString()});
         EXPECT_EQ(exported.rc, 1);
@@ -64,5 +72,6 @@ TEST(RightsCommand, AReadingCommandSeesWhatTheUserOfItsRoleMaySee)
         EXPECT_EQ(salaries.filter(QRegularExpression(u"^[0-9]"_s)).size(), 6) << amounts.out.toStdString();
         EXPECT_FALSE(secondFields(sum.out).value(0).isEmpty());
         EXPECT_EQ(exported.rc, 0) << exported.err.toStdString();
+        EXPECT_EQ(printed.rc, 0) << printed.err.toStdString();
     }
 }

@@ -1,5 +1,6 @@
 #include "DmFixture.h"
 
+#include "data/PersonTotals.h"
 #include "data/Rights.h"
 #include "data/Upgrade.h"
 #include "data/Users.h"
@@ -96,7 +97,7 @@ TEST(Rights, AUserWithoutTheSalaryRightReadsNoAmountInAListAQueryOrASum)
     const qint64 ali = person(*store.db, u"Ali"_s, 45000.5);
     person(*store.db, u"Veli"_s, 30000);
     dmtest::insertRow(*store.db, u"PerMaas"_s,
-                      {{u"PersonelID"_s, ali}, {u"MaasDonemAy"_s, 3}, {u"MaasDonemYil"_s, 2026}, {u"Maas"_s, 1234.5}});
+                      {{u"PersonelID"_s, ali}, {u"MaasDonemAy"_s, 3}, {u"MaasDonemYil"_s, 2026}, {u"AUTOTarih"_s, QDate(2026, 3, 1)}, {u"Maas"_s, 1234.5}});
 
     Clerk hr(store.path, presetNamed(u"İnsan Kaynakları"_s));
     db::Dataset persons(*hr.db, u"PersonelQ"_s, u"Select * From Personel Order By ID"_s);
@@ -138,6 +139,9 @@ TEST(Rights, AUserWithoutTheSalaryRightReadsNoAmountInAListAQueryOrASum)
         for (const QString& cell : streamed) EXPECT_TRUE(cell.isEmpty()) << r.sql;
     }
     EXPECT_EQ(hr.db->queryReadOnly(u"Select Adi From Personel Order By ID"_s).rows[0][0].toString(), u"Ali"_s);
+    // The totals a person's window shows under the salary lines.
+    EXPECT_DOUBLE_EQ(data::periodTotals(*store.db, ali, QDate(2026, 4, 1)).carried, 1234.5);
+    EXPECT_DOUBLE_EQ(data::periodTotals(*hr.db, ali, QDate(2026, 4, 1)).carried, 0);
 
     // The accountant sees the amounts, the health fields not.
     Clerk accountant(store.path, presetNamed(u"Muhasebe"_s));
