@@ -19,7 +19,6 @@ namespace {
 const char16_t* const kAreaKeys[kAreaCount] = {u"Personel", u"Maas",    u"Saglik",  u"Formlar",
                                                u"Araclar",  u"Kontrol", u"Ayarlar", u"Kullanicilar"};
 const QString kAdminKey = u"Yonetici"_s;
-const char16_t* const kRightColumns[kRightCount] = {u"Gor", u"Ekle", u"Degistir", u"Sil", u"Yazdir"};
 
 struct TableArea {
     const char16_t* table;
@@ -266,6 +265,10 @@ int administratorCount(db::Database& db)
 
 void saveRights(db::Database& db, qint64 userId, const RightSet& rights)
 {
+    // Whoever the database works for must be an administrator (a command on a file or a
+    // database without a login works for its owner).
+    if (const auto* acting = dynamic_cast<const Rights*>(db.accessGuard()); acting && !acting->isAdmin())
+        throw db::DbError(u"Yetkileri yalnızca yönetici değiştirebilir."_s);
     db::Database::Transaction t(db);
     // Taken under the transaction, so two clerks cannot each take the right from one of the
     // last two administrators.

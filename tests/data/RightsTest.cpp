@@ -1,5 +1,6 @@
 #include "DmFixture.h"
 
+#include "data/DatabaseCopy.h"
 #include "data/PersonTotals.h"
 #include "data/Rights.h"
 #include "data/Upgrade.h"
@@ -69,6 +70,14 @@ TEST(Rights, TheFirstUserOfANewDatabaseIsTheAdministratorAndTheLastOneStays)
     // Another program's save of the same refusal: the check reads the database, not a copy.
     db::Database other(store.path);
     EXPECT_THROW(data::saveRights(other, second, data::RightSet{}), db::DbError);
+    // A program working for someone who is no administrator hands out no rights.
+    other.setAccessGuard(data::Rights::forUser(other, first));
+    try {
+        data::saveRights(other, first, data::everything());
+        FAIL() << "rights given by a user who is no administrator";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.message(), u"Yetkileri yalnızca yönetici değiştirebilir."_s);
+    }
 }
 
 TEST(Rights, EveryUserOfAnOlderDatabaseBecomesAnAdministratorAndTheUpgradeDoesItOnce)
@@ -89,6 +98,22 @@ TEST(Rights, EveryUserOfAnOlderDatabaseBecomesAnAdministratorAndTheUpgradeDoesIt
     const data::UpgradeReport again = data::runUpgrade(db);
     EXPECT_TRUE(again.stepsRun.isEmpty()) << again.stepsRun.join(u", "_s).toStdString();
     EXPECT_FALSE(data::loadRights(db, later).admin);
+}
+
+TEST(Rights, ACopyKeepsTheRightsSetAndMakesTheUsersOfAnOlderDatabaseAdministrators)
+{
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "older" : "current");
+        support::TestDatabase from;
+        const qint64 ayse = data::addUser(*from.db, u"AYŞE"_s, u"Gizli123"_s);
+        data::saveRights(*from.db, ayse, presetNamed(u"Muhasebe"_s));
+        if (older) from.db->exec(u"Drop Table KullaniciYetki"_s);
+        TempDir tmp;
+        db::Database to(tmp.file(u"Kopya.db"_s));
+        data::copyProgramDatabase(*from.db, to);
+        EXPECT_EQ(data::administratorCount(to), older ? 2 : 1);
+        EXPECT_EQ(data::loadRights(to, ayse), older ? data::everything() : presetNamed(u"Muhasebe"_s));
+    }
 }
 
 TEST(Rights, AUserWithoutTheSalaryRightReadsNoAmountInAListAQueryOrASum)
