@@ -47,9 +47,14 @@ UserRightsPanel::UserRightsPanel(db::Dataset& users, QWidget* parent)
             item->setTextAlignment(Qt::AlignCenter);
             m_table->setItem(a, r, item);
         }
-    m_table->setMinimumHeight(m_table->verticalHeader()->length() + m_table->horizontalHeader()->height() + 4);
+    // Every area in sight at once, the list above keeping the rest of the page.
+    m_table->resizeRowsToContents();
+    int rows = 0;
+    for (int a = 0; a < data::kAreaCount; ++a) rows += m_table->rowHeight(a);
+    m_table->setFixedHeight(rows + m_table->horizontalHeader()->sizeHint().height() + 2 * m_table->frameWidth());
+    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    m_admin = new QCheckBox(u"&Yönetici (kullanıcıları ve yetkileri yönetir)"_s, this);
+    m_admin = new QCheckBox(u"Yö&netici (kullanıcıları ve yetkileri yönetir)"_s, this);
     m_admin->setObjectName(u"cbYonetici"_s);
 
     auto* presetRow = new QHBoxLayout;
@@ -64,7 +69,7 @@ UserRightsPanel::UserRightsPanel(db::Dataset& users, QWidget* parent)
         m_presets << b;
     }
     presetRow->addStretch(1);
-    m_save = new QPushButton(u"Yetkileri &Kaydet"_s, this);
+    m_save = new QPushButton(u"&Yetkileri Kaydet"_s, this);
     m_save->setObjectName(u"btnYetkiKaydet"_s);
     m_save->setAutoDefault(false);
     connect(m_save, &QPushButton::clicked, this, &UserRightsPanel::save);
