@@ -84,14 +84,17 @@ Report ReportModule::open(db::Database& db, const PrintoutDef& def, const db::Pa
     const QString key = layout < 0 ? def.kind : u"%1/%2"_s.arg(def.kind).arg(layout);
     auto t = m_templates.find(key);
     if (t == m_templates.end()) t = m_templates.emplace(key, layout < 0 ? def.makeTemplate() : def.makeLayout(layout)).first;
-    // Printing needs the print right of what the printout reads.
-    if (const db::AccessGuard* guard = db.accessGuard())
-        if (const QString refusal = guard->printRefusal(def.sql.isEmpty() ? def.keyTable : def.sql); !refusal.isEmpty())
-            throw ReportError(refusal);
     Report r;
     r.tpl = t->second;
     r.title = def.title;
     r.data = def.query ? def.query(db, params) : db.queryReadOnly(def.sql, params);
+    // Printing needs the print right of what the printout reads: its statement, or the tables
+    // the columns of a query put together elsewhere come from.
+    if (const db::AccessGuard* guard = db.accessGuard()) {
+        QStringList read{def.sql, def.keyTable};
+        for (const db::Column& c : std::as_const(r.data.columns)) read << c.table;
+        if (const QString refusal = guard->printRefusal(read.join(u' ')); !refusal.isEmpty()) throw ReportError(refusal);
+    }
     validate(r);
     return r;
 }

@@ -40,6 +40,7 @@ TEST(RightsCommand, AReadingCommandSeesWhatTheUserOfItsRoleMaySee)
     const qint64 clerk = data::addUser(*store.db, role.toUpper(), u"Gizli123"_s);
     data::RightSet hr = presetNamed(u"İnsan Kaynakları"_s);
     hr.set(data::Area::Personnel, data::Print, false);
+    hr.set(data::Area::Vehicles, data::Print, false);
     data::saveRights(*store.db, clerk, hr);
 
     const QString db = store.path;
@@ -57,8 +58,13 @@ TEST(RightsCommand, AReadingCommandSeesWhatTheUserOfItsRoleMaySee)
     const qint64 someone = store.db->scalar(u"Select Min(ID) From Personel"_s).toLongLong();
     const support::CommandResult printed = support::runCommand({u"print"_s, u"personel-sicil"_s, u"--id"_s, QString::number(someone),
                                                                 u"--pdf"_s, store.dir.file(u"sicil.pdf"_s), u"--database"_s, db});
+    // A printout whose query is put together by the program: the tables its columns come from.
+    const support::CommandResult fleet = support::runCommand(
+        {u"print"_s, u"arac-rapor"_s, u"--param"_s, u"RAPOR=0"_s, u"--pdf"_s, store.dir.file(u"filo.pdf"_s), u"--database"_s, db});
 
     if (server) {
+        EXPECT_NE(fleet.rc, 0);
+        EXPECT_TRUE(fleet.err.contains(u"yetkiniz yok (Araçlar)"_s)) << fleet.err.toStdString();
         EXPECT_NE(printed.rc, 0);
         EXPECT_TRUE(printed.err.contains(u"Bu listeyi yazdırma veya dışa aktarma yetkiniz yok (Personel kayıtları)."_s))
             << printed.err.toStdString();
@@ -73,5 +79,6 @@ TEST(RightsCommand, AReadingCommandSeesWhatTheUserOfItsRoleMaySee)
         EXPECT_FALSE(secondFields(sum.out).value(0).isEmpty());
         EXPECT_EQ(exported.rc, 0) << exported.err.toStdString();
         EXPECT_EQ(printed.rc, 0) << printed.err.toStdString();
+        EXPECT_EQ(fleet.rc, 0) << fleet.err.toStdString();
     }
 }
