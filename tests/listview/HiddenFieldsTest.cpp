@@ -2,9 +2,12 @@
 
 #include "db/AccessGuard.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QMenu>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
 
@@ -82,6 +85,17 @@ TEST(HiddenFields, AnAmountTheUserMayNotSeeIsInNoCellSortGroupTotalOrExport)
     const QString text = QString::fromUtf8(file.readAll());
     EXPECT_TRUE(text.contains(u"Zeki"_s));
     for (const char* amount : {"7500", "7.500", "3.250", "1000", "1.000"}) EXPECT_FALSE(text.contains(QString::fromLatin1(amount))) << amount;
+
+    // The filter panel offers no condition on the amount.
+    QTest::mouseClick(f.grid->button(ListGrid::Button::Filter), Qt::LeftButton);
+    QTabBar* tabs = f.grid->sideTabs()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    auto* amountCheck = f.grid->sidePanel()->findChild<QCheckBox*>(u"FCheck7"_s);
+    auto* nameCheck = f.grid->sidePanel()->findChild<QCheckBox*>(u"FCheck1"_s);
+    ASSERT_TRUE(amountCheck && nameCheck);
+    EXPECT_FALSE(amountCheck->isEnabled());
+    EXPECT_EQ(amountCheck->toolTip(), u"Bu alanı görme yetkiniz yok."_s);
+    EXPECT_TRUE(nameCheck->isEnabled());
 
     // Without the print right nothing is written and the user is told why.
     file.close();
