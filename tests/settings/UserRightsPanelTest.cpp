@@ -196,3 +196,41 @@ TEST_F(Rights, TheMenuOpensOnlyTheWindowsTheUserMaySee)
     EXPECT_TRUE(persons->isEnabled());
     EXPECT_TRUE(persons->toolTip().isEmpty() || persons->toolTip() == persons->text().remove(u'&'));
 }
+
+// A clerk who may add cities but not delete them: "Yeni Kayıt" adds one, the Delete key is
+// refused with the reason and the city stays.
+TEST_F(Rights, AClerkWhoMayAddButNotDeleteAddsACityButDeletesNone)
+{
+    data::RightSet clerk;
+    clerk.areas[size_t(data::Area::Settings)] = data::See | data::Add | data::Change;
+    data::saveRights(p.db(), ayse, clerk);
+    app::startSession(p.db(), ayse);
+    open();
+    chooseInTree(w, u"Şehirler"_s);
+    ServisListPage* cities = w->listPage(u"Şehirler"_s);
+    ASSERT_NE(cities, nullptr);
+    const int before = p.scalar(u"Select Count(*) From Sehir"_s).toInt();
+
+    QWidget* view = cities->grid()->view();
+    view->setFocus();
+    const auto added = whenOpen(u"DlgServis_ST"_s, [&](QDialog* d) {
+        typeInto(d, u"Sehir"_s, u"Yeni Şehir"_s);
+        auto* dlg = qobject_cast<DlgServis*>(d);
+        ASSERT_NE(dlg, nullptr);
+        QTest::mouseClick(dlg->saveButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(cities->button(Command::New), Qt::LeftButton);
+    ASSERT_TRUE(*added);
+    app::test::flushDeletes();
+    EXPECT_EQ(p.scalar(u"Select Count(*) From Sehir"_s).toInt(), before + 1);
+
+    app::MessageScript script;
+    script.answerYes();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Delete);
+    QTRY_COMPARE(script.shown().size(), 2);
+    EXPECT_EQ(script.shown()[1].kind, app::BoxKind::Error);
+    EXPECT_TRUE(script.shown()[1].text.contains(u"Bu listeden kayıt silme yetkiniz yok (Ayarlar); kayıt silinmedi."_s))
+        << script.shown()[1].text.toStdString();
+    EXPECT_EQ(p.scalar(u"Select Count(*) From Sehir"_s).toInt(), before + 1);
+}
