@@ -87,8 +87,6 @@ QString keyText(const QVariant& v)
     return TurkishText::foldKey(v.toString());
 }
 
-// Whether two values of one field are the same value: texts exactly (a change of case is a
-// change), numbers by value, bytes by bytes.
 // What a new row's rules put in a field that no one filled in (an unticked box, no amount):
 // writing it tells nothing and sets nothing a right is needed for.
 bool emptyDefault(const QVariant& v)
@@ -104,6 +102,8 @@ bool emptyDefault(const QVariant& v)
     }
 }
 
+// Whether two values of one field are the same value: texts exactly (a change of case is a
+// change), numbers by value, bytes by bytes.
 bool sameValue(const QVariant& a, const QVariant& b)
 {
     const bool na = nullValue(a), nb = nullValue(b);

@@ -208,12 +208,13 @@ TEST(Rights, ASaveThatWouldChangeAForbiddenFieldIsRefusedNamingItAndTheRestIsKep
     persons.cancel();
     EXPECT_DOUBLE_EQ(stored("Maas").toDouble(), 45000);
 
-    // A new person with an amount is refused as well; without one it is added.
+    // A new person with an amount is refused as well; without one (or with the empty amount a
+    // new row's rules put there) it is added.
     persons.append();
     persons.setValue(u"Adi"_s, u"Can"_s);
     persons.setValue(u"Maas"_s, 5.0);
     EXPECT_THROW(persons.post(), db::DbError);
-    persons.setValue(u"Maas"_s, QVariant());
+    persons.setValue(u"Maas"_s, 0.0);
     persons.post();
     EXPECT_EQ(store.db->scalar(u"Select Count(*) From Personel"_s).toInt(), 2);
 }
