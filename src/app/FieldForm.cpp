@@ -436,6 +436,11 @@ void FieldForm::load()
                 if (c.name.compare(b.def.field, Qt::CaseInsensitive) == 0 && c.width > 0) b.line->setMaxLength(c.width);
         }
         show(b);
+        // A field the user may not see stays empty and cannot be typed into.
+        if (QWidget* w = input(b.def.field); w && m_row.isOpen() && m_row.isHidden(b.def.field)) {
+            w->setEnabled(false);
+            w->setToolTip(u"Bu alanı görme yetkiniz yok."_s);
+        }
     }
     m_loading = false;
 }

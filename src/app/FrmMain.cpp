@@ -8,6 +8,7 @@
 #include "Messages.h"
 #include "ProgramWindows.h"
 #include "WindowRegistry.h"
+#include "WindowRights.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -134,6 +135,7 @@ void FrmMain::buildMenu()
         }
         if (!menu || menuCaption != entry.menu) {
             menu = bar->addMenu(entry.menu);
+            menu->setToolTipsVisible(true); // an entry the user may not open says why
             menuCaption = entry.menu;
         }
         switch (entry.how) {
@@ -160,11 +162,28 @@ void FrmMain::buildMenu()
     }
 }
 
+void FrmMain::applyRights()
+{
+    auto& registry = WindowRegistry::instance();
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
+        if (it.key() == kExitKey) continue;
+        QString why;
+        const bool allowed = mayOpenWindow(it.key(), &why);
+        it.value()->setEnabled(registry.hasFactory(it.key()) && allowed);
+        it.value()->setToolTip(allowed ? QString() : why);
+    }
+}
+
 void FrmMain::open(const QString& windowClass, bool modal)
 {
     auto& registry = WindowRegistry::instance();
     const auto factory = registry.factory(windowClass);
     if (!factory) return;
+    // A window the user may not see is not made, whatever reached this.
+    if (QString why; !mayOpenWindow(windowClass, &why)) {
+        Messages::error(this, why);
+        return;
+    }
     if (modal)
         registry.showModal(windowClass, [this, factory] { return qobject_cast<QDialog*>(factory(this)); });
     else

@@ -17,6 +17,9 @@ public:
     QMdiArea* mdiArea() const { return m_mdi; }
     // The menu action that opens a window class ("FrmPersonel"), or the exit entry ("Çıkış").
     QAction* action(const QString& key) const { return m_actions.value(key); }
+    // Enables each entry whose window the logged-in user may open; the others say why in their
+    // tooltip.
+    void applyRights();
 
 Q_SIGNALS:
     // Emitted once, just after the window is first on the screen.

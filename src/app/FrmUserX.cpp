@@ -4,6 +4,7 @@
 #include "PasswordBox.h"
 #include "Pictures.h"
 #include "Session.h"
+#include "WindowRights.h"
 
 #include "data/AppSettings.h"
 #include "data/Users.h"
@@ -201,6 +202,14 @@ void FrmUserX::tryLogin()
         }
     }
     if (userId > 0) {
+        if (m_db) {
+            try {
+                startSession(*m_db, userId);
+            } catch (const db::DbError& e) {
+                Messages::engineError(this, e);
+                return;
+            }
+        }
         hide();
         setLoggedInUserId(userId);
         setLoggedIn(true);

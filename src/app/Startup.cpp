@@ -10,6 +10,7 @@
 #include "Session.h"
 #include "SeveralClerks.h"
 #include "UpdateCheck.h"
+#include "WindowRights.h"
 
 #include "data/DatabaseFile.h"
 #include "data/Dm1.h"
@@ -33,8 +34,10 @@ namespace {
 // newer build and the warnings about vehicles falling due are started from here.
 void afterLogin(FrmMain& main)
 {
-    // The warnings wait for the event loop, so the update check never waits for them.
-    queueVehicleWarnings(&main);
+    main.applyRights();
+    // The warnings wait for the event loop, so the update check never waits for them. They are
+    // the due list's, for those who may see it.
+    if (mayOpenWindow(u"FrmYaklasanlar"_s)) queueVehicleWarnings(&main);
     startUpdateCheck(&main);
 }
 

@@ -109,6 +109,10 @@ int runExport(const QStringList& args, const QString& databasePath, QTextStream&
         std::unique_ptr<db::Dataset> ds = def->makeDataset(*db);
         for (auto it = params.cbegin(); it != params.cend(); ++it) ds->setParam(it.key(), it.value());
         ds->open();
+        if (const QString refusal = listview::listPrintRefusal(ds.get()); !refusal.isEmpty()) {
+            err << refusal << "\n";
+            return 1;
+        }
         if (pdf) {
             report::writePdf(listReport(*def, *ds, options.value(u"title"_s)), path);
             out << path << ": " << ds->recordCount() << " kayıt\n";

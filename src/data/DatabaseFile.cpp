@@ -1,6 +1,7 @@
 #include "DatabaseFile.h"
 
 #include "Backup.h"
+#include "Rights.h"
 #include "Schema.h"
 
 #include "db/DbError.h"
@@ -120,7 +121,11 @@ OpenedDatabase openProgramDatabase(const QString& path)
 
 std::unique_ptr<db::Database> openProgramDatabaseForReading(const QString& path)
 {
-    return openChecked(path, db::Database::Mode::ReadOnly, [&path](db::Database& db) { refuseForeign(db, path); });
+    std::unique_ptr<db::Database> db =
+        openChecked(path, db::Database::Mode::ReadOnly, [&path](db::Database& db) { refuseForeign(db, path); });
+    // What a command reads is what its user may see.
+    actAsCommandUser(*db);
+    return db;
 }
 
 } // namespace tirsa::data

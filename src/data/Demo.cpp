@@ -1,6 +1,7 @@
 #include "Demo.h"
 
 #include "BatchInsert.h"
+#include "Rights.h"
 #include "Users.h"
 
 #include "db/Database.h"
@@ -360,7 +361,11 @@ void fillDemo(db::Database& db, const DemoOptions& options)
     }();
 
     db::Database::Transaction t(db);
-    if (needsSecondUser) addUser(db, u"MUHASEBE"_s, u"Muhasebe2024"_s);
+    if (needsSecondUser) {
+        const qint64 accountant = addUser(db, u"MUHASEBE"_s, u"Muhasebe2024"_s);
+        for (const Preset& p : presets())
+            if (p.title == u"Muhasebe"_s) saveRights(db, accountant, p.rights);
+    }
 
     // --- reference data
     fillList(db, u"Departman"_s, kDepartments, count(kDepartments));

@@ -18,7 +18,7 @@ double orZero(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 PeriodTotals periodTotals(db::Database& db, qint64 personId, const QDate& periodStart)
 {
     // Both the earlier periods' sums and this period's compare the period's first day only.
-    const db::ResultSet rs = db.query(u"Select (Select Sum(Maas) From PerMaas Where PersonelID=:PerID and AUTOTarih<:D) as OncMaas, "
+    const db::ResultSet rs = db.queryReadOnly(u"Select (Select Sum(Maas) From PerMaas Where PersonelID=:PerID and AUTOTarih<:D) as OncMaas, "
                                       "(Select Sum(Kesinti) From PerMaasKesinti Where PersonelID=:PerID and AUTOTarih<:D) as OncKesinti, "
                                       "(Select Sum(Maas) From PerMaas Where PersonelID=:PerID and AUTOTarih=:D) as TopMaas, "
                                       "(Select Sum(Kesinti) From PerMaasKesinti Where PersonelID=:PerID and AUTOTarih=:D) as TopKesinti"_s,
@@ -39,7 +39,7 @@ TravelTotals travelTotals(db::Database& db, qint64 personId, const QDate& day)
         p.insert(u"TRH"_s + suffix, d);
     }
     const db::ResultSet rs =
-        db.query(u" Select Sum(PRH.Avans_Tutar) as TOPAVANS,  (Select Sum(PRM.Harcama_Tutar) From PERHARCAMA PRM Where "
+        db.queryReadOnly(u" Select Sum(PRH.Avans_Tutar) as TOPAVANS,  (Select Sum(PRM.Harcama_Tutar) From PERHARCAMA PRM Where "
                  "PRM.PersonelID=:PERID and PRM.Tarih=:TRH) as TOPHARCAMA,  ((Select Sum(PRH.Avans_Tutar) From PERHARCIRAH "
                  "PRH Where PRH.PersonelID=:PERID4 and PRH.Tarih<:TRH4)-(Select Sum(PRM.Harcama_Tutar) From PERHARCAMA PRM "
                  "Where PRM.PersonelID=:PERID3 and PRM.Tarih<:TRH3)) as ONCBAKIYE  From PERHARCIRAH PRH Where "

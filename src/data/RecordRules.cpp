@@ -2,6 +2,7 @@
 
 #include "data/Dm1.h"
 #include "data/Dm2.h"
+#include "data/Rights.h"
 #include "db/DbError.h"
 
 #include <QByteArray>
@@ -106,6 +107,12 @@ void RecordRules::bind()
     d.Araclar.on(E::BeforeDelete, [this](db::Dataset& ds) {
         m_deletingVehicleId = ds.asInt(u"ID"_s);
         m_dm1.database().lockRow(u"Araclar"_s, u"ID"_s, m_deletingVehicleId, true);
+    });
+    // The last administrator stays; a user's rights go with the user, in the same transaction.
+    d.User.on(E::BeforeDelete, [this](db::Dataset& ds) {
+        const qint64 id = ds.asInt(u"ID"_s);
+        if (const QString why = userDeleteRefusal(m_dm1.database(), id); !why.isEmpty()) throw db::DbError(why);
+        forgetRights(m_dm1.database(), id);
     });
     for (db::Dataset* ds : d.datasets()) ds->on(E::BeforePost, [this](db::Dataset& row) { ownerRule(row); });
     d.Araclar.on(E::AfterDelete, [this](db::Dataset&) {

@@ -1,6 +1,7 @@
 #include "Upgrade.h"
 
 #include "DatabaseFile.h"
+#include "Rights.h"
 
 #include "db/Database.h"
 #include "db/JetDate.h"
@@ -356,6 +357,16 @@ const Step kSteps[] = {
       u"Create Index If Not Exists PerMaasKesinti_PersonelDonemX On PerMaasKesinti (PersonelID, KesDonemYil, KesDonemAy)"},
      nullptr,
      hasLookupIndexes},
+    // Our own: who may see and change what. Every user already there becomes an administrator
+    // (see runUpgrade), so nothing changes for an office until it sets rights.
+    {39,
+     u"KullaniciYetki",
+     Kind::Probe,
+     u"Select * From KullaniciYetki",
+     {u"Create Table KullaniciYetki (ID COUNTER CONSTRAINT PKEY Primary Key, UserID Integer NOT NULL, Alan Text(20) NOT NULL, "
+      u"Gor Byte, Ekle Byte, Degistir Byte, Sil Byte, Yazdir Byte)",
+      u"Create Unique Index KullaniciYetki_UserAlanX On KullaniciYetki (UserID, Alan)"},
+     nullptr},
 };
 
 // Fills AUTOTarih row by row in the order of the select. A row whose period makes no date stops
@@ -459,6 +470,17 @@ UpgradeReport runUpgrade(db::Database& db)
         }
     }
     UpgradeReport report = runUpgradeSteps(db, [](const QString&) { return true; });
+    // The first user of a new database, and the users of an older one, an import or a copy, come
+    // without rights: they keep all.
+    try {
+        if (report.ok() && rightsNeverSet(db)) {
+            db::Database::Transaction t(db);
+            grantAdminToAllUsers(db);
+            t.commit();
+        }
+    } catch (const db::DbError& e) {
+        report.error = e.message();
+    }
     refreshStatistics(db, !report.stepsRun.isEmpty());
     return report;
 }

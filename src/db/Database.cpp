@@ -1,5 +1,6 @@
 #include "Database.h"
 
+#include "AccessGuard.h"
 #include "Backend.h"
 #include "PgBackend.h"
 
@@ -39,13 +40,37 @@ QList<Column> Database::queryInto(const QString& sql, const Params& params, RowS
     return m_backend->queryInto(sql, params, rows);
 }
 
-ResultSet Database::queryReadOnly(const QString& sql, const Params& params) { return m_backend->queryReadOnly(sql, params); }
+ResultSet Database::queryReadOnly(const QString& sql, const Params& params)
+{
+    ResultSet rs = m_backend->queryReadOnly(sql, params);
+    if (m_guard) maskHidden(*m_guard, sql, rs.columns, rs.rows);
+    return rs;
+}
 
 void Database::streamReadOnly(const QString& sql, const Params& params, const std::function<void(const QList<Column>&)>& columns,
                               const std::function<void(const QVariantList&)>& row)
 {
-    m_backend->streamReadOnly(sql, params, columns, row);
+    if (!m_guard) {
+        m_backend->streamReadOnly(sql, params, columns, row);
+        return;
+    }
+    QList<int> hidden;
+    m_backend->streamReadOnly(
+        sql, params,
+        [&](const QList<Column>& cols) {
+            for (int c = 0; c < cols.size(); ++c)
+                if (m_guard->hides(sql, cols[c])) hidden << c;
+            columns(cols);
+        },
+        [&](const QVariantList& values) {
+            if (hidden.isEmpty()) return row(values);
+            QVariantList masked = values;
+            for (int c : std::as_const(hidden)) masked[c] = QVariant();
+            row(masked);
+        });
 }
+
+void Database::setAccessGuard(std::shared_ptr<const AccessGuard> guard) { m_guard = std::move(guard); }
 
 QVariant Database::scalar(const QString& sql, const Params& params)
 {

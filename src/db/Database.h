@@ -15,6 +15,7 @@
 
 namespace tirsa::db {
 
+class AccessGuard;
 class Backend;
 class RowStore;
 
@@ -106,7 +107,8 @@ public:
     QList<Column> queryInto(const QString& sql, const Params& params, RowStore& rows);
     // First column of the first row, or a null variant.
     QVariant scalar(const QString& sql, const Params& params = {});
-    // Refuses anything but one read-only statement.
+    // Refuses anything but one read-only statement. With an access guard installed, what the user
+    // may not see comes back as null (the two below are what printouts and `tirsa sql` read by).
     ResultSet queryReadOnly(const QString& sql, const Params& params = {});
     // The same, handing the columns and then each row to the callbacks as they are read, without
     // keeping them; a blob comes as a BlobSize.
@@ -194,6 +196,11 @@ public:
     // names the tables instead); cheap enough to ask several times a second.
     qint64 outsideChangeCounter();
 
+    // --- who is working
+    // The rights of the user the program works for; none (everything allowed) until installed.
+    void setAccessGuard(std::shared_ptr<const AccessGuard> guard);
+    const AccessGuard* accessGuard() const { return m_guard.get(); }
+
     // A transaction (a savepoint, so they nest). Rolls back unless commit() was called.
     class Transaction {
     public:
@@ -212,6 +219,7 @@ public:
 private:
     QString m_path;
     std::unique_ptr<Backend> m_backend;
+    std::shared_ptr<const AccessGuard> m_guard;
 };
 
 } // namespace tirsa::db

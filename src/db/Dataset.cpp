@@ -1,5 +1,6 @@
 #include "Dataset.h"
 
+#include "AccessGuard.h"
 #include "DisplayFormat.h"
 #include "JetDate.h"
 #include "JetDdl.h"
@@ -85,6 +86,21 @@ QString keyText(const QVariant& v)
     if (ok && v.typeId() != QMetaType::QString) return QString::number(d, 'g', 17);
     if (ok) return QString::number(d, 'g', 17);
     return TurkishText::foldKey(v.toString());
+}
+
+// What a new row's rules put in a field that no one filled in (an unticked box, no amount):
+// writing it tells nothing and sets nothing a right is needed for.
+bool emptyDefault(const QVariant& v)
+{
+    if (nullValue(v)) return true;
+    switch (v.typeId()) {
+    case QMetaType::Bool: return !v.toBool();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double: return v.toDouble() == 0;
+    case QMetaType::QString: return v.toString().isEmpty();
+    default: return false;
+    }
 }
 
 // Whether two values of one field are the same value: texts exactly (a change of case is a
@@ -227,6 +243,18 @@ void Dataset::open()
     m_columns = m_db.queryInto(m_sql, m_params, *rows);
     for (int c = 0; c < m_columns.size(); ++c)
         if (m_columns[c].kind == FieldKind::Unknown && isExpression(m_columns[c])) m_columns[c].kind = kindFromValues(*rows, c);
+    // What the user may not see never reaches the rows: sorting, filters, statistics, exports
+    // and printouts all read from here.
+    m_hidden = QList<bool>(m_columns.size(), false);
+    if (const AccessGuard* guard = m_db.accessGuard()) {
+        for (int c = 0; c < m_columns.size(); ++c) {
+            if (!guard->hides(m_sql, m_columns[c])) continue;
+            m_hidden[c] = true;
+            rows->clearColumn(c);
+        }
+        // Rows of which nothing may be seen are not shown at all.
+        if (!m_columns.isEmpty() && !m_hidden.contains(false)) rows->reset(int(m_columns.size()));
+    }
     m_rows = std::move(rows);
     m_columnIndex.clear();
     for (int i = 0; i < m_columns.size(); ++i) {
@@ -949,10 +977,36 @@ void Dataset::post()
     }
 }
 
+void Dataset::checkRights() const
+{
+    const AccessGuard* guard = m_db.accessGuard();
+    if (!guard) return;
+    const bool inserting = m_state == State::Insert;
+    const AccessGuard::Action action = inserting ? AccessGuard::Add : AccessGuard::Change;
+    if (inserting && !guard->may(m_updateTable, {}, AccessGuard::Add))
+        throw DbError(u"Bu listeye kayıt ekleme yetkiniz yok (%1); kayıt yazılmadı."_s.arg(guard->areaTitle(m_updateTable, {})));
+    const int editedRow = inserting || m_pos < 0 ? -1 : m_view[m_pos];
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (!writesColumn(i) || !m_changed.value(i) || isDerived(i)) continue;
+        if (inserting ? emptyDefault(m_buffer[i]) : sameValue(m_buffer[i], m_rows->value(editedRow, i))) continue;
+        const QString& origin = m_columns[i].origin;
+        if (!m_hidden.value(i) && guard->may(m_updateTable, origin, action)) continue;
+        throw DbError(u"\"%1\" alanını %2 yetkiniz yok (%3); kayıt yazılmadı."_s.arg(
+            displayLabel(m_columns[i].name), inserting ? u"girme"_s : u"değiştirme"_s, guard->areaTitle(m_updateTable, origin)));
+    }
+}
+
+bool Dataset::isHidden(const QString& field) const
+{
+    const int i = fieldIndex(field);
+    return i >= 0 && m_hidden.value(i);
+}
+
 void Dataset::postOnce(bool overwrite)
 {
     if (m_state != State::Edit && m_state != State::Insert) return;
     ensureUpdateTarget();
+    checkRights();
     const int kc = keyColumn();
     const State was = m_state;
     const QVariantList savedBuffer = m_buffer;
@@ -1207,6 +1261,8 @@ void Dataset::remove()
     if (m_state == State::Edit) cancel();
     if (m_state != State::Browse || m_pos < 0) throw DbError(u"%1: silinecek kayıt yok"_s.arg(m_name));
     ensureUpdateTarget();
+    if (const AccessGuard* guard = m_db.accessGuard(); guard && !guard->may(m_updateTable, {}, AccessGuard::Delete))
+        throw DbError(u"Bu listeden kayıt silme yetkiniz yok (%1); kayıt silinmedi."_s.arg(guard->areaTitle(m_updateTable, {})));
     const int kc = keyColumn();
     if (kc < 0) throw DbError(u"%1 listesi değiştirilemez: anahtar alanı yok"_s.arg(m_name));
     const int row = m_view[m_pos];
@@ -1344,7 +1400,10 @@ void Dataset::fireFieldHooks(const QString& field)
 
 void Dataset::setSort(const QList<SortKey>& keys)
 {
-    m_sort = keys;
+    // A field the user may not see orders nothing: its cells are all empty.
+    m_sort.clear();
+    for (const SortKey& k : keys)
+        if (!isHidden(k.field)) m_sort << k;
     const int row = m_pos >= 0 ? m_view[m_pos] : -1;
     rebuildView();
     const int at = row >= 0 ? int(m_view.indexOf(row)) : -1;

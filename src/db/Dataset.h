@@ -79,6 +79,9 @@ public:
     // --- fields
     QStringList fieldNames() const; // table fields, then lookup and calculated fields
     bool hasField(const QString& name) const;
+    // Whether the user may not see `name` (the access guard of the database said so at open):
+    // its cells read as empty, it sorts nothing, and a save that sets it is refused.
+    bool isHidden(const QString& name) const;
     // Whether the row being edited or inserted has had `name` set since the edit began.
     bool isFieldChanged(const QString& name) const;
     const QList<Column>& columns() const { return m_columns; }
@@ -229,6 +232,7 @@ public:
 private:
     struct Extra;
     void postOnce(bool overwrite);
+    void checkRights() const;
     void writeChanges(const QVariantList& oldRow, int kc, bool overwrite);
     void reloadRow(const RowConflict& conflict);
     bool isDerived(int col) const;
@@ -263,6 +267,7 @@ private:
 
     State m_state = State::Inactive;
     QList<Column> m_columns;
+    QList<bool> m_hidden;              // per column: not to be seen by the user
     QHash<QString, int> m_columnIndex; // upper-cased name -> column
     std::unique_ptr<RowStore> m_rows;
     QList<int> m_view; // view position -> row index

@@ -181,7 +181,8 @@ QString quoteOutputNames(const QString& sql, bool mark)
     static const QRegularExpression aliased(uR"(^\s*(.*?\S)\s+AS\s+(%1)\s*$)"_s.arg(kName), kPattern);
     static const QRegularExpression qualified(uR"(^\s*(%1)\.(%1)\s*$)"_s.arg(kName), kPattern);
     static const QRegularExpression bare(uR"(^\s*(%1)\s*$)"_s.arg(kName), kPattern);
-    static const QStringList notNames{u"NULL"_s, u"TRUE"_s, u"FALSE"_s, u"CURRENT_DATE"_s, u"CURRENT_TIME"_s, u"CURRENT_TIMESTAMP"_s};
+    static const QStringList notNames{u"NULL"_s,        u"TRUE"_s, u"FALSE"_s, u"CURRENT_DATE"_s, u"CURRENT_TIME"_s, u"CURRENT_TIMESTAMP"_s,
+                                      u"CURRENT_USER"_s};
 
     struct Item {
         QString expr;      // the item without its alias

@@ -204,6 +204,11 @@ void RowStore::replace(int row, const QVariantList& values)
 
 void RowStore::remove(int row) { m_rowSlot.erase(m_rowSlot.begin() + row); }
 
+void RowStore::clearColumn(int column)
+{
+    for (const quint32 slot : m_rowSlot) set(slot, column, Null, 0);
+}
+
 QVariantList RowStore::row(int row) const
 {
     QVariantList out;

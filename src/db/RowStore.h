@@ -42,6 +42,8 @@ public:
     void insert(int row, const QVariantList& values);
     void replace(int row, const QVariantList& values);
     void remove(int row);
+    // Every row's cell of `column` made null (what the user may not see).
+    void clearColumn(int column);
 
     QVariantList row(int row) const;
     QVariant value(int row, int column) const;

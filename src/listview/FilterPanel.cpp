@@ -144,7 +144,17 @@ void FilterPanel::buildRows()
     if (!model->dataset()) return;
     m_built = true;
     const QList<ListColumn>& cols = model->columns();
-    for (int i = 0; i < cols.size(); ++i) addRow(i + 1, cols[i].caption, cols[i].field, kindOf(model->columnKind(i)));
+    for (int i = 0; i < cols.size(); ++i) {
+        addRow(i + 1, cols[i].caption, cols[i].field, kindOf(model->columnKind(i)));
+        // A field the user may not see is not filtered on either.
+        if (!model->dataset()->isHidden(cols[i].field)) continue;
+        const Row& row = m_rows.back();
+        for (QWidget* w : std::initializer_list<QWidget*>{row.check, row.op, row.first, row.second}) {
+            if (!w) continue;
+            w->setEnabled(false);
+            w->setToolTip(u"Bu alanı görme yetkiniz yok."_s);
+        }
+    }
     m_rowsArea->resize(205, int(cols.size()) * 50 + 20);
 }
 

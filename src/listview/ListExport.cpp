@@ -3,6 +3,7 @@
 #include "GridTexts.h"
 #include "ListModel.h"
 
+#include "db/AccessGuard.h"
 #include "db/Dataset.h"
 #include "db/FieldKind.h"
 #include "export/SafeWrite.h"
@@ -521,8 +522,19 @@ bool exportFormatFromName(const QString& name, ExportFormat* format)
     return true;
 }
 
+QString listPrintRefusal(const db::Dataset* dataset)
+{
+    if (!dataset) return {};
+    const db::AccessGuard* guard = dataset->database().accessGuard();
+    return guard ? guard->printRefusal(dataset->sql()) : QString();
+}
+
 bool exportList(const ListModel& model, ExportFormat format, const QString& path, const QString& caption, QString* error)
 {
+    if (const QString refusal = listPrintRefusal(model.dataset()); !refusal.isEmpty()) {
+        if (error) *error = refusal;
+        return false;
+    }
     switch (format) {
     case ExportFormat::Xlsx: return writeXlsx(model, path, caption, error);
     case ExportFormat::Text: return writeStreamed(path, error, [&](QIODevice& d) { writeText(model, d); });

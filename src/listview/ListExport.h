@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace tirsa::db {
+class Dataset;
+}
+
 namespace tirsa::listview {
 
 class ListModel;
@@ -18,5 +22,9 @@ bool exportFormatFromName(const QString& name, ExportFormat* format);
 // leaves no partial file and an existing file intact. On failure returns false with a message
 // for the user in `error`.
 bool exportList(const ListModel& model, ExportFormat format, const QString& path, const QString& caption, QString* error);
+
+// Why the user may not print or export the rows of `dataset` (the print right of what it reads),
+// or empty.
+QString listPrintRefusal(const db::Dataset* dataset);
 
 } // namespace tirsa::listview

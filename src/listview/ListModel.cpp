@@ -322,7 +322,9 @@ void ListModel::rebuild()
 
 void ListModel::applySort()
 {
-    if (m_sortField.isEmpty() || !m_ds || !m_ds->isOpen() || !m_ds->hasField(m_sortField) || m_order.size() < 2) return;
+    if (m_sortField.isEmpty() || !m_ds || !m_ds->isOpen() || !m_ds->hasField(m_sortField) || m_ds->isHidden(m_sortField) ||
+        m_order.size() < 2)
+        return;
     const std::vector<int> rank = ranksByPos(m_sortField);
     std::iota(m_order.begin(), m_order.end(), 0);
     std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {

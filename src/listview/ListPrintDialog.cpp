@@ -2,6 +2,7 @@
 
 #include "ColumnSettingsDialog.h"
 #include "GridServices.h"
+#include "ListExport.h"
 #include "ListGrid.h"
 #include "ListModel.h"
 
@@ -218,6 +219,10 @@ void ListPrintDialog::accept()
 {
     if (!m_grid->dataset()) {
         gridServices().error(this, u"Dataset tanımlanmamış"_s);
+        return;
+    }
+    if (const QString refusal = listPrintRefusal(m_grid->dataset()); !refusal.isEmpty()) {
+        gridServices().error(this, refusal);
         return;
     }
     try {

@@ -1,5 +1,6 @@
 #include "Registry.h"
 
+#include "db/AccessGuard.h"
 #include "db/TurkishText.h"
 
 using namespace Qt::StringLiterals;
@@ -87,6 +88,13 @@ Report ReportModule::open(db::Database& db, const PrintoutDef& def, const db::Pa
     r.tpl = t->second;
     r.title = def.title;
     r.data = def.query ? def.query(db, params) : db.queryReadOnly(def.sql, params);
+    // Printing needs the print right of what the printout reads: its statement, or the tables
+    // the columns of a query put together elsewhere come from.
+    if (const db::AccessGuard* guard = db.accessGuard()) {
+        QStringList read{def.sql, def.keyTable};
+        for (const db::Column& c : std::as_const(r.data.columns)) read << c.table;
+        if (const QString refusal = guard->printRefusal(read.join(u' ')); !refusal.isEmpty()) throw ReportError(refusal);
+    }
     validate(r);
     return r;
 }

@@ -1,10 +1,12 @@
 #include "ServisDefs.h"
 
 #include "DlgServis.h"
+#include "UserRightsPanel.h"
 
 #include "app/FieldDefs.h"
 #include "app/Session.h"
 #include "data/Dm1.h"
+#include "data/Rights.h"
 #include "data/Users.h"
 #include "db/Dataset.h"
 #include "forms/FrmFirmaKayit.h"
@@ -38,7 +40,7 @@ QString userDeleteRefusal(db::Dataset& users)
     if (users.recordCount() <= 1) return u"Son kullanıcı silinemez: programa girebilmek için en az bir kullanıcı tanımlı olmalıdır."_s;
     if (users.asInt(u"ID"_s) == app::loggedInUserId())
         return u"Programa bu kullanıcıyla girdiniz; kullanmakta olduğunuz kullanıcıyı silemezsiniz."_s;
-    return {};
+    return data::userDeleteRefusal(users.database(), users.asInt(u"ID"_s));
 }
 
 const QList<EntryDialogDef>& entryDialogs()
@@ -102,6 +104,7 @@ const QList<ListPageDef>& listPages()
                                      u"Kullanıcılar Listesi"_s, u"User"_s, {u"Kullanıcı Adı"_s, u"UserName"_s, kColumnWidth},
                                      u"Kullanıcı Adı"_s, "DlgServis_KB");
         users.deleteRefusal = userDeleteRefusal;
+        users.makeSidePanel = [](data::Dm1& dm1, QWidget* parent) -> QWidget* { return new UserRightsPanel(dm1.User, parent); };
         const ListPageDef companies{
             u"Firma tanımlamaları"_s,
             u"Firma Tanımlamaları"_s,

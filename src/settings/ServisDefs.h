@@ -53,6 +53,8 @@ struct ListPageDef {
     QString dialogClass; // the window class of the entry dialog
     std::function<QDialog*(data::Dm1&, QWidget* parent)> makeDialog;
     Refusal deleteRefusal = {}; // asked before the delete question
+    // A panel under the list that follows its current row (the users' rights); may be empty.
+    std::function<QWidget*(data::Dm1&, QWidget* parent)> makeSidePanel = {};
 };
 
 // The page of the tree entry "Genel ayarlar": the backup.

@@ -134,6 +134,7 @@ ServisListPage::ServisListPage(const ListPageDef& def, data::Dm1& dm1, QWidget* 
     l->addWidget(bar);
     l->addLayout(searchRow);
     l->addWidget(m_grid, 1);
+    if (m_def.makeSidePanel) l->addWidget(m_def.makeSidePanel(m_dm1, this));
 }
 
 ServisListPage::~ServisListPage() { m_grid->setDataset(nullptr); }

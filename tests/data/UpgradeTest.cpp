@@ -88,8 +88,8 @@ TEST(Upgrade, BaseOnlyFileGetsEveryTableIndexAndColumnAndStaysEmpty)
 
     const data::UpgradeReport r = data::runUpgrade(db);
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
-    ASSERT_EQ(r.stepsRun.size(), 38);
-    for (int i = 0; i < 38; ++i) EXPECT_TRUE(r.stepsRun[i].startsWith(QString::number(i + 1) + ':')) << r.stepsRun[i].toStdString();
+    ASSERT_EQ(r.stepsRun.size(), 39);
+    for (int i = 0; i < 39; ++i) EXPECT_TRUE(r.stepsRun[i].startsWith(QString::number(i + 1) + ':')) << r.stepsRun[i].toStdString();
 
     for (const auto& t : kUpgradeTables) {
         ASSERT_TRUE(db.tableExists(t.table)) << t.table;
@@ -234,7 +234,8 @@ TEST(Upgrade, BackFillStopsAtARowWithoutAValidPeriodKeepingWhatItDid)
     // The next start does not repeat the back-fill; it goes on with the step after it.
     const data::UpgradeReport next = data::runUpgrade(db);
     EXPECT_TRUE(next.ok()) << next.error.toStdString();
-    EXPECT_EQ(next.stepsRun, (QStringList{"37: PerMaasKesinti.AUTOTarih", "38: Dizinler: VizitePuantaj, PerMaas, PerMaasKesinti"}));
+    EXPECT_EQ(next.stepsRun,
+              (QStringList{"37: PerMaasKesinti.AUTOTarih", "38: Dizinler: VizitePuantaj, PerMaas, PerMaasKesinti", "39: KullaniciYetki"}));
     EXPECT_FALSE(dateAt(db, "Select AUTOTarih from PerMaas where ID=:ID", 3).isValid());
 }
 

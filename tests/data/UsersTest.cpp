@@ -141,7 +141,7 @@ TEST(Users, AFileMadeByAnotherToolUpgradesAndLogsInWithoutRegardToCase)
     data::OpenedDatabase opened = data::openProgramDatabase(path);
     EXPECT_FALSE(opened.created);
     ASSERT_TRUE(opened.upgrade.ok()) << opened.upgrade.error.toStdString();
-    EXPECT_EQ(opened.upgrade.stepsRun.size(), 38);
+    EXPECT_EQ(opened.upgrade.stepsRun.size(), 39);
     EXPECT_TRUE(columnNames(*opened.db, "Personel").contains("MaasGun"));
     EXPECT_EQ(rowCount(*opened.db, "Personel"), 1);
 
