@@ -46,6 +46,7 @@ const char* const kUsage = "Kullanım:\n"
                            "  tirsa export LİSTE --format xlsx|txt|html|xml --out DOSYA   bir listeyi dışa aktarır\n"
                            "  tirsa print TÜR [--id N] [--param AD=DEĞER]... --pdf DOSYA  bir çıktıyı PDF'e yazar (--list: türler)\n"
                            "  tirsa backup [--database DOSYA] [--to KLASÖR]   günün yedeğini alır, yazılan dosyayı yazdırır\n"
+                           "  tirsa restore YEDEK --to DOSYA                yedeği denetleyip veritabanı olarak geri yükler\n"
                            "  tirsa due [--days N] [--format txt|json]      süresi dolan ya da N gün içinde dolacakları yazar\n"
                            "  tirsa import ESKİ.mdb [--dry-run] [--truncate-long-texts]   eski kurulumun dosyasını aktarır\n"
                            "  tirsa copy --from DOSYA.db --to postgresql://…  dosyayı boş bir PostgreSQL veritabanına taşır\n"
@@ -310,6 +311,7 @@ int runCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     }
     // These read --database and their own options themselves.
     if (s.command == u"backup") return runBackup(args, out, err);
+    if (s.command == u"restore") return runRestore(args, out, err);
     if (s.command == u"import") return runImport(args, out, err);
     if (s.command == u"copy") {
         if (!s.database.isEmpty()) {
