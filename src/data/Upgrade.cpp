@@ -356,6 +356,13 @@ const Step kSteps[] = {
       u"Create Index If Not Exists PerMaasKesinti_PersonelDonemX On PerMaasKesinti (PersonelID, KesDonemYil, KesDonemAy)"},
      nullptr,
      hasLookupIndexes},
+    // Our own: the day a person left, from which the keeping periods of their data run.
+    {39,
+     u"Personel.IstenAyrilisTarihi",
+     Kind::Probe,
+     u"Select IstenAyrilisTarihi From Personel",
+     {u"Alter Table Personel Add IstenAyrilisTarihi Date"},
+     nullptr},
 };
 
 // Fills AUTOTarih row by row in the order of the select. A row whose period makes no date stops

@@ -19,7 +19,7 @@ struct UpgradeReport {
 
 // Brings an older file up to date in place: each of the 37 steps older versions ran probes for a
 // table or column and, when the probe fails, creates it; a 38th adds the indexes the printouts
-// look rows up by. A step runs in one transaction, so it is done or not done; the first failing
+// look rows up by, a 39th the person's leaving date. A step runs in one transaction, so it is done or not done; the first failing
 // step stops the upgrade and its message is returned (start-up goes on). A file without planner
 // statistics, or whose steps just ran, gets them at the end.
 UpgradeReport runUpgrade(db::Database& db);
