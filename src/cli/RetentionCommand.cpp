@@ -62,7 +62,7 @@ int runRetention(const QStringList& args, QTextStream& out, QTextStream& err)
                           "Saklama süresi dolan kişileri ve her kategoride silinecek değer sayısını yazar.\n"
                           "  --dry-run  yalnızca gösterir, hiçbir şey silmez\n"
                           "  --yes      uçbirimde iki kez sorulan onayın yerine geçer (zamanlanmış görevler için)\n"
-                          "  --record   imha tutanağının yazılacağı PDF (yoksa ~/TirsaImha/ImhaTutanagi-TARİH.pdf)\n"
+                          "  --record   imha tutanağının yazılacağı PDF (yoksa yedek klasöründe ImhaTutanaklari/ImhaTutanagi-TARİH.pdf)\n"
                           "Silme geri alınamaz; kişinin adı \"Silinmiş kişi #NO\" olur, tutarlar, günler ve tarihler kalır.\n"_s;
     CommandOptions options({
         {u"database"_s, u"DOSYA"_s, u"--database için bir dosya adı gerekli"_s, true},
@@ -104,9 +104,9 @@ int runRetention(const QStringList& args, QTextStream& out, QTextStream& err)
         const QDateTime when = QDateTime::currentDateTime();
         const data::RetentionPlan erased = data::applyRetention(db, today);
         const QString by = qEnvironmentVariable("USER", u"?"_s) + u" (komut satırı)"_s;
-        const QString record = options.isSet(u"record"_s)
-                                   ? options.value(u"record"_s)
-                                   : QDir::homePath() + u"/TirsaImha/ImhaTutanagi-"_s + when.toString(u"yyyyMMdd-HHmmss"_s) + u".pdf"_s;
+        const QString record = options.isSet(u"record"_s) ? options.value(u"record"_s)
+                                                          : data::destructionRecordFolder() + u"/ImhaTutanagi-"_s +
+                                                                when.toString(u"yyyyMMdd-HHmmss"_s) + u".pdf"_s;
         QDir().mkpath(QFileInfo(record).absolutePath());
         out << "Silindi: " << erased.persons.size() << " kişi, " << erased.total() << " değer\n";
         if (const QString problem = data::writeDestructionRecord(record, erased, by, when); !problem.isEmpty()) {

@@ -1,5 +1,7 @@
 #include "Retention.h"
 
+#include "AppSettings.h"
+
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/JetDate.h"
@@ -290,6 +292,8 @@ void logDestruction(db::Database&, const RetentionPlan&, const QString&, const Q
 {
     // Written into the change history once the database keeps one.
 }
+
+QString destructionRecordFolder() { return backupFolder() + u"/ImhaTutanaklari"_s; }
 
 QString writeDestructionRecord(const QString& path, const RetentionPlan& erased, const QString& by, const QDateTime& when)
 {

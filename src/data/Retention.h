@@ -65,6 +65,9 @@ QString erasedName(qint64 id);
 // history lives in its own table; until it is part of the database this finds nothing to erase.
 void erasePersonalHistoryValues(db::Database& db, const QList<qint64>& personIds);
 
+// Where the destruction records go: "ImhaTutanaklari" in the backup folder.
+QString destructionRecordFolder();
+
 // The destruction record ("İmha Tutanağı") as a PDF at `path`: when, by whom, under which
 // settings, which categories and how many persons. Empty when written; else why not.
 QString writeDestructionRecord(const QString& path, const RetentionPlan& erased, const QString& by, const QDateTime& when);
