@@ -70,3 +70,36 @@ TEST(RetentionCommand, DryRunListsWhatTheConfirmedRunErases)
     const Result after = run({u"retention"_s, u"--database"_s, db, u"--dry-run"_s});
     EXPECT_TRUE(after.out.contains(u"Saklama süresi dolan kişisel veri yok."_s)) << after.out.toStdString();
 }
+
+// The person's data through the command: JSON and PDF, and the mistakes said.
+TEST(PersonDataCommand, WritesJsonOrPdfOfOnePerson)
+{
+    TempDir tmp;
+    const QString db = tmp.file(u"Personel.db"_s);
+    ASSERT_EQ(run({u"demo"_s, u"--database"_s, db, u"--persons"_s, u"3"_s, u"--vehicles"_s, u"1"_s}).rc, 0);
+    const QString json = tmp.file(u"kisi.json"_s), pdf = tmp.file(u"kisi.pdf"_s);
+    const Result j = run({u"person-data"_s, u"--database"_s, db, u"--id"_s, u"2"_s, u"--json"_s, json});
+    ASSERT_EQ(j.rc, 0) << j.err.toStdString();
+    EXPECT_EQ(j.out, json + u'\n');
+    const QString name = run({u"sql"_s, u"SELECT AdSoyad FROM Personel WHERE ID = 2"_s, u"--database"_s, db}).out.section(u'\n', 1, 1);
+    EXPECT_TRUE(QString::fromUtf8(tirsa::support::fileBytes(json)).contains(name));
+    const Result p = run({u"person-data"_s, u"--database"_s, db, u"--id"_s, u"2"_s, u"--pdf"_s, pdf});
+    ASSERT_EQ(p.rc, 0) << p.err.toStdString();
+    EXPECT_TRUE(tirsa::support::fileBytes(pdf).startsWith("%PDF"));
+
+    const struct {
+        QStringList args;
+        int rc;
+        const char* err;
+    } mistakes[] = {
+        {{u"person-data"_s, u"--database"_s, db, u"--id"_s, u"99"_s, u"--json"_s, json}, 1, "99 numaralı personel kaydı yok"},
+        {{u"person-data"_s, u"--database"_s, db, u"--id"_s, u"2"_s}, 2, "Kullanım: tirsa person-data"},
+        {{u"person-data"_s, u"--database"_s, db, u"--id"_s, u"iki"_s, u"--pdf"_s, pdf}, 2, "Kullanım: tirsa person-data"},
+        {{u"person-data"_s, u"--database"_s, db, u"--id"_s, u"2"_s, u"--pdf"_s, pdf, u"--json"_s, json}, 2, "Kullanım: tirsa person-data"},
+    };
+    for (const auto& m : mistakes) {
+        const Result r = run(m.args);
+        EXPECT_EQ(r.rc, m.rc) << m.args.join(u' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(m.err))) << r.err.toStdString();
+    }
+}
