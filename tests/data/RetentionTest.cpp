@@ -191,3 +191,27 @@ TEST_F(Retention, TheDestructionRecordIsAPdf)
     EXPECT_TRUE(
         data::writeDestructionRecord(inMissingFolder, erased, u"muhasebe"_s, QDateTime::currentDateTime()).contains(inMissingFolder));
 }
+
+// A leaving declaration saved gives the person their leaving date where none was entered, and
+// leaves one the clerk entered.
+TEST_F(Retention, ALeavingDeclarationGivesTheLeavingDate)
+{
+    const qint64 none = dmtest::insertRow(m.db, u"Personel"_s, {{u"PersonelKod"_s, u"AY01"_s}, {u"AdSoyad"_s, u"Ayla Yurt"_s}});
+    const qint64 entered =
+        dmtest::insertRow(m.db, u"Personel"_s,
+                          {{u"PersonelKod"_s, u"BK02"_s}, {u"AdSoyad"_s, u"Bora Kaya"_s}, {u"IstenAyrilisTarihi"_s, QDate(2020, 3, 31)}});
+    m.dm1.IAB.open();
+    for (qint64 person : {none, entered}) {
+        m.dm1.IAB.append();
+        m.dm1.IAB.setValue(u"PersonelID"_s, person);
+        m.dm1.IAB.setValue(u"FirmaID"_s, firma);
+        m.dm1.IAB.setValue(u"Is_Cikis"_s, QDate(2024, 9, 30));
+        m.dm1.IAB.post();
+    }
+    const auto leftOn = [&](qint64 id) {
+        const QVariant v = m.db.scalar(u"SELECT IstenAyrilisTarihi FROM Personel WHERE ID = :I"_s, {{u"I"_s, id}});
+        return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong ? db::JetDate::toDate(v.toDouble()) : v.toDate();
+    };
+    EXPECT_EQ(leftOn(none), QDate(2024, 9, 30));
+    EXPECT_EQ(leftOn(entered), QDate(2020, 3, 31));
+}
