@@ -87,17 +87,22 @@ void measure(benchmark::State& state, const char* name, Prepare prepare, One one
     results()[{name, persons}] = best;
 }
 
-Run shellCopyThen(int persons, const QString& out, const char* pragma)
+Run shellCopyThen(int persons, const QString& out, const char* pragma, bool ignoreChecks = false)
 {
     const Run copy = spawn({shell(), database(persons), u".backup "_s + out});
     if (!pragma) return copy;
-    const Run check = spawn({shell(), out, u".load "_s + extension(), QString::fromLatin1(pragma)});
-    if (copy.seconds < 0 || check.seconds < 0) return Run{-1, 0, 0};
-    return Run{copy.seconds + check.seconds, std::max(copy.peakKb, check.peakKb), copy.cpuSeconds + check.cpuSeconds};
+    QStringList check{shell(), out, u".load "_s + extension()};
+    if (ignoreChecks) check << u"PRAGMA ignore_check_constraints=1"_s;
+    const Run checked = spawn(check << QString::fromLatin1(pragma));
+    if (copy.seconds < 0 || checked.seconds < 0) return Run{-1, 0, 0};
+    return Run{copy.seconds + checked.seconds, std::max(copy.peakKb, checked.peakKb), copy.cpuSeconds + checked.cpuSeconds};
 }
 
 constexpr const char* kShell = "sqlite3 .backup";
 constexpr const char* kFloor = "sqlite3 .backup, quick_check (floor)";
+// The shell's quick check also evaluates every CHECK constraint (the columns' widths and ranges),
+// which ours leaves out as a page copy cannot change a value: the same work as ours.
+constexpr const char* kFloorSameWork = "sqlite3 .backup, quick_check, no CHECKs";
 constexpr const char* kShellFull = "sqlite3 .backup, integrity_check";
 constexpr const char* kOurs = "tirsa backup";
 constexpr const char* kOursFull = "tirsa backup --full-check";
@@ -117,6 +122,14 @@ void BM_SqliteShellBackupAndQuickCheck(benchmark::State& state)
     const QString out = workDir().filePath(u"quick.db"_s);
     measure(
         state, kFloor, [&] { QFile::remove(out); }, [&](int n) { return shellCopyThen(n, out, "PRAGMA quick_check"); });
+}
+
+void BM_SqliteShellBackupAndQuickCheckWithoutChecks(benchmark::State& state)
+{
+    if (shell().isEmpty()) return state.SkipWithError("sqlite3 is not installed");
+    const QString out = workDir().filePath(u"same.db"_s);
+    measure(
+        state, kFloorSameWork, [&] { QFile::remove(out); }, [&](int n) { return shellCopyThen(n, out, "PRAGMA quick_check", true); });
 }
 
 void BM_SqliteShellBackupAndIntegrityCheck(benchmark::State& state)
@@ -163,6 +176,7 @@ void sizes(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_SqliteShellBackup)->Apply(sizes);
 BENCHMARK(BM_SqliteShellBackupAndQuickCheck)->Apply(sizes);
+BENCHMARK(BM_SqliteShellBackupAndQuickCheckWithoutChecks)->Apply(sizes);
 BENCHMARK(BM_SqliteShellBackupAndIntegrityCheck)->Apply(sizes);
 BENCHMARK(BM_TirsaBackup)->Apply(sizes);
 BENCHMARK(BM_TirsaBackupFullCheck)->Apply(sizes);
@@ -185,7 +199,7 @@ int main(int argc, char** argv)
         const auto floor = r.find({kFloor, n});
         std::printf("  %d persons (%.1f MB)\n", n, double(QFile(database(n)).size()) / 1e6);
         std::printf("    %-40s %8s %8s %10s %9s\n", "", "seconds", "cpu s", "peak kB", "/ floor");
-        for (const char* kind : {kShell, kFloor, kShellFull, kOurs, kOursFull, kOursSealed}) {
+        for (const char* kind : {kShell, kFloor, kFloorSameWork, kShellFull, kOurs, kOursFull, kOursSealed}) {
             const auto it = r.find({kind, n});
             if (it == r.end()) continue;
             const double ratio = floor != r.end() && floor->second.seconds > 0 ? it->second.seconds / floor->second.seconds : 0;
@@ -195,6 +209,6 @@ int main(int argc, char** argv)
     const auto at10k = r.find({kOurs, 10000}), at100k = r.find({kOurs, 100000});
     if (at10k != r.end() && at100k != r.end() && at10k->second.seconds > 0)
         std::printf("  tirsa backup 10k -> 100k: x%.2f\n", at100k->second.seconds / at10k->second.seconds);
-    std::printf("  goal: tirsa backup / (sqlite3 .backup, quick_check) <= 1.5\n");
+    std::printf("  goal: tirsa backup / (sqlite3 .backup, quick_check) <= 1.5; beside the same work: %s\n", kFloorSameWork);
     return 0;
 }
