@@ -48,7 +48,8 @@ const struct {
     const char* table;
     QStringList columns;
 } kAddedColumns[] = {
-    {"Personel", {"Nufus_SayfaNo", "FaxNo", "Sak_Derece", "Sak_Dilim", "BankaAdi", "BankaSube", "SubeKod", "HesapNo", "MaasGun", "IstenAyrilisTarihi"}},
+    {"Personel",
+     {"Nufus_SayfaNo", "FaxNo", "Sak_Derece", "Sak_Dilim", "BankaAdi", "BankaSube", "SubeKod", "HesapNo", "MaasGun", "IstenAyrilisTarihi"}},
     {"Vize", {"OdemeTur"}},
     {"VizitePuantaj", {"EksikGun"}},
     {"Firma", {"TicSicilNo", "FaxNo", "TelNo", "CalismaAlan", "Kapsam", "KurTarih"}},
@@ -89,7 +90,8 @@ TEST(Upgrade, BaseOnlyFileGetsEveryTableIndexAndColumnAndStaysEmpty)
     const data::UpgradeReport r = data::runUpgrade(db);
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     ASSERT_EQ(r.stepsRun.size(), data::upgradeStepCount());
-    for (int i = 0; i < data::upgradeStepCount(); ++i) EXPECT_TRUE(r.stepsRun[i].startsWith(QString::number(i + 1) + ':')) << r.stepsRun[i].toStdString();
+    for (int i = 0; i < data::upgradeStepCount(); ++i)
+        EXPECT_TRUE(r.stepsRun[i].startsWith(QString::number(i + 1) + ':')) << r.stepsRun[i].toStdString();
 
     for (const auto& t : kUpgradeTables) {
         ASSERT_TRUE(db.tableExists(t.table)) << t.table;
