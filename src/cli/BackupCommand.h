@@ -11,4 +11,8 @@ namespace tirsa::cli {
 // daily cron job notices it. `args` is the whole command line after the program's name.
 int runBackup(const QStringList& args, QTextStream& out, QTextStream& err);
 
+// tirsa restore BACKUP --to DB [--passphrase-file F]
+// Puts a plain or sealed backup back as the database file DB; `args` as for runBackup.
+int runRestore(const QStringList& args, QTextStream& out, QTextStream& err);
+
 } // namespace tirsa::cli

@@ -9,7 +9,9 @@
 #include "cli/DueCommand.h"
 #include "cli/ExportCommand.h"
 #include "cli/ImportCommand.h"
+#include "cli/PersonDataCommand.h"
 #include "cli/PrintCommand.h"
+#include "cli/RetentionCommand.h"
 #include "control/ControlWindows.h"
 #include "data/AppSettings.h"
 #include "data/DatabaseFile.h"
@@ -46,6 +48,9 @@ const char* const kUsage = "Kullanım:\n"
                            "  tirsa export LİSTE --format xlsx|txt|html|xml --out DOSYA   bir listeyi dışa aktarır\n"
                            "  tirsa print TÜR [--id N] [--param AD=DEĞER]... --pdf DOSYA  bir çıktıyı PDF'e yazar (--list: türler)\n"
                            "  tirsa backup [--database DOSYA] [--to KLASÖR]   günün yedeğini alır, yazılan dosyayı yazdırır\n"
+                           "  tirsa restore YEDEK --to DOSYA                yedeği denetleyip veritabanı olarak geri yükler\n"
+                           "  tirsa retention [--dry-run]                   saklama süresi dolan kişisel verileri siler\n"
+                           "  tirsa person-data --id N --pdf|--json DOSYA   bir kişi hakkında tutulan her şeyi yazar\n"
                            "  tirsa due [--days N] [--format txt|json]      süresi dolan ya da N gün içinde dolacakları yazar\n"
                            "  tirsa import ESKİ.mdb [--dry-run] [--truncate-long-texts]   eski kurulumun dosyasını aktarır\n"
                            "  tirsa copy --from DOSYA.db --to postgresql://…  dosyayı boş bir PostgreSQL veritabanına taşır\n"
@@ -310,6 +315,9 @@ int runCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     }
     // These read --database and their own options themselves.
     if (s.command == u"backup") return runBackup(args, out, err);
+    if (s.command == u"restore") return runRestore(args, out, err);
+    if (s.command == u"retention") return runRetention(args, out, err);
+    if (s.command == u"person-data") return runPersonData(args, out, err);
     if (s.command == u"import") return runImport(args, out, err);
     if (s.command == u"copy") {
         if (!s.database.isEmpty()) {
@@ -382,7 +390,8 @@ int run(int argc, char** argv)
     // Rendering a printout, a chart or a list as PDF needs fonts, so a GUI application; headless
     // it draws offscreen.
     std::unique_ptr<QCoreApplication> core;
-    if (s.command == u"print" || s.command == u"chart" || (s.command == u"export" && !exportsPlainText(s.rest))) {
+    if (s.command == u"print" || s.command == u"chart" || s.command == u"retention" || s.command == u"person-data" ||
+        (s.command == u"export" && !exportsPlainText(s.rest))) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
             qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             qputenv("QT_QPA_PLATFORM", "offscreen");

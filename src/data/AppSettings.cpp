@@ -103,6 +103,29 @@ QString backupFolder()
     return configured.isEmpty() ? QDir::homePath() + u"/TirsaYedek"_s : configured;
 }
 
+int backupKeepDays() { return qMax(0, setting(u"backup/keepDays"_s, 0).toInt()); }
+
+QString setBackupKeepDays(int days)
+{
+    const QSettings current(u"Solvatrik"_s, u"Tirsa"_s);
+    const QString file = current.fileName();
+    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+        return exporting::writeFailureText(u"Ayar dosyası"_s, file, exporting::diskErrorText(EACCES)) + u" Ayar değiştirilmedi."_s;
+    QString reason;
+    const bool written = exporting::writeViaTemporary(
+        file,
+        [&](const QString& scratch) {
+            QSettings next(scratch, QSettings::IniFormat);
+            for (const QString& key : current.allKeys()) next.setValue(key, current.value(key));
+            next.setValue(u"backup/keepDays"_s, qMax(0, days));
+            next.sync();
+            return next.status() == QSettings::NoError;
+        },
+        &reason);
+    if (!written) return exporting::writeFailureText(u"Ayar dosyası"_s, file, reason) + u" Ayar değiştirilmedi."_s;
+    return {};
+}
+
 QString updateUrl() { return setting(u"update/url"_s, QString()).toString().trimmed(); }
 
 } // namespace tirsa::data

@@ -35,6 +35,12 @@ QString resolveDatabasePath(const QString& cliValue);
 // Where "Yedek Al" and `tirsa backup` write the day's copy: backup/folder, else ~/TirsaYedek.
 QString backupFolder();
 
+// How many days the backups in the backup folder are kept (backup/keepDays): after each backup,
+// the dated backups older than that are removed. 0 keeps them all (the default).
+int backupKeepDays();
+// Empty when the setting was written; else why not (the settings stay as they were).
+QString setBackupKeepDays(int days);
+
 // The address of the published version file (update/url); empty turns the update check off.
 QString updateUrl();
 

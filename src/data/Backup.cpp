@@ -3,11 +3,13 @@
 #include "AppSettings.h"
 #include "DatabaseCopy.h"
 #include "DatabaseFile.h"
+#include "EncryptedFile.h"
 
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/ServerAddress.h"
 #include "export/SafeWrite.h"
+#include "export/Scratch.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +23,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -66,7 +70,7 @@ bool syncToDisk(const QString& path)
 
 // A server database is copied into a new program file row by row, in one read transaction so
 // the copy is as consistent as SQLite's online backup of a file; the file is checked afterwards.
-void copyServerIntoFile(db::Database& source, const QString& path, const BackupProgress& progress)
+void copyServerIntoFile(db::Database& source, const QString& path, const BackupProgress& progress, bool fullCheck)
 {
     OpenedDatabase file = openProgramDatabase(path);
     if (!file.upgrade.ok()) throw db::DbError(file.upgrade.error);
@@ -78,7 +82,12 @@ void copyServerIntoFile(db::Database& source, const QString& path, const BackupP
         copyAllRows(source, *file.db, {}, progress);
         writing.commit();
     }
-    const QStringList problems = file.db->integrityCheck();
+    QStringList problems;
+    if (!fullCheck) {
+        const db::QuickCheckResult quick = file.db->quickCheck(std::numeric_limits<int>::max());
+        if (quick.sound() && quick.complete) return;
+    }
+    problems = file.db->integrityCheck();
     if (problems != QStringList{u"ok"_s}) throw db::DbError(problems.value(0).section(u'\n', 0, 0));
 }
 
@@ -96,6 +105,26 @@ qint64 personsIn(const QString& path)
 } // namespace
 
 QString backupFileName(const QDate& day) { return day.toString(u"yyyyMMdd"_s) + u"-Personel.db"_s; }
+
+QString encryptedBackupFileName(const QDate& day) { return backupFileName(day) + u".enc"_s; }
+
+QStringList removeExpiredBackups(const QString& folder, const QDate& today, int keepDays)
+{
+    QStringList removed;
+    if (keepDays <= 0) return removed;
+    const QDir dir(folder);
+    static const QRegularExpression name(uR"(^(\d{8})-Personel\.db(\.enc)?$)"_s);
+    const QDate oldestKept = today.addDays(1 - keepDays);
+    for (const QString& f : dir.entryList({u"*-Personel.db"_s, u"*-Personel.db.enc"_s}, QDir::Files)) {
+        const QRegularExpressionMatch m = name.match(f);
+        if (!m.hasMatch()) continue;
+        const QDate day = QDate::fromString(m.captured(1), u"yyyyMMdd"_s);
+        if (!day.isValid() || day >= oldestKept) continue;
+        const QString path = QDir::cleanPath(dir.absoluteFilePath(f));
+        if (QFile::remove(path)) removed << path;
+    }
+    return removed;
+}
 
 QString damagedSourceMessage(const QString& path, const QString& engineText)
 {
@@ -118,6 +147,15 @@ QString lastBackupPath()
 
 QString backupDatabase(db::Database& source, const QString& folder, const QDate& day, const BackupProgress& progress, bool replaceFuller)
 {
+    BackupChoices choices;
+    choices.replaceFuller = replaceFuller;
+    return backupDatabase(source, folder, day, progress, choices);
+}
+
+QString backupDatabase(db::Database& source, const QString& folder, const QDate& day, const BackupProgress& progress,
+                       const BackupChoices& choices)
+{
+    const bool sealed = !choices.passphrase.isEmpty();
     const QString dir = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     auto failure = [&dir](const QString& why) { return db::DbError(u"Yedek alınamadı. Yedek klasörü: \"%1\"\n%2"_s.arg(dir, why)); };
 
@@ -129,14 +167,15 @@ QString backupDatabase(db::Database& source, const QString& folder, const QDate&
                       "duruyor."_s.arg(source.path()));
     case FileKind::Program: break;
     }
-    if (!source.isServer()) {
-        const db::QuickCheckResult check = source.quickCheck(kOpenCheckMs);
-        if (!check.sound()) throw db::DbError(damagedSourceMessage(source.path(), check.problems.first()), db::DbError::Cause::Damaged);
-    }
+    // A damaged file is not checked for here: its pages copy as they are and the copy's own check
+    // finds the damage, which is then looked for in the file (below), so a sound file is read once
+    // and checked once.
 
     if (folder.trimmed().isEmpty()) throw failure(u"Yedek klasörü belirtilmemiş."_s);
     if (!QDir().mkpath(dir)) throw failure(u"Klasör oluşturulamadı."_s);
-    const QString target = dir + u'/' + backupFileName(day);
+    if (sealed && choices.passphrase.size() < kShortestPassphrase)
+        throw failure(u"Parola en az %1 karakter olmalı."_s.arg(kShortestPassphrase));
+    const QString target = dir + u'/' + (sealed ? encryptedBackupFileName(day) : backupFileName(day));
     if (QFileInfo(target).isDir()) throw failure(u"Yedek dosyasının adında bir klasör var: %1"_s.arg(target));
     if (const QString problem = exporting::databaseTargetProblem(target); !problem.isEmpty())
         throw failure(u"Yedek dosyasının adı (%1): %2"_s.arg(target, problem));
@@ -151,16 +190,36 @@ QString backupDatabase(db::Database& source, const QString& folder, const QDate&
     }
     PendingCopy pending(tempPath);
 
+    // A sealed backup's plain copy is made in a scratch folder of this machine, never on the
+    // backup's disk (a USB stick keeps what was written and removed).
+    std::unique_ptr<exporting::ScratchDir> plainFolder;
+    QString copyPath = tempPath;
+    if (sealed) {
+        exporting::sweepTempScratch();
+        plainFolder = std::make_unique<exporting::ScratchDir>(exporting::tempScratchPattern());
+        if (!plainFolder->isValid()) throw failure(u"Geçici klasör oluşturulamadı: %1"_s.arg(QDir::tempPath()));
+        copyPath = plainFolder->filePath(u"Personel.db"_s);
+        const int fd = ::open(nativePath(copyPath).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd < 0) throw failure(u"Geçici dosya oluşturulamadı: %1"_s.arg(copyPath));
+        ::close(fd);
+    }
+
     try {
         if (db::isServerAddress(source.path()))
-            copyServerIntoFile(source, tempPath, progress);
+            copyServerIntoFile(source, copyPath, progress, choices.fullCheck);
         else
-            source.backupTo(tempPath, progress);
+            source.backupTo(copyPath, progress, choices.fullCheck);
+        if (sealed) sealFile(copyPath, tempPath, choices.passphrase);
     } catch (const db::DbError& e) {
+        if (!source.isServer()) {
+            const db::QuickCheckResult check = source.quickCheck(kOpenCheckMs);
+            if (!check.sound()) throw db::DbError(damagedSourceMessage(source.path(), check.problems.first()), db::DbError::Cause::Damaged);
+        }
         throw failure(e.message());
     }
 
-    if (QFileInfo::exists(target) && !replaceFuller) {
+    // An earlier sealed backup cannot be looked into without its passphrase.
+    if (QFileInfo::exists(target) && !choices.replaceFuller && !sealed) {
         const qint64 copied = personsIn(tempPath);
         const qint64 earlier = copied == 0 ? personsIn(target) : 0;
         if (earlier > 0)

@@ -16,6 +16,8 @@ namespace tirsa::data {
 
 // "20070305-Personel.db" for 5 March 2007.
 QString backupFileName(const QDate& day);
+// "20070305-Personel.db.enc": the same day's backup sealed with a passphrase.
+QString encryptedBackupFileName(const QDate& day);
 
 // Called between the steps of a copy with the pages copied so far and the pages in all.
 using BackupProgress = std::function<void(qint64 done, qint64 total)>;
@@ -36,6 +38,22 @@ using BackupProgress = std::function<void(qint64 done, qint64 total)>;
 // earlier backup of the day stays as it was.
 QString backupDatabase(db::Database& source, const QString& folder, const QDate& day = QDate::currentDate(),
                        const BackupProgress& progress = {}, bool replaceFuller = false);
+
+// What else a backup is asked for.
+struct BackupChoices {
+    bool replaceFuller = false;
+    // The full integrity check of the copy even when the quick one finds nothing.
+    bool fullCheck = false;
+    // Not empty: the copy is sealed with it (EncryptedFile.h) and written under
+    // encryptedBackupFileName(day); the plain copy lives only in a scratch folder meanwhile.
+    QByteArray passphrase;
+};
+QString backupDatabase(db::Database& source, const QString& folder, const QDate& day, const BackupProgress& progress,
+                       const BackupChoices& choices);
+
+// Removes the dated backups (plain and sealed) in `folder` that are `keepDays` days old or
+// older on `today`; 0 removes none. Other files are never touched. Returns the paths removed.
+QStringList removeExpiredBackups(const QString& folder, const QDate& today, int keepDays);
 
 // The copy held no persons where the day's earlier backup held some; that backup stays.
 class EmptyBackupRefused : public db::DbError {

@@ -126,6 +126,15 @@ void RecordRules::bind()
         if (m_dm1.targets().iabRecord && editing(ds) && ds.asInt(kPersonId) > 0) disabilityRule();
     });
 
+    // A leaving declaration saved gives the person their leaving date, where none was entered; the
+    // clerk changes it in the person's record.
+    d.IAB.on(E::AfterPost, [this](db::Dataset& ds) {
+        const QVariant left = ds.value(u"Is_Cikis"_s);
+        if (left.isNull() || ds.asInt(kPersonId) <= 0) return;
+        m_dm1.database().exec(u"UPDATE Personel SET IstenAyrilisTarihi = :D WHERE ID = :P AND IstenAyrilisTarihi IS NULL"_s,
+                              {{u"D"_s, left}, {u"P"_s, ds.asInt(kPersonId)}});
+    });
+
     // List refresh.
     for (const ListRefreshDef& def : kListRefresh) {
         const ListSlot slot = def.window;

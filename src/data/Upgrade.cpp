@@ -367,6 +367,13 @@ const Step kSteps[] = {
       u"Gor Byte, Ekle Byte, Degistir Byte, Sil Byte, Yazdir Byte)",
       u"Create Unique Index KullaniciYetki_UserAlanX On KullaniciYetki (UserID, Alan)"},
      nullptr},
+    // Our own: the day a person left, from which the keeping periods of their data run.
+    {40,
+     u"Personel.IstenAyrilisTarihi",
+     Kind::Probe,
+     u"Select IstenAyrilisTarihi From Personel",
+     {u"Alter Table Personel Add IstenAyrilisTarihi Date"},
+     nullptr},
 };
 
 // Fills AUTOTarih row by row in the order of the select. A row whose period makes no date stops

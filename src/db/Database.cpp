@@ -124,7 +124,10 @@ void Database::setCheckConstraints(bool on) { m_backend->setCheckConstraints(on)
 
 void Database::setStatementBudget(int thousandSteps) { m_backend->setStatementBudget(thousandSteps); }
 
-void Database::backupTo(const QString& path, const CopyProgress& progress) { m_backend->backupTo(path, progress); }
+void Database::backupTo(const QString& path, const CopyProgress& progress, bool fullCheck)
+{
+    m_backend->backupTo(path, progress, fullCheck);
+}
 
 void Database::replaceContentsWith(Database& source) { m_backend->replaceContentsWith(*source.m_backend); }
 

@@ -170,8 +170,10 @@ public:
 
     // Copies the whole database, consistent even while it is being written, into the file at
     // `path` (new and empty, or missing), checks the copy and closes it. Throws DbError with
-    // the reason when the copy or its check fails; the caller removes the file then.
-    void backupTo(const QString& path, const CopyProgress& progress = {});
+    // the reason when the copy or its check fails; the caller removes the file then. The check is
+    // the engine's quick one, followed by the full integrity check when that finds something or
+    // when `fullCheck` asks for it.
+    void backupTo(const QString& path, const CopyProgress& progress = {}, bool fullCheck = false);
     // Makes this database a copy of `source`, in one step.
     void replaceContentsWith(Database& source);
 

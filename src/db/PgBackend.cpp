@@ -324,7 +324,7 @@ public:
     void setCheckConstraints(bool) override {}
     void setStatementBudget(int thousandSteps) override;
     QStringList integrityCheck() override { throw unsupported(u"bütünlük denetimi"_s); }
-    void backupTo(const QString&, const CopyProgress&) override { throw unsupported(u"yedek dosyası"_s); }
+    void backupTo(const QString&, const CopyProgress&, bool) override { throw unsupported(u"yedek dosyası"_s); }
     void replaceContentsWith(Backend&) override { throw unsupported(u"veritabanını kopyayla değiştirme"_s); }
 
     bool isServer() const override;

@@ -226,10 +226,10 @@ private:
 QString engineText(sqlite3* db, int rc) { return db ? engineMessage(db, rc) : QString::fromUtf8(sqlite3_errstr(rc)); }
 
 // The first line PRAGMA integrity_check answers: "ok" for a sound file.
-QString integrityVerdict(sqlite3* db)
+QString integrityVerdict(sqlite3* db, const char* pragma = "PRAGMA integrity_check")
 {
     sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
+    int rc = sqlite3_prepare_v2(db, pragma, -1, &st, nullptr);
     QString verdict;
     if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW)
         verdict = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
@@ -277,7 +277,7 @@ public:
     qint32 applicationId() override;
     void setApplicationId(qint32 id) override;
     void startWriting() override;
-    void backupTo(const QString& path, const CopyProgress& progress) override;
+    void backupTo(const QString& path, const CopyProgress& progress, bool fullCheck) override;
     void replaceContentsWith(Backend& source) override;
 
 private:
@@ -820,7 +820,7 @@ void SqliteBackend::setApplicationId(qint32 id)
     execRaw(QString::fromLatin1(sql), {});
 }
 
-void SqliteBackend::backupTo(const QString& path, const CopyProgress& progress)
+void SqliteBackend::backupTo(const QString& path, const CopyProgress& progress, bool fullCheck)
 {
     Connection dest;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), dest.out(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -861,7 +861,11 @@ void SqliteBackend::backupTo(const QString& path, const CopyProgress& progress)
     // constraints (widths and ranges) held for every row when it was written and a page copy
     // cannot change a value; evaluating them again would treble the time the check takes.
     sqlite3_exec(dest.get(), "PRAGMA ignore_check_constraints=1", nullptr, nullptr, nullptr);
-    const QString verdict = integrityVerdict(dest.get());
+    // The quick check reads every page and b-tree but skips matching each index against its
+    // table, which takes most of the full check's time; the full check runs where the quick one
+    // finds something, so the message says all that is wrong.
+    QString verdict = fullCheck ? QString() : integrityVerdict(dest.get(), "PRAGMA quick_check");
+    if (verdict != "ok"_L1) verdict = integrityVerdict(dest.get());
     if (verdict != "ok"_L1) throw DbError(u"Alınan kopya denetimden geçmedi: %1"_s.arg(verdict));
     if ((rc = dest.close()) != SQLITE_OK) throw DbError(QString::fromUtf8(sqlite3_errstr(rc)));
 }

@@ -12,11 +12,13 @@
 #include "app/PhotoBox.h"
 #include "app/PhotoEditor.h"
 #include "data/Dm1.h"
+#include "data/PersonData.h"
 #include "db/Dataset.h"
 #include "db/DbError.h"
 #include "db/JetDate.h"
 
 #include <QDate>
+#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -51,6 +53,8 @@ FrmPersonelKayit::FrmPersonelKayit(data::Dm1& dm1, QWidget* parent)
     setWindowTitle(u"Personel Kayıt"_s);
     saveButton()->setText(u"&Kaydet"_s);
     closeButton()->setText(u"Kapa&t"_s);
+    m_personData = buttonRow()->addButton(u"Kişisel Veri Dökümü"_s, u"btnKisiselVeri"_s, 0);
+    connect(m_personData, &QPushButton::clicked, this, &FrmPersonelKayit::exportPersonData);
 
     m_form = new app::FieldForm(
         dm1.Personel, [&dm1](const QString& name) { return dm1.dataset(name); }, this);
@@ -155,6 +159,33 @@ FrmPersonelKayit::FrmPersonelKayit(data::Dm1& dm1, QWidget* parent)
 }
 
 FrmPersonelKayit::~FrmPersonelKayit() = default;
+
+void FrmPersonelKayit::exportPersonData()
+{
+    const qint64 id = m_dm1.Personel.isOpen() ? m_dm1.Personel.asInt(u"ID"_s) : 0;
+    if (id <= 0) {
+        app::Messages::warning(this, u"Önce kişinin kaydı kaydedilmeli."_s);
+        return;
+    }
+    const QString path = app::Dialogs::saveFileName(this, u"Kişisel Veri Dökümü"_s, QDir::homePath() + u"/KisiselVeri-%1.pdf"_s.arg(id),
+                                                    u"PDF (*.pdf);;JSON (*.json)"_s);
+    if (path.isEmpty()) return;
+    const bool json = path.endsWith(u".json"_s, Qt::CaseInsensitive);
+    QString problem;
+    try {
+        db::Database& db = m_dm1.database();
+        const data::PersonData person = data::collectPersonData(db, id);
+        const QDateTime when = QDateTime::currentDateTime();
+        problem = json ? data::writePersonDataJson(path, person, when) : data::writePersonDataPdf(path, person, when);
+        if (problem.isEmpty()) data::logPersonDataExport(db, id, json ? u"json"_s : u"pdf"_s, path);
+    } catch (const db::DbError& e) {
+        problem = e.message();
+    }
+    if (!problem.isEmpty())
+        app::Messages::error(this, problem);
+    else
+        app::Messages::information(this, u"Kişisel veri dökümü yazıldı: %1"_s.arg(QDir::toNativeSeparators(path)));
+}
 
 bool FrmPersonelKayit::listWindowExists() const { return m_dm1.targets().personnelList != nullptr; }
 

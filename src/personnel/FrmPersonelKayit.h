@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QPushButton;
 class QTabWidget;
 
 namespace tirsa::app {
@@ -40,6 +41,10 @@ public:
 
     void done(int result) override;
 
+    // "Kişisel Veri Dökümü": everything held about the person, as PDF or JSON (by the name chosen).
+    QPushButton* personDataButton() const { return m_personData; }
+    void exportPersonData();
+
     // The datasets of the list tabs, opened with the person's ID when the window opens.
     static QStringList personListDatasets();
 
@@ -63,6 +68,7 @@ private:
     QTabWidget* m_tabs = nullptr;
     app::PhotoEditor* m_photo = nullptr;
     PerListTabs* m_lists = nullptr;
+    QPushButton* m_personData = nullptr;
     std::unique_ptr<data::TargetSlot<data::PersonnelRecordHook>> m_recordSlot;
     bool m_opened = false;
     bool m_closing = false;

@@ -62,6 +62,7 @@ FieldSection standardFields()
              lookup(u"Departman"_s, u"DepartmanID"_s, u"Departman"_s, u"Departman"_s),
              lookup(u"Görev"_s, u"GorevID"_s, u"Gorev"_s, u"Gorev"_s),
              date(u"İşe Giriş Tarihi"_s, u"GirisTarih"_s).width(110),
+             date(u"İşten Ayrılış Tarihi"_s, u"IstenAyrilisTarihi"_s).width(110),
              list(u"Tahsil Durumu"_s, u"TahsilDurum"_s,
                   {u"Diğer"_s, u"Okuryazar"_s, u"Ilkokul Mezunu"_s, u"Ortaokul Mezunu"_s, u"Lise Mezunu"_s, u"Yuksekokul Mezunu"_s}),
              text(u"Son Bitirdiği Okul / Üniversite"_s, u"MezunOkul"_s),

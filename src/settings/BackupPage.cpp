@@ -2,20 +2,26 @@
 
 #include "DatabaseChoice.h"
 #include "ImportOldFile.h"
+#include "PassphraseDialog.h"
 #include "ServisDefs.h"
 #include "ServisListPage.h"
 
 #include "app/Messages.h"
 #include "data/AppSettings.h"
 #include "data/Backup.h"
+#include "data/BackupRestore.h"
+#include "db/Database.h"
 #include "db/DbError.h"
 #include "export/Scratch.h"
 
+#include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressDialog>
+#include <QSpinBox>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -55,6 +61,33 @@ BackupPage::BackupPage(db::Database& db, QWidget* parent)
     m_importButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     connect(m_importButton, &QToolButton::clicked, this, [this] { importOldFile(this, m_db); });
 
+    m_restoreButton = new QToolButton(this);
+    m_restoreButton->setObjectName(u"btnGeriYukle"_s);
+    m_restoreButton->setText(u"Yedekten Geri Yükle"_s);
+    m_restoreButton->setToolTip(u"Bir yedeği denetleyip veritabanı olarak geri yükler"_s);
+    m_restoreButton->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    m_restoreButton->setIconSize(QSize(40, 40));
+    m_restoreButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    connect(m_restoreButton, &QToolButton::clicked, this, &BackupPage::restoreFromBackup);
+
+    m_sealed = new QCheckBox(u"Şifreli yedek"_s, this);
+    m_sealed->setObjectName(u"chkSifreliYedek"_s);
+    m_sealed->setToolTip(u"Yedek bir parolayla şifrelenir; parola olmadan açılamaz"_s);
+
+    m_keepDays = new QSpinBox(this);
+    m_keepDays->setObjectName(u"spnYedekGun"_s);
+    m_keepDays->setRange(0, 3650);
+    m_keepDays->setSpecialValueText(u"Hepsi saklanır"_s);
+    m_keepDays->setSuffix(u" gün"_s);
+    m_keepDays->setValue(data::backupKeepDays());
+    connect(m_keepDays, &QSpinBox::editingFinished, this, [this] {
+        if (m_keepDays->value() == data::backupKeepDays()) return;
+        if (const QString problem = data::setBackupKeepDays(m_keepDays->value()); !problem.isEmpty()) {
+            app::Messages::error(this, problem);
+            m_keepDays->setValue(data::backupKeepDays());
+        }
+    });
+
     m_folderNote = new QLabel(this);
     m_nameNote = new QLabel(this);
     for (QLabel* note : {m_folderNote, m_nameNote}) {
@@ -71,15 +104,27 @@ BackupPage::BackupPage(db::Database& db, QWidget* parent)
     auto* row = new QHBoxLayout;
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(12);
-    row->addWidget(m_button);
+    auto* backupColumn = new QVBoxLayout;
+    backupColumn->addWidget(m_button);
+    backupColumn->addWidget(m_sealed);
+    row->addLayout(backupColumn);
+    row->addWidget(m_restoreButton);
     row->addWidget(m_importButton);
     row->addLayout(notes, 1);
+    auto* keeping = new QHBoxLayout;
+    keeping->setContentsMargins(12, 0, 12, 0);
+    auto* keepingLabel = new QLabel(u"Yedeklerin saklanacağı gün sayısı (daha eski tarihli yedekler her yedekten sonra silinir):"_s, this);
+    keepingLabel->setBuddy(m_keepDays);
+    keeping->addWidget(keepingLabel);
+    keeping->addWidget(m_keepDays);
+    keeping->addStretch(1);
 
     const GeneralPageDef& def = generalPage();
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(makePageHeader(def.header, def.texts, this));
     l->addLayout(row);
+    l->addLayout(keeping);
     m_databaseChoice = new DatabaseChoice(db.path(), this);
     l->addWidget(m_databaseChoice);
     l->addStretch(1);
@@ -101,6 +146,12 @@ void BackupPage::showNotes()
 
 void BackupPage::takeBackup()
 {
+    data::BackupChoices choices;
+    if (m_sealed->isChecked()) {
+        PassphraseDialog ask(PassphraseDialog::Purpose::Seal, this);
+        if (ask.exec() != QDialog::Accepted) return;
+        choices.passphrase = ask.passphrase();
+    }
     QProgressDialog progress(u"Veritabanının yedeği alınıyor..."_s, QString(), 0, 1000, this);
     progress.setWindowTitle(u"Yedek Al"_s);
     progress.setWindowModality(Qt::WindowModal);
@@ -111,9 +162,14 @@ void BackupPage::takeBackup()
     QString written, failure;
     try {
         exporting::sweepBackupScratch(data::backupFolder());
-        written = data::backupDatabase(m_db, data::backupFolder(), QDate::currentDate(), [&progress](qint64 done, qint64 total) {
-            if (total > 0) progress.setValue(int(done * 1000 / total));
-        });
+        const QDate today = QDate::currentDate();
+        written = data::backupDatabase(
+            m_db, data::backupFolder(), today,
+            [&progress](qint64 done, qint64 total) {
+                if (total > 0) progress.setValue(int(done * 1000 / total));
+            },
+            choices);
+        data::removeExpiredBackups(data::backupFolder(), today, data::backupKeepDays());
     } catch (const db::DbError& e) {
         failure = e.message();
     }
@@ -125,6 +181,37 @@ void BackupPage::takeBackup()
         return;
     }
     app::Messages::information(this, u"Yedek alma işlemi tamamlandı. Dosya Adı : "_s + QFileInfo(written).fileName());
+}
+
+void BackupPage::restoreFromBackup()
+{
+    const QString backup = app::Dialogs::openFileName(this, u"Yedekten Geri Yükle"_s, data::backupFolder(),
+                                                      u"Yedekler (*-Personel.db *-Personel.db.enc);;Tüm dosyalar (*)"_s);
+    if (backup.isEmpty()) return;
+    QByteArray passphrase;
+    if (data::backupIsSealed(backup)) {
+        PassphraseDialog ask(PassphraseDialog::Purpose::Open, this);
+        if (ask.exec() != QDialog::Accepted) return;
+        passphrase = ask.passphrase();
+    }
+    const QString target = m_db.path();
+    if (!app::Messages::confirm(this, u"\"%1\" yedeği, \"%2\" veritabanının yerine geri yüklenecek. Şimdiki veritabanı silinmez, "
+                                      "tarihiyle yeniden adlandırılıp kenara alınır. Geri yüklemeden sonra program kapanır.\n\n"
+                                      "Devam edilsin mi?"_s.arg(QDir::toNativeSeparators(backup), QDir::toNativeSeparators(target))))
+        return;
+    data::RestoreResult result;
+    try {
+        result = data::restoreBackup(backup, target, passphrase);
+    } catch (const db::DbError& e) {
+        app::Messages::error(this, e.message());
+        return;
+    }
+    QString text = u"Yedek geri yüklendi: %1"_s.arg(QDir::toNativeSeparators(result.target));
+    if (!result.keptAside.isEmpty()) text += u"\nÖnceki veritabanı kenara alındı: %1"_s.arg(QDir::toNativeSeparators(result.keptAside));
+    text += u"\nProgram kapanacak; yeniden açıldığında geri yüklenen veritabanı kullanılır."_s;
+    app::Messages::information(this, text);
+    // What this program still holds open is the file kept aside; going on would write there.
+    QCoreApplication::quit();
 }
 
 } // namespace tirsa::settings

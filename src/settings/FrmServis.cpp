@@ -1,6 +1,7 @@
 #include "FrmServis.h"
 
 #include "BackupPage.h"
+#include "RetentionPage.h"
 #include "ServisDefs.h"
 #include "ServisListPage.h"
 
@@ -57,6 +58,9 @@ FrmServis::FrmServis(data::Dm1& dm1, data::Dm2* dm2, QWidget* parent)
     auto* backup = new BackupPage(dm1.database(), m_pages);
     m_pages->addWidget(backup);
     m_pageOf.insert(generalPage().treeEntry, backup);
+    auto* retention = new RetentionPage(dm1.database(), m_pages);
+    m_pages->addWidget(retention);
+    m_pageOf.insert(u"Saklama ve İmha"_s, retention);
 
     m_close = new QPushButton(u"&Kapat"_s, this);
     m_close->setObjectName(u"btnKapat"_s);

@@ -90,6 +90,8 @@ const QList<TreeNode>& servisTree()
         {u"Firma tanımlamaları"_s},
         {u"Genel ayarlar"_s},
         {u"Sabit tanımlamalar"_s, {u"Ülkeler"_s, u"Şehirler"_s, u"Departmanlar"_s, u"Görevler"_s}},
+        // The keeping periods of personal data and their erasure.
+        {u"Saklama ve İmha"_s},
     };
     return tree;
 }

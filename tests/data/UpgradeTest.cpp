@@ -48,7 +48,8 @@ const struct {
     const char* table;
     QStringList columns;
 } kAddedColumns[] = {
-    {"Personel", {"Nufus_SayfaNo", "FaxNo", "Sak_Derece", "Sak_Dilim", "BankaAdi", "BankaSube", "SubeKod", "HesapNo", "MaasGun"}},
+    {"Personel",
+     {"Nufus_SayfaNo", "FaxNo", "Sak_Derece", "Sak_Dilim", "BankaAdi", "BankaSube", "SubeKod", "HesapNo", "MaasGun", "IstenAyrilisTarihi"}},
     {"Vize", {"OdemeTur"}},
     {"VizitePuantaj", {"EksikGun"}},
     {"Firma", {"TicSicilNo", "FaxNo", "TelNo", "CalismaAlan", "Kapsam", "KurTarih"}},
@@ -88,8 +89,9 @@ TEST(Upgrade, BaseOnlyFileGetsEveryTableIndexAndColumnAndStaysEmpty)
 
     const data::UpgradeReport r = data::runUpgrade(db);
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
-    ASSERT_EQ(r.stepsRun.size(), 39);
-    for (int i = 0; i < 39; ++i) EXPECT_TRUE(r.stepsRun[i].startsWith(QString::number(i + 1) + ':')) << r.stepsRun[i].toStdString();
+    ASSERT_EQ(r.stepsRun.size(), data::upgradeStepCount());
+    for (int i = 0; i < data::upgradeStepCount(); ++i)
+        EXPECT_TRUE(r.stepsRun[i].startsWith(QString::number(i + 1) + ':')) << r.stepsRun[i].toStdString();
 
     for (const auto& t : kUpgradeTables) {
         ASSERT_TRUE(db.tableExists(t.table)) << t.table;
@@ -234,8 +236,8 @@ TEST(Upgrade, BackFillStopsAtARowWithoutAValidPeriodKeepingWhatItDid)
     // The next start does not repeat the back-fill; it goes on with the step after it.
     const data::UpgradeReport next = data::runUpgrade(db);
     EXPECT_TRUE(next.ok()) << next.error.toStdString();
-    EXPECT_EQ(next.stepsRun,
-              (QStringList{"37: PerMaasKesinti.AUTOTarih", "38: Dizinler: VizitePuantaj, PerMaas, PerMaasKesinti", "39: KullaniciYetki"}));
+    EXPECT_EQ(next.stepsRun, (QStringList{"37: PerMaasKesinti.AUTOTarih", "38: Dizinler: VizitePuantaj, PerMaas, PerMaasKesinti",
+                                          "39: KullaniciYetki", "40: Personel.IstenAyrilisTarihi"}));
     EXPECT_FALSE(dateAt(db, "Select AUTOTarih from PerMaas where ID=:ID", 3).isValid());
 }
 

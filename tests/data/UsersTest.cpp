@@ -4,6 +4,7 @@
 #include "data/DatabaseFile.h"
 #include "data/Passwords.h"
 #include "data/Schema.h"
+#include "data/Upgrade.h"
 #include "data/Users.h"
 #include "support/TempDir.h"
 
@@ -141,7 +142,7 @@ TEST(Users, AFileMadeByAnotherToolUpgradesAndLogsInWithoutRegardToCase)
     data::OpenedDatabase opened = data::openProgramDatabase(path);
     EXPECT_FALSE(opened.created);
     ASSERT_TRUE(opened.upgrade.ok()) << opened.upgrade.error.toStdString();
-    EXPECT_EQ(opened.upgrade.stepsRun.size(), 39);
+    EXPECT_EQ(opened.upgrade.stepsRun.size(), data::upgradeStepCount());
     EXPECT_TRUE(columnNames(*opened.db, "Personel").contains("MaasGun"));
     EXPECT_EQ(rowCount(*opened.db, "Personel"), 1);
 

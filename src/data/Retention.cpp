@@ -1,0 +1,344 @@
+#include "Retention.h"
+
+#include "AppSettings.h"
+
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/JetDate.h"
+#include "export/SafeWrite.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSet>
+#include <QSettings>
+#include <QTextDocument>
+
+#include <cerrno>
+
+using namespace Qt::StringLiterals;
+
+namespace tirsa::data {
+
+namespace {
+
+// The personal columns of one table, and the column naming the person a row belongs to.
+struct PersonalColumns {
+    const char16_t* table;
+    const char16_t* person;
+    QList<const char16_t*> columns;
+};
+
+struct CategoryColumns {
+    const char16_t* key;
+    QList<PersonalColumns> tables;
+};
+
+// What each category erases. Amounts, days, dates, counts, yes/no marks, the keys of firms,
+// departments, places and vehicles and the vehicle figures are not listed: totals and statistics
+// read them. The person's name is handled on its own (erasedName).
+const QList<CategoryColumns>& categoryColumns()
+{
+    static const QList<CategoryColumns> columns = {
+        {u"kimlik",
+         {{u"Personel", u"ID", {u"IlkSoyad",      u"BabaAdi",         u"AnneAdi",      u"DogumYeri",       u"MedeniHal",
+                                u"SSKSicilNo",    u"Adres",           u"EvTel",        u"CepTel",          u"FaxNo",
+                                u"EMail",         u"PostaKod",        u"Mernis",       u"VergiNo",         u"Nufus_Il",
+                                u"Nufus_Ilce",    u"Nufus_Koy",       u"Nufus_Cilt",   u"Nufus_Hane",      u"Nufus_Sira",
+                                u"Nufus_SayfaNo", u"Nufus_Ver_Yer",   u"Nufus_Cuz_No", u"PasaportSeriNo",  u"PasaportAlinanYer",
+                                u"Referans",      u"IseAlanKisi",     u"MezunOkul",    u"MezunBolum",      u"Barkod",
+                                u"AskerlikDurum", u"MahkumiyetNeden", u"Hobi",         u"BilgisayarBilgi", u"DigerYetenek",
+                                u"YabanciDil"}},
+          {u"OncekiIS", u"PersonelID", {u"FirmaAd", u"FirmaAdres", u"Gorev"}},
+          {u"AracHareket", u"PersonelID", {u"GIDISYER", u"GIDISNEDEN"}}}},
+        {u"saglik",
+         {{u"Personel", u"ID", {u"Hastalik", u"Fobi", u"KanGrubu", u"SigaraIcme", u"Boy", u"Kilo"}},
+          {u"VizitePer", u"PersonelID", {u"Kaza_IsMahiyet", u"Kaza_OlusSekli", u"Kaza_Yer", u"Kaza_Gorenler"}},
+          {u"ViziteYakin",
+           u"PersonelID",
+           {u"Yakin_TCKimlik", u"Yakin_AdSoyad", u"Yakin_DogumYer", u"Yakin_Adres", u"Yakin_PostaKod", u"Yakin_EvTel", u"Yakin_CepTel"}},
+          {u"YakinSaglik",
+           u"PersonelID",
+           {u"Yakin_TCKimlik", u"Yakin_AdSoyad", u"Yakin_DogumYer", u"Yakin_Adres", u"Yakin_PostaKod", u"Yakin_EvTel", u"Yakin_CepTel"}}}},
+        {u"maas",
+         {{u"Personel", u"ID", {u"BankaAdi", u"BankaSube", u"SubeKod", u"HesapNo"}},
+          {u"PerMaas", u"PersonelID", {u"Aciklama"}},
+          {u"PerMaasKesinti", u"PersonelID", {u"KesAciklama"}},
+          {u"PERHARCIRAH", u"PersonelID", {u"Aciklama"}},
+          {u"PERHARCAMA", u"PersonelID", {u"Aciklama"}}}},
+        {u"resmi",
+         {{u"IseGiris", u"PersonelID", {u"KontrolNo", u"DigerKurum", u"OncIs_Sehir", u"OncIs_Ilce", u"OncIs_Unvan", u"OncIs_Adres"}},
+          {u"SSKEK7", u"PersonelID", {u"KontrolNo", u"DigerKurum", u"OncIs_Sehir", u"OncIs_Ilce", u"OncIs_Unvan", u"OncIs_Adres"}},
+          {u"IAB", u"PersonelID", {u"San_Adi", u"San_SicilNo", u"Cikis_Neden", u"Iskur_Birim"}},
+          {u"IABDil", u"PersonelID", {u"Odenek_Kurum", u"Odenek_Banka", u"Odenek_Sube", u"Belge_Kurum"}},
+          {u"IsAkit", u"PersonelID", {u"Yapicalak_Is", u"EkOdemeA", u"EkOdemeB", u"EkOdemeC"}}}},
+        {u"belge", {{u"Personel", u"ID", {u"Resim"}}}},
+    };
+    return columns;
+}
+
+constexpr auto kNameCategory = u"kimlik";
+constexpr auto kErasedFirstName = u"Silinmiş kişi";
+
+QDate asDate(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QDate: return v.toDate();
+    case QMetaType::QDateTime: return v.toDateTime().date();
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::LongLong:
+    case QMetaType::Int: return db::JetDate::toDate(v.toDouble());
+    default: return {};
+    }
+}
+
+bool holdsValue(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid()) return false;
+    if (v.typeId() == QMetaType::QString) return !v.toString().isEmpty();
+    if (v.typeId() == QMetaType::QByteArray) return !v.toByteArray().isEmpty();
+    return true;
+}
+
+// The listed columns the table really has (an older file may lack some).
+QStringList presentColumns(db::Database& db, const PersonalColumns& t)
+{
+    const QString table = QString::fromUtf16(t.table);
+    if (!db.tableExists(table)) return {};
+    QSet<QString> have;
+    for (const db::ColumnInfo& c : db.tableColumns(table)) have.insert(c.name.toLower());
+    QStringList present;
+    for (const char16_t* c : t.columns)
+        if (have.contains(QString::fromUtf16(c).toLower())) present << QString::fromUtf16(c);
+    return present;
+}
+
+QString settingKey(const QString& key) { return u"retention/"_s + key; }
+
+RetentionPlan plan(db::Database& db, const QDate& day)
+{
+    RetentionPlan result;
+    result.day = day;
+    for (const RetentionCategory& c : retentionCategories()) result.years.insert(c.key, retentionYears(c.key));
+    if (!db.tableExists(u"Personel"_s)) return result;
+
+    // The persons who left, and the categories whose period is over for each.
+    QMap<qint64, RetentionPerson> left;
+    QMap<qint64, QSet<QString>> due;
+    const db::ResultSet people =
+        db.query(u"SELECT ID, Adi, Soyadi, AdSoyad, IstenAyrilisTarihi FROM Personel WHERE IstenAyrilisTarihi IS NOT NULL"_s);
+    for (const QVariantList& row : people.rows) {
+        const qint64 id = row[0].toLongLong();
+        const QDate leftOn = asDate(row[4]);
+        if (!leftOn.isValid()) continue;
+        QSet<QString> over;
+        for (auto it = result.years.cbegin(); it != result.years.cend(); ++it)
+            if (leftOn.addYears(it.value()) <= day) over.insert(it.key());
+        if (over.isEmpty()) continue;
+        RetentionPerson p;
+        p.id = id;
+        p.name = row[3].toString();
+        p.left = leftOn;
+        if (over.contains(QString::fromUtf16(kNameCategory))) {
+            // The name counts as one value until it is the erased person's.
+            const bool erased = row[1].toString() == QString::fromUtf16(kErasedFirstName) && row[2].toString() == u"#%1"_s.arg(id) &&
+                                row[3].toString() == erasedName(id);
+            p.items[QString::fromUtf16(kNameCategory)] += erased ? 0 : 1;
+        }
+        left.insert(id, p);
+        due.insert(id, over);
+    }
+    if (left.isEmpty()) return result;
+
+    for (const CategoryColumns& category : categoryColumns()) {
+        const QString key = QString::fromUtf16(category.key);
+        for (const PersonalColumns& t : category.tables) {
+            const QStringList columns = presentColumns(db, t);
+            if (columns.isEmpty()) continue;
+            const QString person = QString::fromUtf16(t.person);
+            const db::ResultSet rows =
+                db.query(u"SELECT %1, %2 FROM %3 WHERE %1 IN (SELECT ID FROM Personel WHERE IstenAyrilisTarihi IS NOT NULL)"_s.arg(
+                    person, columns.join(u", "_s), QString::fromUtf16(t.table)));
+            for (const QVariantList& row : rows.rows) {
+                const qint64 id = row[0].toLongLong();
+                const auto found = due.constFind(id);
+                if (found == due.cend() || !found->contains(key)) continue;
+                int n = 0;
+                for (qsizetype i = 1; i < row.size(); ++i) n += holdsValue(row[i]) ? 1 : 0;
+                left[id].items[key] += n;
+            }
+        }
+    }
+    for (const RetentionPerson& p : std::as_const(left))
+        if (p.total() > 0) result.persons << p;
+    return result;
+}
+
+} // namespace
+
+const QList<RetentionCategory>& retentionCategories()
+{
+    // Examples the office replaces with its own policy, not the law's periods.
+    static const QList<RetentionCategory> categories = {
+        {u"kimlik"_s, u"Kimlik ve iletişim bilgileri"_s, 10},
+        {u"saglik"_s, u"Sağlık formları"_s, 15},
+        {u"maas"_s, u"Maaş ve ödemeler"_s, 10},
+        {u"resmi"_s, u"Resmi formlar"_s, 10},
+        {u"belge"_s, u"Fotoğraflar ve belgeler"_s, 2},
+    };
+    return categories;
+}
+
+int retentionYears(const QString& key)
+{
+    int fallback = 10;
+    for (const RetentionCategory& c : retentionCategories())
+        if (c.key == key) fallback = c.defaultYears;
+    const QSettings s(u"Solvatrik"_s, u"Tirsa"_s);
+    bool ok = false;
+    const int years = s.value(settingKey(key), fallback).toInt(&ok);
+    return ok && years >= 0 ? years : fallback;
+}
+
+QString setRetentionYears(const QString& key, int years)
+{
+    const QSettings current(u"Solvatrik"_s, u"Tirsa"_s);
+    const QString file = current.fileName();
+    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+        return exporting::writeFailureText(u"Ayar dosyası"_s, file, exporting::diskErrorText(EACCES)) + u" Ayar değiştirilmedi."_s;
+    QString reason;
+    const bool written = exporting::writeViaTemporary(
+        file,
+        [&](const QString& scratch) {
+            QSettings next(scratch, QSettings::IniFormat);
+            for (const QString& k : current.allKeys()) next.setValue(k, current.value(k));
+            next.setValue(settingKey(key), qMax(0, years));
+            next.sync();
+            return next.status() == QSettings::NoError;
+        },
+        &reason);
+    if (!written) return exporting::writeFailureText(u"Ayar dosyası"_s, file, reason) + u" Ayar değiştirilmedi."_s;
+    return {};
+}
+
+int RetentionPerson::total() const
+{
+    int n = 0;
+    for (int v : items) n += v;
+    return n;
+}
+
+int RetentionPlan::total() const
+{
+    int n = 0;
+    for (const RetentionPerson& p : persons) n += p.total();
+    return n;
+}
+
+int RetentionPlan::personsIn(const QString& key) const
+{
+    int n = 0;
+    for (const RetentionPerson& p : persons) n += p.items.value(key) > 0 ? 1 : 0;
+    return n;
+}
+
+QString erasedName(qint64 id) { return u"%1 #%2"_s.arg(QString::fromUtf16(kErasedFirstName)).arg(id); }
+
+RetentionPlan planRetention(db::Database& db, const QDate& day) { return plan(db, day); }
+
+RetentionPlan applyRetention(db::Database& db, const QDate& day)
+{
+    db::Database::Transaction erasing(db);
+    // Planned again inside the transaction, so what is erased is what the plan of this moment shows.
+    const RetentionPlan erased = plan(db, day);
+    QList<qint64> ids;
+    for (const RetentionPerson& p : erased.persons) {
+        ids << p.id;
+        if (p.items.value(QString::fromUtf16(kNameCategory)) > 0)
+            db.exec(u"UPDATE Personel SET Adi = :A, Soyadi = :S, AdSoyad = :N WHERE ID = :ID"_s,
+                    {{u"A"_s, QString::fromUtf16(kErasedFirstName)},
+                     {u"S"_s, u"#%1"_s.arg(p.id)},
+                     {u"N"_s, erasedName(p.id)},
+                     {u"ID"_s, p.id}});
+        for (const CategoryColumns& category : categoryColumns()) {
+            if (p.items.value(QString::fromUtf16(category.key)) == 0) continue;
+            for (const PersonalColumns& t : category.tables) {
+                const QStringList columns = presentColumns(db, t);
+                if (columns.isEmpty()) continue;
+                QStringList sets;
+                for (const QString& c : columns) sets << c + u" = NULL"_s;
+                db.exec(
+                    u"UPDATE %1 SET %2 WHERE %3 = :ID"_s.arg(QString::fromUtf16(t.table), sets.join(u", "_s), QString::fromUtf16(t.person)),
+                    {{u"ID"_s, p.id}});
+            }
+        }
+    }
+    erasePersonalHistoryValues(db, ids);
+    erasing.commit();
+    return erased;
+}
+
+void erasePersonalHistoryValues(db::Database&, const QList<qint64>&)
+{
+    // The change history is kept in a table of its own that this file does not have yet; once it
+    // has, the old and new values of these persons' rows are emptied here, in the caller's
+    // transaction.
+}
+
+void logDestruction(db::Database&, const RetentionPlan&, const QString&, const QString&)
+{
+    // Written into the change history once the database keeps one.
+}
+
+QString destructionRecordFolder() { return backupFolder() + u"/ImhaTutanaklari"_s; }
+
+QString writeDestructionRecord(const QString& path, const RetentionPlan& erased, const QString& by, const QDateTime& when)
+{
+    const QLocale tr(QLocale::Turkish, QLocale::Turkey);
+    const auto esc = [](const QString& s) { return s.toHtmlEscaped(); };
+    QString html = u"<h2 align=\"center\">İmha Tutanağı</h2>"_s;
+    html += u"<p>Kişisel verilerin saklama süresi dolduğu için aşağıdaki veriler silinmiştir. Silme işlemi geri alınamaz.</p>"_s;
+    html += u"<table cellpadding=\"3\">"_s;
+    html += u"<tr><td><b>Tarih</b></td><td>%1</td></tr>"_s.arg(esc(tr.toString(when, u"dd.MM.yyyy HH:mm"_s)));
+    html += u"<tr><td><b>İşlemi yapan</b></td><td>%1</td></tr>"_s.arg(esc(by));
+    html += u"<tr><td><b>Süreler hesaplanan gün</b></td><td>%1</td></tr>"_s.arg(esc(tr.toString(erased.day, u"dd.MM.yyyy"_s)));
+    html += u"<tr><td><b>Verisi silinen kişi sayısı</b></td><td>%1</td></tr>"_s.arg(tr.toString(erased.persons.size()));
+    html += u"<tr><td><b>Silinen değer sayısı</b></td><td>%1</td></tr>"_s.arg(tr.toString(erased.total()));
+    html += u"</table><h3>Kategoriler</h3><table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">"_s;
+    html += u"<tr><th>Kategori</th><th>Saklama süresi (ayrılıştan sonra)</th><th>Kişi sayısı</th></tr>"_s;
+    for (const RetentionCategory& c : retentionCategories())
+        html += u"<tr><td>%1</td><td align=\"right\">%2 yıl</td><td align=\"right\">%3</td></tr>"_s.arg(
+            esc(c.name), tr.toString(erased.years.value(c.key, c.defaultYears)), tr.toString(erased.personsIn(c.key)));
+    html += u"</table><h3>Kişiler</h3><table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">"_s;
+    html += u"<tr><th>Kayıt No</th><th>İşten Ayrılış Tarihi</th><th>Silinen kategoriler</th></tr>"_s;
+    for (const RetentionPerson& p : erased.persons) {
+        QStringList names;
+        for (const RetentionCategory& c : retentionCategories())
+            if (p.items.value(c.key) > 0) names << c.name;
+        // The record names the person by number only: it outlives the data it records.
+        html += u"<tr><td align=\"right\">%1</td><td>%2</td><td>%3</td></tr>"_s.arg(p.id).arg(esc(tr.toString(p.left, u"dd.MM.yyyy"_s)),
+                                                                                              esc(names.join(u", "_s)));
+    }
+    html += u"</table><p><br>İmza:</p>"_s;
+
+    QString reason;
+    const bool written = exporting::writeViaTemporary(
+        path,
+        [&](const QString& scratch) {
+            QPdfWriter pdf(scratch);
+            pdf.setPageSize(QPageSize(QPageSize::A4));
+            pdf.setTitle(u"İmha Tutanağı"_s);
+            pdf.setCreator(u"Tirsa"_s);
+            QTextDocument doc;
+            doc.setHtml(html);
+            doc.print(&pdf);
+            return true;
+        },
+        &reason);
+    return written ? QString() : exporting::writeFailureText(u"İmha tutanağı"_s, path, reason);
+}
+
+} // namespace tirsa::data

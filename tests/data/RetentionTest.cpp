@@ -1,0 +1,217 @@
+#include "DmFixture.h"
+
+#include "data/Retention.h"
+#include "db/DbError.h"
+#include "db/JetDate.h"
+#include "support/ForeignFiles.h"
+#include "support/TempDir.h"
+
+#include <QFile>
+#include <QSettings>
+
+using namespace tirsa;
+
+namespace {
+
+const QDate kToday{2026, 6, 1};
+
+// Every text a person's rows hold that names or describes them, by table and column.
+struct Fill {
+    const char* table;
+    QVariantMap values;
+};
+
+struct Retention : ::testing::Test {
+    dmtest::Modules m;
+    qint64 firma = dmtest::insertRow(m.db, u"Firma"_s, {{u"Firma"_s, u"Tirsa Lojistik"_s}});
+    qint64 arac = dmtest::insertRow(m.db, u"Araclar"_s, {{u"FirmaID"_s, firma}, {u"PlakaNo"_s, u"35 TR 101"_s}});
+
+    // A person with rows in every table that holds something of theirs; `tag` makes each value
+    // theirs alone, so that a leftover anywhere is found.
+    qint64 addPerson(const QString& tag, const QVariant& left)
+    {
+        const qint64 id = dmtest::insertRow(m.db, u"Personel"_s,
+                                            {{u"Adi"_s, u"Ad"_s + tag},
+                                             {u"Soyadi"_s, u"Soyad"_s + tag},
+                                             {u"AdSoyad"_s, u"Ad"_s + tag + u" Soyad"_s + tag},
+                                             {u"PersonelKod"_s, tag.left(4)},
+                                             {u"Mernis"_s, u"1"_s + tag.right(4) + u"000000"_s},
+                                             {u"Adres"_s, u"Adres "_s + tag},
+                                             {u"CepTel"_s, u"0532"_s + tag.right(4)},
+                                             {u"EMail"_s, tag + u"@ornek.com.tr"_s},
+                                             {u"BabaAdi"_s, u"Baba"_s + tag},
+                                             {u"Hastalik"_s, u"Hastalık "_s + tag},
+                                             {u"BankaAdi"_s, u"Banka "_s + tag},
+                                             {u"HesapNo"_s, u"HS"_s + tag.right(4)},
+                                             {u"Resim"_s, dmtest::jpegBytes(Qt::red)},
+                                             {u"Maas"_s, 1000.0},
+                                             {u"GirisTarih"_s, QDate(2001, 2, 3)},
+                                             {u"IstenAyrilisTarihi"_s, left}});
+        const Fill fills[] = {
+            {"PerMaas", {{u"MaasDonemAy"_s, 1}, {u"MaasDonemYil"_s, 2005}, {u"Maas"_s, 1234.5}, {u"Aciklama"_s, u"Prim "_s + tag}}},
+            {"PerMaasKesinti",
+             {{u"KesDonemAy"_s, 1}, {u"KesDonemYil"_s, 2005}, {u"Kesinti"_s, 50.0}, {u"KesAciklama"_s, u"Avans "_s + tag}}},
+            {"VizitePer", {{u"Kaza_IsMahiyet"_s, u"Kaza "_s + tag}, {u"SonIzinGunSayi"_s, 4}}},
+            {"ViziteYakin", {{u"Yakin_AdSoyad"_s, u"Yakın "_s + tag}, {u"Yakin_TCKimlik"_s, u"2"_s + tag.right(4) + u"00000"_s}}},
+            {"IAB",
+             {{u"FirmaID"_s, firma}, {u"San_Adi"_s, u"Sig "_s + tag}, {u"Cikis_Neden"_s, u"Neden "_s + tag}, {u"Son_NetUcret"_s, 900.0}}},
+            {"IsAkit", {{u"FirmaID"_s, firma}, {u"Yapicalak_Is"_s, u"İş "_s + tag}, {u"BrutUcret"_s, 1500.0}}},
+            {"OncekiIS", {{u"FirmaAd"_s, u"Eski firma "_s + tag}}},
+            {"AracHareket", {{u"AracID"_s, arac}, {u"AlKm"_s, 100}, {u"GetKm"_s, 250}, {u"GIDISYER"_s, u"Yer "_s + tag}}},
+            {"PerIzin", {{u"BasTarih"_s, QDate(2005, 1, 1)}, {u"BitTarih"_s, QDate(2005, 1, 5)}, {u"GunSayi"_s, 5}}},
+        };
+        for (const Fill& f : fills) {
+            QVariantMap values = f.values;
+            values.insert(u"PersonelID"_s, id);
+            dmtest::insertRow(m.db, QString::fromLatin1(f.table), values);
+        }
+        return id;
+    }
+
+    // The columns of any table where a cell holds `needle`.
+    QStringList whereFound(const QString& needle)
+    {
+        QStringList found;
+        for (const QString& table : m.db.tableNames()) {
+            const db::ResultSet rs = m.db.query(u"SELECT * FROM %1"_s.arg(table));
+            for (const QVariantList& row : rs.rows)
+                for (qsizetype i = 0; i < row.size(); ++i) {
+                    const bool holds = row[i].typeId() == QMetaType::QByteArray ? row[i].toByteArray().contains(needle.toUtf8())
+                                                                                : row[i].toString().contains(needle);
+                    if (holds) found << table + u'.' + rs.columns[i].name;
+                }
+        }
+        return found;
+    }
+
+    // What totals and statistics read.
+    QVariantList totals()
+    {
+        QVariantList t;
+        for (const char* sql :
+             {"SELECT Sum(Maas) FROM PerMaas", "SELECT Sum(Kesinti) FROM PerMaasKesinti", "SELECT Sum(Son_NetUcret) FROM IAB",
+              "SELECT Sum(BrutUcret) FROM IsAkit", "SELECT Sum(GetKm - AlKm) FROM AracHareket", "SELECT Sum(GunSayi) FROM PerIzin",
+              "SELECT Sum(SonIzinGunSayi) FROM VizitePer", "SELECT Count(*) FROM Personel", "SELECT Sum(Maas) FROM Personel",
+              "SELECT Count(GirisTarih) FROM Personel", "SELECT Count(*) FROM ViziteYakin"})
+            t << m.db.scalar(QString::fromLatin1(sql));
+        return t;
+    }
+};
+
+} // namespace
+
+// The dry run and the run agree; the run keeps every total, erases every personal value of the
+// persons whose periods are over (names become "Silinmiş kişi #ID") and nothing of the others; a
+// second run finds nothing.
+TEST_F(Retention, DryRunAndRunAgreeKeepTotalsAndLeaveNoPersonalValue)
+{
+    const qint64 gone = addPerson(u"Qeski7781"_s, QDate(2010, 5, 31));   // every period over
+    const qint64 recent = addPerson(u"Qyeni5523"_s, QDate(2023, 1, 15)); // only the photos' (2 years)
+    const qint64 working = addPerson(u"Qcalis3391"_s, QVariant());       // still working
+    const QVariantList before = totals();
+    const QStringList recentValues = whereFound(u"Qyeni5523"_s), workingValues = whereFound(u"Qcalis3391"_s);
+    ASSERT_GT(recentValues.size(), 10);
+
+    const data::RetentionPlan dry = data::planRetention(m.db, kToday);
+    ASSERT_EQ(dry.persons.size(), 2);
+    EXPECT_EQ(dry.persons[0].id, gone);
+    EXPECT_EQ(dry.persons[1].id, recent);
+    for (const data::RetentionCategory& c : data::retentionCategories())
+        EXPECT_GT(dry.persons[0].items.value(c.key), 0) << c.key.toStdString();
+    EXPECT_EQ(dry.persons[1].items.value(u"belge"_s), 1);
+    EXPECT_EQ(dry.persons[1].total(), 1);
+
+    const data::RetentionPlan run = data::applyRetention(m.db, kToday);
+    ASSERT_EQ(run.persons.size(), dry.persons.size());
+    for (qsizetype i = 0; i < run.persons.size(); ++i) {
+        EXPECT_EQ(run.persons[i].id, dry.persons[i].id);
+        EXPECT_EQ(run.persons[i].items, dry.persons[i].items);
+    }
+    EXPECT_EQ(totals(), before);
+
+    EXPECT_EQ(m.db.scalar(u"SELECT AdSoyad FROM Personel WHERE ID = :I"_s, {{u"I"_s, gone}}).toString(), u"Silinmiş kişi #%1"_s.arg(gone));
+    EXPECT_EQ(whereFound(u"Qeski7781"_s), QStringList{});
+    EXPECT_EQ(whereFound(u"17781000000"_s), QStringList{});
+    EXPECT_TRUE(m.db.scalar(u"SELECT Resim FROM Personel WHERE ID = :I"_s, {{u"I"_s, gone}}).isNull());
+
+    // The recent leaver keeps all but the photo; the one still working keeps everything.
+    EXPECT_TRUE(m.db.scalar(u"SELECT Resim FROM Personel WHERE ID = :I"_s, {{u"I"_s, recent}}).isNull());
+    EXPECT_EQ(whereFound(u"Qyeni5523"_s), recentValues);
+    EXPECT_EQ(whereFound(u"Qcalis3391"_s), workingValues);
+    EXPECT_FALSE(m.db.scalar(u"SELECT Resim FROM Personel WHERE ID = :I"_s, {{u"I"_s, working}}).isNull());
+
+    EXPECT_TRUE(data::planRetention(m.db, kToday).persons.isEmpty());
+    EXPECT_TRUE(data::applyRetention(m.db, kToday).persons.isEmpty());
+}
+
+// The periods are the office's: a longer setting keeps what the default would erase.
+TEST_F(Retention, ThePeriodsComeFromTheSettings)
+{
+    TempDir config;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.file(u"config"_s));
+    addPerson(u"Qayar4410"_s, QDate(2023, 1, 15));
+    EXPECT_EQ(data::retentionYears(u"belge"_s), 2);
+    EXPECT_EQ(data::planRetention(m.db, kToday).persons.size(), 1);
+    ASSERT_TRUE(data::setRetentionYears(u"belge"_s, 5).isEmpty());
+    EXPECT_EQ(data::retentionYears(u"belge"_s), 5);
+    const data::RetentionPlan plan = data::planRetention(m.db, kToday);
+    EXPECT_TRUE(plan.persons.isEmpty());
+    EXPECT_EQ(plan.years.value(u"belge"_s), 5);
+}
+
+// A failure in the middle of the erasure (another program's trigger refusing a row) leaves every
+// value as it was: one transaction.
+TEST_F(Retention, AFailureHalfwayErasesNothing)
+{
+    if (m.db.isServer()) GTEST_SKIP() << "the refusing trigger is SQLite's";
+    const qint64 gone = addPerson(u"Qyarim2290"_s, QDate(2001, 1, 1));
+    const QVariantList before = totals();
+    const int found = whereFound(u"Qyarim2290"_s).size();
+    support::sqliteFile(m.db.path(), {u"CREATE TRIGGER refuse BEFORE UPDATE ON IsAkit BEGIN SELECT RAISE(ABORT, 'kilitli'); END"_s});
+    EXPECT_THROW(data::applyRetention(m.db, kToday), db::DbError);
+    EXPECT_EQ(whereFound(u"Qyarim2290"_s).size(), found);
+    EXPECT_EQ(totals(), before);
+    EXPECT_EQ(m.db.scalar(u"SELECT AdSoyad FROM Personel WHERE ID = :I"_s, {{u"I"_s, gone}}).toString(), u"AdQyarim2290 SoyadQyarim2290"_s);
+}
+
+// The destruction record is a PDF that names no erased person.
+TEST_F(Retention, TheDestructionRecordIsAPdf)
+{
+    addPerson(u"Qtutanak88"_s, QDate(2001, 1, 1));
+    const data::RetentionPlan erased = data::applyRetention(m.db, kToday);
+    TempDir out;
+    const QString path = out.file(u"ImhaTutanagi.pdf"_s);
+    EXPECT_EQ(data::writeDestructionRecord(path, erased, u"muhasebe"_s, QDateTime(kToday, QTime(9, 30))), QString());
+    const QByteArray bytes = support::fileBytes(path);
+    EXPECT_TRUE(bytes.startsWith("%PDF")) << bytes.left(20).toStdString();
+    EXPECT_FALSE(bytes.contains("Qtutanak88"));
+
+    const QString inMissingFolder = out.file(u"dosya/ImhaTutanagi.pdf"_s);
+    QFile(out.file(u"dosya"_s)).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(
+        data::writeDestructionRecord(inMissingFolder, erased, u"muhasebe"_s, QDateTime::currentDateTime()).contains(inMissingFolder));
+}
+
+// A leaving declaration saved gives the person their leaving date where none was entered, and
+// leaves one the clerk entered.
+TEST_F(Retention, ALeavingDeclarationGivesTheLeavingDate)
+{
+    const qint64 none = dmtest::insertRow(m.db, u"Personel"_s, {{u"PersonelKod"_s, u"AY01"_s}, {u"AdSoyad"_s, u"Ayla Yurt"_s}});
+    const qint64 entered =
+        dmtest::insertRow(m.db, u"Personel"_s,
+                          {{u"PersonelKod"_s, u"BK02"_s}, {u"AdSoyad"_s, u"Bora Kaya"_s}, {u"IstenAyrilisTarihi"_s, QDate(2020, 3, 31)}});
+    m.dm1.IAB.open();
+    for (qint64 person : {none, entered}) {
+        m.dm1.IAB.append();
+        m.dm1.IAB.setValue(u"PersonelID"_s, person);
+        m.dm1.IAB.setValue(u"FirmaID"_s, firma);
+        m.dm1.IAB.setValue(u"Is_Cikis"_s, QDate(2024, 9, 30));
+        m.dm1.IAB.post();
+    }
+    const auto leftOn = [&](qint64 id) {
+        const QVariant v = m.db.scalar(u"SELECT IstenAyrilisTarihi FROM Personel WHERE ID = :I"_s, {{u"I"_s, id}});
+        return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong ? db::JetDate::toDate(v.toDouble()) : v.toDate();
+    };
+    EXPECT_EQ(leftOn(none), QDate(2024, 9, 30));
+    EXPECT_EQ(leftOn(entered), QDate(2020, 3, 31));
+}
