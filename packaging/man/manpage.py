@@ -78,7 +78,7 @@ def commands_of(main_help):
     """The commands the program names in its own usage, in its order."""
     names = []
     for line in main_help:
-        m = re.match(r"^  tirsa ([a-z]+)\b", line)
+        m = re.match(r"^  tirsa ([a-z][a-z-]*)(?![a-z-])", line)
         if m and m.group(1) not in names:
             names.append(m.group(1))
     return names
@@ -161,7 +161,7 @@ def read_english(path):
             line = line.rstrip("\n")
             if line.startswith("#"):
                 continue
-            m = re.match(r"^\[(\w+)\]$", line)
+            m = re.match(r"^\[([\w-]+)\]$", line)
             if m:
                 current = m.group(1)
                 texts[current] = []
