@@ -1,6 +1,7 @@
 #include "Upgrade.h"
 
 #include "DatabaseFile.h"
+#include "History.h"
 
 #include "db/Database.h"
 #include "db/JetDate.h"
@@ -459,6 +460,14 @@ UpgradeReport runUpgrade(db::Database& db)
         }
     }
     UpgradeReport report = runUpgradeSteps(db, [](const QString&) { return true; });
+    // Every table the steps left, those just made included, records its changes.
+    if (report.ok()) {
+        try {
+            installHistory(db);
+        } catch (const db::DbError& e) {
+            report.error = u"Değişiklik geçmişi kurulamadı: %1"_s.arg(e.message());
+        }
+    }
     refreshStatistics(db, !report.stepsRun.isEmpty());
     return report;
 }
