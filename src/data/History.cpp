@@ -302,6 +302,51 @@ void logHistoryEvent(db::Database& db, const HistoryEvent& e)
              {u"Aciklama"_s, e.note.left(255)}});
 }
 
+namespace {
+
+QHash<QString, qint64> rowCounts(db::Database& db)
+{
+    QHash<QString, qint64> counts;
+    for (const QString& table : db.tableNames())
+        if (table.compare(kTable, Qt::CaseInsensitive) != 0)
+            counts.insert(table, db.scalar(u"SELECT count(*) FROM %1"_s.arg(db::quoteIdent(table))).toLongLong());
+    return counts;
+}
+
+} // namespace
+
+BulkHistory::BulkHistory(db::Database& db, QString action, QString note)
+    : m_db(db)
+    , m_action(std::move(action))
+    , m_note(std::move(note))
+    , m_before(rowCounts(db))
+{
+    m_db.pauseHistory(true);
+}
+
+BulkHistory::~BulkHistory()
+{
+    if (m_paused) m_db.pauseHistory(false);
+}
+
+void BulkHistory::finish()
+{
+    m_db.pauseHistory(false);
+    m_paused = false;
+    if (!m_db.tableExists(kTable)) return;
+    const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+    const QHash<QString, qint64> after = rowCounts(m_db);
+    QStringList tables = after.keys();
+    tables.sort(Qt::CaseInsensitive);
+    for (const QString& table : std::as_const(tables)) {
+        const qint64 added = after.value(table) - m_before.value(table);
+        if (added == 0) continue;
+        const QString count = added > 0 ? u"%1 satır eklendi"_s.arg(turkish.toString(added))
+                                        : u"%1 satır silindi"_s.arg(turkish.toString(-added));
+        logHistoryEvent(m_db, {m_action, table, {}, {}, {}, m_note.isEmpty() ? count : m_note + u": "_s + count});
+    }
+}
+
 QList<HistoryChange> parseChanges(const QString& json)
 {
     QList<HistoryChange> changes;

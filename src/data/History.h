@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -54,6 +55,25 @@ struct HistoryEvent {
     QString note;
 };
 void logHistoryEvent(db::Database& db, const HistoryEvent& event);
+
+// A bulk load (sample data, an import) is recorded as one entry per table it added rows to, not
+// one per row: while this lives the file's row-by-row history is paused; finish() (inside the
+// load's transaction) writes the entries ("Personel: 2.000 satır"). A server records every row
+// of every client regardless, and gets the entries besides.
+class BulkHistory {
+public:
+    BulkHistory(db::Database& db, QString action, QString note);
+    ~BulkHistory();
+    BulkHistory(const BulkHistory&) = delete;
+    BulkHistory& operator=(const BulkHistory&) = delete;
+    void finish();
+
+private:
+    db::Database& m_db;
+    QString m_action, m_note;
+    QHash<QString, qint64> m_before; // rows per table when the load began
+    bool m_paused = true;
+};
 
 // Reading the history.
 struct HistoryChange {
