@@ -461,7 +461,7 @@ HistoryCheck verifyHistory(db::Database& db)
     // Each row's link is worked out again from the row as it is and the link of the row before.
     const db::ResultSet bad = db.query(
         u"SELECT ID FROM (SELECT ID, Ozet, tirsa_ozet(LAG(Ozet) OVER (ORDER BY ID), %1) AS Beklenen FROM Gecmis) "
-        "WHERE Ozet IS NOT Beklenen ORDER BY ID LIMIT 1"_s.arg(kLinkedColumns));
+        "WHERE Ozet COLLATE BINARY IS NOT Beklenen ORDER BY ID LIMIT 1"_s.arg(kLinkedColumns));
     if (!bad.rows.isEmpty()) {
         check.ok = false;
         check.firstBad = bad.rows.first().first().toLongLong();
