@@ -288,8 +288,12 @@ void installHistory(db::Database& db)
     t.commit();
 }
 
-void logHistoryEvent(db::Database& db, const HistoryEvent& e)
+void logHistoryEvent(db::Database& db, const HistoryEvent& event)
 {
+    // An event about a person's or a vehicle's own record belongs to that record's history.
+    HistoryEvent e = event;
+    if (e.personId.isNull() && e.table.compare(u"Personel"_s, Qt::CaseInsensitive) == 0) e.personId = e.key;
+    if (e.vehicleId.isNull() && e.table.compare(u"Araclar"_s, Qt::CaseInsensitive) == 0) e.vehicleId = e.key;
     // The same who and from where as the triggers': both engines have the two functions.
     db.exec(u"INSERT INTO Gecmis (Zaman, Kullanici, Bilgisayar, Tablo, Anahtar, Islem, PersonelID, AracID, Aciklama) "
             "VALUES (:Zaman, tirsa_kullanici(), tirsa_bilgisayar(), :Tablo, :Anahtar, :Islem, :Kisi, :Arac, :Aciklama)"_s,
@@ -345,6 +349,12 @@ void BulkHistory::finish()
                                         : u"%1 satır silindi"_s.arg(turkish.toString(-added));
         logHistoryEvent(m_db, {m_action, table, {}, {}, {}, m_note.isEmpty() ? count : m_note + u": "_s + count});
     }
+}
+
+void logHistoryEvent(const QString& databasePath, const HistoryEvent& event)
+{
+    db::Database db(databasePath);
+    logHistoryEvent(db, event);
 }
 
 QList<HistoryChange> parseChanges(const QString& json)

@@ -55,6 +55,8 @@ struct HistoryEvent {
     QString note;
 };
 void logHistoryEvent(db::Database& db, const HistoryEvent& event);
+// The same through a connection of its own, for a command that reads through a read-only one.
+void logHistoryEvent(const QString& databasePath, const HistoryEvent& event);
 
 // A bulk load (sample data, an import) is recorded as one entry per table it added rows to, not
 // one per row: while this lives the file's row-by-row history is paused; finish() (inside the
