@@ -211,7 +211,17 @@ QString serverName(const QString& column) { return column.toLower(); }
 
 void installOnServer(db::Database& db, const QStringList& tables)
 {
-    for (const char* f : kServerFunctions) db.execNative(QString::fromUtf8(f));
+    // The functions carry their version in their names: one that is there is current, and a
+    // clerk whose role does not own them starts without touching them.
+    QStringList present;
+    for (const QVariantList& r : db.query(u"SELECT proname FROM pg_proc WHERE proname IN ('tirsa_kullanici', 'tirsa_bilgisayar', 'tirsa_gecmis_v1', "
+                                          "'tirsa_gecmis_degismez') AND pg_function_is_visible(oid)"_s).rows)
+        present << r[0].toString();
+    for (const char* f : kServerFunctions) {
+        const QString text = QString::fromUtf8(f);
+        const QString name = text.section(u' ', 4, 4).section(u'(', 0, 0);
+        if (!present.contains(name)) db.execNative(text);
+    }
 
     QHash<QString, QStringList> existing; // table (server name) → its history triggers
     for (const QVariantList& r : db.query(u"SELECT c.relname, t.tgname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
@@ -221,13 +231,14 @@ void installOnServer(db::Database& db, const QStringList& tables)
 
     // The history itself: rows are added, never changed or deleted, whoever asks.
     const QStringList own = existing.value(u"gecmis"_s);
-    if (!own.contains(u"gecmis_degismez"_s))
+    if (!own.contains(u"gecmis_degismez"_s)) {
         db.execNative(u"CREATE TRIGGER gecmis_degismez BEFORE UPDATE OR DELETE ON gecmis FOR EACH ROW "
                       "EXECUTE FUNCTION tirsa_gecmis_degismez()"_s);
+        db.execNative(u"REVOKE UPDATE, DELETE, TRUNCATE ON gecmis FROM PUBLIC, CURRENT_USER"_s);
+    }
     if (!own.contains(u"gecmis_bosaltilmaz"_s))
         db.execNative(u"CREATE TRIGGER gecmis_bosaltilmaz BEFORE TRUNCATE ON gecmis FOR EACH STATEMENT "
                       "EXECUTE FUNCTION tirsa_gecmis_degismez()"_s);
-    db.execNative(u"REVOKE UPDATE, DELETE, TRUNCATE ON gecmis FROM PUBLIC, CURRENT_USER"_s);
 
     for (const QString& table : tables) {
         const TableShape s = shapeOf(db, table);
