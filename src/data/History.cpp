@@ -124,7 +124,8 @@ QString fileTriggerBody(const TableShape& s, Op op)
 QStringList fileChainTriggers()
 {
     QStringList unchanged;
-    for (const QString& c : kLinkedColumns.split(u", "_s)) unchanged << u"NEW.%1 IS NOT OLD.%1"_s.arg(c);
+    // Compared byte for byte: the texts' Turkish collation would be slower and blind to case.
+    for (const QString& c : kLinkedColumns.split(u", "_s)) unchanged << u"NEW.%1 IS NOT OLD.%1 COLLATE BINARY"_s.arg(c);
     return {
         u"CREATE TRIGGER Gecmis_zincir AFTER INSERT ON Gecmis BEGIN UPDATE Gecmis SET Ozet = tirsa_ozet((SELECT g.Ozet FROM Gecmis g "
         "WHERE g.ID < NEW.ID ORDER BY g.ID DESC LIMIT 1), %1) WHERE ID = NEW.ID; END"_s.arg(kLinkedColumns),
