@@ -116,6 +116,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     if (const QString url = serverDatabase(); !url.isEmpty())
-        db::Database(qEnvironmentVariable("TIRSA_PG_URL")).execNative(u"DROP DATABASE IF EXISTS %1 WITH (FORCE)"_s.arg(QUrl(url).path().mid(1)));
+        db::Database(qEnvironmentVariable("TIRSA_PG_URL"))
+            .execNative(u"DROP DATABASE IF EXISTS %1 WITH (FORCE)"_s.arg(QUrl(url).path().mid(1)));
     return 0;
 }

@@ -135,10 +135,10 @@ void registerHistoryWindows()
             return nullptr;
         }
         // Newest first; a change's fields cut to what a cell shows (the whole text is in `tirsa audit`).
-        auto list = std::make_unique<db::Dataset>(
-            *db, u"Gecmis"_s,
-            u"SELECT ID, Zaman, Kullanici, Bilgisayar, Islem, Tablo, Anahtar, PersonelID, AracID, Aciklama, "
-            "substr(Degisiklik, 1, 300) AS Degisiklik FROM Gecmis ORDER BY ID DESC"_s);
+        auto list =
+            std::make_unique<db::Dataset>(*db, u"Gecmis"_s,
+                                          u"SELECT ID, Zaman, Kullanici, Bilgisayar, Islem, Tablo, Anahtar, PersonelID, AracID, Aciklama, "
+                                          "substr(Degisiklik, 1, 300) AS Degisiklik FROM Gecmis ORDER BY ID DESC"_s);
         list->setDisplayFormat(u"Zaman"_s, u"dd.mm.yyyy hh:nn"_s);
         return new ListWindow(changeLogDef(), std::move(list), parent);
     });

@@ -42,8 +42,13 @@ bool printReport(db::Database& db, const QString& kind, const db::Params& params
             QStringList shown;
             for (auto it = params.cbegin(); it != params.cend(); ++it) shown << it.key() + u'=' + it.value().toString();
             const QVariant key = def->idParam.isEmpty() ? QVariant() : params.value(def->idParam);
-            data::logHistoryEvent(db, {QString::fromUtf16(data::HistoryAction::Print), def->keyTable, key, {}, {},
-                                       (def->title.isEmpty() ? kind : def->title) + (shown.isEmpty() ? QString() : u" ("_s + shown.join(u", "_s) + u')')});
+            data::logHistoryEvent(
+                db, {QString::fromUtf16(data::HistoryAction::Print),
+                     def->keyTable,
+                     key,
+                     {},
+                     {},
+                     (def->title.isEmpty() ? kind : def->title) + (shown.isEmpty() ? QString() : u" ("_s + shown.join(u", "_s) + u')')});
         } catch (const db::DbError&) {
         }
         if (viewer())

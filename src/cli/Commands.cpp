@@ -1,8 +1,8 @@
 #include "Commands.h"
 
 #include "app/Startup.h"
-#include "cli/AuditCommand.h"
 #include "charts/ChartWindows.h"
+#include "cli/AuditCommand.h"
 #include "cli/BackupCommand.h"
 #include "cli/ChartCommand.h"
 #include "cli/CommandOptions.h"

@@ -31,7 +31,11 @@ namespace {
 void logExport(const QString& databasePath, const listview::ListDefinition& def, qint64 rows, const QString& format, QTextStream& err)
 {
     try {
-        data::logHistoryEvent(databasePath, {QString::fromUtf16(data::HistoryAction::Export), {}, {}, {}, {},
+        data::logHistoryEvent(databasePath, {QString::fromUtf16(data::HistoryAction::Export),
+                                             {},
+                                             {},
+                                             {},
+                                             {},
                                              u"%1 listesi, %2 satır, %3"_s.arg(def.caption).arg(rows).arg(format)});
     } catch (const db::DbError& e) {
         err << "Uyarı: dışa aktarma değişiklik geçmişine yazılamadı: " << e.message() << '\n';

@@ -124,7 +124,11 @@ int runPrint(const QStringList& args, const QString& databasePath, QTextStream& 
         // Who printed which form of whose data is part of the change history.
         try {
             const QVariant key = def->idParam.isEmpty() ? QVariant() : params.value(def->idParam);
-            data::logHistoryEvent(databasePath, {QString::fromUtf16(data::HistoryAction::Print), def->keyTable, key, {}, {},
+            data::logHistoryEvent(databasePath, {QString::fromUtf16(data::HistoryAction::Print),
+                                                 def->keyTable,
+                                                 key,
+                                                 {},
+                                                 {},
                                                  u"%1, %2 satır, %3 sayfa, PDF"_s.arg(def->title.isEmpty() ? def->kind : def->title)
                                                      .arg(r.data.rows.size())
                                                      .arg(doc.pages.size())});

@@ -151,7 +151,11 @@ qint64 copyProgramDatabase(db::Database& from, db::Database& to, const TableCopi
     const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
     for (const auto& [table, rows] : std::as_const(copied))
         if (rows > 0 && table.compare(QString::fromUtf16(kHistoryTable), Qt::CaseInsensitive) != 0)
-            logHistoryEvent(to, {QString::fromUtf16(HistoryAction::Import), table, {}, {}, {},
+            logHistoryEvent(to, {QString::fromUtf16(HistoryAction::Import),
+                                 table,
+                                 {},
+                                 {},
+                                 {},
                                  u"%1 satır aktarıldı (%2)"_s.arg(turkish.toString(rows), from.path())});
     transaction.commit();
     return total;

@@ -96,7 +96,7 @@ QString fileTriggerBody(const TableShape& s, Op op)
             if (op != Op::Insert) before = u"CASE WHEN %1 IS NULL THEN NULL ELSE '(gizli)' END"_s.arg(col("OLD", c));
             if (op == Op::Update)
                 after = u"CASE WHEN %1 IS NULL THEN NULL WHEN %1 IS %2 THEN '(gizli)' ELSE '(yeni, gizli)' END"_s.arg(col("NEW", c),
-                                                                                                                   col("OLD", c));
+                                                                                                                      col("OLD", c));
             else if (op == Op::Insert)
                 after = u"CASE WHEN %1 IS NULL THEN NULL ELSE '(gizli)' END"_s.arg(col("NEW", c));
         }
@@ -107,16 +107,15 @@ QString fileTriggerBody(const TableShape& s, Op op)
     const char* row = op == Op::Delete ? "OLD" : "NEW";
     const auto ref = [&](const QString& c) { return c.isEmpty() ? u"NULL"_s : col(row, c); };
     const QString key = s.key.isEmpty() ? (QLatin1StringView(row) + u".rowid"_s) : col(row, s.key);
-    const QString action = QString::fromUtf16(op == Op::Insert ? HistoryAction::Insert : op == Op::Update ? HistoryAction::Update
-                                                                                                           : HistoryAction::Delete);
+    const QString action = QString::fromUtf16(op == Op::Insert   ? HistoryAction::Insert
+                                              : op == Op::Update ? HistoryAction::Update
+                                                                 : HistoryAction::Delete);
     const char* event = op == Op::Insert ? "INSERT" : op == Op::Update ? "UPDATE" : "DELETE";
     return u"AFTER %1 ON %2 WHEN tirsa_gecmis_acik() BEGIN INSERT INTO Gecmis (Zaman, Kullanici, Bilgisayar, Tablo, Anahtar, Islem, "
            "PersonelID, AracID, Degisiklik) SELECT julianday('now', 'localtime') - 2415018.5, tirsa_kullanici(), tirsa_bilgisayar(), "
-           "%3, %4, %5, %6, %7, d FROM (SELECT tirsa_birlestir(%8) AS d) WHERE d IS NOT NULL; END"_s.arg(QLatin1StringView(event), q,
-                                                                                                         sqlText(s.table), key,
-                                                                                                         sqlText(action), ref(s.person),
-                                                                                                         ref(s.vehicle))
-        .arg(calls.isEmpty() ? u"NULL"_s : calls.join(u", "_s));
+           "%3, %4, %5, %6, %7, d FROM (SELECT tirsa_birlestir(%8) AS d) WHERE d IS NOT NULL; END"_s
+               .arg(QLatin1StringView(event), q, sqlText(s.table), key, sqlText(action), ref(s.person), ref(s.vehicle))
+               .arg(calls.isEmpty() ? u"NULL"_s : calls.join(u", "_s));
 }
 
 // The history's own triggers: each row gets its link as soon as it is written, from the row as
@@ -215,8 +214,10 @@ void installOnServer(db::Database& db, const QStringList& tables)
     // The functions carry their version in their names: one that is there is current, and a
     // clerk whose role does not own them starts without touching them.
     QStringList present;
-    for (const QVariantList& r : db.query(u"SELECT proname FROM pg_proc WHERE proname IN ('tirsa_kullanici', 'tirsa_bilgisayar', 'tirsa_gecmis_v1', "
-                                          "'tirsa_gecmis_degismez') AND pg_function_is_visible(oid)"_s).rows)
+    for (const QVariantList& r :
+         db.query(u"SELECT proname FROM pg_proc WHERE proname IN ('tirsa_kullanici', 'tirsa_bilgisayar', 'tirsa_gecmis_v1', "
+                  "'tirsa_gecmis_degismez') AND pg_function_is_visible(oid)"_s)
+             .rows)
         present << r[0].toString();
     for (const char* f : kServerFunctions) {
         const QString text = QString::fromUtf8(f);
@@ -248,17 +249,20 @@ void installOnServer(db::Database& db, const QStringList& tables)
         for (const QString& c : s.blob) pictures << serverName(c);
         secret.sort();
         pictures.sort();
-        const QString args = QStringList{sqlText(s.table), sqlText(serverName(s.key)), sqlText(serverName(s.person)),
-                                         sqlText(serverName(s.vehicle)), sqlText(secret.join(u',')), sqlText(pictures.join(u','))}
-                                 .join(u", "_s);
+        const QString args =
+            QStringList{
+                sqlText(s.table),           sqlText(serverName(s.key)),  sqlText(serverName(s.person)), sqlText(serverName(s.vehicle)),
+                sqlText(secret.join(u',')), sqlText(pictures.join(u','))}
+                .join(u", "_s);
         const QString name = u"gecmis_"_s + shortHash(args);
         const QString server = serverName(table);
         const QStringList have = existing.value(server);
         for (const QString& old : have)
             if (old != name) db.execNative(u"DROP TRIGGER %1 ON %2"_s.arg(db::quoteIdent(old), server));
         if (!have.contains(name))
-            db.execNative(u"CREATE TRIGGER %1 AFTER INSERT OR UPDATE OR DELETE ON %2 FOR EACH ROW EXECUTE FUNCTION tirsa_gecmis_v1(%3)"_s
-                              .arg(name, server, args));
+            db.execNative(
+                u"CREATE TRIGGER %1 AFTER INSERT OR UPDATE OR DELETE ON %2 FOR EACH ROW EXECUTE FUNCTION tirsa_gecmis_v1(%3)"_s.arg(
+                    name, server, args));
     }
 }
 
@@ -357,8 +361,8 @@ void BulkHistory::finish()
     for (const QString& table : std::as_const(tables)) {
         const qint64 added = after.value(table) - m_before.value(table);
         if (added == 0) continue;
-        const QString count = added > 0 ? u"%1 satır eklendi"_s.arg(turkish.toString(added))
-                                        : u"%1 satır silindi"_s.arg(turkish.toString(-added));
+        const QString count =
+            added > 0 ? u"%1 satır eklendi"_s.arg(turkish.toString(added)) : u"%1 satır silindi"_s.arg(turkish.toString(-added));
         logHistoryEvent(m_db, {m_action, table, {}, {}, {}, m_note.isEmpty() ? count : m_note + u": "_s + count});
     }
 }
@@ -475,20 +479,22 @@ HistoryCheck verifyHistory(db::Database& db)
     }
     check.rows = db.scalar(u"SELECT count(*) FROM Gecmis"_s).toLongLong();
     if (db.isServer()) {
-        check.message = u"Sunucudaki değişiklik geçmişi (%1 kayıt) sunucunun tetikleyicileriyle korunur; zincir yalnızca dosyada tutulur."_s
-                            .arg(QLocale(QLocale::Turkish, QLocale::Turkey).toString(check.rows));
+        check.message =
+            u"Sunucudaki değişiklik geçmişi (%1 kayıt) sunucunun tetikleyicileriyle korunur; zincir yalnızca dosyada tutulur."_s.arg(
+                QLocale(QLocale::Turkish, QLocale::Turkey).toString(check.rows));
         return check;
     }
     const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
     // Each row's link is worked out again from the row as it is and the link of the row before.
-    const db::ResultSet bad = db.query(
-        u"SELECT ID FROM (SELECT ID, Ozet, tirsa_ozet(LAG(Ozet) OVER (ORDER BY ID), %1) AS Beklenen FROM Gecmis) "
-        "WHERE Ozet COLLATE BINARY IS NOT Beklenen ORDER BY ID LIMIT 1"_s.arg(kLinkedColumns));
+    const db::ResultSet bad =
+        db.query(u"SELECT ID FROM (SELECT ID, Ozet, tirsa_ozet(LAG(Ozet) OVER (ORDER BY ID), %1) AS Beklenen FROM Gecmis) "
+                 "WHERE Ozet COLLATE BINARY IS NOT Beklenen ORDER BY ID LIMIT 1"_s.arg(kLinkedColumns));
     if (!bad.rows.isEmpty()) {
         check.ok = false;
         check.firstBad = bad.rows.first().first().toLongLong();
-        check.message = u"Değişiklik geçmişi bozulmuş: %1 numaralı kayıt ya da ondan önceki kayıt sonradan değiştirilmiş veya silinmiş."_s
-                            .arg(check.firstBad);
+        check.message =
+            u"Değişiklik geçmişi bozulmuş: %1 numaralı kayıt ya da ondan önceki kayıt sonradan değiştirilmiş veya silinmiş."_s.arg(
+                check.firstBad);
         return check;
     }
     // The highest number ever given is kept apart from the rows: rows cut from the end show there.
@@ -497,11 +503,13 @@ HistoryCheck verifyHistory(db::Database& db)
     if (given > last) {
         check.ok = false;
         check.firstBad = last + 1;
-        check.message = u"Değişiklik geçmişi bozulmuş: %1 numaralı kayıttan sonraki kayıtlar (%2 numaraya kadar) silinmiş."_s.arg(last).arg(given);
+        check.message =
+            u"Değişiklik geçmişi bozulmuş: %1 numaralı kayıttan sonraki kayıtlar (%2 numaraya kadar) silinmiş."_s.arg(last).arg(given);
         return check;
     }
     if (last > 0) check.lastHash = db.scalar(u"SELECT Ozet FROM Gecmis WHERE ID = :ID"_s, {{u"ID"_s, last}}).toString();
-    check.message = u"Değişiklik geçmişi sağlam: %1 kayıt, son kayıt %2, özeti %3."_s.arg(turkish.toString(check.rows)).arg(last).arg(check.lastHash);
+    check.message =
+        u"Değişiklik geçmişi sağlam: %1 kayıt, son kayıt %2, özeti %3."_s.arg(turkish.toString(check.rows)).arg(last).arg(check.lastHash);
     return check;
 }
 

@@ -102,9 +102,7 @@ void appendJsonValue(QByteArray& out, sqlite3_value* v)
         appendJsonString(out, text.constData(), int(text.size()));
         return;
     }
-    default:
-        appendJsonString(out, reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-        return;
+    default: appendJsonString(out, reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v)); return;
     }
 }
 
@@ -187,8 +185,9 @@ int registerHistoryFunctions(sqlite3* db, HistorySession* session)
         bool deterministic;
     };
     const Function functions[] = {
-        {"tirsa_kullanici", 0, currentUser, false}, {"tirsa_bilgisayar", 0, computerName, false}, {"tirsa_gecmis_acik", 0, historyOn, false},
-        {"tirsa_degisim", -1, changedPairs, true},  {"tirsa_birlestir", -1, joinParts, true},     {"tirsa_ozet", -1, chainHash, true},
+        {"tirsa_kullanici", 0, currentUser, false}, {"tirsa_bilgisayar", 0, computerName, false},
+        {"tirsa_gecmis_acik", 0, historyOn, false}, {"tirsa_degisim", -1, changedPairs, true},
+        {"tirsa_birlestir", -1, joinParts, true},   {"tirsa_ozet", -1, chainHash, true},
     };
     for (const Function& f : functions) {
         const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);

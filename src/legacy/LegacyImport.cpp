@@ -684,7 +684,11 @@ ImportReport importLegacyFile(const ImportOptions& options)
             db::Database::Transaction logged(*db);
             for (const TableCount& c : std::as_const(report.tables))
                 if (c.written > 0)
-                    data::logHistoryEvent(*db, {QString::fromUtf16(data::HistoryAction::Import), c.table, {}, {}, {},
+                    data::logHistoryEvent(*db, {QString::fromUtf16(data::HistoryAction::Import),
+                                                c.table,
+                                                {},
+                                                {},
+                                                {},
                                                 u"%1 satır eski dosyadan aktarıldı"_s.arg(turkish.toString(c.written))});
             logged.commit();
         }

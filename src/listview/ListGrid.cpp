@@ -842,8 +842,9 @@ QString ListGrid::ownerCaption() const
 bool ListGrid::exportTo(ExportFormat format, const QString& path, QString* error) const
 {
     if (!exportList(*m_model, format, path, ownerCaption(), error)) return false;
-    logListUse(QString::fromUtf16(data::HistoryAction::Export),
-               u"%1 listesi, %2 satır, %3"_s.arg(ownerCaption()).arg(m_ds ? m_ds->recordCount() : 0).arg(exportExtension(format).remove(u'.')));
+    logListUse(
+        QString::fromUtf16(data::HistoryAction::Export),
+        u"%1 listesi, %2 satır, %3"_s.arg(ownerCaption()).arg(m_ds ? m_ds->recordCount() : 0).arg(exportExtension(format).remove(u'.')));
     return true;
 }
 

@@ -193,8 +193,8 @@ void FrmPersonelKayit::opening()
         m_lists->open(id);
         // Who looked at a person's record is part of the history.
         if (id > 0)
-            data::logHistoryEvent(m_dm1.database(), {QString::fromUtf16(data::HistoryAction::Open), u"Personel"_s, id, id, {},
-                                                     u"Personel kaydı açıldı"_s});
+            data::logHistoryEvent(m_dm1.database(),
+                                  {QString::fromUtf16(data::HistoryAction::Open), u"Personel"_s, id, id, {}, u"Personel kaydı açıldı"_s});
     } catch (const db::DbError& e) {
         app::Messages::engineError(this, e);
     }

@@ -39,17 +39,15 @@ struct AuditFile {
     }
 };
 
-QString extensionPath()
-{
-    return qEnvironmentVariable("TIRSA_TEST_BINARY_DIR") + u"/src/db/libtirsa_sqlite"_s;
-}
+QString extensionPath() { return qEnvironmentVariable("TIRSA_TEST_BINARY_DIR") + u"/src/db/libtirsa_sqlite"_s; }
 
 } // namespace
 
 TEST(AuditCommand, ListsWhoChangedWhatWithOldAndNewValues)
 {
     AuditFile f;
-    const support::CommandResult text = support::runCommand({u"audit"_s, u"--person"_s, QString::number(f.person), u"--database"_s, f.path});
+    const support::CommandResult text =
+        support::runCommand({u"audit"_s, u"--person"_s, QString::number(f.person), u"--database"_s, f.path});
     ASSERT_EQ(text.rc, 0) << text.err.toStdString();
     EXPECT_TRUE(text.out.contains(u"AYSE"_s)) << text.out.toStdString();
     EXPECT_TRUE(text.out.contains(u"    Maas: 1.000,00 → 1.250,50\n"_s)) << text.out.toStdString();
@@ -69,8 +67,8 @@ TEST(AuditCommand, ListsWhoChangedWhatWithOldAndNewValues)
         if (c[u"field"_s] == u"PlakaNo"_s) plate = c[u"before"_s].isNull() && c[u"after"_s] == u"34 ABC 12"_s;
     EXPECT_TRUE(plate) << json.out.toStdString();
 
-    const support::CommandResult later = support::runCommand({u"audit"_s, u"--since"_s, QDate::currentDate().addDays(1).toString(u"dd.MM.yyyy"_s),
-                                                             u"--database"_s, f.path});
+    const support::CommandResult later =
+        support::runCommand({u"audit"_s, u"--since"_s, QDate::currentDate().addDays(1).toString(u"dd.MM.yyyy"_s), u"--database"_s, f.path});
     EXPECT_EQ(later.rc, 0);
     EXPECT_TRUE(later.out.isEmpty()) << later.out.toStdString();
 }
@@ -82,10 +80,8 @@ TEST(AuditCommand, MistakesAreNamed)
         QStringList args;
         const char* err;
     } cases[] = {
-        {{u"--person"_s, u"abc"_s}, "--person bir kayıt numarası"},
-        {{u"--since"_s, u"31.02.2024"_s}, "--since geçerli bir tarih değil"},
-        {{u"--format"_s, u"xml"_s}, "Bilinmeyen biçim: xml"},
-        {{u"verify"_s, u"--person"_s, u"1"_s}, "verify başka seçenek almaz"},
+        {{u"--person"_s, u"abc"_s}, "--person bir kayıt numarası"}, {{u"--since"_s, u"31.02.2024"_s}, "--since geçerli bir tarih değil"},
+        {{u"--format"_s, u"xml"_s}, "Bilinmeyen biçim: xml"},       {{u"verify"_s, u"--person"_s, u"1"_s}, "verify başka seçenek almaz"},
         {{u"dogrula"_s}, "Fazla bağımsız değişken: dogrula"},
     };
     for (const auto& c : cases) {
@@ -108,9 +104,10 @@ TEST(AuditCommand, VerifyFindsAHistoryRowChangedWithTheSqliteTool)
 
     QProcess tool;
     tool.start(sqlite3, {f.path});
-    tool.write(u".load %1\nDROP TRIGGER Gecmis_degismez;\nUPDATE Gecmis SET Degisiklik = replace(Degisiklik, '1250.5', '9250.5') WHERE ID = 2;\n"_s
-                   .arg(extensionPath())
-                   .toUtf8());
+    tool.write(
+        u".load %1\nDROP TRIGGER Gecmis_degismez;\nUPDATE Gecmis SET Degisiklik = replace(Degisiklik, '1250.5', '9250.5') WHERE ID = 2;\n"_s
+            .arg(extensionPath())
+            .toUtf8());
     tool.closeWriteChannel();
     ASSERT_TRUE(tool.waitForFinished(30000));
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();

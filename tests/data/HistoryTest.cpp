@@ -1,6 +1,6 @@
+#include "data/History.h"
 #include "data/DatabaseFile.h"
 #include "data/Demo.h"
-#include "data/History.h"
 #include "data/Upgrade.h"
 #include "db/HistoryFunctions.h"
 #include "db/JetFunctions.h"
@@ -32,7 +32,8 @@ QString changeText(const data::HistoryEntry& e)
 {
     QStringList parts;
     for (const data::HistoryChange& c : e.changes)
-        parts << u"%1:%2→%3"_s.arg(c.field, c.before.isNull() ? u"∅"_s : c.before.toString(), c.after.isNull() ? u"∅"_s : c.after.toString());
+        parts << u"%1:%2→%3"_s.arg(c.field, c.before.isNull() ? u"∅"_s : c.before.toString(),
+                                   c.after.isNull() ? u"∅"_s : c.after.toString());
     parts.sort();
     return parts.join(u' ');
 }
@@ -194,7 +195,8 @@ TEST(History, AnEventIsLoggedWithWhoAndWhere)
 {
     support::TestDatabase t;
     t.db->setHistoryUser(u"JAWQ"_s, u"ofis-1"_s);
-    data::logHistoryEvent(*t.db, {QString::fromUtf16(data::HistoryAction::Export), u"Personel"_s, {}, {}, {}, u"Personel listesi, 12 satır, xlsx"_s});
+    data::logHistoryEvent(
+        *t.db, {QString::fromUtf16(data::HistoryAction::Export), u"Personel"_s, {}, {}, {}, u"Personel listesi, 12 satır, xlsx"_s});
     const data::HistoryEntry e = data::readHistory(*t.db, {}).last();
     EXPECT_EQ(e.action, u"Dışa aktarma"_s);
     EXPECT_EQ(e.note, u"Personel listesi, 12 satır, xlsx"_s);
@@ -211,7 +213,8 @@ TEST(HistoryChain, VerifyFindsARowAlteredOrCutWithTheSqliteTool)
         qint64 firstBad; // 0: sound
     } cases[] = {
         {"untouched", "", 0},
-        {"a value altered", "DROP TRIGGER Gecmis_degismez; UPDATE Gecmis SET Degisiklik = replace(Degisiklik, '1300', '1900') WHERE ID = 3", 3},
+        {"a value altered", "DROP TRIGGER Gecmis_degismez; UPDATE Gecmis SET Degisiklik = replace(Degisiklik, '1300', '1900') WHERE ID = 3",
+         3},
         {"a row cut from the middle", "DROP TRIGGER Gecmis_silinmez; DELETE FROM Gecmis WHERE ID = 2", 3},
         {"rows cut from the end", "DROP TRIGGER Gecmis_silinmez; DELETE FROM Gecmis WHERE ID >= 4", 4},
         {"a link altered", "DROP TRIGGER Gecmis_degismez; UPDATE Gecmis SET Ozet = upper(Ozet) WHERE ID = 2", 2},
