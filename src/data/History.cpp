@@ -82,19 +82,24 @@ QString shortHash(const QString& text)
 
 // --- the file
 
-enum class Op { Insert, Update, Delete };
+// A picture is read only when it was written: the change of the other fields is recorded without
+// it, a picture's change by a trigger of its own (the statement names the column it sets).
+enum class Op { Insert, Update, UpdatePicture, Delete };
 
 QString fileTriggerBody(const TableShape& s, Op op)
 {
     const QString q = db::quoteIdent(s.table);
     const auto col = [](const char* row, const QString& c) { return QLatin1StringView(row) + u'.' + db::quoteIdent(c); };
     QStringList calls, triple;
+    QStringList pictures;
     for (const QString& c : s.columns) {
+        if ((op == Op::Update && s.blob.contains(c)) || (op == Op::UpdatePicture && !s.blob.contains(c))) continue;
+        if (op == Op::UpdatePicture) pictures << db::quoteIdent(c);
         QString before = op == Op::Insert ? u"NULL"_s : col("OLD", c);
         QString after = op == Op::Delete ? u"NULL"_s : col("NEW", c);
         if (s.secret.contains(c)) {
             if (op != Op::Insert) before = u"CASE WHEN %1 IS NULL THEN NULL ELSE '(gizli)' END"_s.arg(col("OLD", c));
-            if (op == Op::Update)
+            if (op == Op::Update || op == Op::UpdatePicture)
                 after = u"CASE WHEN %1 IS NULL THEN NULL WHEN %1 IS %2 THEN '(gizli)' ELSE '(yeni, gizli)' END"_s.arg(col("NEW", c),
                                                                                                                       col("OLD", c));
             else if (op == Op::Insert)
@@ -108,13 +113,16 @@ QString fileTriggerBody(const TableShape& s, Op op)
     const auto ref = [&](const QString& c) { return c.isEmpty() ? u"NULL"_s : col(row, c); };
     const QString key = s.key.isEmpty() ? (QLatin1StringView(row) + u".rowid"_s) : col(row, s.key);
     const QString action = QString::fromUtf16(op == Op::Insert   ? HistoryAction::Insert
-                                              : op == Op::Update ? HistoryAction::Update
-                                                                 : HistoryAction::Delete);
-    const char* event = op == Op::Insert ? "INSERT" : op == Op::Update ? "UPDATE" : "DELETE";
+                                              : op == Op::Delete ? HistoryAction::Delete
+                                                                 : HistoryAction::Update);
+    const QString event = op == Op::Insert          ? u"INSERT"_s
+                          : op == Op::Update        ? u"UPDATE"_s
+                          : op == Op::UpdatePicture ? u"UPDATE OF "_s + pictures.join(u", "_s)
+                                                    : u"DELETE"_s;
     return u"AFTER %1 ON %2 WHEN tirsa_gecmis_acik() BEGIN INSERT INTO Gecmis (Zaman, Kullanici, Bilgisayar, Tablo, Anahtar, Islem, "
            "PersonelID, AracID, Degisiklik) SELECT julianday('now', 'localtime') - 2415018.5, tirsa_kullanici(), tirsa_bilgisayar(), "
            "%3, %4, %5, %6, %7, d FROM (SELECT tirsa_birlestir(%8) AS d) WHERE d IS NOT NULL; END"_s
-               .arg(QLatin1StringView(event), q, sqlText(s.table), key, sqlText(action), ref(s.person), ref(s.vehicle))
+               .arg(event, q, sqlText(s.table), key, sqlText(action), ref(s.person), ref(s.vehicle))
                .arg(calls.isEmpty() ? u"NULL"_s : calls.join(u", "_s));
 }
 
@@ -151,7 +159,8 @@ void installOnFile(db::Database& db, const QStringList& tables)
     }
     for (const QString& table : tables) {
         const TableShape shape = shapeOf(db, table);
-        for (Op op : {Op::Insert, Op::Update, Op::Delete}) {
+        for (Op op : {Op::Insert, Op::Update, Op::UpdatePicture, Op::Delete}) {
+            if (op == Op::UpdatePicture && shape.blob.isEmpty()) continue;
             const QString body = fileTriggerBody(shape, op);
             // The name carries a digest of the text: a table whose columns changed gets new triggers.
             const QString name = u"Gecmis_%1_%2"_s.arg(table, shortHash(body));

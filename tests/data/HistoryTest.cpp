@@ -95,6 +95,10 @@ TEST(History, EveryInsertChangeAndDeleteIsRecordedWithOldAndNewValues)
         EXPECT_LT(e.when.secsTo(QDateTime::currentDateTime()), 60);
     }
 
+    // A photograph is told by its size; another field of the same row is not read for it.
+    db.exec(u"UPDATE Personel SET Resim = :R WHERE ID = :ID"_s, {{u"R"_s, QByteArray(1000, 'x')}, {u"ID"_s, id}});
+    EXPECT_EQ(changeText(lastEntry(db, u"Personel"_s, id)), u"Resim:∅→(resim, 1000 bayt)"_s);
+
     // A save that changes nothing records nothing.
     const qint64 before = historyRows(db);
     db.exec(u"UPDATE Personel SET Adi = 'Veli' WHERE ID = :ID"_s, {{u"ID"_s, id}});
@@ -103,7 +107,7 @@ TEST(History, EveryInsertChangeAndDeleteIsRecordedWithOldAndNewValues)
     // The person's history holds the person's rows and their lists' rows, nobody else's.
     db.exec(u"INSERT INTO Personel (Adi) VALUES ('Başka')"_s);
     for (const data::HistoryEntry& e : data::readHistory(db, {.personId = id})) EXPECT_EQ(e.personId.toLongLong(), id);
-    EXPECT_EQ(data::readHistory(db, {.personId = id}).size(), 6);
+    EXPECT_EQ(data::readHistory(db, {.personId = id}).size(), 7);
 
     // A date is shown as a person reads it.
     const data::HistoryEntry inserted = data::readHistory(db, {.personId = id}).first();
