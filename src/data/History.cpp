@@ -26,11 +26,6 @@ const char16_t* const kHistoryDdl[] = {
     u"Create Table Gecmis (ID COUNTER CONSTRAINT PKEY Primary Key, Zaman Date NOT NULL, Kullanici Text(100), "
     u"Bilgisayar Text(100), Tablo Text(50), Anahtar Integer, Islem Text(20) NOT NULL, PersonelID Integer, AracID Integer, "
     u"Degisiklik Memo, Aciklama Text(255), Ozet Text(64))",
-    // The window lists by time, a record's history by person or vehicle, a row's by table and key.
-    u"Create Index Gecmis_ZamanX On Gecmis (Zaman)",
-    u"Create Index Gecmis_PersonelX On Gecmis (PersonelID)",
-    u"Create Index Gecmis_AracX On Gecmis (AracID)",
-    u"Create Index Gecmis_TabloX On Gecmis (Tablo, Anahtar)",
 };
 
 // The columns a chain link covers, in its order.
@@ -296,6 +291,11 @@ void createHistoryTable(db::Database& db)
     if (db.tableExists(kTable)) return;
     db::Database::Transaction t(db);
     for (const char16_t* ddl : kHistoryDdl) db.exec(QString::fromUtf16(ddl));
+    // The lists go by number (newest first), a record's history by person or vehicle. Only the
+    // rows that name one are indexed, and nothing else is: each index is one more page a save
+    // writes.
+    db.execNative(u"CREATE INDEX Gecmis_PersonelX ON Gecmis (PersonelID) WHERE PersonelID IS NOT NULL"_s);
+    db.execNative(u"CREATE INDEX Gecmis_AracX ON Gecmis (AracID) WHERE AracID IS NOT NULL"_s);
     t.commit();
 }
 

@@ -34,7 +34,11 @@ void currentUser(sqlite3_context* ctx, int, sqlite3_value**)
     resultText(ctx, (session && !session->user.isEmpty() ? session->user : operatingSystemUser()).toUtf8());
 }
 
-void computerName(sqlite3_context* ctx, int, sqlite3_value**) { resultText(ctx, QSysInfo::machineHostName().toUtf8()); }
+void computerName(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    static const QByteArray name = QSysInfo::machineHostName().toUtf8();
+    resultText(ctx, name);
+}
 
 void historyOn(sqlite3_context* ctx, int, sqlite3_value**)
 {
