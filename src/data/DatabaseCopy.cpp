@@ -122,7 +122,7 @@ qint64 copyAllRows(db::Database& from, db::Database& to, const TableCopied& tabl
     return total;
 }
 
-qint64 copyProgramDatabase(db::Database& from, db::Database& to, const TableCopied& tableDone, const RowCopyProgress& progress)
+qint64 copyProgramDatabase(db::Database& from, db::Database& to, const TableCopied& tableDone, const RowCopyProgress& progress, bool logged)
 {
     db::Database::Transaction transaction(to);
     // The source's shape first, so that its rows fit as they are; the full upgrade afterwards
@@ -150,7 +150,7 @@ qint64 copyProgramDatabase(db::Database& from, db::Database& to, const TableCopi
     // One entry a table, not one a row.
     const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
     for (const auto& [table, rows] : std::as_const(copied))
-        if (rows > 0 && table.compare(QString::fromUtf16(kHistoryTable), Qt::CaseInsensitive) != 0)
+        if (logged && rows > 0 && table.compare(QString::fromUtf16(kHistoryTable), Qt::CaseInsensitive) != 0)
             logHistoryEvent(to, {QString::fromUtf16(HistoryAction::Import),
                                  table,
                                  {},

@@ -411,7 +411,8 @@ ImportReport importIntoServer(const ImportOptions& options)
         db::Database server(options.target);
         // Another program may have written in the meantime.
         if (databaseHoldsData(server)) throw db::DbError(holdsData);
-        data::copyProgramDatabase(file, server);
+        // The file's history already holds the import's entries.
+        data::copyProgramDatabase(file, server, {}, {}, false);
     } catch (const db::DbError& e) {
         report.error = e.message() + u"\nAktarma yapılmadı; sunucudaki veritabanı olduğu gibi kaldı."_s;
         for (TableCount& c : report.tables) c.written = 0;
