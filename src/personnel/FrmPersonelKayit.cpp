@@ -156,7 +156,7 @@ FrmPersonelKayit::FrmPersonelKayit(data::Dm1& dm1, QWidget* parent)
     connect(history, &QPushButton::clicked, this, [this] {
         const qint64 id = m_dm1.Personel.isOpen() ? m_dm1.Personel.asInt(u"ID"_s) : 0;
         if (id <= 0) return;
-        QHash<QString, QString> captions;
+        QHash<QString, QString> captions = personListCaptions();
         for (const app::FieldSection& section :
              {standardFields(), personalFields(), personalDocumentFields(), bankFields(), healthDocumentFields(), passportFields()})
             for (const app::FieldDef& f : section.fields) captions.insert(u"Personel."_s + f.field, f.caption);

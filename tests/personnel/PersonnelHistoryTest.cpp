@@ -41,6 +41,7 @@ TEST(PersonnelHistory, TheRecordWindowShowsWhoChangedWhatInItsCaptions)
     p.db().setHistoryUser(u"MUHASEBE"_s, u"ofis-2"_s);
     p.db().exec(u"UPDATE Personel SET Maas = 2500, Adi = 'Gülşen' WHERE ID = 1"_s);
     p.db().exec(u"UPDATE Personel SET Maas = 9999 WHERE ID = 2"_s);
+    p.db().exec(u"INSERT INTO PerMaas (PersonelID, MaasDonemAy, MaasDonemYil, MaasTur, Maas) VALUES (1, 4, 2026, 'Prim', 750)"_s);
 
     Record r(p, 1);
     EXPECT_EQ(p.scalar(u"SELECT count(*) FROM Gecmis WHERE Islem = 'Açma' AND PersonelID = 1"_s).toInt(), 1);
@@ -68,6 +69,7 @@ TEST(PersonnelHistory, TheRecordWindowShowsWhoChangedWhatInItsCaptions)
     ASSERT_EQ(salary.size(), 1) << seen.join(u'\n').toStdString();
     EXPECT_TRUE(salary.first().endsWith(u"|2.500,00"_s)) << salary.first().toStdString();
     EXPECT_FALSE(seen.filter(u"|Adı|"_s).isEmpty()) << "the caption, not the column's name";
+    EXPECT_TRUE(seen.contains(u"Ekleme|Hakediş Tutarı||750,00"_s)) << "a line of the person's lists, in its entry dialog's caption";
     EXPECT_TRUE(seen.filter(u"9.999"_s).isEmpty()) << "another person's change";
     EXPECT_TRUE(r.w->isVisible()) << "the record window stays open";
 }
