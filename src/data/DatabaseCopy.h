@@ -19,7 +19,8 @@ using TableCopied = std::function<void(const QString& table, qint64 rows)>;
 // what `to` held in them (the lists a new database starts with) goes first. Both databases
 // have the program's shape, on the same engine or not. The caller holds the transaction on
 // `to`. Returns the rows copied; throws db::DbError naming the table or column `to` lacks.
-qint64 copyAllRows(db::Database& from, db::Database& to, const TableCopied& tableDone = {}, const RowCopyProgress& progress = {});
+qint64 copyAllRows(db::Database& from, db::Database& to, const TableCopied& tableDone = {},
+                   const RowCopyProgress& progress = {});
 
 // Makes `to`, a new or empty database of the program on either engine, a copy of the program
 // database `from`, in one transaction: the shape `from` has (the base tables, then the upgrade
@@ -27,7 +28,7 @@ qint64 copyAllRows(db::Database& from, db::Database& to, const TableCopied& tabl
 // db::DbError, and `to` is then as it was. The history of `from` comes along; the copy adds one
 // entry a table to it unless `logged` is false (a copy that only carries an import over, whose
 // entries are already there).
-qint64 copyProgramDatabase(db::Database& from, db::Database& to, const TableCopied& tableDone = {}, const RowCopyProgress& progress = {},
-                           bool logged = true);
+qint64 copyProgramDatabase(db::Database& from, db::Database& to, const TableCopied& tableDone = {},
+                           const RowCopyProgress& progress = {}, bool logged = true);
 
 } // namespace tirsa::data
