@@ -8,6 +8,7 @@
 
 #include "data/AppSettings.h"
 #include "data/Users.h"
+#include "db/Database.h"
 #include "db/DbError.h"
 #include "db/TurkishText.h"
 
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSysInfo>
 #include <QVBoxLayout>
 #include <QValidator>
 
@@ -211,6 +213,15 @@ void FrmUserX::tryLogin()
             }
         }
         hide();
+        if (m_db) {
+            // From here on the history names this user, as stored, and this computer.
+            try {
+                m_db->setHistoryUser(m_db->scalar(u"SELECT UserName FROM Users WHERE ID = :ID"_s, {{u"ID"_s, userId}}).toString(),
+                                     QSysInfo::machineHostName());
+            } catch (const db::DbError&) {
+                // The history then names the account the program runs under.
+            }
+        }
         setLoggedInUserId(userId);
         setLoggedIn(true);
         accept();

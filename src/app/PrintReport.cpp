@@ -3,6 +3,7 @@
 #include "Messages.h"
 #include "ProgramPreview.h"
 
+#include "data/History.h"
 #include "db/DbError.h"
 #include "report/Preview.h"
 #include "report/Registry.h"
@@ -36,6 +37,20 @@ bool printReport(db::Database& db, const QString& kind, const db::Params& params
     bool shown = false;
     try {
         report::Report r = modules.acquire(def->module).open(db, *def, params);
+        // Which printout of whose data was opened for printing is part of the change history.
+        try {
+            QStringList shown;
+            for (auto it = params.cbegin(); it != params.cend(); ++it) shown << it.key() + u'=' + it.value().toString();
+            const QVariant key = def->idParam.isEmpty() ? QVariant() : params.value(def->idParam);
+            data::logHistoryEvent(
+                db, {QString::fromUtf16(data::HistoryAction::Print),
+                     def->keyTable,
+                     key,
+                     {},
+                     {},
+                     (def->title.isEmpty() ? kind : def->title) + (shown.isEmpty() ? QString() : u" ("_s + shown.join(u", "_s) + u')')});
+        } catch (const db::DbError&) {
+        }
         if (viewer())
             viewer()(r, parent);
         else

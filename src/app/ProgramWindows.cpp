@@ -1,6 +1,7 @@
 #include "ProgramWindows.h"
 
 #include "FrmNavigator.h"
+#include "HistoryWindows.h"
 #include "Messages.h"
 #include "Session.h"
 #include <QMdiArea>
@@ -31,6 +32,8 @@ void registerProgramWindows()
         data::Dm2* dm2 = context().dm2;
         return dm2 ? new FrmNavigator(dm2->Nav, parent) : nullptr;
     });
+
+    registerHistoryWindows();
 
     listview::ListRegistry::instance().add(navigatorList());
 }

@@ -2,6 +2,7 @@
 
 #include "app/Startup.h"
 #include "charts/ChartWindows.h"
+#include "cli/AuditCommand.h"
 #include "cli/BackupCommand.h"
 #include "cli/ChartCommand.h"
 #include "cli/CommandOptions.h"
@@ -55,6 +56,8 @@ const char* const kUsage = "Kullanım:\n"
                            "  tirsa import ESKİ.mdb [--dry-run] [--truncate-long-texts]   eski kurulumun dosyasını aktarır\n"
                            "  tirsa copy --from DOSYA.db --to postgresql://…  dosyayı boş bir PostgreSQL veritabanına taşır\n"
                            "  tirsa chart N [--param T1=... --param T2=...] --png|--svg|--pdf DOSYA  bir grafiği dosyaya çizer (--list)\n"
+                           "  tirsa audit [--person ID] [--vehicle ID] [--since gg.aa.yyyy] [--format txt|json]  değişiklik geçmişi\n"
+                           "  tirsa audit verify                            dosyadaki değişiklik geçmişinin zincirini denetler\n"
                            "Her komut --help ile kendi seçeneklerini anlatır.\n"
                            "Veritabanı: --database, yoksa TIRSA_DATABASE, yoksa ~/.local/share/tirsa/Personel.db\n";
 
@@ -335,6 +338,7 @@ int runCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         if (s.command == u"export") return runExport(s.rest, path, out, err);
         if (s.command == u"due") return runDue(s.rest, path, out, err);
         if (s.command == u"chart") return runChart(s.rest, path, out, err);
+        if (s.command == u"audit") return runAudit(s.rest, path, out, err);
         if (s.command.isEmpty()) {
             // The desktop program's own options: only --database and --help.
             CommandOptions options({});

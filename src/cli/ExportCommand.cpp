@@ -7,6 +7,7 @@
 #include "app/ProgramWindows.h"
 #include "control/ControlLists.h"
 #include "data/DatabaseFile.h"
+#include "data/History.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "listview/ListExport.h"
@@ -24,6 +25,22 @@ using namespace Qt::StringLiterals;
 namespace tirsa::cli {
 
 namespace {
+
+// Who exported which list is part of the change history; a database that cannot take the entry
+// is told, the file written stays.
+void logExport(const QString& databasePath, const listview::ListDefinition& def, qint64 rows, const QString& format, QTextStream& err)
+{
+    try {
+        data::logHistoryEvent(databasePath, {QString::fromUtf16(data::HistoryAction::Export),
+                                             {},
+                                             {},
+                                             {},
+                                             {},
+                                             u"%1 listesi, %2 satır, %3"_s.arg(def.caption).arg(rows).arg(format)});
+    } catch (const db::DbError& e) {
+        err << "Uyarı: dışa aktarma değişiklik geçmişine yazılamadı: " << e.message() << '\n';
+    }
+}
 
 // The list as "Listedekileri Rapora Gönder" prints it with every column ticked and left as it
 // starts, in the order of the list's rows.
@@ -116,6 +133,7 @@ int runExport(const QStringList& args, const QString& databasePath, QTextStream&
         if (pdf) {
             report::writePdf(listReport(*def, *ds, options.value(u"title"_s)), path);
             out << path << ": " << ds->recordCount() << " kayıt\n";
+            logExport(databasePath, *def, ds->recordCount(), u"pdf"_s, err);
             return 0;
         }
         listview::ListModel model;
@@ -131,6 +149,7 @@ int runExport(const QStringList& args, const QString& databasePath, QTextStream&
             return 1;
         }
         out << path << ": " << model.leafCount() << " kayıt\n";
+        logExport(databasePath, *def, model.leafCount(), listview::exportExtension(format).mid(1), err);
         return 0;
     } catch (const db::DbError& e) {
         err << e.message() << "\n";

@@ -5,6 +5,7 @@
 
 #include "control/ControlLists.h"
 #include "data/DatabaseFile.h"
+#include "data/History.h"
 #include "db/Database.h"
 #include "forms/FormPrintouts.h"
 #include "forms/SummaryLists.h"
@@ -120,6 +121,20 @@ int runPrint(const QStringList& args, const QString& databasePath, QTextStream& 
         const report::Document doc = report::layout(r);
         report::writePdf(doc, pdf);
         out << "PDF yazıldı: " << pdf << " (" << doc.pages.size() << " sayfa)\n";
+        // Who printed which form of whose data is part of the change history.
+        try {
+            const QVariant key = def->idParam.isEmpty() ? QVariant() : params.value(def->idParam);
+            data::logHistoryEvent(databasePath, {QString::fromUtf16(data::HistoryAction::Print),
+                                                 def->keyTable,
+                                                 key,
+                                                 {},
+                                                 {},
+                                                 u"%1, %2 satır, %3 sayfa, PDF"_s.arg(def->title.isEmpty() ? def->kind : def->title)
+                                                     .arg(r.data.rows.size())
+                                                     .arg(doc.pages.size())});
+        } catch (const db::DbError& e) {
+            err << "Uyarı: yazdırma değişiklik geçmişine yazılamadı: " << e.message() << '\n';
+        }
         return 0;
     } catch (const report::ReportError& e) {
         err << e.message() << '\n';

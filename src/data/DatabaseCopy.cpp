@@ -1,6 +1,7 @@
 #include "DatabaseCopy.h"
 
 #include "BatchInsert.h"
+#include "History.h"
 #include "Schema.h"
 #include "Upgrade.h"
 
@@ -9,6 +10,8 @@
 #include "db/JetDdl.h"
 #include "db/RowStore.h"
 
+#include <QLocale>
+#include <QPair>
 #include <QSet>
 
 #include <algorithm>
@@ -97,6 +100,10 @@ qint64 copyAllRows(db::Database& from, db::Database& to, const TableCopied& tabl
     qint64 done = 0;
     if (progress) progress(0, total);
     for (const QString& table : tables) {
+        // The history is added to, never replaced: a target that has one of its own keeps it.
+        if (table.compare(QString::fromUtf16(kHistoryTable), Qt::CaseInsensitive) == 0 &&
+            to.scalar(u"SELECT count(*) FROM Gecmis"_s).toLongLong() > 0)
+            continue;
         if (filled.contains(table)) to.exec(u"DELETE FROM %1"_s.arg(db::quoteIdent(table)));
         const QList<db::ColumnInfo> columns = sharedColumns(from, to, table);
         QStringList names;
@@ -138,7 +145,7 @@ qint64 copyAllRows(db::Database& from, db::Database& to, const TableCopied& tabl
     return total;
 }
 
-qint64 copyProgramDatabase(db::Database& from, db::Database& to, const TableCopied& tableDone, const RowCopyProgress& progress)
+qint64 copyProgramDatabase(db::Database& from, db::Database& to, const TableCopied& tableDone, const RowCopyProgress& progress, bool logged)
 {
     db::Database::Transaction transaction(to);
     // The source's shape first, so that its rows fit as they are; the full upgrade afterwards
@@ -147,13 +154,32 @@ qint64 copyProgramDatabase(db::Database& from, db::Database& to, const TableCopi
     if (to.tableNames().isEmpty()) createBaseSchema(to, Seed::None);
     const UpgradeReport shape = runUpgradeSteps(to, [&](const QString& probe) { return from.statementRuns(probe); });
     if (!shape.ok()) throw db::DbError(u"Şema oluşturulamadı: %1"_s.arg(shape.error));
+    // The source's history comes along; the triggers follow with the upgrade, after the rows.
+    if (from.tableExists(QString::fromUtf16(kHistoryTable))) createHistoryTable(to);
     // A server builds each index once over all the rows, not row by row, and then takes the
     // planner's figures for them.
     const QStringList indexes = to.dropIndexesForLoad();
-    const qint64 total = copyAllRows(from, to, tableDone, progress);
+    QList<QPair<QString, qint64>> copied;
+    const qint64 total = copyAllRows(
+        from, to,
+        [&](const QString& table, qint64 rows) {
+            copied.append({table, rows});
+            if (tableDone) tableDone(table, rows);
+        },
+        progress);
     to.restoreIndexes(indexes);
     const UpgradeReport upgrade = runUpgrade(to);
     if (!upgrade.ok()) throw db::DbError(u"Güncelleme tamamlanamadı: %1"_s.arg(upgrade.error));
+    // One entry a table, not one a row.
+    const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+    for (const auto& [table, rows] : std::as_const(copied))
+        if (logged && rows > 0 && table.compare(QString::fromUtf16(kHistoryTable), Qt::CaseInsensitive) != 0)
+            logHistoryEvent(to, {QString::fromUtf16(HistoryAction::Import),
+                                 table,
+                                 {},
+                                 {},
+                                 {},
+                                 u"%1 satır aktarıldı (%2)"_s.arg(turkish.toString(rows), from.path())});
     transaction.commit();
     return total;
 }

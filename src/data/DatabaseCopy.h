@@ -25,8 +25,10 @@ qint64 copyAllRows(db::Database& from, db::Database& to, const TableCopied& tabl
 // Makes `to`, a new or empty database of the program on either engine, a copy of the program
 // database `from`, in one transaction: the shape `from` has (the base tables, then the upgrade
 // steps it has had), its rows, then the rest of the upgrade. Returns the rows copied; throws
-// db::DbError, and `to` is then as it was.
+// db::DbError, and `to` is then as it was. The history of `from` comes along; the copy adds one
+// entry a table to it unless `logged` is false (a copy that only carries an import over, whose
+// entries are already there).
 qint64 copyProgramDatabase(db::Database& from, db::Database& to, const TableCopied& tableDone = {},
-                           const RowCopyProgress& progress = {});
+                           const RowCopyProgress& progress = {}, bool logged = true);
 
 } // namespace tirsa::data

@@ -1,6 +1,7 @@
 #include "Demo.h"
 
 #include "BatchInsert.h"
+#include "History.h"
 #include "Rights.h"
 #include "Users.h"
 
@@ -361,6 +362,7 @@ void fillDemo(db::Database& db, const DemoOptions& options)
     }();
 
     db::Database::Transaction t(db);
+    BulkHistory history(db, QString::fromUtf16(HistoryAction::Import), u"örnek veriler"_s);
     if (needsSecondUser) {
         const qint64 accountant = addUser(db, u"MUHASEBE"_s, u"Muhasebe2024"_s);
         for (const Preset& p : presets())
@@ -725,6 +727,7 @@ void fillDemo(db::Database& db, const DemoOptions& options)
     for (BatchInsert* i : {&puantaj, &onceki, &vize, &kota, &izin, &maas, &kesinti, &harcirah, &harcama, &vizitePer, &viziteYakin,
                         &yakinSaglik, &iseGiris, &ek7, &iab, &iabDil, &isAkit, &hareket, &yakit, &bakim, &ogs})
         i->flush();
+    history.finish();
     t.commit();
     // Fresh statistics for the rows just written, so the printouts plan their joins by the keys
     // from the first query on.

@@ -1,6 +1,7 @@
 #include "Upgrade.h"
 
 #include "DatabaseFile.h"
+#include "History.h"
 #include "Rights.h"
 
 #include "db/Database.h"
@@ -477,6 +478,14 @@ UpgradeReport runUpgrade(db::Database& db)
         }
     }
     UpgradeReport report = runUpgradeSteps(db, [](const QString&) { return true; });
+    // Every table the steps left, those just made included, records its changes.
+    if (report.ok()) {
+        try {
+            installHistory(db);
+        } catch (const db::DbError& e) {
+            report.error = u"Değişiklik geçmişi kurulamadı: %1"_s.arg(e.message());
+        }
+    }
     // The first user of a new database, and the users of an older one, an import or a copy, come
     // without rights: they keep all.
     try {

@@ -76,6 +76,12 @@ public:
     virtual int changeSocket() { return -1; }
     virtual QStringList takeChangedTables() { return {}; }
     virtual qint64 outsideChangeCounter() { return -1; }
+
+    // The change history.
+    virtual void setHistoryUser(const QString& user, const QString& computer) = 0;
+    virtual void pauseHistory(bool) {}
+    // One statement in the engine's own language, untranslated (a trigger, a function).
+    virtual void execNative(const QString& sql) = 0;
 };
 
 // The program's own file: SQLite with the dialect's functions and the Turkish collation.

@@ -203,6 +203,17 @@ public:
     void setAccessGuard(std::shared_ptr<const AccessGuard> guard);
     const AccessGuard* accessGuard() const { return m_guard.get(); }
 
+    // --- the change history
+    // Who works through this connection, as the history records it (the program's user after the
+    // login; without one, the operating-system user on a file and the database role on a server),
+    // and from which computer.
+    void setHistoryUser(const QString& user, const QString& computer = {});
+    // On: rows written are not recorded one by one (a bulk load records one entry per table
+    // itself). A file only: a server records every change of every client.
+    void pauseHistory(bool on);
+    // Runs one statement in the engine's own language, untranslated: the history's triggers.
+    void execNative(const QString& sql);
+
     // A transaction (a savepoint, so they nest). Rolls back unless commit() was called.
     class Transaction {
     public:

@@ -334,7 +334,15 @@ public:
     int changeSocket() override;
     QStringList takeChangedTables() override;
 
+    void setHistoryUser(const QString& user, const QString& computer) override;
+    void execNative(const QString& sql) override
+    {
+        reconnectIfLost();
+        raw(sql.toUtf8().constData());
+    }
+
 private:
+    void applyHistoryUser();
     // The settings a connection starts with, again after a reconnect.
     void setUpSession();
     // A connection the server dropped is made again before the next statement, unless a
@@ -406,6 +414,7 @@ private:
     bool m_serverObjectsInstalled = false;
     bool m_readOnly = false;
     bool m_listening = false;
+    QByteArray m_historyUser, m_historyComputer; // set again after a reconnect
 };
 
 PgBackend::PgBackend(const QString& address, Database::Mode mode)
@@ -481,6 +490,23 @@ void PgBackend::setUpSession()
                              nullptr, 0));
     if (m_readOnly) raw("SET default_transaction_read_only = on");
     if (m_listening) raw("LISTEN tirsa");
+    applyHistoryUser();
+}
+
+void PgBackend::setHistoryUser(const QString& user, const QString& computer)
+{
+    m_historyUser = user.toUtf8();
+    m_historyComputer = computer.toUtf8();
+    reconnectIfLost();
+    applyHistoryUser();
+}
+
+void PgBackend::applyHistoryUser()
+{
+    // Session settings the history's triggers read; any client may set them, so they only name
+    // the program's user beside the role the server itself records.
+    if (m_historyUser.isEmpty() && m_historyComputer.isEmpty()) return;
+    raw("SELECT set_config('tirsa.kullanici', $1, false), set_config('tirsa.bilgisayar', $2, false)", {m_historyUser, m_historyComputer});
 }
 
 void PgBackend::reconnectIfLost()

@@ -1,5 +1,7 @@
 #include "Backend.h"
 
+#include "HistoryFunctions.h"
+
 #include "JetDate.h"
 #include "JetDdl.h"
 #include "JetFunctions.h"
@@ -280,6 +282,10 @@ public:
     void backupTo(const QString& path, const CopyProgress& progress, bool fullCheck) override;
     void replaceContentsWith(Backend& source) override;
 
+    void setHistoryUser(const QString& user, const QString&) override { m_history.user = user; }
+    void pauseHistory(bool on) override { m_history.paused = on; }
+    void execNative(const QString& sql) override { execRaw(sql, {}); }
+
 private:
     // Rolls back to its savepoint unless released.
     class Savepoint {
@@ -326,6 +332,7 @@ private:
     QVariant m_cacheSizeBefore;                 // while in bulk-load mode
     QHash<QString, sqlite3_stmt*> m_statements; // by the caller's SQL text
     QStringList m_statementOrder;               // oldest first, for eviction
+    HistorySession m_history;                   // read by the history triggers' functions
 };
 
 SqliteBackend::SqliteBackend(const QString& path, Database::Mode mode)
@@ -359,6 +366,7 @@ SqliteBackend::SqliteBackend(const QString& path, Database::Mode mode)
     sqlite3_extended_result_codes(m_db, 1);
     // Before any statement is prepared, or Date() would stay SQLite's own date().
     registerJetFunctions(m_db);
+    registerHistoryFunctions(m_db, &m_history);
 
     auto fail = [this](const QString& text) {
         const int code = sqlite3_errcode(m_db);

@@ -3,6 +3,7 @@
 #include "JetFile.h"
 
 #include "data/DatabaseCopy.h"
+#include "data/History.h"
 #include "data/Passwords.h"
 #include "data/Schema.h"
 #include "data/Upgrade.h"
@@ -410,7 +411,8 @@ ImportReport importIntoServer(const ImportOptions& options)
         db::Database server(options.target);
         // Another program may have written in the meantime.
         if (databaseHoldsData(server)) throw db::DbError(holdsData);
-        data::copyProgramDatabase(file, server);
+        // The file's history already holds the import's entries.
+        data::copyProgramDatabase(file, server, {}, {}, false);
     } catch (const db::DbError& e) {
         report.error = e.message() + u"\nAktarma yapılmadı; sunucudaki veritabanı olduğu gibi kaldı."_s;
         for (TableCount& c : report.tables) c.written = 0;
@@ -677,6 +679,20 @@ ImportReport importLegacyFile(const ImportOptions& options)
         db->setCheckConstraints(true);
         report.upgradeSteps = upgrade.stepsRun;
         if (!upgrade.ok()) throw db::DbError(u"Güncelleme tamamlanamadı: %1\nAktarma yapılmadı."_s.arg(upgrade.error));
+        {
+            // One history entry a table, not one a row.
+            const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+            db::Database::Transaction logged(*db);
+            for (const TableCount& c : std::as_const(report.tables))
+                if (c.written > 0)
+                    data::logHistoryEvent(*db, {QString::fromUtf16(data::HistoryAction::Import),
+                                                c.table,
+                                                {},
+                                                {},
+                                                {},
+                                                u"%1 satır eski dosyadan aktarıldı"_s.arg(turkish.toString(c.written))});
+            logged.commit();
+        }
         report.integrity = db->integrityCheck().join(u"; "_s);
         if (report.integrity != u"ok") throw db::DbError(u"Bütünlük denetimi başarısız: %1\nAktarma yapılmadı."_s.arg(report.integrity));
         db->setBulkLoadMode(false); // as every file of the program

@@ -10,6 +10,7 @@
 #include "ListModel.h"
 #include "ListPrintDialog.h"
 
+#include "data/History.h"
 #include "db/Dataset.h"
 #include "db/DbError.h"
 #include "db/TurkishText.h"
@@ -488,7 +489,19 @@ void ListGrid::print()
     Q_EMIT printRequested();
     auto* dialog = new ListPrintDialog(this, window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->exec();
+    if (dialog->exec() == QDialog::Accepted)
+        logListUse(QString::fromUtf16(data::HistoryAction::Print), u"%1 listesi, %2 satır"_s.arg(ownerCaption()).arg(m_ds->recordCount()));
+}
+
+void ListGrid::logListUse(const QString& action, const QString& note) const
+{
+    // Who printed or exported which list is part of the change history. A database that cannot
+    // take the entry (opened for reading) does not stop the clerk's printout.
+    if (!m_ds) return;
+    try {
+        data::logHistoryEvent(m_ds->database(), {action, {}, {}, {}, {}, note});
+    } catch (const db::DbError&) {
+    }
 }
 
 void ListGrid::setColumns(const QList<ListColumn>& columns)
@@ -829,7 +842,11 @@ QString ListGrid::ownerCaption() const
 
 bool ListGrid::exportTo(ExportFormat format, const QString& path, QString* error) const
 {
-    return exportList(*m_model, format, path, ownerCaption(), error);
+    if (!exportList(*m_model, format, path, ownerCaption(), error)) return false;
+    logListUse(
+        QString::fromUtf16(data::HistoryAction::Export),
+        u"%1 listesi, %2 satır, %3"_s.arg(ownerCaption()).arg(m_ds ? m_ds->recordCount() : 0).arg(exportExtension(format).remove(u'.')));
+    return true;
 }
 
 void ListGrid::exportWithDialog(ExportFormat format)

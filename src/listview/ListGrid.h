@@ -104,6 +104,8 @@ public:
 
     // The caption of the window that holds the grid.
     QString ownerCaption() const;
+    // Writes a printout's or export's entry into the change history.
+    void logListUse(const QString& action, const QString& note) const;
     // The export entries: a save dialog proposing the caption and the extension, then the file.
     void exportWithDialog(ExportFormat format);
     bool exportTo(ExportFormat format, const QString& path, QString* error) const;

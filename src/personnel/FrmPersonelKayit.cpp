@@ -7,11 +7,13 @@
 #include "PersonnelPrintouts.h"
 
 #include "app/FieldForm.h"
+#include "app/HistoryWindows.h"
 #include "app/ListWindow.h"
 #include "app/Messages.h"
 #include "app/PhotoBox.h"
 #include "app/PhotoEditor.h"
 #include "data/Dm1.h"
+#include "data/History.h"
 #include "data/PersonData.h"
 #include "db/Dataset.h"
 #include "db/DbError.h"
@@ -153,6 +155,19 @@ FrmPersonelKayit::FrmPersonelKayit(data::Dm1& dm1, QWidget* parent)
             nationalityRule();
     });
 
+    // "Geçmiş": who changed what of this person and their lists, in the captions of this window.
+    QPushButton* history = buttonRow()->addButton(u"Geç&miş"_s, u"btnGecmis"_s, 0);
+    connect(history, &QPushButton::clicked, this, [this] {
+        const qint64 id = m_dm1.Personel.isOpen() ? m_dm1.Personel.asInt(u"ID"_s) : 0;
+        if (id <= 0) return;
+        QHash<QString, QString> captions = personListCaptions();
+        for (const app::FieldSection& section :
+             {standardFields(), personalFields(), personalDocumentFields(), bankFields(), healthDocumentFields(), passportFields()})
+            for (const app::FieldDef& f : section.fields) captions.insert(u"Personel."_s + f.field, f.caption);
+        app::DlgGecmis dlg(m_dm1.database(), m_dm1.Personel.text(u"AdSoyad"_s), {.personId = id}, captions, this);
+        dlg.exec();
+    });
+
     // Fixed, but never below what the tabs need: a larger desktop font widens the window instead of
     // pushing captions into their boxes.
     setFixedSize(minimumSizeHint().expandedTo(QSize(1060, 680)));
@@ -207,6 +222,10 @@ void FrmPersonelKayit::opening()
 
         const qint64 id = m_dm1.Personel.isOpen() ? m_dm1.Personel.asInt(u"ID"_s) : 0;
         m_lists->open(id);
+        // Who looked at a person's record is part of the history.
+        if (id > 0)
+            data::logHistoryEvent(m_dm1.database(),
+                                  {QString::fromUtf16(data::HistoryAction::Open), u"Personel"_s, id, id, {}, u"Personel kaydı açıldı"_s});
     } catch (const db::DbError& e) {
         app::Messages::engineError(this, e);
     }

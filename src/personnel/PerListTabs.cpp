@@ -635,4 +635,18 @@ DlgKesTaksit* PerListTabs::openInstalments()
     return m_instalments;
 }
 
+QHash<QString, QString> personListCaptions()
+{
+    QHash<QString, QString> captions;
+    for (const ListTabDef& d : {premiumDef(), previousJobsDef(), visaDef(), quotaDef(), leaveDef(), earningsDef({}), deductionsDef({}),
+                                advancesDef({}), expensesDef({})}) {
+        // The entry dialog's caption says more than the column's ("Hakediş Tutarı", not "Tutar").
+        for (const app::defs::Field& f : d.editor.fields)
+            if (!f.def().caption.trimmed().isEmpty() && !captions.contains(f.def().field)) captions.insert(f.def().field, f.def().caption);
+        for (const listview::ListColumn& c : d.columns)
+            if (!c.caption.trimmed().isEmpty() && !captions.contains(c.field)) captions.insert(c.field, c.caption.trimmed());
+    }
+    return captions;
+}
+
 } // namespace tirsa::personnel

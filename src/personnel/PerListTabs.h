@@ -111,4 +111,7 @@ private:
     bool m_settingPeriod = false;
 };
 
+// The captions the list tabs give their lines' fields, by field name: the history names them so.
+QHash<QString, QString> personListCaptions();
+
 } // namespace tirsa::personnel

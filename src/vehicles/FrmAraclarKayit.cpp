@@ -5,6 +5,7 @@
 
 #include "app/Band.h"
 #include "app/FieldForm.h"
+#include "app/HistoryWindows.h"
 #include "app/ListTab.h"
 #include "app/ListWindow.h"
 #include "app/Messages.h"
@@ -19,6 +20,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -88,6 +90,18 @@ FrmAraclarKayit::FrmAraclarKayit(data::Dm1& dm1, data::Dm2& dm2, QWidget* parent
     bl->setContentsMargins(0, 0, 0, 0);
     bl->addWidget(m_tabs);
     resize(980, 620);
+
+    // "Geçmiş": who changed what of this vehicle and its lists, in the captions of this window.
+    QPushButton* history = buttonRow()->addButton(u"Geç&miş"_s, u"btnGecmis"_s, 0);
+    connect(history, &QPushButton::clicked, this, [this] {
+        const qint64 id = vehicleId();
+        if (id <= 0) return;
+        QHash<QString, QString> captions;
+        for (const app::FieldSection& section : {vehicleFields(), tollTagFields()})
+            for (const app::FieldDef& f : section.fields) captions.insert(u"Araclar."_s + f.field, f.caption);
+        app::DlgGecmis dlg(m_dm1.database(), m_dm1.Araclar.text(u"PlakaNo"_s), {.vehicleId = id}, captions, this);
+        dlg.exec();
+    });
 
     m_slot = std::make_unique<data::TargetSlot<data::VehicleRecordHook>>(dm1.targets().vehicleRecord,
                                                                          static_cast<data::VehicleRecordHook*>(this));

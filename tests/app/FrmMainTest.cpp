@@ -31,7 +31,7 @@ struct ExpectedMenu {
 
 const QList<ExpectedMenu> kExpectedMenus = {
     {"Personel", {"Personel Tanımlamaları", "-", "Navigator", "-", "Çıkış"}},
-    {"Tanımlamalar", {"Araç Tanımlamaları", "-", "Servis"}},
+    {"Tanımlamalar", {"Araç Tanımlamaları", "-", "Servis", "Değişiklik Kayıtları"}},
     {"Matbu Formlar",
      {"Hizmet Akti", "-", "SSK Sigortalı İşe Giriş Bildirgesi EK-2", "-", "SSK Vizite Kağıdı [Personel İçin] EK-4",
       "SSK Vizite Kağıdı [Personel Yakını İçin] EK-5", "SSK Sağlık Belgesi [Personel Yakınları İçin] EK-6",

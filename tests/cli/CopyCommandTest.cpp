@@ -40,7 +40,18 @@ TEST_F(CopyCommandTest, EveryRowAndPhotoArrivesAndASecondCopyIsRefused)
 
     db::Database from(file, db::Database::Mode::ReadOnly);
     db::Database to(url);
-    for (const QString& table : from.tableNames()) EXPECT_EQ(rowCount(to, table), rowCount(from, table)) << table.toStdString();
+    qint64 tablesWithRows = 0;
+    for (const QString& table : from.tableNames()) {
+        if (table == u"Gecmis") continue;
+        EXPECT_EQ(rowCount(to, table), rowCount(from, table)) << table.toStdString();
+        if (rowCount(from, table) > 0) ++tablesWithRows;
+    }
+    // The file's history comes along, and the copy adds one entry a table ("Aktarma").
+    EXPECT_EQ(rowCount(to, u"Gecmis"_s), rowCount(from, u"Gecmis"_s) + tablesWithRows);
+    EXPECT_EQ(to.scalar(u"SELECT count(*) FROM Gecmis WHERE Islem = 'Aktarma' AND ID > :Son"_s,
+                        {{u"Son"_s, from.scalar(u"SELECT max(ID) FROM Gecmis"_s)}})
+                  .toLongLong(),
+              tablesWithRows);
 
     const QString photos = u"SELECT ID, Resim FROM Personel ORDER BY ID"_s;
     const db::ResultSet a = from.query(photos), b = to.query(photos);

@@ -48,7 +48,7 @@ TEST(Demo, FillsEveryTableWithTurkishTextsAndSavedPeriods)
     data::fillDemo(db, {.persons = 12, .vehicles = 3, .seed = 7});
 
     const QStringList tables = allTables(db);
-    EXPECT_EQ(tables.size(), 31);
+    EXPECT_EQ(tables.size(), 32) << "the program's 30 tables, the users' rights and the change history";
     for (const QString& t : tables) EXPECT_GT(rowCount(db, t), 0) << t.toStdString();
     EXPECT_EQ(rowCount(db, "Personel"), 12);
     EXPECT_EQ(rowCount(db, "Araclar"), 3);

@@ -86,6 +86,8 @@ TEST_F(PgSchemaTest, TheDemoDataGoesInAndTheProgramsListsGiveTheRowsOfTheSqliteF
 
     for (const QString& table : file.db->tableNames()) {
         SCOPED_TRACE(table.toStdString());
+        // A server records every row of a load in its history, a file one entry per table.
+        if (table == u"Gecmis") continue;
         const QString count = u"SELECT count(*) FROM "_s + table;
         EXPECT_EQ(pg.db->scalar(count).toLongLong(), file.db->scalar(count).toLongLong());
     }

@@ -121,6 +121,13 @@ TEST(LegacyImport, KeepsEveryRowKeyAndValueAndUpgradesTheResult)
     EXPECT_EQ(r.integrity, u"ok"_s);
 
     tirsa::db::Database db(target);
+    // The import is one history entry a table ("Aktarma", with its rows), not one a row.
+    QStringList imported;
+    for (const QVariantList& row : db.query(u"SELECT Tablo, Aciklama FROM Gecmis WHERE Islem = 'Aktarma' ORDER BY ID"_s).rows)
+        imported << row[0].toString() + u": "_s + row[1].toString();
+    EXPECT_TRUE(imported.contains(u"Personel: 3 satır eski dosyadan aktarıldı"_s)) << imported.join(u'\n').toStdString();
+    EXPECT_EQ(db.scalar(u"SELECT count(*) FROM Gecmis WHERE Islem <> 'Aktarma'"_s).toInt(), 0) << "no entry a row";
+    EXPECT_EQ(db.scalar(u"SELECT count(DISTINCT Tablo) FROM Gecmis"_s).toInt(), imported.size());
     using tirsa::db::JetDate::fromDateTime;
     struct Case {
         const char* sql;
@@ -402,8 +409,11 @@ TEST_F(ImportIntoServer, GivesTheRowsOfAFileImportAndRefusesAFilledServer)
     tirsa::db::Database want(file, tirsa::db::Database::Mode::ReadOnly);
     tirsa::db::Database got(url);
     EXPECT_EQ(got.tableNames().size(), want.tableNames().size());
+    // The history holds one entry a table, as the file's does (their times differ).
+    EXPECT_EQ(got.scalar(u"SELECT count(*) FROM Gecmis"_s).toInt(), want.scalar(u"SELECT count(*) FROM Gecmis"_s).toInt());
     for (const QString& table : want.tableNames()) {
         SCOPED_TRACE(table.toStdString());
+        if (table == u"Gecmis") continue;
         // Passwords are salted afresh by each import; they are checked below. Rows by key.
         const QString columns = table == u"Users"_s ? u"ID, UserName"_s : u"*"_s;
         const QString sql = u"SELECT %1 FROM %2 ORDER BY 1"_s.arg(columns, table);
