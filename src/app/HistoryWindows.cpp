@@ -5,6 +5,8 @@
 #include "Session.h"
 #include "WindowRegistry.h"
 
+#include "data/Rights.h"
+#include "db/AccessGuard.h"
 #include "db/Database.h"
 #include "db/Dataset.h"
 #include "db/DbError.h"
@@ -62,7 +64,15 @@ ListWindowDef changeLogDef()
 
 } // namespace
 
-bool mayViewAllHistory() { return isLoggedIn(); }
+bool mayViewAllHistory()
+{
+    if (!isLoggedIn()) return false;
+    // Without rights installed (a database whose rights were never set) every user keeps all.
+    const db::AccessGuard* guard = context().db ? context().db->accessGuard() : nullptr;
+    if (!guard) return true;
+    const auto* rights = dynamic_cast<const data::Rights*>(guard);
+    return rights && rights->isAdmin();
+}
 
 DlgGecmis::DlgGecmis(db::Database& db, const QString& title, const data::HistoryFilter& filter, QHash<QString, QString> captions,
                      QWidget* parent)
@@ -95,6 +105,7 @@ DlgGecmis::DlgGecmis(db::Database& db, const QString& title, const data::History
     note->setObjectName(u"GecmisOzet"_s);
     layout->insertWidget(0, note);
 
+    const db::AccessGuard* guard = db.accessGuard();
     for (auto e = entries.crbegin(); e != entries.crend(); ++e) {
         QString what = e->note;
         if (what.isEmpty() && !e->table.isEmpty()) what = e->table + (e->key.isNull() ? QString() : u" "_s + e->key.toString());
@@ -102,6 +113,12 @@ DlgGecmis::DlgGecmis(db::Database& db, const QString& title, const data::History
         for (const data::HistoryChange& c : e->changes) {
             // The record's own key is no change a clerk made.
             if (c.before.isNull() != c.after.isNull() && c.field.compare(u"ID"_s, Qt::CaseInsensitive) == 0) continue;
+            // A field the user may not see shows that it changed, never its values.
+            if (guard && !guard->may(e->table, c.field, db::AccessGuard::See)) {
+                new QTreeWidgetItem(item, {QString(), QString(), QString(), QString(), caption(e->table, c.field), u"(gizli)"_s,
+                                           u"(gizli)"_s});
+                continue;
+            }
             new QTreeWidgetItem(item, {QString(), QString(), QString(), QString(), caption(e->table, c.field),
                                        data::historyValueText(db, e->table, c.field, c.before),
                                        data::historyValueText(db, e->table, c.field, c.after)});

@@ -33,6 +33,8 @@ const TableArea kTables[] = {
     {u"AracYakit", Area::Vehicles},   {u"AracBakim", Area::Vehicles}, {u"OGSHAREKET", Area::Vehicles},   {u"Firma", Area::Settings},
     {u"Departman", Area::Settings},   {u"Gorev", Area::Settings},     {u"Sehir", Area::Settings},        {u"Ulke", Area::Settings},
     {u"Config", Area::Settings},      {u"Users", Area::Users},        {u"KullaniciYetki", Area::Users},
+    // The history holds every area's old and new values: read whole only by those who manage users.
+    {u"Gecmis", Area::Users},
 };
 
 // Fields of a table that belong to another area: every amount of money paid to a person, and
