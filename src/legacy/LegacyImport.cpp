@@ -91,7 +91,8 @@ const Relation kRelations[] = {
 // The lists a new installation is seeded with; a file holding only these counts as empty.
 const QStringList& seededTables()
 {
-    static const QStringList t{u"sehir"_s, u"ulke"_s, u"users"_s};
+    // A new file's first user gets its rights, and the history records that: neither is data.
+    static const QStringList t{u"sehir"_s, u"ulke"_s, u"users"_s, u"kullaniciyetki"_s, u"gecmis"_s};
     return t;
 }
 

@@ -155,7 +155,13 @@ TEST_F(CopyCommandTest, TablesOfSeveralChunksArriveWholeAndInOrder)
 
     db::Database from(file, db::Database::Mode::ReadOnly);
     db::Database to(url);
-    for (const QString& table : from.tableNames()) EXPECT_EQ(rowCount(to, table), rowCount(from, table)) << table.toStdString();
+    for (const QString& table : from.tableNames()) {
+        // The history comes along and gets one entry for each table the copy filled.
+        if (table == u"Gecmis"_s)
+            EXPECT_GT(rowCount(to, table), rowCount(from, table));
+        else
+            EXPECT_EQ(rowCount(to, table), rowCount(from, table)) << table.toStdString();
+    }
     const QString persons = u"SELECT ID, AdSoyad, DogumTarih, Resim FROM Personel ORDER BY ID"_s;
     const db::ResultSet a = from.query(persons), b = to.query(persons);
     ASSERT_EQ(a.rows.size(), 2000);

@@ -22,7 +22,8 @@ void fillToWidths(db::Database& db)
     const db::ResultSet tables = db.query(u"SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%'"_s);
     for (const QVariantList& t : tables.rows) {
         const QString table = t[0].toString();
-        if (table == u"Gecmis") continue; // the change history takes no changes
+        // The change history takes no changes; the rights are looked up by their area's name.
+        if (table == u"Gecmis" || table == u"KullaniciYetki") continue;
         const db::ResultSet cols = db.query(u"SELECT name, type FROM pragma_table_info(:t)"_s, {{u"t"_s, table}});
         QStringList sets;
         QVariantMap values;

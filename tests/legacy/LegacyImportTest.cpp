@@ -126,8 +126,10 @@ TEST(LegacyImport, KeepsEveryRowKeyAndValueAndUpgradesTheResult)
     for (const QVariantList& row : db.query(u"SELECT Tablo, Aciklama FROM Gecmis WHERE Islem = 'Aktarma' ORDER BY ID"_s).rows)
         imported << row[0].toString() + u": "_s + row[1].toString();
     EXPECT_TRUE(imported.contains(u"Personel: 3 satır eski dosyadan aktarıldı"_s)) << imported.join(u'\n').toStdString();
-    EXPECT_EQ(db.scalar(u"SELECT count(*) FROM Gecmis WHERE Islem <> 'Aktarma'"_s).toInt(), 0) << "no entry a row";
-    EXPECT_EQ(db.scalar(u"SELECT count(DISTINCT Tablo) FROM Gecmis"_s).toInt(), imported.size());
+    // Besides them only the rights the old file's users are given as administrators, each recorded.
+    EXPECT_EQ(db.scalar(u"SELECT count(*) FROM Gecmis WHERE Islem <> 'Aktarma' AND Tablo <> 'KullaniciYetki'"_s).toInt(), 0)
+        << "no entry a row";
+    EXPECT_EQ(db.scalar(u"SELECT count(DISTINCT Tablo) FROM Gecmis WHERE Tablo <> 'KullaniciYetki'"_s).toInt(), imported.size());
     using tirsa::db::JetDate::fromDateTime;
     struct Case {
         const char* sql;
