@@ -89,9 +89,10 @@ const QList<TreeNode>& servisTree()
         {u"Kullanıcı tanımlamaları"_s},
         {u"Firma tanımlamaları"_s},
         {u"Genel ayarlar"_s},
-        {u"Sabit tanımlamalar"_s, {u"Ülkeler"_s, u"Şehirler"_s, u"Departmanlar"_s, u"Görevler"_s}},
-        // The keeping periods of personal data and their erasure.
+        // The keeping periods of personal data and their erasure, beside the other settings; the
+        // reference lists stay last, where End finds them.
         {u"Saklama ve İmha"_s},
+        {u"Sabit tanımlamalar"_s, {u"Ülkeler"_s, u"Şehirler"_s, u"Departmanlar"_s, u"Görevler"_s}},
     };
     return tree;
 }

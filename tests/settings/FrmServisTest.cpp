@@ -47,8 +47,8 @@ TEST(SettingsWindow, OpensFromTheMenuOnTheUsersPageAndEscapeClosesIt)
         EXPECT_EQ(w->windowTitle(), u"Servis"_s);
         EXPECT_TRUE(w->isModal());
         EXPECT_EQ(treeTexts(w->tree()),
-                  QStringList({u"Kullanıcı tanımlamaları"_s, u"Firma tanımlamaları"_s, u"Genel ayarlar"_s, u"Sabit tanımlamalar"_s,
-                               u"Ülkeler"_s, u"Şehirler"_s, u"Departmanlar"_s, u"Görevler"_s, u"Saklama ve İmha"_s}));
+                  QStringList({u"Kullanıcı tanımlamaları"_s, u"Firma tanımlamaları"_s, u"Genel ayarlar"_s, u"Saklama ve İmha"_s,
+                               u"Sabit tanımlamalar"_s, u"Ülkeler"_s, u"Şehirler"_s, u"Departmanlar"_s, u"Görevler"_s}));
         EXPECT_TRUE(w->tree()->topLevelItem(3)->isExpanded());
         EXPECT_EQ(w->focusWidget(), w->tree());
         EXPECT_EQ(w->pages()->currentWidget(), w->page(u"Kullanıcı tanımlamaları"_s));
