@@ -368,10 +368,16 @@ TEST_F(Retention, OnAServerSayingItErasesHidesNothingOfAPersonNotErased)
     EXPECT_TRUE(goneEntries[0].changes.value(0).before.isNull()) << "emptied by field name only";
     EXPECT_EQ(goneEntries[1].changes.value(0).after.toString(), u"Satranç"_s) << "a value written is recorded";
 
-    const qint64 rows = m.db.scalar(u"SELECT count(*) FROM Gecmis WHERE Degisiklik LIKE '%Qcalisan2020%'"_s).toLongLong();
+    const auto mentions = [&] {
+        int n = 0;
+        for (const data::HistoryEntry& e : data::readHistory(m.db, {working, {}, {}, 0}))
+            for (const data::HistoryChange& c : e.changes) n += (c.before.toString() + c.after.toString()).contains(u"Qcalisan2020"_s);
+        return n;
+    };
+    const int rows = mentions();
     ASSERT_GT(rows, 0);
     EXPECT_THROW(client.scalar(u"SELECT tirsa_gecmis_imha(:I)"_s, {{u"I"_s, working}}), db::DbError);
     EXPECT_THROW(client.exec(u"UPDATE Gecmis SET Degisiklik = '{}' WHERE PersonelID = :I"_s, {{u"I"_s, working}}), db::DbError);
     EXPECT_THROW(client.exec(u"UPDATE Gecmis SET Kullanici = 'x' WHERE PersonelID = :I"_s, {{u"I"_s, gone}}), db::DbError);
-    EXPECT_EQ(m.db.scalar(u"SELECT count(*) FROM Gecmis WHERE Degisiklik LIKE '%Qcalisan2020%'"_s).toLongLong(), rows);
+    EXPECT_EQ(mentions(), rows);
 }
