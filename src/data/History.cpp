@@ -210,9 +210,9 @@ const char* const kServerFunctions[] = {
     // the person's and the vehicle's column, the secret and the picture columns (server names).
     // It runs with its owner's rights, so a client that may change a table but not write the
     // history still has its change recorded. While a session says it erases (tirsa.imha), the
-    // values of a person already erased that it empties, and their name becoming the erased
-    // one, are recorded by field name only; any other change keeps its values whatever a
-    // client says.
+    // values it empties of a person erased before the statement are recorded by field name
+    // only; any other change keeps its values whatever a client says (the renaming to the
+    // erased name too, until tirsa_gecmis_imha empties it).
     "CREATE OR REPLACE FUNCTION tirsa_gecmis_v2() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $f$\n"
     "DECLARE o jsonb; n jsonb; r jsonb; d jsonb := '{}'; k text; ov jsonb; nv jsonb; kisi text; imha boolean := false;\n"
     "  secret text[] := string_to_array(TG_ARGV[4], ','); pic text[] := string_to_array(TG_ARGV[5], ',');\n"
@@ -222,7 +222,11 @@ const char* const kServerFunctions[] = {
     "  r := coalesce(n, o);\n"
     "  IF TG_ARGV[2] <> '' THEN kisi := r ->> TG_ARGV[2]; END IF;\n"
     "  IF TG_OP = 'UPDATE' AND kisi IS NOT NULL AND current_setting('tirsa.imha', true) = '1' THEN\n"
-    "    imha := tirsa_silinmis(kisi::bigint);\n"
+    "    IF TG_ARGV[0] = 'Personel' THEN\n"
+    "      imha := o ->> 'adsoyad' = 'Silinmiş kişi #' || kisi;\n"
+    "    ELSE\n"
+    "      imha := tirsa_silinmis(kisi::bigint);\n"
+    "    END IF;\n"
     "  END IF;\n"
     "  FOR k IN SELECT jsonb_object_keys(r) LOOP\n"
     "    ov := coalesce(o -> k, 'null'); nv := coalesce(n -> k, 'null');\n"
@@ -263,7 +267,8 @@ const char* const kServerFunctions[] = {
     "  RAISE EXCEPTION 'Değişiklik geçmişinin kayıtları değiştirilemez ve silinemez';\n"
     "END$$",
     // The erasure of a person's history values, for a role that may not update the history: runs
-    // with the rights of the history's owner, for a person already erased only.
+    // with the rights of the history's owner, for a person already erased only, and leaves an
+    // entry saying who emptied how many rows.
     "CREATE OR REPLACE FUNCTION tirsa_gecmis_imha(kisi bigint) RETURNS bigint LANGUAGE plpgsql SECURITY DEFINER "
     "SET search_path FROM CURRENT AS $f$\n"
     "DECLARE n bigint;\n"
@@ -274,6 +279,11 @@ const char* const kServerFunctions[] = {
     "  UPDATE gecmis SET degisiklik = tirsa_gecmis_adlar(degisiklik)\n"
     "    WHERE personelid = kisi AND degisiklik IS NOT NULL AND degisiklik IS DISTINCT FROM tirsa_gecmis_adlar(degisiklik);\n"
     "  GET DIAGNOSTICS n = ROW_COUNT;\n"
+    "  IF n > 0 THEN\n"
+    "    INSERT INTO gecmis (zaman, kullanici, bilgisayar, tablo, anahtar, islem, personelid, aciklama)\n"
+    "    VALUES (extract(epoch FROM localtimestamp) / 86400 + 25569, tirsa_kullanici(), tirsa_bilgisayar(), 'Personel', kisi,\n"
+    "      'İmha', kisi, 'Geçmişteki ' || n || ' kaydın değerleri silindi');\n"
+    "  END IF;\n"
     "  RETURN n;\n"
     "END $f$",
 };

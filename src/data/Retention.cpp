@@ -317,12 +317,22 @@ void erasePersonalHistoryValues(db::Database& db, const QList<qint64>& personIds
         // before the rest) keeps the history of what the record still shows.
         const QString name = db.scalar(u"SELECT AdSoyad FROM Personel WHERE ID = :ID"_s, {{u"ID"_s, id}}).toString();
         if (name != erasedName(id)) continue;
-        if (db.isServer())
+        if (db.isServer()) {
+            // The function leaves its own entry.
             db.scalar(u"SELECT tirsa_gecmis_imha(:ID)"_s, {{u"ID"_s, id}});
-        else
-            db.exec(u"UPDATE Gecmis SET Degisiklik = tirsa_adlar(Degisiklik) WHERE PersonelID = :ID AND Degisiklik IS NOT NULL "
-                    "AND Degisiklik COLLATE BINARY <> tirsa_adlar(Degisiklik)"_s,
-                    {{u"ID"_s, id}});
+            continue;
+        }
+        const QString rows = u"FROM Gecmis WHERE PersonelID = :ID AND Degisiklik IS NOT NULL AND Degisiklik COLLATE BINARY <> "
+                             "tirsa_adlar(Degisiklik)"_s;
+        const qint64 n = db.scalar(u"SELECT count(*) "_s + rows, {{u"ID"_s, id}}).toLongLong();
+        if (n == 0) continue;
+        db.exec(u"UPDATE Gecmis SET Degisiklik = tirsa_adlar(Degisiklik) WHERE ID IN (SELECT ID "_s + rows + u")"_s, {{u"ID"_s, id}});
+        logHistoryEvent(db, {QString::fromUtf16(HistoryAction::Destruction),
+                             u"Personel"_s,
+                             id,
+                             id,
+                             {},
+                             u"Geçmişteki %1 kaydın değerleri silindi"_s.arg(QLocale(QLocale::Turkish, QLocale::Turkey).toString(n))});
     }
 }
 

@@ -251,6 +251,11 @@ TEST_F(Retention, TheHistoryKeepsThatValuesChangedButNoneOfThem)
         }
     }
     EXPECT_EQ(entries.first().action, QString::fromUtf16(data::HistoryAction::Insert));
+    // The emptying of the history is itself an entry.
+    const auto wiped = std::find_if(entries.cbegin(), entries.cend(), [](const data::HistoryEntry& e) {
+        return e.action == u"İmha"_s && e.note.startsWith(u"Geçmişteki "_s) && e.note.endsWith(u" kaydın değerleri silindi"_s);
+    });
+    EXPECT_NE(wiped, entries.cend());
     for (const char* field : {"adsoyad", "adres", "mernis", "hastalik", "hesapno", "resim"}) {
         EXPECT_TRUE(created.contains(QString::fromLatin1(field))) << field;
         EXPECT_TRUE(erasure.contains(QString::fromLatin1(field))) << field;
@@ -380,4 +385,24 @@ TEST_F(Retention, OnAServerSayingItErasesHidesNothingOfAPersonNotErased)
     EXPECT_THROW(client.exec(u"UPDATE Gecmis SET Degisiklik = '{}' WHERE PersonelID = :I"_s, {{u"I"_s, working}}), db::DbError);
     EXPECT_THROW(client.exec(u"UPDATE Gecmis SET Kullanici = 'x' WHERE PersonelID = :I"_s, {{u"I"_s, gone}}), db::DbError);
     EXPECT_EQ(mentions(), rows);
+
+    // A client that renames a person to the erased name has the old name recorded; emptying
+    // their history afterwards leaves an entry naming the client.
+    client.setHistoryUser(u"KATIP"_s);
+    {
+        db::Database::Transaction t(client);
+        client.eraseHistoryValues(true);
+        client.exec(u"UPDATE Personel SET Adi = 'Silinmiş kişi', Soyadi = :S, AdSoyad = :N WHERE ID = :I"_s,
+                    {{u"S"_s, u"#%1"_s.arg(working)}, {u"N"_s, data::erasedName(working)}, {u"I"_s, working}});
+        t.commit();
+    }
+    const data::HistoryEntry renamed = data::readHistory(m.db, {working, {}, {}, 1}).last();
+    QStringList before;
+    for (const data::HistoryChange& c : renamed.changes) before << c.before.toString();
+    EXPECT_TRUE(before.contains(u"AdQcalisan2020 SoyadQcalisan2020"_s)) << before.join(u", "_s).toStdString();
+    client.scalar(u"SELECT tirsa_gecmis_imha(:I)"_s, {{u"I"_s, working}});
+    EXPECT_EQ(mentions(), 0);
+    const data::HistoryEntry trace = data::readHistory(m.db, {working, {}, {}, 1}).last();
+    EXPECT_EQ(trace.action, u"İmha"_s);
+    EXPECT_EQ(trace.user, u"KATIP"_s);
 }
