@@ -47,7 +47,8 @@ int runPersonData(const QStringList& args, QTextStream& out, QTextStream& err)
             err << problem << "\n";
             return 1;
         }
-        data::logPersonDataExport(*db, id, pdf ? u"pdf"_s : u"json"_s, file);
+        db.reset(); // the export is logged through a connection that may write
+        data::logPersonDataExport(path, id, pdf ? u"pdf"_s : u"json"_s, file);
         out << file << "\n";
         return 0;
     } catch (const db::DbError& e) {

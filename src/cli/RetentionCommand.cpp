@@ -109,11 +109,18 @@ int runRetention(const QStringList& args, QTextStream& out, QTextStream& err)
                                                                 when.toString(u"yyyyMMdd-HHmmss"_s) + u".pdf"_s;
         QDir().mkpath(QFileInfo(record).absolutePath());
         out << "Silindi: " << erased.persons.size() << " kişi, " << erased.total() << " değer\n";
-        if (const QString problem = data::writeDestructionRecord(record, erased, by, when); !problem.isEmpty()) {
+        const QString problem = data::writeDestructionRecord(record, erased, by, when);
+        // Kept in the history even when the PDF could not be written.
+        try {
+            data::logDestruction(db, erased, by, problem.isEmpty() ? record : QString());
+        } catch (const db::DbError& e) {
+            err << "İmha değişiklik geçmişine yazılamadı: " << e.message() << "\n";
+            return 1;
+        }
+        if (!problem.isEmpty()) {
             err << problem << "\n";
             return 1;
         }
-        data::logDestruction(db, erased, by, record);
         out << "İmha tutanağı: " << record << "\n";
         return 0;
     } catch (const db::DbError& e) {

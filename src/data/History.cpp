@@ -25,11 +25,22 @@ const QString kTable = QString::fromUtf16(kHistoryTable);
 const char16_t* const kHistoryDdl[] = {
     u"Create Table Gecmis (ID COUNTER CONSTRAINT PKEY Primary Key, Zaman Date NOT NULL, Kullanici Text(100), "
     u"Bilgisayar Text(100), Tablo Text(50), Anahtar Integer, Islem Text(20) NOT NULL, PersonelID Integer, AracID Integer, "
-    u"Degisiklik Memo, Aciklama Text(255), Ozet Text(64))",
+    u"Degisiklik Memo, Aciklama Text(255), Ozet Text(64), DegerOzet Text(64))",
 };
 
-// The columns a chain link covers, in its order.
-const QString kLinkedColumns = u"ID, Zaman, Kullanici, Bilgisayar, Tablo, Anahtar, Islem, PersonelID, AracID, Degisiklik, Aciklama"_s;
+// The columns a row's own fields are, in the chain's order.
+const QStringList kRowColumns = {u"ID"_s,    u"Zaman"_s,      u"Kullanici"_s, u"Bilgisayar"_s, u"Tablo"_s,   u"Anahtar"_s,
+                                 u"Islem"_s, u"PersonelID"_s, u"AracID"_s,    u"Degisiklik"_s, u"Aciklama"_s};
+
+// What a chain link covers, in its order. The changed values enter through their digest
+// (DegerOzet) and the field names through the names-only form, so that a row whose values were
+// erased (the names kept) still links while any other change of it does not. `digest` is how the
+// values' digest is read: the stored column, or worked out while the link is made.
+QString linkedColumns(const QString& digest = u"DegerOzet"_s)
+{
+    return u"ID, Zaman, Kullanici, Bilgisayar, Tablo, Anahtar, Islem, PersonelID, AracID, tirsa_adlar(Degisiklik), %1, Aciklama"_s.arg(
+        digest);
+}
 
 // SQLite's functions take at most 127 arguments: the fields go in groups of this many triples.
 constexpr int kFieldsPerCall = 42;
@@ -125,14 +136,24 @@ QString fileTriggerBody(const TableShape& s, Op op)
 // stored; after that it can be neither changed nor deleted through the program.
 QStringList fileChainTriggers()
 {
-    QStringList unchanged;
     // Compared byte for byte: the texts' Turkish collation would be slower and blind to case.
-    for (const QString& c : kLinkedColumns.split(u", "_s)) unchanged << u"NEW.%1 IS NOT OLD.%1 COLLATE BINARY"_s.arg(c);
+    const auto same = [](const QStringList& columns) {
+        QStringList same;
+        for (const QString& c : columns) same << u"NEW.%1 IS OLD.%1 COLLATE BINARY"_s.arg(c);
+        return same.join(u" AND "_s);
+    };
+    QStringList kept = kRowColumns;
+    kept.removeOne(u"Degisiklik"_s);
+    kept << u"Ozet"_s << u"DegerOzet"_s;
+    // Allowed are two updates only: the link made once, right after the insert, and, while the
+    // retention's erasure runs, a change's values emptied to its names-only form.
     return {
-        u"CREATE TRIGGER Gecmis_zincir AFTER INSERT ON Gecmis BEGIN UPDATE Gecmis SET Ozet = tirsa_ozet((SELECT g.Ozet FROM Gecmis g "
-        "WHERE g.ID < NEW.ID ORDER BY g.ID DESC LIMIT 1), %1) WHERE ID = NEW.ID; END"_s.arg(kLinkedColumns),
-        u"CREATE TRIGGER Gecmis_degismez BEFORE UPDATE ON Gecmis WHEN OLD.Ozet IS NOT NULL OR %1 BEGIN "
-        "SELECT RAISE(ABORT, 'Değişiklik geçmişinin kayıtları değiştirilemez'); END"_s.arg(unchanged.join(u" OR "_s)),
+        u"CREATE TRIGGER Gecmis_zincir AFTER INSERT ON Gecmis BEGIN UPDATE Gecmis SET DegerOzet = tirsa_ozet(Degisiklik), "
+        "Ozet = tirsa_ozet((SELECT g.Ozet FROM Gecmis g WHERE g.ID < NEW.ID ORDER BY g.ID DESC LIMIT 1), %1) WHERE ID = NEW.ID; END"_s.arg(
+            linkedColumns(u"tirsa_ozet(Degisiklik)"_s)),
+        u"CREATE TRIGGER Gecmis_degismez BEFORE UPDATE ON Gecmis WHEN NOT ((OLD.Ozet IS NULL AND OLD.DegerOzet IS NULL AND %1) OR "
+        "(tirsa_gecmis_imha() AND OLD.Ozet IS NOT NULL AND %2 AND NEW.Degisiklik IS tirsa_adlar(OLD.Degisiklik) COLLATE BINARY)) BEGIN "
+        "SELECT RAISE(ABORT, 'Değişiklik geçmişinin kayıtları değiştirilemez'); END"_s.arg(same(kRowColumns), same(kept)),
         u"CREATE TRIGGER Gecmis_silinmez BEFORE DELETE ON Gecmis BEGIN "
         "SELECT RAISE(ABORT, 'Değişiklik geçmişinin kayıtları silinemez'); END"_s,
     };
@@ -140,9 +161,8 @@ QStringList fileChainTriggers()
 
 void installOnFile(db::Database& db, const QStringList& tables)
 {
-    QHash<QString, QString> existing; // trigger name → its table
-    for (const QVariantList& r :
-         db.query(u"SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'Gecmis%'"_s).rows)
+    QHash<QString, QString> existing; // trigger name → its text
+    for (const QVariantList& r : db.query(u"SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'Gecmis%'"_s).rows)
         existing.insert(r[0].toString(), r[1].toString());
 
     QStringList wanted;
@@ -150,7 +170,10 @@ void installOnFile(db::Database& db, const QStringList& tables)
     for (const QString& t : chain) {
         const QString name = t.section(u' ', 2, 2);
         wanted << name;
-        if (!existing.contains(name)) db.execNative(t);
+        // The history's own triggers keep their names: one made for an older shape is replaced.
+        if (existing.value(name) == t) continue;
+        if (existing.contains(name)) db.execNative(u"DROP TRIGGER %1"_s.arg(name));
+        db.execNative(t);
     }
     for (const QString& table : tables) {
         const TableShape shape = shapeOf(db, table);
@@ -175,20 +198,44 @@ const char* const kServerFunctions[] = {
     "AS $$SELECT coalesce(nullif(current_setting('tirsa.kullanici', true), ''), session_user::text)$$",
     "CREATE OR REPLACE FUNCTION tirsa_bilgisayar() RETURNS text LANGUAGE sql STABLE "
     "AS $$SELECT coalesce(nullif(current_setting('tirsa.bilgisayar', true), ''), host(inet_client_addr()), 'sunucu')$$",
+    // The names-only form of a change: what is kept of it once its values are erased.
+    "CREATE OR REPLACE FUNCTION tirsa_gecmis_adlar(d text) RETURNS text LANGUAGE sql IMMUTABLE "
+    "AS $$SELECT CASE WHEN d IS NOT NULL THEN (SELECT coalesce(jsonb_object_agg(k, '[]'::jsonb), '{}'::jsonb)::text "
+    "FROM jsonb_object_keys(d::jsonb) k) END$$",
+    // A person already erased: the name the retention gives.
+    "CREATE OR REPLACE FUNCTION tirsa_silinmis(kisi bigint) RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER "
+    "SET search_path FROM CURRENT AS $$SELECT EXISTS (SELECT 1 FROM personel WHERE id = kisi AND adi = 'Silinmiş kişi' "
+    "AND soyadi = '#' || kisi AND adsoyad = 'Silinmiş kişi #' || kisi)$$",
     // One function for every table; the trigger's arguments say the table's spelling, its key,
     // the person's and the vehicle's column, the secret and the picture columns (server names).
     // It runs with its owner's rights, so a client that may change a table but not write the
-    // history still has its change recorded.
-    "CREATE OR REPLACE FUNCTION tirsa_gecmis_v1() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $f$\n"
-    "DECLARE o jsonb; n jsonb; r jsonb; d jsonb := '{}'; k text; ov jsonb; nv jsonb;\n"
+    // history still has its change recorded. While a session says it erases (tirsa.imha), the
+    // values it empties of a person erased before the statement are recorded by field name
+    // only; any other change keeps its values whatever a client says (the renaming to the
+    // erased name too, until tirsa_gecmis_imha empties it).
+    "CREATE OR REPLACE FUNCTION tirsa_gecmis_v2() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $f$\n"
+    "DECLARE o jsonb; n jsonb; r jsonb; d jsonb := '{}'; k text; ov jsonb; nv jsonb; kisi text; imha boolean := false;\n"
     "  secret text[] := string_to_array(TG_ARGV[4], ','); pic text[] := string_to_array(TG_ARGV[5], ',');\n"
     "BEGIN\n"
     "  IF TG_OP <> 'INSERT' THEN o := to_jsonb(OLD); END IF;\n"
     "  IF TG_OP <> 'DELETE' THEN n := to_jsonb(NEW); END IF;\n"
     "  r := coalesce(n, o);\n"
+    "  IF TG_ARGV[2] <> '' THEN kisi := r ->> TG_ARGV[2]; END IF;\n"
+    "  IF TG_OP = 'UPDATE' AND kisi IS NOT NULL AND current_setting('tirsa.imha', true) = '1' THEN\n"
+    "    IF TG_ARGV[0] = 'Personel' THEN\n"
+    "      imha := o ->> 'adsoyad' = 'Silinmiş kişi #' || kisi;\n"
+    "    ELSE\n"
+    "      imha := tirsa_silinmis(kisi::bigint);\n"
+    "    END IF;\n"
+    "  END IF;\n"
     "  FOR k IN SELECT jsonb_object_keys(r) LOOP\n"
     "    ov := coalesce(o -> k, 'null'); nv := coalesce(n -> k, 'null');\n"
     "    CONTINUE WHEN ov = nv;\n"
+    "    IF imha AND (nv = 'null' OR (TG_ARGV[0] = 'Personel' AND ((k = 'adi' AND nv = to_jsonb('Silinmiş kişi'::text))\n"
+    "        OR (k = 'soyadi' AND nv = to_jsonb('#' || kisi)) OR (k = 'adsoyad' AND nv = to_jsonb('Silinmiş kişi #' || kisi))))) THEN\n"
+    "      d := d || jsonb_build_object(k, '[]'::jsonb);\n"
+    "      CONTINUE;\n"
+    "    END IF;\n"
     "    IF k = ANY (secret) THEN\n"
     "      ov := CASE WHEN ov = 'null' THEN 'null' ELSE '\"(gizli)\"' END;\n"
     "      nv := CASE WHEN nv = 'null' THEN 'null' WHEN TG_OP = 'UPDATE' THEN '\"(yeni, gizli)\"' ELSE '\"(gizli)\"' END;\n"
@@ -209,6 +256,36 @@ const char* const kServerFunctions[] = {
     "END $f$",
     "CREATE OR REPLACE FUNCTION tirsa_gecmis_degismez() RETURNS trigger LANGUAGE plpgsql "
     "AS $$BEGIN RAISE EXCEPTION 'Değişiklik geçmişinin kayıtları değiştirilemez ve silinemez'; END$$",
+    // The one change a history row admits: the values of a person already erased emptied to the
+    // names-only form, nothing else of the row touched.
+    "CREATE OR REPLACE FUNCTION tirsa_gecmis_degismez_v2() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN\n"
+    "  IF TG_OP = 'UPDATE' AND to_jsonb(NEW) - 'degisiklik' = to_jsonb(OLD) - 'degisiklik'\n"
+    "     AND NEW.degisiklik IS NOT DISTINCT FROM tirsa_gecmis_adlar(OLD.degisiklik) AND OLD.personelid IS NOT NULL\n"
+    "     AND tirsa_silinmis(OLD.personelid) THEN\n"
+    "    RETURN NEW;\n"
+    "  END IF;\n"
+    "  RAISE EXCEPTION 'Değişiklik geçmişinin kayıtları değiştirilemez ve silinemez';\n"
+    "END$$",
+    // The erasure of a person's history values, for a role that may not update the history: runs
+    // with the rights of the history's owner, for a person already erased only, and leaves an
+    // entry saying who emptied how many rows.
+    "CREATE OR REPLACE FUNCTION tirsa_gecmis_imha(kisi bigint) RETURNS bigint LANGUAGE plpgsql SECURITY DEFINER "
+    "SET search_path FROM CURRENT AS $f$\n"
+    "DECLARE n bigint;\n"
+    "BEGIN\n"
+    "  IF NOT tirsa_silinmis(kisi) THEN\n"
+    "    RAISE EXCEPTION '% numaralı kişinin verileri silinmemiş: geçmişindeki değerler silinemez', kisi;\n"
+    "  END IF;\n"
+    "  UPDATE gecmis SET degisiklik = tirsa_gecmis_adlar(degisiklik)\n"
+    "    WHERE personelid = kisi AND degisiklik IS NOT NULL AND degisiklik IS DISTINCT FROM tirsa_gecmis_adlar(degisiklik);\n"
+    "  GET DIAGNOSTICS n = ROW_COUNT;\n"
+    "  IF n > 0 THEN\n"
+    "    INSERT INTO gecmis (zaman, kullanici, bilgisayar, tablo, anahtar, islem, personelid, aciklama)\n"
+    "    VALUES (extract(epoch FROM localtimestamp) / 86400 + 25569, tirsa_kullanici(), tirsa_bilgisayar(), 'Personel', kisi,\n"
+    "      'İmha', kisi, 'Geçmişteki ' || n || ' kaydın değerleri silindi');\n"
+    "  END IF;\n"
+    "  RETURN n;\n"
+    "END $f$",
 };
 
 QString serverName(const QString& column) { return column.toLower(); }
@@ -219,8 +296,9 @@ void installOnServer(db::Database& db, const QStringList& tables)
     // clerk whose role does not own them starts without touching them.
     QStringList present;
     for (const QVariantList& r :
-         db.query(u"SELECT proname FROM pg_proc WHERE proname IN ('tirsa_kullanici', 'tirsa_bilgisayar', 'tirsa_gecmis_v1', "
-                  "'tirsa_gecmis_degismez') AND pg_function_is_visible(oid)"_s)
+         db.query(u"SELECT proname FROM pg_proc WHERE proname IN ('tirsa_kullanici', 'tirsa_bilgisayar', 'tirsa_gecmis_adlar', "
+                  "'tirsa_silinmis', 'tirsa_gecmis_v2', 'tirsa_gecmis_degismez', 'tirsa_gecmis_degismez_v2', 'tirsa_gecmis_imha') "
+                  "AND pg_function_is_visible(oid)"_s)
              .rows)
         present << r[0].toString();
     for (const char* f : kServerFunctions) {
@@ -235,12 +313,17 @@ void installOnServer(db::Database& db, const QStringList& tables)
                                      .rows)
         existing[r[0].toString()] << r[1].toString();
 
-    // The history itself: rows are added, never changed or deleted, whoever asks.
+    // The history itself: rows are added, never changed (but for the erasure of an erased
+    // person's values) or deleted, whoever asks. The owner keeps UPDATE for tirsa_gecmis_imha,
+    // which runs with its rights; the trigger stands in the way of any other update.
     const QStringList own = existing.value(u"gecmis"_s);
-    if (!own.contains(u"gecmis_degismez"_s)) {
-        db.execNative(u"CREATE TRIGGER gecmis_degismez BEFORE UPDATE OR DELETE ON gecmis FOR EACH ROW "
-                      "EXECUTE FUNCTION tirsa_gecmis_degismez()"_s);
-        db.execNative(u"REVOKE UPDATE, DELETE, TRUNCATE ON gecmis FROM PUBLIC, CURRENT_USER"_s);
+    if (!own.contains(u"gecmis_degismez_v2"_s)) {
+        if (own.contains(u"gecmis_degismez"_s)) db.execNative(u"DROP TRIGGER gecmis_degismez ON gecmis"_s);
+        db.execNative(u"CREATE TRIGGER gecmis_degismez_v2 BEFORE UPDATE OR DELETE ON gecmis FOR EACH ROW "
+                      "EXECUTE FUNCTION tirsa_gecmis_degismez_v2()"_s);
+        db.execNative(u"REVOKE UPDATE, DELETE, TRUNCATE ON gecmis FROM PUBLIC"_s);
+        db.execNative(u"REVOKE DELETE, TRUNCATE ON gecmis FROM CURRENT_USER"_s);
+        db.execNative(u"GRANT UPDATE ON gecmis TO CURRENT_USER"_s);
     }
     if (!own.contains(u"gecmis_bosaltilmaz"_s))
         db.execNative(u"CREATE TRIGGER gecmis_bosaltilmaz BEFORE TRUNCATE ON gecmis FOR EACH STATEMENT "
@@ -258,14 +341,14 @@ void installOnServer(db::Database& db, const QStringList& tables)
                 sqlText(s.table),           sqlText(serverName(s.key)),  sqlText(serverName(s.person)), sqlText(serverName(s.vehicle)),
                 sqlText(secret.join(u',')), sqlText(pictures.join(u','))}
                 .join(u", "_s);
-        const QString name = u"gecmis_"_s + shortHash(args);
+        const QString name = u"gecmis_"_s + shortHash(u"tirsa_gecmis_v2 "_s + args);
         const QString server = serverName(table);
         const QStringList have = existing.value(server);
         for (const QString& old : have)
             if (old != name) db.execNative(u"DROP TRIGGER %1 ON %2"_s.arg(db::quoteIdent(old), server));
         if (!have.contains(name))
             db.execNative(
-                u"CREATE TRIGGER %1 AFTER INSERT OR UPDATE OR DELETE ON %2 FOR EACH ROW EXECUTE FUNCTION tirsa_gecmis_v1(%3)"_s.arg(
+                u"CREATE TRIGGER %1 AFTER INSERT OR UPDATE OR DELETE ON %2 FOR EACH ROW EXECUTE FUNCTION tirsa_gecmis_v2(%3)"_s.arg(
                     name, server, args));
     }
 }
@@ -303,6 +386,12 @@ void installHistory(db::Database& db)
 {
     db::Database::Transaction t(db);
     createHistoryTable(db);
+    // A history made before the changed values had a digest of their own gets the column.
+    bool digest = false;
+    for (const db::ColumnInfo& c : db.tableColumns(kTable)) digest = digest || c.name.compare(u"DegerOzet"_s, Qt::CaseInsensitive) == 0;
+    if (!digest)
+        db.execNative(db.isServer() ? u"ALTER TABLE gecmis ADD COLUMN degerozet varchar(64)"_s
+                                    : u"ALTER TABLE Gecmis ADD COLUMN DegerOzet TEXT"_s);
     QStringList tables;
     for (const QString& table : db.tableNames())
         if (table.compare(kTable, Qt::CaseInsensitive) != 0) tables << table;
@@ -495,9 +584,10 @@ HistoryCheck verifyHistory(db::Database& db)
     }
     const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
     // Each row's link is worked out again from the row as it is and the link of the row before.
-    const db::ResultSet bad =
-        db.query(u"SELECT ID FROM (SELECT ID, Ozet, tirsa_ozet(LAG(Ozet) OVER (ORDER BY ID), %1) AS Beklenen FROM Gecmis) "
-                 "WHERE Ozet COLLATE BINARY IS NOT Beklenen ORDER BY ID LIMIT 1"_s.arg(kLinkedColumns));
+    const db::ResultSet bad = db.query(
+        u"SELECT ID FROM (SELECT ID, Ozet, tirsa_ozet(LAG(Ozet) OVER (ORDER BY ID), %1) AS Beklenen, "
+        "DegerOzet COLLATE BINARY IS tirsa_ozet(Degisiklik) OR Degisiklik COLLATE BINARY IS tirsa_adlar(Degisiklik) AS "
+        "Degerler FROM Gecmis) WHERE Ozet COLLATE BINARY IS NOT Beklenen OR NOT Degerler ORDER BY ID LIMIT 1"_s.arg(linkedColumns()));
     if (!bad.rows.isEmpty()) {
         check.ok = false;
         check.firstBad = bad.rows.first().first().toLongLong();

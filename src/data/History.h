@@ -31,6 +31,7 @@ inline constexpr char16_t Import[] = u"Aktarma";
 inline constexpr char16_t Print[] = u"Yazdırma";
 inline constexpr char16_t Export[] = u"Dışa aktarma";
 inline constexpr char16_t Open[] = u"Açma";
+inline constexpr char16_t Destruction[] = u"İmha";
 } // namespace HistoryAction
 
 // Makes the history table where missing (no triggers): for a copy that brings another

@@ -1,5 +1,7 @@
 #include "PersonData.h"
 
+#include "History.h"
+
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "export/SafeWrite.h"
@@ -46,6 +48,7 @@ QString titleOf(const QString& table)
         {u"iabdil"_s, u"İşsizlik ödeneği dilekçeleri"_s},
         {u"isakit"_s, u"İş sözleşmeleri"_s},
         {u"oncekiis"_s, u"Önceki işler"_s},
+        {u"gecmis"_s, u"Değişiklik geçmişi"_s},
     };
     return titles.value(table.toLower(), table);
 }
@@ -195,10 +198,24 @@ QString writePersonDataPdf(const QString& path, const PersonData& data, const QD
     return written ? QString() : exporting::writeFailureText(u"Kişisel veri dökümü"_s, path, reason);
 }
 
-void logPersonDataExport(db::Database&, qint64, const QString&, const QString&)
+namespace {
+
+HistoryEvent exportEvent(qint64 personId, const QString& format, const QString& path)
 {
-    // Written into the change history once the database keeps one: who exported whose data, when,
-    // in which form and to which file.
+    return {QString::fromUtf16(HistoryAction::Export),         u"Personel"_s, personId, personId, {},
+            u"Kişisel veri dökümü, %1: %2"_s.arg(format, path)};
+}
+
+} // namespace
+
+void logPersonDataExport(db::Database& db, qint64 personId, const QString& format, const QString& path)
+{
+    logHistoryEvent(db, exportEvent(personId, format, path));
+}
+
+void logPersonDataExport(const QString& databasePath, qint64 personId, const QString& format, const QString& path)
+{
+    logHistoryEvent(databasePath, exportEvent(personId, format, path));
 }
 
 } // namespace tirsa::data

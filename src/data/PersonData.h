@@ -41,8 +41,10 @@ QString writePersonDataPdf(const QString& path, const PersonData& data, const QD
 // The same as JSON.
 QString writePersonDataJson(const QString& path, const PersonData& data, const QDateTime& when);
 
-// Logs that the person's data was exported (who, when, in which form, where). A no-op until the
-// change history is part of the database.
+// Logs in the change history that the person's data was exported (who, when, in which form,
+// where). Throws db::DbError.
 void logPersonDataExport(db::Database& db, qint64 personId, const QString& format, const QString& path);
+// The same through a connection of its own, for a command that reads through a read-only one.
+void logPersonDataExport(const QString& databasePath, qint64 personId, const QString& format, const QString& path);
 
 } // namespace tirsa::data

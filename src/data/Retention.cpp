@@ -1,6 +1,7 @@
 #include "Retention.h"
 
 #include "AppSettings.h"
+#include "History.h"
 
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -80,6 +81,29 @@ const QList<CategoryColumns>& categoryColumns()
 }
 
 constexpr auto kNameCategory = u"kimlik";
+
+// While it lives the connection erases: see db::Database::eraseHistoryValues.
+class ErasingHistory {
+public:
+    explicit ErasingHistory(db::Database& db)
+        : m_db(db)
+    {
+        m_db.eraseHistoryValues(true);
+    }
+    ~ErasingHistory()
+    {
+        try {
+            m_db.eraseHistoryValues(false);
+        } catch (const db::DbError&) {
+            // A server forgets it with the transaction anyway.
+        }
+    }
+    ErasingHistory(const ErasingHistory&) = delete;
+    ErasingHistory& operator=(const ErasingHistory&) = delete;
+
+private:
+    db::Database& m_db;
+};
 constexpr auto kErasedFirstName = u"Silinmiş kişi";
 
 QDate asDate(const QVariant& v)
@@ -252,6 +276,9 @@ RetentionPlan planRetention(db::Database& db, const QDate& day) { return plan(db
 RetentionPlan applyRetention(db::Database& db, const QDate& day)
 {
     db::Database::Transaction erasing(db);
+    // The erasure's own changes are recorded by field name only: the history keeps no copy of
+    // what it erases.
+    const ErasingHistory mode(db);
     // Planned again inside the transaction, so what is erased is what the plan of this moment shows.
     const RetentionPlan erased = plan(db, day);
     QList<qint64> ids;
@@ -281,16 +308,45 @@ RetentionPlan applyRetention(db::Database& db, const QDate& day)
     return erased;
 }
 
-void erasePersonalHistoryValues(db::Database&, const QList<qint64>&)
+void erasePersonalHistoryValues(db::Database& db, const QList<qint64>& personIds)
 {
-    // The change history is kept in a table of its own that this file does not have yet; once it
-    // has, the old and new values of these persons' rows are emptied here, in the caller's
-    // transaction.
+    if (personIds.isEmpty() || !db.tableExists(QString::fromUtf16(kHistoryTable))) return;
+    const ErasingHistory mode(db);
+    for (const qint64 id : personIds) {
+        // Only a person already erased: one whose name is still theirs (a photo's period over
+        // before the rest) keeps the history of what the record still shows.
+        const QString name = db.scalar(u"SELECT AdSoyad FROM Personel WHERE ID = :ID"_s, {{u"ID"_s, id}}).toString();
+        if (name != erasedName(id)) continue;
+        if (db.isServer()) {
+            // The function leaves its own entry.
+            db.scalar(u"SELECT tirsa_gecmis_imha(:ID)"_s, {{u"ID"_s, id}});
+            continue;
+        }
+        const QString rows = u"FROM Gecmis WHERE PersonelID = :ID AND Degisiklik IS NOT NULL AND Degisiklik COLLATE BINARY <> "
+                             "tirsa_adlar(Degisiklik)"_s;
+        const qint64 n = db.scalar(u"SELECT count(*) "_s + rows, {{u"ID"_s, id}}).toLongLong();
+        if (n == 0) continue;
+        db.exec(u"UPDATE Gecmis SET Degisiklik = tirsa_adlar(Degisiklik) WHERE ID IN (SELECT ID "_s + rows + u")"_s, {{u"ID"_s, id}});
+        logHistoryEvent(db, {QString::fromUtf16(HistoryAction::Destruction),
+                             u"Personel"_s,
+                             id,
+                             id,
+                             {},
+                             u"Geçmişteki %1 kaydın değerleri silindi"_s.arg(QLocale(QLocale::Turkish, QLocale::Turkey).toString(n))});
+    }
 }
 
-void logDestruction(db::Database&, const RetentionPlan&, const QString&, const QString&)
+void logDestruction(db::Database& db, const RetentionPlan& erased, const QString& by, const QString& recordPath)
 {
-    // Written into the change history once the database keeps one.
+    const QLocale tr(QLocale::Turkish, QLocale::Turkey);
+    QStringList categories;
+    for (const RetentionCategory& c : retentionCategories())
+        if (erased.personsIn(c.key) > 0) categories << u"%1 %2 yıl"_s.arg(c.key, tr.toString(erased.years.value(c.key, c.defaultYears)));
+    const QString note = u"İmha Tutanağı: %1 kişi, %2 değer; %3; işlemi yapan %4; %5"_s.arg(
+        tr.toString(erased.persons.size()), tr.toString(erased.total()),
+        categories.isEmpty() ? u"silinen veri yok"_s : categories.join(u", "_s), by,
+        recordPath.isEmpty() ? u"tutanak yazılamadı"_s : u"tutanak "_s + recordPath);
+    logHistoryEvent(db, {QString::fromUtf16(HistoryAction::Destruction), {}, {}, {}, {}, note});
 }
 
 QString destructionRecordFolder() { return backupFolder() + u"/ImhaTutanaklari"_s; }

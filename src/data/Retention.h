@@ -60,9 +60,10 @@ RetentionPlan applyRetention(db::Database& db, const QDate& day = QDate::current
 // The name an erased person keeps: "Silinmiş kişi #ID".
 QString erasedName(qint64 id);
 
-// The personal old and new values of the change history rows of these persons, emptied (that a
-// change happened, when and by whom stays). Runs inside applyRetention's transaction. The change
-// history lives in its own table; until it is part of the database this finds nothing to erase.
+// The personal old and new values of the change history rows of these persons, emptied to the
+// field names (that a change happened, when and by whom stays), for those already erased
+// ("Silinmiş kişi #ID") only. Runs inside applyRetention's transaction; on a server through the
+// history owner's function tirsa_gecmis_imha, as the program's role may not update the history.
 void erasePersonalHistoryValues(db::Database& db, const QList<qint64>& personIds);
 
 // Where the destruction records go: "ImhaTutanaklari" in the backup folder.
@@ -72,8 +73,8 @@ QString destructionRecordFolder();
 // settings, which categories and how many persons. Empty when written; else why not.
 QString writeDestructionRecord(const QString& path, const RetentionPlan& erased, const QString& by, const QDateTime& when);
 
-// Keeps the destruction record in the change history. As for erasePersonalHistoryValues, a
-// no-op until the change history is part of the database.
+// Keeps the destruction record in the change history: when, by whom, which categories under which
+// setting, how many persons, and where the PDF went (empty: it could not be written).
 void logDestruction(db::Database& db, const RetentionPlan& erased, const QString& by, const QString& recordPath);
 
 } // namespace tirsa::data

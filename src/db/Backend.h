@@ -80,6 +80,7 @@ public:
     // The change history.
     virtual void setHistoryUser(const QString& user, const QString& computer) = 0;
     virtual void pauseHistory(bool) {}
+    virtual void eraseHistoryValues(bool) {}
     // One statement in the engine's own language, untranslated (a trigger, a function).
     virtual void execNative(const QString& sql) = 0;
 };

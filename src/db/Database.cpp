@@ -143,6 +143,7 @@ QStringList Database::takeChangedTables() { return m_backend->takeChangedTables(
 qint64 Database::outsideChangeCounter() { return m_backend->outsideChangeCounter(); }
 void Database::setHistoryUser(const QString& user, const QString& computer) { m_backend->setHistoryUser(user, computer); }
 void Database::pauseHistory(bool on) { m_backend->pauseHistory(on); }
+void Database::eraseHistoryValues(bool on) { m_backend->eraseHistoryValues(on); }
 void Database::execNative(const QString& sql) { m_backend->execNative(sql); }
 
 Database::Transaction::Transaction(Database& db)

@@ -211,6 +211,10 @@ public:
     // On: rows written are not recorded one by one (a bulk load records one entry per table
     // itself). A file only: a server records every change of every client.
     void pauseHistory(bool on);
+    // On: the retention's erasure is under way. Its changes are recorded by field name only (on a
+    // server only the emptying of values of persons already erased), and a file's history rows may
+    // have their values emptied.
+    void eraseHistoryValues(bool on);
     // Runs one statement in the engine's own language, untranslated: the history's triggers.
     void execNative(const QString& sql);
 

@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSysInfo>
 
 #include <pwd.h>
@@ -44,6 +47,12 @@ void historyOn(sqlite3_context* ctx, int, sqlite3_value**)
 {
     const auto* session = static_cast<const HistorySession*>(sqlite3_user_data(ctx));
     sqlite3_result_int(ctx, session && session->paused ? 0 : 1);
+}
+
+void erasing(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    const auto* session = static_cast<const HistorySession*>(sqlite3_user_data(ctx));
+    sqlite3_result_int(ctx, session && session->erasing ? 1 : 0);
 }
 
 bool sameValue(sqlite3_value* a, sqlite3_value* b)
@@ -114,6 +123,8 @@ void appendJsonValue(QByteArray& out, sqlite3_value* v)
 // NULL as new, so only the fields that hold something are named.
 void changedPairs(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
+    const auto* session = static_cast<const HistorySession*>(sqlite3_user_data(ctx));
+    const bool namesOnly = session && session->erasing;
     QByteArray out;
     for (int i = 0; i + 2 < argc; i += 3) {
         sqlite3_value* before = argv[i + 1];
@@ -121,6 +132,10 @@ void changedPairs(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         if (sameValue(before, after)) continue;
         if (!out.isEmpty()) out += ',';
         appendJsonString(out, reinterpret_cast<const char*>(sqlite3_value_text(argv[i])), sqlite3_value_bytes(argv[i]));
+        if (namesOnly) {
+            out += ":[]";
+            continue;
+        }
         out += ":[";
         appendJsonValue(out, before);
         out += ',';
@@ -147,6 +162,20 @@ void joinParts(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     }
     out += '}';
     resultText(ctx, out);
+}
+
+// The form a change keeps once its values are erased: the same names, no values. Sorted, so that
+// the form of the form is itself.
+void namesOnly(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QByteArray text(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]));
+    QJsonObject names;
+    for (const QString& key : QJsonDocument::fromJson(text).object().keys()) names.insert(key, QJsonArray());
+    resultText(ctx, QJsonDocument(names).toJson(QJsonDocument::Compact));
 }
 
 // Each value goes in with its type and length, so that no two different rows hash alike by
@@ -189,9 +218,15 @@ int registerHistoryFunctions(sqlite3* db, HistorySession* session)
         bool deterministic;
     };
     const Function functions[] = {
-        {"tirsa_kullanici", 0, currentUser, false}, {"tirsa_bilgisayar", 0, computerName, false},
-        {"tirsa_gecmis_acik", 0, historyOn, false}, {"tirsa_degisim", -1, changedPairs, true},
-        {"tirsa_birlestir", -1, joinParts, true},   {"tirsa_ozet", -1, chainHash, true},
+        {"tirsa_kullanici", 0, currentUser, false},
+        {"tirsa_bilgisayar", 0, computerName, false},
+        {"tirsa_gecmis_acik", 0, historyOn, false},
+        {"tirsa_gecmis_imha", 0, erasing, false},
+        // Not deterministic: what it writes depends on whether the connection is erasing.
+        {"tirsa_degisim", -1, changedPairs, false},
+        {"tirsa_birlestir", -1, joinParts, true},
+        {"tirsa_ozet", -1, chainHash, true},
+        {"tirsa_adlar", 1, namesOnly, true},
     };
     for (const Function& f : functions) {
         const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);

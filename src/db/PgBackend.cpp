@@ -335,6 +335,12 @@ public:
     QStringList takeChangedTables() override;
 
     void setHistoryUser(const QString& user, const QString& computer) override;
+    void eraseHistoryValues(bool on) override
+    {
+        // For the transaction alone, so that a failed erasure leaves nothing switched on.
+        reconnectIfLost();
+        raw("SELECT set_config('tirsa.imha', $1, true)", {on ? QByteArray("1") : QByteArray()});
+    }
     void execNative(const QString& sql) override
     {
         reconnectIfLost();

@@ -284,6 +284,7 @@ public:
 
     void setHistoryUser(const QString& user, const QString&) override { m_history.user = user; }
     void pauseHistory(bool on) override { m_history.paused = on; }
+    void eraseHistoryValues(bool on) override { m_history.erasing = on; }
     void execNative(const QString& sql) override { execRaw(sql, {}); }
 
 private:

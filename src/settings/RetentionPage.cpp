@@ -160,8 +160,13 @@ void RetentionPage::erase()
     const QString folder = data::destructionRecordFolder();
     QDir().mkpath(folder);
     const QString record = folder + u"/ImhaTutanagi-"_s + when.toString(u"yyyyMMdd-HHmmss"_s) + u".pdf"_s;
-    const QString problem = data::writeDestructionRecord(record, erased, by, when);
-    if (problem.isEmpty()) data::logDestruction(m_db, erased, by, record);
+    QString problem = data::writeDestructionRecord(record, erased, by, when);
+    try {
+        // Kept in the history even when the PDF could not be written.
+        data::logDestruction(m_db, erased, by, problem.isEmpty() ? record : QString());
+    } catch (const db::DbError& e) {
+        problem += (problem.isEmpty() ? u""_s : u"\n"_s) + u"İmha değişiklik geçmişine yazılamadı: "_s + e.message();
+    }
     showDue();
     const QString done = u"%1 kişinin saklama süresi dolan verileri silindi."_s.arg(erased.persons.size());
     if (problem.isEmpty())

@@ -24,14 +24,14 @@ struct AuditFile {
     TempDir tmp;
     QString path = tmp.file("Personel.db");
     qint64 person = 0, vehicle = 0;
-    qint64 before = 0; // the history a new file starts with: its first user's rights
+    qint64 base = 0; // the rows a new database's history starts with
 
     AuditFile()
     {
         data::OpenedDatabase opened = data::openProgramDatabase(path);
         db::Database& db = *opened.db;
-        before = db.scalar(u"SELECT count(*) FROM Gecmis"_s).toLongLong();
         db.setHistoryUser(u"AYSE"_s);
+        base = db.scalar(u"SELECT count(*) FROM Gecmis"_s).toLongLong();
         db.exec(u"INSERT INTO Personel (Adi, Soyadi, Maas, GirisTarih) VALUES ('Ali', 'Şahin', 1000, :G)"_s, {{u"G"_s, QDate(2024, 3, 1)}});
         person = db.scalar(u"SELECT max(ID) FROM Personel"_s).toLongLong();
         db.exec(u"UPDATE Personel SET Maas = 1250.5, GirisTarih = :G WHERE ID = :ID"_s, {{u"G"_s, QDate(2024, 4, 15)}, {u"ID"_s, person}});
@@ -102,14 +102,14 @@ TEST(AuditCommand, VerifyFindsAHistoryRowChangedWithTheSqliteTool)
     AuditFile f;
     const support::CommandResult sound = support::runCommand({u"audit"_s, u"verify"_s, u"--database"_s, f.path});
     ASSERT_EQ(sound.rc, 0) << sound.err.toStdString();
-    EXPECT_TRUE(sound.out.startsWith(u"Değişiklik geçmişi sağlam: %1 kayıt"_s.arg(f.before + 3))) << sound.out.toStdString();
+    EXPECT_TRUE(sound.out.startsWith(u"Değişiklik geçmişi sağlam: %1 kayıt"_s.arg(f.base + 3))) << sound.out.toStdString();
 
     QProcess tool;
     tool.start(sqlite3, {f.path});
     tool.write(
         u".load %1\nDROP TRIGGER Gecmis_degismez;\nUPDATE Gecmis SET Degisiklik = replace(Degisiklik, '1250.5', '9250.5') WHERE ID = %2;\n"_s
             .arg(extensionPath())
-            .arg(f.before + 2)
+            .arg(f.base + 2)
             .toUtf8());
     tool.closeWriteChannel();
     ASSERT_TRUE(tool.waitForFinished(30000));
@@ -117,8 +117,8 @@ TEST(AuditCommand, VerifyFindsAHistoryRowChangedWithTheSqliteTool)
 
     const support::CommandResult broken = support::runCommand({u"audit"_s, u"verify"_s, u"--database"_s, f.path});
     EXPECT_EQ(broken.rc, cli::kHistoryBroken);
-    EXPECT_TRUE(broken.err.contains(u"Değişiklik geçmişi bozulmuş: %1 numaralı kayıt"_s.arg(f.before + 2))) << broken.err.toStdString();
+    EXPECT_TRUE(broken.err.contains(u"Değişiklik geçmişi bozulmuş: %1 numaralı kayıt"_s.arg(f.base + 2))) << broken.err.toStdString();
     db::Database db(f.path, db::Database::Mode::ReadOnly);
-    EXPECT_EQ(db.scalar(u"SELECT count(*) FROM Gecmis"_s).toInt(), f.before + 3);
+    EXPECT_EQ(db.scalar(u"SELECT count(*) FROM Gecmis"_s).toInt(), f.base + 3);
     EXPECT_EQ(db.scalar(u"SELECT Maas FROM Personel WHERE ID = :ID"_s, {{u"ID"_s, f.person}}).toDouble(), 1250.5);
 }

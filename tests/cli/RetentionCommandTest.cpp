@@ -69,6 +69,16 @@ TEST(RetentionCommand, DryRunListsWhatTheConfirmedRunErases)
     EXPECT_EQ(who.out, u"AdSoyad\nSilinmiş kişi #2\n"_s);
     const Result after = run({u"retention"_s, u"--database"_s, db, u"--dry-run"_s});
     EXPECT_TRUE(after.out.contains(u"Saklama süresi dolan kişisel veri yok."_s)) << after.out.toStdString();
+
+    // The history keeps the destruction and no value of the person, and is still sound.
+    const Result destruction = run({u"sql"_s, u"SELECT Aciklama FROM Gecmis WHERE Islem = 'İmha'"_s, u"--database"_s, db});
+    EXPECT_TRUE(destruction.out.contains(u"İmha Tutanağı: 1 kişi"_s)) << destruction.out.toStdString();
+    EXPECT_TRUE(destruction.out.contains(record)) << destruction.out.toStdString();
+    const Result named = run({u"sql"_s, u"SELECT count(*) FROM Gecmis WHERE instr(Degisiklik, '%1') > 0"_s.arg(name), u"--database"_s, db});
+    EXPECT_EQ(named.out, u"count(*)\n0\n"_s) << name.toStdString();
+    const Result verify = run({u"audit"_s, u"verify"_s, u"--database"_s, db});
+    EXPECT_EQ(verify.rc, 0) << verify.err.toStdString();
+    EXPECT_TRUE(verify.out.contains(u"Değişiklik geçmişi sağlam"_s)) << verify.out.toStdString();
 }
 
 // The person's data through the command: JSON and PDF, and the mistakes said.
@@ -86,6 +96,10 @@ TEST(PersonDataCommand, WritesJsonOrPdfOfOnePerson)
     const Result p = run({u"person-data"_s, u"--database"_s, db, u"--id"_s, u"2"_s, u"--pdf"_s, pdf});
     ASSERT_EQ(p.rc, 0) << p.err.toStdString();
     EXPECT_TRUE(tirsa::support::fileBytes(pdf).startsWith("%PDF"));
+    // Both exports are in the person's history, though the command reads read-only.
+    const Result logged =
+        run({u"sql"_s, u"SELECT Aciklama FROM Gecmis WHERE Islem = 'Dışa aktarma' AND PersonelID = 2 ORDER BY ID"_s, u"--database"_s, db});
+    EXPECT_EQ(logged.out, u"Aciklama\nKişisel veri dökümü, json: %1\nKişisel veri dökümü, pdf: %2\n"_s.arg(json, pdf));
 
     const struct {
         QStringList args;

@@ -211,35 +211,37 @@ TEST(History, AnEventIsLoggedWithWhoAndWhere)
 TEST(HistoryChain, VerifyFindsARowAlteredOrCutWithTheSqliteTool)
 {
     TIRSA_SKIP_ON_SERVER("the chain is a file's");
+    // Row numbers count from the test's first row (#1): the new database's own rows come first.
     const struct {
         const char* what;
         const char* sql;
         qint64 firstBad; // 0: sound
     } cases[] = {
         {"untouched", "", 0},
-        // Row numbers count from the first salary's row (@1): a new file's history already holds
-        // the first user's rights.
-        {"a value altered", "DROP TRIGGER Gecmis_degismez; UPDATE Gecmis SET Degisiklik = replace(Degisiklik, '1300', '1900') WHERE ID = @3",
-         3},
-        {"a row cut from the middle", "DROP TRIGGER Gecmis_silinmez; DELETE FROM Gecmis WHERE ID = @2", 3},
-        {"rows cut from the end", "DROP TRIGGER Gecmis_silinmez; DELETE FROM Gecmis WHERE ID >= @4", 4},
-        {"a link altered", "DROP TRIGGER Gecmis_degismez; UPDATE Gecmis SET Ozet = upper(Ozet) WHERE ID = @2", 2},
+        {"a value altered",
+         "DROP TRIGGER Gecmis_degismez; UPDATE Gecmis SET Degisiklik = replace(Degisiklik, '1300', '1900') WHERE ID = #3", 3},
+        {"a row cut from the middle", "DROP TRIGGER Gecmis_silinmez; DELETE FROM Gecmis WHERE ID = #2", 3},
+        {"rows cut from the end", "DROP TRIGGER Gecmis_silinmez; DELETE FROM Gecmis WHERE ID >= #4", 4},
+        {"a link altered", "DROP TRIGGER Gecmis_degismez; UPDATE Gecmis SET Ozet = upper(Ozet) WHERE ID = #2", 2},
     };
     for (const auto& c : cases) {
         support::TestDatabase t;
-        const qint64 before = t.db->scalar(u"SELECT coalesce(max(ID), 0) FROM Gecmis"_s).toLongLong();
+        const qint64 base = t.db->scalar(u"SELECT coalesce(max(ID), 0) FROM Gecmis"_s).toLongLong();
         for (int salary : {1100, 1200, 1300, 1400, 1500})
             t.db->exec(u"INSERT INTO PerMaas (PersonelID, MaasDonemAy, MaasDonemYil, Maas) VALUES (1, 1, 2026, :M)"_s, {{u"M"_s, salary}});
-        ASSERT_EQ(historyRows(*t.db), before + 5);
+        ASSERT_EQ(historyRows(*t.db), base + 5);
         t.db.reset();
         QString sql = QString::fromUtf8(c.sql);
-        for (int n = 1; n <= 5; ++n) sql.replace(u"@%1"_s.arg(n), QString::number(before + n));
+        static const QRegularExpression row(u"#(\\d)"_s);
+        for (QRegularExpressionMatch m = row.match(sql); m.hasMatch(); m = row.match(sql))
+            sql.replace(m.capturedStart(), m.capturedLength(), QString::number(base + m.captured(1).toLongLong()));
         if (!sql.isEmpty()) withSqlite3(t.path, sql);
         db::Database db(t.path, db::Database::Mode::ReadOnly);
         const data::HistoryCheck check = data::verifyHistory(db);
-        EXPECT_EQ(check.ok, c.firstBad == 0) << c.what << ": " << check.message.toStdString();
-        EXPECT_EQ(check.firstBad, c.firstBad ? before + c.firstBad : 0) << c.what;
-        EXPECT_TRUE(check.message.startsWith(c.firstBad ? u"Değişiklik geçmişi bozulmuş"_s : u"Değişiklik geçmişi sağlam"_s)) << c.what;
+        const qint64 firstBad = c.firstBad ? base + c.firstBad : 0;
+        EXPECT_EQ(check.ok, firstBad == 0) << c.what << ": " << check.message.toStdString();
+        EXPECT_EQ(check.firstBad, firstBad) << c.what;
+        EXPECT_TRUE(check.message.startsWith(firstBad ? u"Değişiklik geçmişi bozulmuş"_s : u"Değişiklik geçmişi sağlam"_s)) << c.what;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "DmFixture.h"
 
+#include "data/History.h"
 #include "data/PersonData.h"
 #include "db/DbError.h"
 #include "support/ForeignFiles.h"
@@ -96,8 +97,8 @@ TEST_F(PersonDataExport, JsonHoldsEveryValueTheDatabaseHoldsForThePerson)
                 EXPECT_EQ(rows[r].toObject().value(rs.columns[c].name), expected(rs.rows[r][c]))
                     << table.toStdString() << "." << rs.columns[c].name.toStdString();
     }
-    EXPECT_EQ(tablesSeen, 8);
-    EXPECT_EQ(tables.size(), 8);
+    EXPECT_EQ(tablesSeen, 9) << "the record, seven lists and the history";
+    EXPECT_EQ(tables.size(), 9);
     EXPECT_FALSE(QJsonDocument(json).toJson().contains("Başka Kişi"));
 }
 
@@ -114,4 +115,27 @@ TEST_F(PersonDataExport, PdfIsWrittenAndAMissingPersonIsSaid)
     } catch (const db::DbError& e) {
         EXPECT_TRUE(e.message().contains(u"%1 numaralı personel kaydı yok"_s.arg(id + 100))) << e.message().toStdString();
     }
+}
+
+// The export holds the person's history, and is itself logged there, through a connection of
+// its own as the command that reads read-only does.
+TEST_F(PersonDataExport, TheExportHoldsThePersonsHistoryAndIsLogged)
+{
+    const qint64 id = addPerson(u"Hatice Öztürk"_s);
+    addPerson(u"Başka Kişi"_s);
+    m.db.exec(u"UPDATE Personel SET Adres = 'Çınar sokak 7' WHERE ID = :I"_s, {{u"I"_s, id}});
+    const data::PersonData person = data::collectPersonData(m.db, id);
+    qsizetype historyRows = -1;
+    for (const data::PersonDataSection& s : person.sections)
+        if (s.table.compare(u"Gecmis"_s, Qt::CaseInsensitive) == 0) historyRows = s.rows.size();
+    EXPECT_EQ(historyRows, data::readHistory(m.db, {id, {}, {}, 0}).size());
+    EXPECT_GE(historyRows, 9) << "the record, its seven lines and the change";
+    EXPECT_TRUE(data::personDataJson(person, QDateTime::currentDateTime()).contains("Çınar sokak 7"));
+
+    data::logPersonDataExport(m.db.path(), id, u"json"_s, u"/belgeler/dokum.json"_s);
+    const data::HistoryEntry e = data::readHistory(m.db, {id, {}, {}, 1}).last();
+    EXPECT_EQ(e.action, QString::fromUtf16(data::HistoryAction::Export));
+    EXPECT_EQ(e.table, u"Personel"_s);
+    EXPECT_EQ(e.key.toLongLong(), id);
+    EXPECT_EQ(e.note, u"Kişisel veri dökümü, json: /belgeler/dokum.json"_s);
 }

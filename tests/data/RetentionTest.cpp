@@ -1,5 +1,6 @@
 #include "DmFixture.h"
 
+#include "data/History.h"
 #include "data/Retention.h"
 #include "db/DbError.h"
 #include "db/JetDate.h"
@@ -214,4 +215,194 @@ TEST_F(Retention, ALeavingDeclarationGivesTheLeavingDate)
     };
     EXPECT_EQ(leftOn(none), QDate(2024, 9, 30));
     EXPECT_EQ(leftOn(entered), QDate(2020, 3, 31));
+}
+
+// What the history keeps of an erased person: that their values changed, who changed them and
+// when, by field name only, both for the erasure itself and for what it held before; no value
+// of theirs. On a file the chain is still sound after it.
+TEST_F(Retention, TheHistoryKeepsThatValuesChangedButNoneOfThem)
+{
+    m.db.setHistoryUser(u"IKUZMANI"_s, u"ofis-2"_s);
+    const qint64 gone = addPerson(u"Qgecmis6120"_s, QDate(2010, 5, 31));
+    const qint64 recent = addPerson(u"Qkalan4471"_s, QDate(2023, 1, 15));
+    m.db.exec(u"UPDATE Personel SET Adres = 'Yeni Adres Qgecmis6120' WHERE ID = :I"_s, {{u"I"_s, gone}});
+    ASSERT_TRUE(whereFound(u"Qgecmis6120"_s).contains(u"Gecmis.Degisiklik"_s, Qt::CaseInsensitive));
+    const qsizetype entriesBefore = data::readHistory(m.db, {gone, {}, {}, 0}).size();
+    const QStringList recentBefore = whereFound(u"Qkalan4471"_s);
+
+    data::applyRetention(m.db, kToday);
+
+    EXPECT_EQ(whereFound(u"Qgecmis6120"_s), QStringList{});
+    EXPECT_EQ(whereFound(u"16120000000"_s), QStringList{}) << "identity number";
+    EXPECT_EQ(whereFound(u"Adres Qgecmis"_s), QStringList{}) << "address";
+    EXPECT_EQ(whereFound(u"Qkalan4471"_s), recentBefore) << "a person whose name is kept keeps their history";
+
+    const QList<data::HistoryEntry> entries = data::readHistory(m.db, {gone, {}, {}, 0});
+    ASSERT_GT(entries.size(), entriesBefore) << "the erasure's own changes are recorded";
+    // Every change keeps its field names without values: the record's creation, the change of
+    // address and the erasure's own changes (one a table and kind).
+    QStringList created, erasure;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const data::HistoryEntry& e = entries[i];
+        EXPECT_EQ(e.user, u"IKUZMANI"_s) << e.id;
+        for (const data::HistoryChange& c : e.changes) {
+            EXPECT_TRUE(c.before.isNull() && c.after.isNull()) << e.id << " " << c.field.toStdString();
+            if (e.table == u"Personel"_s) (i == 0 ? created : i >= entriesBefore ? erasure : created) << c.field.toLower();
+        }
+    }
+    EXPECT_EQ(entries.first().action, QString::fromUtf16(data::HistoryAction::Insert));
+    // The emptying of the history is itself an entry.
+    const auto wiped = std::find_if(entries.cbegin(), entries.cend(), [](const data::HistoryEntry& e) {
+        return e.action == u"İmha"_s && e.note.startsWith(u"Geçmişteki "_s) && e.note.endsWith(u" kaydın değerleri silindi"_s);
+    });
+    EXPECT_NE(wiped, entries.cend());
+    for (const char* field : {"adsoyad", "adres", "mernis", "hastalik", "hesapno", "resim"}) {
+        EXPECT_TRUE(created.contains(QString::fromLatin1(field))) << field;
+        EXPECT_TRUE(erasure.contains(QString::fromLatin1(field))) << field;
+    }
+    if (!m.db.isServer()) {
+        const data::HistoryCheck check = data::verifyHistory(m.db);
+        EXPECT_TRUE(check.ok) << check.message.toStdString();
+    }
+    // A later change of another person is recorded with its values as before.
+    m.db.exec(u"UPDATE Personel SET Adres = 'Adres Qkalan4471 yeni' WHERE ID = :I"_s, {{u"I"_s, recent}});
+    const data::HistoryEntry later = data::readHistory(m.db, {recent, {}, {}, 1}).last();
+    ASSERT_EQ(later.changes.size(), 1);
+    EXPECT_EQ(later.changes[0].after.toString(), u"Adres Qkalan4471 yeni"_s);
+}
+
+// After an erasure, the sqlite3 tool can still not alter the history unseen: the one change verify
+// accepts is a row emptied to its names-only form, which is what the erasure does.
+TEST_F(Retention, VerifyAfterAnErasureStillFindsARowAlteredWithTheSqliteTool)
+{
+    if (m.db.isServer()) GTEST_SKIP() << "the chain is a file's";
+    const qint64 gone = addPerson(u"Qzincir3050"_s, QDate(2010, 5, 31));
+    const qint64 kept = addPerson(u"Qkisi7720"_s, QVariant());
+    data::applyRetention(m.db, kToday);
+    const auto rowOf = [&](qint64 person, const char* action) {
+        return m.db
+            .scalar(u"SELECT max(ID) FROM Gecmis WHERE Tablo = 'Personel' AND PersonelID = :P AND Islem = :A AND Degisiklik LIKE "
+                    "'%\"Adres\"%'"_s,
+                    {{u"P"_s, person}, {u"A"_s, QString::fromUtf8(action)}})
+            .toLongLong();
+    };
+    const qint64 erased = rowOf(gone, "Değişiklik"), whole = rowOf(kept, "Ekleme");
+    ASSERT_GT(erased, 0);
+    ASSERT_TRUE(m.db.scalar(u"SELECT Degisiklik FROM Gecmis WHERE ID = :I"_s, {{u"I"_s, erased}}).toString().contains(u"\"Adres\":[]"_s));
+    const QString namesOnly = m.db.scalar(u"SELECT tirsa_adlar(Degisiklik) FROM Gecmis WHERE ID = :I"_s, {{u"I"_s, whole}}).toString();
+    ASSERT_TRUE(namesOnly.contains(u"\"Adres\":[]"_s)) << namesOnly.toStdString();
+    const struct {
+        const char* what;
+        QString sql;
+        qint64 firstBad; // 0: sound
+    } cases[] = {
+        {"untouched", {}, 0},
+        {"a value put back into an erased row",
+         u"UPDATE Gecmis SET Degisiklik = replace(Degisiklik, '\"Adres\":[]', '\"Adres\":[\"Sahte\",null]') WHERE ID = %1"_s.arg(erased),
+         erased},
+        {"a field renamed in an erased row",
+         u"UPDATE Gecmis SET Degisiklik = replace(Degisiklik, '\"Adres\":[]', '\"Hobi\":[]') WHERE ID = %1"_s.arg(erased), erased},
+        {"another row's values and digest put in a kept row",
+         u"UPDATE Gecmis SET (Degisiklik, DegerOzet) = (SELECT g.Degisiklik, g.DegerOzet FROM Gecmis g WHERE g.ID < %1 AND "
+         "g.Degisiklik IS NOT NULL ORDER BY g.ID DESC LIMIT 1) WHERE ID = %1"_s.arg(whole),
+         whole},
+        // The one alteration a file cannot tell from the erasure: a row emptied to its names.
+        {"a kept row emptied to its names", u"UPDATE Gecmis SET Degisiklik = '%1' WHERE ID = %2"_s.arg(namesOnly).arg(whole), 0},
+    };
+    TempDir copies;
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString file = copies.file(u"kopya%1.db"_s.arg(++n));
+        m.db.execNative(u"VACUUM INTO '%1'"_s.arg(QString(file).replace(u'\'', u"''"_s)));
+        if (!c.sql.isEmpty()) support::sqliteFile(file, {u"DROP TRIGGER Gecmis_degismez"_s, c.sql});
+        db::Database db(file, db::Database::Mode::ReadOnly);
+        const data::HistoryCheck check = data::verifyHistory(db);
+        EXPECT_EQ(check.ok, c.firstBad == 0) << c.what << ": " << check.message.toStdString();
+        EXPECT_EQ(check.firstBad, c.firstBad) << c.what;
+    }
+}
+
+// The destruction is an event of the history: when, by whom, how many, where the record went.
+TEST_F(Retention, TheDestructionIsKeptInTheHistory)
+{
+    addPerson(u"Qimha5151"_s, QDate(2001, 1, 1));
+    addPerson(u"Qimha5252"_s, QDate(2002, 1, 1));
+    const data::RetentionPlan erased = data::applyRetention(m.db, kToday);
+    data::logDestruction(m.db, erased, u"muhasebe (komut satırı)"_s, u"/yedek/ImhaTutanaklari/ImhaTutanagi-1.pdf"_s);
+    const data::HistoryEntry e = data::readHistory(m.db, {{}, {}, {}, 1}).last();
+    EXPECT_EQ(e.action, u"İmha"_s);
+    EXPECT_TRUE(e.note.startsWith(u"İmha Tutanağı: 2 kişi, "_s)) << e.note.toStdString();
+    for (const QString& part :
+         {u"kimlik 10 yıl, saglik 15 yıl, maas 10 yıl, resmi 10 yıl, belge 2 yıl"_s, u"muhasebe (komut satırı)"_s, u"ImhaTutanagi-1.pdf"_s})
+        EXPECT_TRUE(e.note.contains(part)) << part.toStdString();
+    EXPECT_FALSE(e.note.contains(u"Qimha"_s));
+    EXPECT_LT(std::abs(e.when.secsTo(QDateTime::currentDateTime())), 120);
+}
+
+// On a server any client may say its session erases. What that lets it do: empty the remaining
+// values of a person already erased without their old values being recorded (who, when and which
+// field still are). Any other change keeps its values, and neither the erasure function nor an
+// update touches the history of a person not erased. The client is a connection of its own.
+TEST_F(Retention, OnAServerSayingItErasesHidesNothingOfAPersonNotErased)
+{
+    if (!m.db.isServer()) GTEST_SKIP() << "a server's";
+    const qint64 gone = addPerson(u"Qsunucu1010"_s, QDate(2010, 5, 31));
+    const qint64 working = addPerson(u"Qcalisan2020"_s, QVariant());
+    data::applyRetention(m.db, kToday);
+
+    db::Database client(m.db.path());
+    {
+        db::Database::Transaction t(client);
+        client.eraseHistoryValues(true);
+        client.exec(u"UPDATE Personel SET Adres = NULL WHERE ID = :I"_s, {{u"I"_s, working}});
+        client.exec(u"UPDATE Personel SET Maas = NULL WHERE ID = :I"_s, {{u"I"_s, gone}});
+        client.exec(u"UPDATE Personel SET Hobi = 'Satranç' WHERE ID = :I"_s, {{u"I"_s, gone}});
+        t.commit();
+    }
+    const auto last = [&](qint64 person) {
+        const data::HistoryEntry e = data::readHistory(m.db, {person, {}, {}, 1}).last();
+        EXPECT_EQ(e.changes.size(), 1) << person;
+        return e.changes.value(0);
+    };
+    const data::HistoryChange address = last(working);
+    EXPECT_EQ(address.field, u"Adres"_s);
+    EXPECT_EQ(address.before.toString(), u"Adres Qcalisan2020"_s);
+    const QList<data::HistoryEntry> goneEntries = data::readHistory(m.db, {gone, {}, {}, 2});
+    ASSERT_EQ(goneEntries.size(), 2);
+    EXPECT_EQ(goneEntries[0].changes.value(0).field, u"Maas"_s);
+    EXPECT_TRUE(goneEntries[0].changes.value(0).before.isNull()) << "emptied by field name only";
+    EXPECT_EQ(goneEntries[1].changes.value(0).after.toString(), u"Satranç"_s) << "a value written is recorded";
+
+    const auto mentions = [&] {
+        int n = 0;
+        for (const data::HistoryEntry& e : data::readHistory(m.db, {working, {}, {}, 0}))
+            for (const data::HistoryChange& c : e.changes) n += (c.before.toString() + c.after.toString()).contains(u"Qcalisan2020"_s);
+        return n;
+    };
+    const int rows = mentions();
+    ASSERT_GT(rows, 0);
+    EXPECT_THROW(client.scalar(u"SELECT tirsa_gecmis_imha(:I)"_s, {{u"I"_s, working}}), db::DbError);
+    EXPECT_THROW(client.exec(u"UPDATE Gecmis SET Degisiklik = '{}' WHERE PersonelID = :I"_s, {{u"I"_s, working}}), db::DbError);
+    EXPECT_THROW(client.exec(u"UPDATE Gecmis SET Kullanici = 'x' WHERE PersonelID = :I"_s, {{u"I"_s, gone}}), db::DbError);
+    EXPECT_EQ(mentions(), rows);
+
+    // A client that renames a person to the erased name has the old name recorded; emptying
+    // their history afterwards leaves an entry naming the client.
+    client.setHistoryUser(u"KATIP"_s);
+    {
+        db::Database::Transaction t(client);
+        client.eraseHistoryValues(true);
+        client.exec(u"UPDATE Personel SET Adi = 'Silinmiş kişi', Soyadi = :S, AdSoyad = :N WHERE ID = :I"_s,
+                    {{u"S"_s, u"#%1"_s.arg(working)}, {u"N"_s, data::erasedName(working)}, {u"I"_s, working}});
+        t.commit();
+    }
+    const data::HistoryEntry renamed = data::readHistory(m.db, {working, {}, {}, 1}).last();
+    QStringList before;
+    for (const data::HistoryChange& c : renamed.changes) before << c.before.toString();
+    EXPECT_TRUE(before.contains(u"AdQcalisan2020 SoyadQcalisan2020"_s)) << before.join(u", "_s).toStdString();
+    client.scalar(u"SELECT tirsa_gecmis_imha(:I)"_s, {{u"I"_s, working}});
+    EXPECT_EQ(mentions(), 0);
+    const data::HistoryEntry trace = data::readHistory(m.db, {working, {}, {}, 1}).last();
+    EXPECT_EQ(trace.action, u"İmha"_s);
+    EXPECT_EQ(trace.user, u"KATIP"_s);
 }

@@ -122,7 +122,11 @@ TEST(Rights, AUserWithoutTheSalaryRightReadsNoAmountInAListAQueryOrASum)
     const qint64 ali = person(*store.db, u"Ali"_s, 45000.5);
     person(*store.db, u"Veli"_s, 30000);
     dmtest::insertRow(*store.db, u"PerMaas"_s,
-                      {{u"PersonelID"_s, ali}, {u"MaasDonemAy"_s, 3}, {u"MaasDonemYil"_s, 2026}, {u"AUTOTarih"_s, QDate(2026, 3, 1)}, {u"Maas"_s, 1234.5}});
+                      {{u"PersonelID"_s, ali},
+                       {u"MaasDonemAy"_s, 3},
+                       {u"MaasDonemYil"_s, 2026},
+                       {u"AUTOTarih"_s, QDate(2026, 3, 1)},
+                       {u"Maas"_s, 1234.5}});
 
     Clerk hr(store.path, presetNamed(u"İnsan Kaynakları"_s));
     db::Dataset persons(*hr.db, u"PersonelQ"_s, u"Select * From Personel Order By ID"_s);

@@ -39,4 +39,6 @@ TEST(PersonDataButton, WritesThePersonsDataAsTheChosenFile)
     EXPECT_EQ(doc.value(u"adSoyad"_s).toString(), name);
     EXPECT_TRUE(doc.value(u"tablolar"_s).toObject().contains(u"Personel"_s));
     EXPECT_TRUE(support::fileBytes(pdf).startsWith("%PDF"));
+    // Both exports are in the person's history; the cancelled one is not.
+    EXPECT_EQ(p.scalar(u"SELECT count(*) FROM Gecmis WHERE PersonelID = 2 AND Islem = 'Dışa aktarma' AND Tablo = 'Personel'"_s).toInt(), 2);
 }

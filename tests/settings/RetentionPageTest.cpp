@@ -55,6 +55,13 @@ TEST(RetentionPage, ListsTheDueAndErasesOnlyAfterTwoYes)
     EXPECT_TRUE(p.db().scalar(u"Select Adres From Personel Where PersonelKod = 'EK01'"_s).isNull());
     EXPECT_EQ(p.db().scalar(u"Select AdSoyad From Personel Where PersonelKod = 'CA02'"_s).toString(), u"Cem Aslan"_s);
     EXPECT_EQ(QDir(data::destructionRecordFolder()).entryList({u"ImhaTutanagi-*.pdf"_s}, QDir::Files).size(), 1);
+    // The destruction is in the history, and no value of the erased person is left there.
+    EXPECT_TRUE(p.db()
+                    .scalar(u"Select Aciklama From Gecmis Where Islem = 'İmha' And PersonelID Is Null"_s)
+                    .toString()
+                    .startsWith(u"İmha Tutanağı: 1 kişi"_s));
+    for (const QVariantList& row : p.db().query(u"Select Degisiklik From Gecmis Where Degisiklik Is Not Null"_s).rows)
+        EXPECT_FALSE(row[0].toString().contains(u"Kaplan"_s) || row[0].toString().contains(u"Yalı"_s)) << row[0].toString().toStdString();
     EXPECT_EQ(page->table()->rowCount(), 0);
     EXPECT_FALSE(page->eraseButton()->isEnabled());
     w->closeButton()->click();
