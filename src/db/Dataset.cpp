@@ -410,6 +410,12 @@ int Dataset::refreshRow(const QVariant& key)
         // A statement the condition does not fit (a table named by another name): read whole.
         return whole();
     }
+    // The row read again hides what the whole list hides.
+    if (m_db.accessGuard()) {
+        if (!m_hidden.isEmpty() && !m_hidden.contains(false)) fresh.reset(int(m_columns.size()));
+        for (int c = 0; c < m_hidden.size() && fresh.size() > 0; ++c)
+            if (m_hidden[c]) fresh.clearColumn(c);
+    }
 
     int row = -1;
     int current = m_pos >= 0 && m_pos < m_view.size() ? m_view[m_pos] : -1;

@@ -142,10 +142,23 @@ TEST(Rights, AUserWithoutTheSalaryRightReadsNoAmountInAListAQueryOrASum)
     EXPECT_EQ(persons.text(u"Adi"_s), u"Ali"_s);
     persons.first();
     EXPECT_EQ(persons.text(u"Adi"_s), u"Ali"_s);
+    // The row read again after a save (as a record window does) hides the amount as well.
+    ASSERT_GE(persons.refreshRow(ali), 0);
+    EXPECT_EQ(persons.text(u"Adi"_s), u"Ali"_s);
+    EXPECT_TRUE(persons.isNull(u"Maas"_s));
 
     db::Dataset lines(*hr.db, u"PerMaasQ"_s, u"Select * From PerMaas"_s);
     lines.open();
     EXPECT_EQ(lines.recordCount(), 0) << "the salary lines are not shown at all";
+    // A line written meanwhile (by a clerk who may) is not shown by reading it again either.
+    dmtest::insertRow(*store.db, u"PerMaas"_s,
+                      {{u"PersonelID"_s, ali},
+                       {u"MaasDonemAy"_s, 4},
+                       {u"MaasDonemYil"_s, 2026},
+                       {u"AUTOTarih"_s, QDate(2026, 4, 1)},
+                       {u"Maas"_s, 999}});
+    lines.refreshRow(store.db->scalar(u"SELECT max(ID) FROM PerMaas"_s));
+    EXPECT_EQ(lines.recordCount(), 0);
 
     // What printouts and `tirsa sql` read: columns of a hidden field and anything computed
     // from a statement that names one.
