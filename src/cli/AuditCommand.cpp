@@ -4,6 +4,7 @@
 
 #include "data/DatabaseFile.h"
 #include "data/History.h"
+#include "db/AccessGuard.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "input/DateInput.h"
@@ -134,6 +135,13 @@ int runAudit(const QStringList& args, const QString& databasePath, QTextStream& 
             return check.ok ? 0 : kHistoryBroken;
         }
         if (!database->tableExists(QString::fromUtf16(data::kHistoryTable))) return 0;
+        // The history holds every area's old and new values: on a server only a role whose user
+        // manages users reads it (on a file the file system decides).
+        if (const db::AccessGuard* guard = database->accessGuard();
+            guard && !guard->may(QString::fromUtf16(data::kHistoryTable), {}, db::AccessGuard::See)) {
+            err << "Değişiklik geçmişini görme yetkiniz yok (Kullanıcılar).\n";
+            return 1;
+        }
         const QList<data::HistoryEntry> entries = data::readHistory(*database, filter);
         if (format == u"json")
             writeJson(entries, out);

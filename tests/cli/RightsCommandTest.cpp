@@ -55,6 +55,9 @@ TEST(RightsCommand, AReadingCommandSeesWhatTheUserOfItsRoleMaySee)
     const support::CommandResult exported = support::runCommand(
         {u"export"_s, u"navigator"_s, u"--format"_s, u"txt"_s, u"--out"_s, store.dir.file(u"liste.txt"_s), u"--database"_s, db});
 
+    // The history holds the amounts' old and new values.
+    const support::CommandResult audit = support::runCommand({u"audit"_s, u"--database"_s, db});
+
     const qint64 someone = store.db->scalar(u"Select Min(ID) From Personel"_s).toLongLong();
     const support::CommandResult printed = support::runCommand({u"print"_s, u"personel-sicil"_s, u"--id"_s, QString::number(someone),
                                                                 u"--pdf"_s, store.dir.file(u"sicil.pdf"_s), u"--database"_s, db});
@@ -74,7 +77,11 @@ TEST(RightsCommand, AReadingCommandSeesWhatTheUserOfItsRoleMaySee)
         EXPECT_EQ(exported.rc, 1);
         EXPECT_EQ(exported.err.trimmed(), u"Bu listeyi yazdırma veya dışa aktarma yetkiniz yok (Personel kayıtları)."_s);
         EXPECT_FALSE(QFile::exists(store.dir.file(u"liste.txt"_s)));
+        EXPECT_EQ(audit.rc, 1);
+        EXPECT_EQ(audit.err.trimmed(), u"Değişiklik geçmişini görme yetkiniz yok (Kullanıcılar)."_s);
+        EXPECT_TRUE(audit.out.isEmpty());
     } else {
+        EXPECT_EQ(audit.rc, 0) << audit.err.toStdString();
         EXPECT_EQ(salaries.filter(QRegularExpression(u"^[0-9]"_s)).size(), 6) << amounts.out.toStdString();
         EXPECT_FALSE(secondFields(sum.out).value(0).isEmpty());
         EXPECT_EQ(exported.rc, 0) << exported.err.toStdString();
