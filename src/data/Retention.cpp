@@ -1,4 +1,5 @@
 #include "Retention.h"
+#include "Rights.h"
 
 #include "AppSettings.h"
 #include "History.h"
@@ -275,6 +276,12 @@ RetentionPlan planRetention(db::Database& db, const QDate& day) { return plan(db
 
 RetentionPlan applyRetention(db::Database& db, const QDate& day)
 {
+    // Erasing is irreversible and reaches every area: an administrator's alone.
+    if (const db::AccessGuard* guard = db.accessGuard()) {
+        const auto* rights = dynamic_cast<const Rights*>(guard);
+        if (!rights || !rights->isAdmin())
+            throw db::DbError(u"Süresi dolan kişisel verileri yalnızca yöneticiler imha edebilir; hiçbir şey silinmedi."_s);
+    }
     db::Database::Transaction erasing(db);
     // The erasure's own changes are recorded by field name only: the history keeps no copy of
     // what it erases.

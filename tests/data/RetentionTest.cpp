@@ -2,6 +2,7 @@
 
 #include "data/History.h"
 #include "data/Retention.h"
+#include "data/Rights.h"
 #include "db/DbError.h"
 #include "db/JetDate.h"
 #include "support/ForeignFiles.h"
@@ -173,6 +174,30 @@ TEST_F(Retention, AFailureHalfwayErasesNothing)
     EXPECT_EQ(whereFound(u"Qyarim2290"_s).size(), found);
     EXPECT_EQ(totals(), before);
     EXPECT_EQ(m.db.scalar(u"SELECT AdSoyad FROM Personel WHERE ID = :I"_s, {{u"I"_s, gone}}).toString(), u"AdQyarim2290 SoyadQyarim2290"_s);
+}
+
+// A clerk who is not an administrator erases nothing, whatever else they may do; an
+// administrator working beside them does.
+TEST_F(Retention, OnlyAnAdministratorErases)
+{
+    const qint64 gone = addPerson(u"Qyetki6612"_s, QDate(2001, 1, 1));
+    const int found = whereFound(u"Qyetki6612"_s).size();
+    data::RightSet clerk = data::everything();
+    clerk.admin = false;
+    db::Database other(m.db.path());
+    other.setAccessGuard(std::make_shared<data::Rights>(clerk));
+    try {
+        data::applyRetention(other, kToday);
+        ADD_FAILURE() << "a clerk erased";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.message(), u"Süresi dolan kişisel verileri yalnızca yöneticiler imha edebilir; hiçbir şey silinmedi."_s);
+    }
+    EXPECT_EQ(whereFound(u"Qyetki6612"_s).size(), found);
+
+    db::Database admin(m.db.path());
+    admin.setAccessGuard(std::make_shared<data::Rights>(data::everything()));
+    EXPECT_EQ(data::applyRetention(admin, kToday).persons.size(), 1);
+    EXPECT_EQ(m.db.scalar(u"SELECT AdSoyad FROM Personel WHERE ID = :I"_s, {{u"I"_s, gone}}).toString(), u"Silinmiş kişi #%1"_s.arg(gone));
 }
 
 // The destruction record is a PDF that names no erased person.
