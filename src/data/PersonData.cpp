@@ -1,4 +1,5 @@
 #include "PersonData.h"
+#include "Rights.h"
 
 #include "History.h"
 
@@ -95,8 +96,17 @@ QString textOf(const QVariant& v, const QLocale& tr)
 
 } // namespace
 
+QString personDataRefusal(db::Database& db)
+{
+    const db::AccessGuard* guard = db.accessGuard();
+    if (!guard) return {};
+    const auto* rights = dynamic_cast<const Rights*>(guard);
+    return rights && rights->isAdmin() ? QString() : u"Kişisel veri dökümünü yalnızca yöneticiler alabilir."_s;
+}
+
 PersonData collectPersonData(db::Database& db, qint64 personId)
 {
+    if (const QString refusal = personDataRefusal(db); !refusal.isEmpty()) throw db::DbError(refusal);
     PersonData data;
     data.id = personId;
     const db::ResultSet person = db.query(u"SELECT * FROM Personel WHERE ID = :ID"_s, {{u"ID"_s, personId}});

@@ -29,6 +29,10 @@ struct PersonData {
     QList<PersonDataSection> sections; // the person's record first, then the tables by name
 };
 
+// Why the user the database works for may not export a person's data (it reaches every area and
+// the history: an administrator's), in Turkish; empty when they may.
+QString personDataRefusal(db::Database& db);
+
 // Throws db::DbError when there is no such person.
 PersonData collectPersonData(db::Database& db, qint64 personId);
 

@@ -182,6 +182,10 @@ void FrmPersonelKayit::exportPersonData()
         app::Messages::warning(this, u"Önce kişinin kaydı kaydedilmeli."_s);
         return;
     }
+    if (const QString refusal = data::personDataRefusal(m_dm1.database()); !refusal.isEmpty()) {
+        app::Messages::error(this, refusal);
+        return;
+    }
     const QString path = app::Dialogs::saveFileName(this, u"Kişisel Veri Dökümü"_s, QDir::homePath() + u"/KisiselVeri-%1.pdf"_s.arg(id),
                                                     u"PDF (*.pdf);;JSON (*.json)"_s);
     if (path.isEmpty()) return;

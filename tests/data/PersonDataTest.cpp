@@ -2,6 +2,7 @@
 
 #include "data/History.h"
 #include "data/PersonData.h"
+#include "data/Rights.h"
 #include "db/DbError.h"
 #include "support/ForeignFiles.h"
 #include "support/TempDir.h"
@@ -114,6 +115,17 @@ TEST_F(PersonDataExport, PdfIsWrittenAndAMissingPersonIsSaid)
         ADD_FAILURE() << "no error for a missing person";
     } catch (const db::DbError& e) {
         EXPECT_TRUE(e.message().contains(u"%1 numaralı personel kaydı yok"_s.arg(id + 100))) << e.message().toStdString();
+    }
+    // A clerk who is not an administrator gets nothing of it, whatever areas they may see.
+    data::RightSet clerk = data::everything();
+    clerk.admin = false;
+    db::Database other(m.db.path());
+    other.setAccessGuard(std::make_shared<data::Rights>(clerk));
+    try {
+        data::collectPersonData(other, id);
+        ADD_FAILURE() << "a clerk exported a person's data";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.message(), u"Kişisel veri dökümünü yalnızca yöneticiler alabilir."_s);
     }
 }
 
