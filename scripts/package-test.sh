@@ -88,7 +88,7 @@ for page in "$root/usr/share/man/man1/tirsa.1.gz" "$root/usr/share/man/tr/man1/t
   [ -z "$warnings" ] || fail "${page#"$root"}: $warnings"
 done
 LC_ALL=C.UTF-8 MANWIDTH=250 man -l "$root/usr/share/man/tr/man1/tirsa.1.gz" 2>/dev/null | col -b >"$scratch/page.txt"
-commands=$(sed -nE 's/^  tirsa ([a-z]+).*/\1/p' <<<"$help" | sort -u)
+commands=$(sed -nE 's/^  tirsa ([a-z][a-z-]*).*/\1/p' <<<"$help" | sort -u)
 for command in "" $commands; do
   # shellcheck disable=SC2086 # the empty command is no word
   "$tirsa" $command --help >"$scratch/help.txt" || fail "tirsa $command --help exited $?"
