@@ -97,6 +97,9 @@ TEST(AuditCommand, MistakesAreNamed)
 // trigger dropped): verify names the row and exits 3; the records themselves are all still there.
 TEST(AuditCommand, VerifyFindsAHistoryRowChangedWithTheSqliteTool)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitized extension cannot load into the plain sqlite3 tool";
+#endif
     const QString sqlite3 = QStandardPaths::findExecutable(u"sqlite3"_s);
     if (sqlite3.isEmpty()) GTEST_SKIP() << "the sqlite3 tool is not installed";
     AuditFile f;
