@@ -36,7 +36,7 @@ QString legacyDatabasePassword() { return setting(u"database/legacyPassword"_s, 
 
 QString configuredDatabasePath() { return setting(u"database/path"_s, QString()).toString().trimmed(); }
 
-QString setConfiguredDatabasePath(const QString& path)
+QString writeSetting(const QString& key, const QVariant& value)
 {
     const QSettings current(u"Solvatrik"_s, u"Tirsa"_s);
     const QString file = current.fileName();
@@ -49,17 +49,22 @@ QString setConfiguredDatabasePath(const QString& path)
         file,
         [&](const QString& scratch) {
             QSettings next(scratch, QSettings::IniFormat);
-            for (const QString& key : current.allKeys()) next.setValue(key, current.value(key));
-            if (path.trimmed().isEmpty())
-                next.remove(u"database/path"_s);
+            for (const QString& k : current.allKeys()) next.setValue(k, current.value(k));
+            if (value.isValid())
+                next.setValue(key, value);
             else
-                next.setValue(u"database/path"_s, path.trimmed());
+                next.remove(key);
             next.sync();
             return next.status() == QSettings::NoError;
         },
         &reason);
     if (!written) return exporting::writeFailureText(u"Ayar dosyası"_s, file, reason) + u" Ayar değiştirilmedi."_s;
     return {};
+}
+
+QString setConfiguredDatabasePath(const QString& path)
+{
+    return writeSetting(u"database/path"_s, path.trimmed().isEmpty() ? QVariant() : QVariant(path.trimmed()));
 }
 
 QString databaseProblem(const QString& path)
@@ -105,26 +110,7 @@ QString backupFolder()
 
 int backupKeepDays() { return qMax(0, setting(u"backup/keepDays"_s, 0).toInt()); }
 
-QString setBackupKeepDays(int days)
-{
-    const QSettings current(u"Solvatrik"_s, u"Tirsa"_s);
-    const QString file = current.fileName();
-    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
-        return exporting::writeFailureText(u"Ayar dosyası"_s, file, exporting::diskErrorText(EACCES)) + u" Ayar değiştirilmedi."_s;
-    QString reason;
-    const bool written = exporting::writeViaTemporary(
-        file,
-        [&](const QString& scratch) {
-            QSettings next(scratch, QSettings::IniFormat);
-            for (const QString& key : current.allKeys()) next.setValue(key, current.value(key));
-            next.setValue(u"backup/keepDays"_s, qMax(0, days));
-            next.sync();
-            return next.status() == QSettings::NoError;
-        },
-        &reason);
-    if (!written) return exporting::writeFailureText(u"Ayar dosyası"_s, file, reason) + u" Ayar değiştirilmedi."_s;
-    return {};
-}
+QString setBackupKeepDays(int days) { return writeSetting(u"backup/keepDays"_s, qMax(0, days)); }
 
 QString updateUrl() { return setting(u"update/url"_s, QString()).toString().trimmed(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 // Program settings kept with QSettings (organisation "Solvatrik", application "Tirsa").
 // Every value has a default, so a machine without a settings file behaves the same.
@@ -22,6 +23,9 @@ QString defaultDatabasePath();
 QString configuredDatabasePath();
 // Names the database the program opens from its next start on; empty goes back to the default file.
 // Empty when the settings were written; else the message saying why not (they stay as they were).
+// Writes one setting (an invalid value removes it) into the settings file, whole or not at all;
+// the Turkish reason when it could not be written, empty when written.
+QString writeSetting(const QString& key, const QVariant& value);
 QString setConfiguredDatabasePath(const QString& path);
 
 // Whether `path` can serve as the program's database: a server that answers, a file that is a

@@ -228,26 +228,7 @@ int retentionYears(const QString& key)
     return ok && years >= 0 ? years : fallback;
 }
 
-QString setRetentionYears(const QString& key, int years)
-{
-    const QSettings current(u"Solvatrik"_s, u"Tirsa"_s);
-    const QString file = current.fileName();
-    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
-        return exporting::writeFailureText(u"Ayar dosyası"_s, file, exporting::diskErrorText(EACCES)) + u" Ayar değiştirilmedi."_s;
-    QString reason;
-    const bool written = exporting::writeViaTemporary(
-        file,
-        [&](const QString& scratch) {
-            QSettings next(scratch, QSettings::IniFormat);
-            for (const QString& k : current.allKeys()) next.setValue(k, current.value(k));
-            next.setValue(settingKey(key), qMax(0, years));
-            next.sync();
-            return next.status() == QSettings::NoError;
-        },
-        &reason);
-    if (!written) return exporting::writeFailureText(u"Ayar dosyası"_s, file, reason) + u" Ayar değiştirilmedi."_s;
-    return {};
-}
+QString setRetentionYears(const QString& key, int years) { return writeSetting(settingKey(key), qMax(0, years)); }
 
 int RetentionPerson::total() const
 {
