@@ -205,6 +205,28 @@ void ListModel::reload()
     endResetModel();
 }
 
+template <typename T>
+bool ListModel::shiftKept(Kept<T>& kept, db::Dataset::RowChange::Kind kind, int row)
+{
+    using Kind = db::Dataset::RowChange::Kind;
+    if (kind == Kind::Removed) {
+        if (row < int(kept.made.size())) {
+            kept.byRow.erase(kept.byRow.begin() + row);
+            kept.made.erase(kept.made.begin() + row);
+        }
+        return false;
+    }
+    if (kind == Kind::Added && row < int(kept.made.size())) {
+        kept.byRow.insert(kept.byRow.begin() + row, T{});
+        kept.made.insert(kept.made.begin() + row, false);
+    }
+    if (row >= int(kept.made.size())) {
+        kept.byRow.resize(size_t(row + 1));
+        kept.made.resize(size_t(row + 1), false);
+    }
+    return true;
+}
+
 bool ListModel::followRowChange()
 {
     using Kind = db::Dataset::RowChange::Kind;
@@ -225,21 +247,7 @@ bool ListModel::followRowChange()
 
     for (auto it = m_numbers.begin(); it != m_numbers.end(); ++it) {
         Kept<double>& kept = it.value();
-        if (change.kind == Kind::Removed) {
-            if (row < int(kept.made.size())) {
-                kept.byRow.erase(kept.byRow.begin() + row);
-                kept.made.erase(kept.made.begin() + row);
-            }
-            continue;
-        }
-        if (change.kind == Kind::Added && row < int(kept.made.size())) {
-            kept.byRow.insert(kept.byRow.begin() + row, 0.0);
-            kept.made.insert(kept.made.begin() + row, false);
-        }
-        if (row >= int(kept.made.size())) {
-            kept.byRow.resize(size_t(row + 1));
-            kept.made.resize(size_t(row + 1), false);
-        }
+        if (!shiftKept(kept, change.kind, row)) continue;
         const QVariant v = m_ds->rowValue(row, it.key());
         kept.byRow[size_t(row)] = !v.isValid() || v.isNull() ? std::numeric_limits<double>::quiet_NaN() : v.toDouble();
         kept.made[size_t(row)] = true;
@@ -247,21 +255,7 @@ bool ListModel::followRowChange()
 
     for (auto it = m_ranks.begin(); it != m_ranks.end(); ++it) {
         Kept<int>& kept = it.value();
-        if (change.kind == Kind::Removed) {
-            if (row < int(kept.made.size())) {
-                kept.byRow.erase(kept.byRow.begin() + row);
-                kept.made.erase(kept.made.begin() + row);
-            }
-            continue;
-        }
-        if (change.kind == Kind::Added && row < int(kept.made.size())) {
-            kept.byRow.insert(kept.byRow.begin() + row, 0);
-            kept.made.insert(kept.made.begin() + row, false);
-        }
-        if (row >= int(kept.made.size())) {
-            kept.byRow.resize(size_t(row + 1));
-            kept.made.resize(size_t(row + 1), false);
-        }
+        if (!shiftKept(kept, change.kind, row)) continue;
         const int oldRank = kept.made[size_t(row)] ? kept.byRow[size_t(row)] : -1;
         kept.made[size_t(row)] = false;
         // One row of each rank, the ranks in order; the new value is found among them by halving.

@@ -103,6 +103,9 @@ private:
         std::vector<T> byRow;   // by stored row index
         std::vector<bool> made; // by stored row index
     };
+    // Moves a field's kept values with a row added or removed; false when the row is gone.
+    template <typename T>
+    static bool shiftKept(Kept<T>& kept, db::Dataset::RowChange::Kind kind, int row);
     template <typename T, typename Make>
     std::vector<T> keptByPos(QHash<QString, Kept<T>>& cache, const QString& field, Make make) const;
     // Moves what is kept from the rows before the dataset's last one-row change to the rows after
