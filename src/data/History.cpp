@@ -206,54 +206,6 @@ const char* const kServerFunctions[] = {
     "CREATE OR REPLACE FUNCTION tirsa_silinmis(kisi bigint) RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER "
     "SET search_path FROM CURRENT AS $$SELECT EXISTS (SELECT 1 FROM personel WHERE id = kisi AND adi = 'Silinmiş kişi' "
     "AND soyadi = '#' || kisi AND adsoyad = 'Silinmiş kişi #' || kisi)$$",
-    // One function for every table; the trigger's arguments say the table's spelling, its key,
-    // the person's and the vehicle's column, the secret and the picture columns (server names).
-    // It runs with its owner's rights, so a client that may change a table but not write the
-    // history still has its change recorded. While a session says it erases (tirsa.imha), the
-    // values it empties of a person erased before the statement are recorded by field name
-    // only; any other change keeps its values whatever a client says (the renaming to the
-    // erased name too, until tirsa_gecmis_imha empties it).
-    "CREATE OR REPLACE FUNCTION tirsa_gecmis_v2() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $f$\n"
-    "DECLARE o jsonb; n jsonb; r jsonb; d jsonb := '{}'; k text; ov jsonb; nv jsonb; kisi text; imha boolean := false;\n"
-    "  secret text[] := string_to_array(TG_ARGV[4], ','); pic text[] := string_to_array(TG_ARGV[5], ',');\n"
-    "BEGIN\n"
-    "  IF TG_OP <> 'INSERT' THEN o := to_jsonb(OLD); END IF;\n"
-    "  IF TG_OP <> 'DELETE' THEN n := to_jsonb(NEW); END IF;\n"
-    "  r := coalesce(n, o);\n"
-    "  IF TG_ARGV[2] <> '' THEN kisi := r ->> TG_ARGV[2]; END IF;\n"
-    "  IF TG_OP = 'UPDATE' AND kisi IS NOT NULL AND current_setting('tirsa.imha', true) = '1' THEN\n"
-    "    IF TG_ARGV[0] = 'Personel' THEN\n"
-    "      imha := o ->> 'adsoyad' = 'Silinmiş kişi #' || kisi;\n"
-    "    ELSE\n"
-    "      imha := tirsa_silinmis(kisi::bigint);\n"
-    "    END IF;\n"
-    "  END IF;\n"
-    "  FOR k IN SELECT jsonb_object_keys(r) LOOP\n"
-    "    ov := coalesce(o -> k, 'null'); nv := coalesce(n -> k, 'null');\n"
-    "    CONTINUE WHEN ov = nv;\n"
-    "    IF imha AND (nv = 'null' OR (TG_ARGV[0] = 'Personel' AND ((k = 'adi' AND nv = to_jsonb('Silinmiş kişi'::text))\n"
-    "        OR (k = 'soyadi' AND nv = to_jsonb('#' || kisi)) OR (k = 'adsoyad' AND nv = to_jsonb('Silinmiş kişi #' || kisi))))) THEN\n"
-    "      d := d || jsonb_build_object(k, '[]'::jsonb);\n"
-    "      CONTINUE;\n"
-    "    END IF;\n"
-    "    IF k = ANY (secret) THEN\n"
-    "      ov := CASE WHEN ov = 'null' THEN 'null' ELSE '\"(gizli)\"' END;\n"
-    "      nv := CASE WHEN nv = 'null' THEN 'null' WHEN TG_OP = 'UPDATE' THEN '\"(yeni, gizli)\"' ELSE '\"(gizli)\"' END;\n"
-    "    ELSIF k = ANY (pic) THEN\n"
-    "      IF ov <> 'null' THEN ov := to_jsonb('(resim, ' || (length(ov #>> '{}') - 2) / 2 || ' bayt)'); END IF;\n"
-    "      IF nv <> 'null' THEN nv := to_jsonb('(resim, ' || (length(nv #>> '{}') - 2) / 2 || ' bayt)'); END IF;\n"
-    "    END IF;\n"
-    "    d := d || jsonb_build_object(k, jsonb_build_array(ov, nv));\n"
-    "  END LOOP;\n"
-    "  IF d = '{}' THEN RETURN NULL; END IF;\n"
-    "  INSERT INTO gecmis (zaman, kullanici, bilgisayar, tablo, anahtar, islem, personelid, aracid, degisiklik)\n"
-    "  VALUES (extract(epoch FROM localtimestamp) / 86400 + 25569, tirsa_kullanici(), tirsa_bilgisayar(), TG_ARGV[0],\n"
-    "    CASE WHEN TG_ARGV[1] <> '' THEN (r ->> TG_ARGV[1])::bigint END,\n"
-    "    CASE TG_OP WHEN 'INSERT' THEN 'Ekleme' WHEN 'UPDATE' THEN 'Değişiklik' ELSE 'Silme' END,\n"
-    "    CASE WHEN TG_ARGV[2] <> '' THEN (r ->> TG_ARGV[2])::bigint END,\n"
-    "    CASE WHEN TG_ARGV[3] <> '' THEN (r ->> TG_ARGV[3])::bigint END, d::text);\n"
-    "  RETURN NULL;\n"
-    "END $f$",
     "CREATE OR REPLACE FUNCTION tirsa_gecmis_degismez() RETURNS trigger LANGUAGE plpgsql "
     "AS $$BEGIN RAISE EXCEPTION 'Değişiklik geçmişinin kayıtları değiştirilemez ve silinemez'; END$$",
     // The one change a history row admits: the values of a person already erased emptied to the
@@ -290,6 +242,105 @@ const char* const kServerFunctions[] = {
 
 QString serverName(const QString& column) { return column.toLower(); }
 
+// A table's columns as the server spells them, in its order, and whether each compares by a
+// collation (the texts' tr_ci, blind to case: a change of case is a change all the same).
+struct ServerColumn {
+    QString name;
+    bool collated = false;
+};
+
+QHash<QString, QList<ServerColumn>> serverColumns(db::Database& db)
+{
+    QHash<QString, QList<ServerColumn>> columns;
+    for (const QVariantList& r : db.query(u"SELECT c.relname, a.attname, a.attcollation <> 0 FROM pg_attribute a "
+                                          "JOIN pg_class c ON c.oid = a.attrelid WHERE c.relkind IN ('r', 'p') AND a.attnum > 0 "
+                                          "AND NOT a.attisdropped AND pg_table_is_visible(c.oid) ORDER BY c.relname, a.attnum"_s)
+                                     .rows)
+        columns[r[0].toString()].append({r[1].toString(), r[2].toBool()});
+    return columns;
+}
+
+// A table's own trigger function: every field compared in place, OLD with NEW, and only the
+// fields that differ turned into JSON (making JSON of both whole rows at each save cost more
+// than the rest of the save on a wide table). It runs with its owner's rights, so a client that
+// may change a table but not write the history still has its change recorded. While a session
+// says it erases (tirsa.imha), the values it empties of a person erased before the statement
+// are recorded by field name only; any other change keeps its values whatever a client says
+// (the renaming to the erased name too, until tirsa_gecmis_imha empties it).
+QString serverTriggerFunction(const TableShape& s, const QList<ServerColumn>& columns, const QString& name)
+{
+    QSet<QString> secret, pictures;
+    for (const QString& c : s.secret) secret.insert(serverName(c));
+    for (const QString& c : s.blob) pictures.insert(serverName(c));
+    const auto ident = [](const QString& c) { return u'"' + QString(c).replace(u'"', u"\"\""_s) + u'"'; };
+    const auto col = [&](const char* row, const QString& c) { return QLatin1StringView(row) + u'.' + ident(c); };
+
+    enum class Event { Insert, Update, Delete };
+    // The changed fields, each as an object of its own, the others null and left out of the array.
+    const auto changes = [&](Event e) {
+        QStringList fields;
+        for (const ServerColumn& c : columns) {
+            const QString o = col("OLD", c.name), n = col("NEW", c.name);
+            QString changed;
+            switch (e) {
+            case Event::Insert: changed = n + u" IS NOT NULL"_s; break;
+            case Event::Delete: changed = o + u" IS NOT NULL"_s; break;
+            case Event::Update:
+                changed = c.collated ? u"%1 COLLATE \"C\" IS DISTINCT FROM %2 COLLATE \"C\""_s.arg(n, o) : n + u" IS DISTINCT FROM "_s + o;
+                break;
+            }
+            const auto value = [&](const QString& v, bool isNew) {
+                if (secret.contains(c.name))
+                    return u"CASE WHEN %1 IS NOT NULL THEN '%2'::jsonb END"_s.arg(v, isNew && e == Event::Update ? u"\"(yeni, gizli)\""_s
+                                                                                                                 : u"\"(gizli)\""_s);
+                if (pictures.contains(c.name)) return u"to_jsonb('(resim, ' || octet_length(%1) || ' bayt)')"_s.arg(v);
+                return u"to_jsonb(%1)"_s.arg(v);
+            };
+            const QString before = e == Event::Insert ? u"NULL::jsonb"_s : value(o, false);
+            const QString after = e == Event::Delete ? u"NULL::jsonb"_s : value(n, true);
+            fields << u"CASE WHEN %1 THEN jsonb_build_object(%2, jsonb_build_array(%3, %4)) END"_s.arg(changed, sqlText(c.name), before,
+                                                                                                       after);
+        }
+        return u"array_remove(ARRAY[%1]::jsonb[], NULL)"_s.arg(fields.join(u", "_s));
+    };
+    const auto ref = [&](const char* row, const QString& c) { return c.isEmpty() ? u"NULL"_s : col(row, serverName(c)) + u"::bigint"_s; };
+    const auto identity = [&](const char* row) {
+        return u"anahtar := %1; kisi := %2; arac := %3;"_s.arg(ref(row, s.key), ref(row, s.person), ref(row, s.vehicle));
+    };
+
+    QString erasure;
+    if (!s.person.isEmpty()) {
+        const bool person = s.table.compare(u"Personel"_s, Qt::CaseInsensitive) == 0;
+        const QString erased = person ? u"OLD.adsoyad::text COLLATE \"C\" = 'Silinmiş kişi #' || kisi"_s : u"tirsa_silinmis(kisi)"_s;
+        QString emptied = u"d -> k -> 1 = 'null'"_s;
+        if (person)
+            emptied += u" OR (k = 'adi' AND d -> k -> 1 = to_jsonb('Silinmiş kişi'::text)) OR (k = 'soyadi' AND d -> k -> 1 = "
+                       "to_jsonb('#' || kisi)) OR (k = 'adsoyad' AND d -> k -> 1 = to_jsonb('Silinmiş kişi #' || kisi))"_s;
+        erasure = u"  IF TG_OP = 'UPDATE' AND kisi IS NOT NULL AND current_setting('tirsa.imha', true) = '1' AND %1 THEN\n"
+                  "    FOR k IN SELECT jsonb_object_keys(d) LOOP\n"
+                  "      IF %2 THEN d := d || jsonb_build_object(k, '[]'::jsonb); END IF;\n"
+                  "    END LOOP;\n"
+                  "  END IF;\n"_s.arg(erased, emptied);
+    }
+
+    return u"CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $f$\n"
+           "DECLARE a jsonb[]; x jsonb; d jsonb := '{}'; k text; anahtar bigint; kisi bigint; arac bigint;\n"
+           "BEGIN\n"
+           "  IF TG_OP = 'UPDATE' THEN\n    a := %2;\n    %3\n"
+           "  ELSIF TG_OP = 'INSERT' THEN\n    a := %4;\n    %5\n"
+           "  ELSE\n    a := %6;\n    %7\n"
+           "  END IF;\n"
+           "  FOREACH x IN ARRAY a LOOP d := d || x; END LOOP;\n"
+           "  IF d = '{}' THEN RETURN NULL; END IF;\n"
+           "%8"
+           "  INSERT INTO gecmis (zaman, kullanici, bilgisayar, tablo, anahtar, islem, personelid, aracid, degisiklik)\n"
+           "  VALUES (extract(epoch FROM localtimestamp) / 86400 + 25569, tirsa_kullanici(), tirsa_bilgisayar(), %9, anahtar,\n"
+           "    CASE TG_OP WHEN 'INSERT' THEN 'Ekleme' WHEN 'UPDATE' THEN 'Değişiklik' ELSE 'Silme' END, kisi, arac, d::text);\n"
+           "  RETURN NULL;\n"
+           "END $f$"_s.arg(name, changes(Event::Update), identity("NEW"), changes(Event::Insert), identity("NEW"), changes(Event::Delete),
+                           identity("OLD"), erasure, sqlText(s.table));
+}
+
 void installOnServer(db::Database& db, const QStringList& tables)
 {
     // The functions carry their version in their names: one that is there is current, and a
@@ -297,7 +348,7 @@ void installOnServer(db::Database& db, const QStringList& tables)
     QStringList present;
     for (const QVariantList& r :
          db.query(u"SELECT proname FROM pg_proc WHERE proname IN ('tirsa_kullanici', 'tirsa_bilgisayar', 'tirsa_gecmis_adlar', "
-                  "'tirsa_silinmis', 'tirsa_gecmis_v2', 'tirsa_gecmis_degismez', 'tirsa_gecmis_degismez_v2', 'tirsa_gecmis_imha') "
+                  "'tirsa_silinmis', 'tirsa_gecmis_degismez', 'tirsa_gecmis_degismez_v2', 'tirsa_gecmis_imha') "
                   "AND pg_function_is_visible(oid)"_s)
              .rows)
         present << r[0].toString();
@@ -329,28 +380,34 @@ void installOnServer(db::Database& db, const QStringList& tables)
         db.execNative(u"CREATE TRIGGER gecmis_bosaltilmaz BEFORE TRUNCATE ON gecmis FOR EACH STATEMENT "
                       "EXECUTE FUNCTION tirsa_gecmis_degismez()"_s);
 
+    // Each table has a function of its own, named, like its trigger, by a digest of its text: a
+    // table whose columns changed, or a database whose triggers an older version made, gets new
+    // ones, and the functions no trigger calls any more go.
+    const QHash<QString, QList<ServerColumn>> columns = serverColumns(db);
+    bool replaced = false;
     for (const QString& table : tables) {
-        const TableShape s = shapeOf(db, table);
-        QStringList secret, pictures;
-        for (const QString& c : s.secret) secret << serverName(c);
-        for (const QString& c : s.blob) pictures << serverName(c);
-        secret.sort();
-        pictures.sort();
-        const QString args =
-            QStringList{
-                sqlText(s.table),           sqlText(serverName(s.key)),  sqlText(serverName(s.person)), sqlText(serverName(s.vehicle)),
-                sqlText(secret.join(u',')), sqlText(pictures.join(u','))}
-                .join(u", "_s);
-        const QString name = u"gecmis_"_s + shortHash(u"tirsa_gecmis_v2 "_s + args);
         const QString server = serverName(table);
+        const TableShape shape = shapeOf(db, table);
+        const QString digest = shortHash(serverTriggerFunction(shape, columns.value(server), u"f"_s));
+        const QString name = u"gecmis_"_s + digest;
         const QStringList have = existing.value(server);
+        if (have.size() == 1 && have.first() == name) continue;
         for (const QString& old : have)
             if (old != name) db.execNative(u"DROP TRIGGER %1 ON %2"_s.arg(db::quoteIdent(old), server));
-        if (!have.contains(name))
-            db.execNative(
-                u"CREATE TRIGGER %1 AFTER INSERT OR UPDATE OR DELETE ON %2 FOR EACH ROW EXECUTE FUNCTION tirsa_gecmis_v2(%3)"_s.arg(
-                    name, server, args));
+        if (!have.contains(name)) {
+            const QString function = u"tirsa_gecmis_"_s + digest;
+            db.execNative(serverTriggerFunction(shape, columns.value(server), function));
+            db.execNative(u"CREATE TRIGGER %1 AFTER INSERT OR UPDATE OR DELETE ON %2 FOR EACH ROW EXECUTE FUNCTION %3()"_s.arg(name, server,
+                                                                                                                               function));
+        }
+        replaced = true;
     }
+    if (replaced)
+        for (const QVariantList& r :
+             db.query(u"SELECT p.oid::regprocedure::text FROM pg_proc p WHERE p.proname ~ '^tirsa_gecmis_([0-9a-f]{10}|v2)$' "
+                      "AND pg_function_is_visible(p.oid) AND NOT EXISTS (SELECT 1 FROM pg_trigger t WHERE t.tgfoid = p.oid)"_s)
+                 .rows)
+            db.execNative(u"DROP FUNCTION "_s + r[0].toString());
 }
 
 QVariant jsonToVariant(const QJsonValue& v)

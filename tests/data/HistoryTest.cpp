@@ -78,6 +78,9 @@ TEST(History, EveryInsertChangeAndDeleteIsRecordedWithOldAndNewValues)
         {"UPDATE Personel SET Maas = 1250.5, Adi = 'Veli' WHERE ID = :ID", u"Personel"_s, id, data::HistoryAction::Update,
          u"Adi:Ali→Veli Maas:1000→1250.5"_s},
         {"UPDATE Personel SET Soyadi = NULL WHERE ID = :ID", u"Personel"_s, id, data::HistoryAction::Update, u"Soyadi:Kaya→∅"_s},
+        // Texts compare blind to case in lists, not here: a name's case put right is a change.
+        {"UPDATE Personel SET Adi = 'VELİ' WHERE ID = :ID", u"Personel"_s, id, data::HistoryAction::Update, u"Adi:Veli→VELİ"_s},
+        {"UPDATE Personel SET Adi = 'Veli' WHERE ID = :ID", u"Personel"_s, id, data::HistoryAction::Update, u"Adi:VELİ→Veli"_s},
         {"UPDATE PerMaas SET Maas = 1100 WHERE PersonelID = :ID", u"PerMaas"_s, line, data::HistoryAction::Update, u"Maas:1000→1100"_s},
         {"DELETE FROM PerMaas WHERE PersonelID = :ID", u"PerMaas"_s, line, data::HistoryAction::Delete,
          u"ID:%1→∅ Maas:1100→∅ MaasDonemAy:1→∅ MaasDonemYil:2026→∅ PersonelID:%2→∅"_s.arg(line).arg(id)},
@@ -107,7 +110,7 @@ TEST(History, EveryInsertChangeAndDeleteIsRecordedWithOldAndNewValues)
     // The person's history holds the person's rows and their lists' rows, nobody else's.
     db.exec(u"INSERT INTO Personel (Adi) VALUES ('Başka')"_s);
     for (const data::HistoryEntry& e : data::readHistory(db, {.personId = id})) EXPECT_EQ(e.personId.toLongLong(), id);
-    EXPECT_EQ(data::readHistory(db, {.personId = id}).size(), 7);
+    EXPECT_EQ(data::readHistory(db, {.personId = id}).size(), 9);
 
     // A date is shown as a person reads it.
     const data::HistoryEntry inserted = data::readHistory(db, {.personId = id}).first();
@@ -281,4 +284,37 @@ TEST_F(ServerDatabaseTest, HistoryRefusesChangesFromPsqlAsTheProgramsRole)
     EXPECT_EQ(historyRows(db), rows);
     db.execNative(u"DROP OWNED BY katip_%1"_s.arg(scratch->name));
     db.execNative(u"DROP ROLE katip_%1"_s.arg(scratch->name));
+}
+
+// A server database whose tables an older version gave triggers calling one function for all
+// gets a function of each table's own by the upgrade, and the old one goes.
+TEST_F(ServerDatabaseTest, AnUpgradeGivesEachTableItsOwnHistoryFunction)
+{
+    {
+        data::OpenedDatabase opened = data::openProgramDatabase(url);
+        ASSERT_TRUE(opened.upgrade.ok()) << opened.upgrade.error.toStdString();
+        db::Database& db = *opened.db;
+        // What an older version left: every table's trigger calls tirsa_gecmis_v2 (here one that
+        // records nothing, so a change seen afterwards is the new function's).
+        db.execNative(u"CREATE FUNCTION tirsa_gecmis_v2() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RETURN NULL; END$$"_s);
+        for (const QVariantList& r : db.query(u"SELECT c.relname, t.tgname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+                                              "WHERE left(t.tgname, 7) = 'gecmis_' AND c.relname <> 'gecmis'"_s)
+                                         .rows) {
+            db.execNative(u"DROP TRIGGER %1 ON %2"_s.arg(r[1].toString(), r[0].toString()));
+            db.execNative(u"CREATE TRIGGER gecmis_0123456789 AFTER INSERT OR UPDATE OR DELETE ON %1 FOR EACH ROW "
+                          "EXECUTE FUNCTION tirsa_gecmis_v2()"_s.arg(r[0].toString()));
+        }
+    }
+    data::OpenedDatabase opened = data::openProgramDatabase(url);
+    ASSERT_TRUE(opened.upgrade.ok()) << opened.upgrade.error.toStdString();
+    db::Database& db = *opened.db;
+    EXPECT_EQ(db.scalar(u"SELECT count(*) FROM pg_proc WHERE proname = 'tirsa_gecmis_v2'"_s).toInt(), 0);
+    EXPECT_EQ(db.scalar(u"SELECT count(*) FROM pg_trigger WHERE tgname = 'gecmis_0123456789'"_s).toInt(), 0);
+    EXPECT_EQ(db.scalar(u"SELECT count(DISTINCT t.tgfoid) - count(*) FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+                        "WHERE left(t.tgname, 7) = 'gecmis_' AND c.relname <> 'gecmis'"_s)
+                  .toInt(),
+              0)
+        << "one function a table";
+    db.exec(u"UPDATE Sehir SET Sehir = 'Adana Merkez' WHERE ID = 1"_s);
+    EXPECT_EQ(changeText(lastEntry(db, u"Sehir"_s, 1)), u"Sehir:Adana→Adana Merkez"_s);
 }
