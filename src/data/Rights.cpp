@@ -1,5 +1,7 @@
 #include "Rights.h"
 
+#include "ControlQueries.h"
+#include "DueQueries.h"
 #include "Users.h"
 
 #include "db/Database.h"
@@ -8,6 +10,8 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -25,14 +29,37 @@ struct TableArea {
     Area area;
 };
 const TableArea kTables[] = {
-    {u"Personel", Area::Personnel},   {u"OncekiIS", Area::Personnel}, {u"PerIzin", Area::Personnel},     {u"PerIzinKota", Area::Personnel},
-    {u"Vize", Area::Personnel},       {u"PerMaas", Area::Salary},     {u"PerMaasKesinti", Area::Salary}, {u"PERHARCIRAH", Area::Salary},
-    {u"PERHARCAMA", Area::Salary},    {u"VizitePer", Area::Health},   {u"ViziteYakin", Area::Health},    {u"YakinSaglik", Area::Health},
-    {u"VizitePuantaj", Area::Health}, {u"IAB", Area::Forms},          {u"IABDil", Area::Forms},          {u"IsAkit", Area::Forms},
-    {u"IseGiris", Area::Forms},       {u"SSKEK7", Area::Forms},       {u"Araclar", Area::Vehicles},      {u"AracHareket", Area::Vehicles},
-    {u"AracYakit", Area::Vehicles},   {u"AracBakim", Area::Vehicles}, {u"OGSHAREKET", Area::Vehicles},   {u"Firma", Area::Settings},
-    {u"Departman", Area::Settings},   {u"Gorev", Area::Settings},     {u"Sehir", Area::Settings},        {u"Ulke", Area::Settings},
-    {u"Config", Area::Settings},      {u"Users", Area::Users},        {u"KullaniciYetki", Area::Users},
+    {u"Personel", Area::Personnel},
+    {u"OncekiIS", Area::Personnel},
+    {u"PerIzin", Area::Personnel},
+    {u"PerIzinKota", Area::Personnel},
+    {u"Vize", Area::Personnel},
+    {u"PerMaas", Area::Salary},
+    {u"PerMaasKesinti", Area::Salary},
+    {u"PERHARCIRAH", Area::Salary},
+    {u"PERHARCAMA", Area::Salary},
+    {u"VizitePer", Area::Health},
+    {u"ViziteYakin", Area::Health},
+    {u"YakinSaglik", Area::Health},
+    {u"VizitePuantaj", Area::Health},
+    {u"IAB", Area::Forms},
+    {u"IABDil", Area::Forms},
+    {u"IsAkit", Area::Forms},
+    {u"IseGiris", Area::Forms},
+    {u"SSKEK7", Area::Forms},
+    {u"Araclar", Area::Vehicles},
+    {u"AracHareket", Area::Vehicles},
+    {u"AracYakit", Area::Vehicles},
+    {u"AracBakim", Area::Vehicles},
+    {u"OGSHAREKET", Area::Vehicles},
+    {u"Firma", Area::Settings},
+    {u"Departman", Area::Settings},
+    {u"Gorev", Area::Settings},
+    {u"Sehir", Area::Settings},
+    {u"Ulke", Area::Settings},
+    {u"Config", Area::Settings},
+    {u"Users", Area::Users},
+    {u"KullaniciYetki", Area::Users},
     // The history holds every area's old and new values: read whole only by those who manage users.
     {u"Gecmis", Area::Users},
 };
@@ -339,13 +366,28 @@ bool Rights::namesHidden(const QString& sql) const
     return false;
 }
 
+namespace {
+
+// A control list is known by its statement: its window, its printout and the command line all
+// run the same text. It reads the tables of other areas, whose print rights it needs as well.
+bool readsControlList(const QString& sql)
+{
+    static const QStringList lists = {payCheckSql(), passportCheckSql(), visaCheckSql(), vehicleCheckSql(), dueListSql()};
+    return std::any_of(lists.cbegin(), lists.cend(), [&](const QString& list) { return sql.contains(list); });
+}
+
+QString printRefusalText(Area area) { return u"Bu listeyi yazdırma veya dışa aktarma yetkiniz yok (%1)."_s.arg(data::areaTitle(area)); }
+
+} // namespace
+
 QString Rights::printRefusal(const QString& sql) const
 {
+    if (!may(Area::ControlLists, Print) && readsControlList(sql)) return printRefusalText(Area::ControlLists);
     const QSet<QString> words = wordsOf(sql);
     for (const TableArea& t : kTables) {
         // The reference lists print with whatever names them.
         if (t.area == Area::Settings || !words.contains(key(QString::fromUtf16(t.table)))) continue;
-        if (!may(t.area, Print)) return u"Bu listeyi yazdırma veya dışa aktarma yetkiniz yok (%1)."_s.arg(data::areaTitle(t.area));
+        if (!may(t.area, Print)) return printRefusalText(t.area);
     }
     return {};
 }

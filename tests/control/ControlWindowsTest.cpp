@@ -14,7 +14,11 @@
 #include "app/Messages.h"
 #include "app/PrintReport.h"
 #include "app/WindowRegistry.h"
+#include "app/WindowRights.h"
 #include "data/DueQueries.h"
+#include "data/Rights.h"
+#include "data/Users.h"
+#include "listview/GridServices.h"
 #include "listview/ListGrid.h"
 #include "listview/ListModel.h"
 #include "listview/ListPrintDialog.h"
@@ -26,9 +30,11 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -272,6 +278,56 @@ TEST(ControlWindows, ReportPrintsTheRowsListed)
     app::setReportViewer(before);
     EXPECT_EQ(title, u"Araç Kontrol Formu Raporu"_s);
     EXPECT_EQ(printed, QStringList{u"61 KF 2"_s});
+}
+
+// A clerk who may see the control lists but not print them: the list is shown, its report and an
+// export of its rows are refused with the reason, and nothing is printed or written.
+TEST(ControlWindows, WithoutTheControlListsPrintRightTheReportAndTheExportAreRefused)
+{
+    Program p;
+    const qint64 firm = p.company(u"Karadeniz Fındık"_s);
+    p.vehicle(firm, u"61 KF 2"_s, {{u"KaskoSig"_s, QDate::currentDate().addDays(12)}});
+    data::RightSet rights;
+    rights.areas[size_t(data::Area::Vehicles)] = data::See | data::Print; // the vehicles' own list may be printed
+    rights.areas[size_t(data::Area::ControlLists)] = data::See;
+    const qint64 clerk = data::addUser(p.db(), u"KATİP"_s, u"Gizli123"_s);
+    data::saveRights(p.db(), clerk, rights);
+    app::startSession(p.db(), clerk);
+
+    bool printed = false;
+    const app::ReportViewer viewer = app::setReportViewer([&](report::Report&, QWidget*) { printed = true; });
+    QStringList errors;
+    QTemporaryDir dir;
+    const QString target = dir.filePath(u"liste.txt"_s);
+    listview::GridServices& services = listview::gridServices();
+    const listview::GridServices saved = services;
+    services.error = [&](QWidget*, const QString& text) { errors << text; };
+    services.saveFileName = [&](QWidget*, const QString&, const QString&, const QString&) { return target; };
+
+    FrmKontrol* w = p.open("FrmAracKontrol");
+    ASSERT_NE(w, nullptr);
+    click(w->criterionButton(3));
+    EXPECT_EQ(shown(w, u"PlakaNo"_s), QStringList{u"61 KF 2"_s});
+    app::MessageScript boxes;
+    QTest::mouseClick(w->toolButton(app::ListCommand::Report), Qt::LeftButton);
+    QMenu* menu = w->grid()->contextMenu();
+    menu->popup(w->grid()->mapToGlobal(QPoint(20, 20)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QAction* toText = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == u"Text e çevir") toText = a;
+    ASSERT_NE(toText, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(toText).center());
+
+    services = saved;
+    app::setReportViewer(viewer);
+    p.db().setAccessGuard(nullptr);
+    const QString why = u"Bu listeyi yazdırma veya dışa aktarma yetkiniz yok (Kontrol listeleri)."_s;
+    EXPECT_FALSE(printed);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().first().text, why);
+    EXPECT_EQ(errors, QStringList{why});
+    EXPECT_FALSE(QFile::exists(target));
 }
 
 // A double-click on a passport opens the person's record; what is renewed there leaves the list.

@@ -1,6 +1,8 @@
 #include "DmFixture.h"
 
+#include "data/ControlQueries.h"
 #include "data/DatabaseCopy.h"
+#include "data/DueQueries.h"
 #include "data/PersonTotals.h"
 #include "data/Rights.h"
 #include "data/Upgrade.h"
@@ -151,12 +153,9 @@ TEST(Rights, AUserWithoutTheSalaryRightReadsNoAmountInAListAQueryOrASum)
     lines.open();
     EXPECT_EQ(lines.recordCount(), 0) << "the salary lines are not shown at all";
     // A line written meanwhile (by a clerk who may) is not shown by reading it again either.
-    dmtest::insertRow(*store.db, u"PerMaas"_s,
-                      {{u"PersonelID"_s, ali},
-                       {u"MaasDonemAy"_s, 4},
-                       {u"MaasDonemYil"_s, 2026},
-                       {u"AUTOTarih"_s, QDate(2026, 4, 1)},
-                       {u"Maas"_s, 999}});
+    dmtest::insertRow(
+        *store.db, u"PerMaas"_s,
+        {{u"PersonelID"_s, ali}, {u"MaasDonemAy"_s, 4}, {u"MaasDonemYil"_s, 2026}, {u"AUTOTarih"_s, QDate(2026, 4, 1)}, {u"Maas"_s, 999}});
     lines.refreshRow(store.db->scalar(u"SELECT max(ID) FROM PerMaas"_s));
     EXPECT_EQ(lines.recordCount(), 0);
 
@@ -267,4 +266,34 @@ TEST(Rights, AUserWhoMayAddButNotDeleteCannotDeleteAndViewersAddNothing)
     }
     EXPECT_EQ(store.db->scalar(u"Select Count(*) From Personel Where Adi='Ali'"_s).toInt(), 1);
     EXPECT_EQ(store.db->scalar(u"Select Count(*) From Personel Where Adi='Can'"_s).toInt(), 1);
+}
+
+// Printing or exporting a control list needs the control lists' print right besides that of the
+// tables it reads; the same tables read otherwise do not.
+TEST(Rights, AControlListPrintsOnlyWithTheControlListsPrintRight)
+{
+    data::RightSet reader;
+    for (data::Area area : {data::Area::Personnel, data::Area::Salary, data::Area::Vehicles, data::Area::ControlLists})
+        reader.areas[size_t(area)] = data::See | data::Print;
+    data::RightSet noListPrint = reader;
+    noListPrint.set(data::Area::ControlLists, data::Print, false);
+    const data::Rights may(reader), mayNot(noListPrint);
+    const QString refused = u"Bu listeyi yazdırma veya dışa aktarma yetkiniz yok (Kontrol listeleri)."_s;
+    const struct {
+        const char* what;
+        QString sql;
+    } lists[] = {
+        {"salary", data::payCheckSql()},
+        {"passports", data::passportCheckSql()},
+        {"visas", data::visaCheckSql()},
+        {"vehicles", data::vehicleCheckSql()},
+        {"due", data::dueListSql()},
+        // A printout names its statement among the tables it reads.
+        {"printout", data::vehicleCheckSql() + u" Araclar Firma"_s},
+    };
+    for (const auto& l : lists) {
+        EXPECT_EQ(may.printRefusal(l.sql), QString()) << l.what;
+        EXPECT_EQ(mayNot.printRefusal(l.sql), refused) << l.what;
+    }
+    EXPECT_EQ(mayNot.printRefusal(u"SELECT PlakaNo, Muayene FROM Araclar ORDER BY Muayene"_s), QString()) << "the vehicles' own list";
 }
