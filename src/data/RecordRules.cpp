@@ -3,6 +3,8 @@
 #include "data/Dm1.h"
 #include "data/Dm2.h"
 #include "data/Rights.h"
+#include "db/AccessGuard.h"
+#include "db/Database.h"
 #include "db/DbError.h"
 
 #include <QByteArray>
@@ -53,18 +55,57 @@ RecordRules::RecordRules(Dm1& dm1)
     bind();
 }
 
+namespace {
+
+// A person's lists, which go with the person, in the order they are deleted, each with what a
+// person calls its rows (and the "too" that follows them).
+struct PersonList {
+    const char16_t* table;
+    const char16_t* rows;
+};
+const PersonList kPersonLists[] = {
+    {u"VizitePuantaj", u"vizite puantajları da"},
+    {u"VizitePer", u"vizite kağıtları da"},
+    {u"ViziteYakin", u"yakınlarının vizite kağıtları da"},
+    {u"Vize", u"vizeleri de"},
+    {u"IsAkit", u"hizmet akitleri de"},
+    {u"IseGiris", u"işe giriş bildirgeleri de"},
+    {u"YakinSaglik", u"yakınlarının sağlık kayıtları da"},
+    {u"IAB", u"işten ayrılma bildirgeleri de"},
+    {u"IABDil", u"işten ayrılma dilekçeleri de"},
+    {u"PerIzin", u"izinleri de"},
+    {u"PerIzinKota", u"izin hakları da"},
+    {u"PerMaas", u"maaş satırları da"},
+    {u"PerMaasKesinti", u"maaş kesintileri de"},
+    {u"PERHARCIRAH", u"harcırahları da"},
+    {u"PERHARCAMA", u"harcamaları da"},
+};
+
+// A person's delete takes their lists along: a user who may not delete the rows of one of them
+// (a clerk without the salary area's delete right, for the salary lines) may not delete the
+// person either, while the person has such rows.
+void refusePersonDelete(db::Database& db, qint64 id)
+{
+    const db::AccessGuard* guard = db.accessGuard();
+    if (!guard) return;
+    for (const PersonList& list : kPersonLists) {
+        const QString table = QString::fromUtf16(list.table);
+        if (guard->may(table, {}, db::AccessGuard::Delete)) continue;
+        if (db.scalar(u"Select Count(*) From %1 Where PersonelID=:PerID"_s.arg(table), {{u"PerID"_s, id}}).toLongLong() == 0) continue;
+        throw db::DbError(u"Bu kişi silinemez: kişiyle birlikte %1 silinir, \"%2\" alanında ise silme yetkiniz yok."_s.arg(
+            QString::fromUtf16(list.rows), guard->areaTitle(table, {})));
+    }
+}
+
+} // namespace
+
 const QStringList& RecordRules::personDeleteStatements()
 {
-    static const QStringList statements = {
-        u" Delete From VizitePuantaj  Where PersonelID=:PerID "_s,  u" Delete From VizitePer  Where PersonelID=:PerID "_s,
-        u" Delete From ViziteYakin  Where PersonelID=:PerID "_s,    u" Delete From Vize  Where PersonelID=:PerID "_s,
-        u" Delete From IsAkit  Where PersonelID=:PerID "_s,         u" Delete From IseGiris  Where PersonelID=:PerID "_s,
-        u" Delete From YakinSaglik  Where PersonelID=:PerID "_s,    u" Delete From IAB  Where PersonelID=:PerID "_s,
-        u" Delete From IABDil  Where PersonelID=:PerID "_s,         u" Delete From PerIzin  Where PersonelID=:PerID "_s,
-        u" Delete From PerIzinKota  Where PersonelID=:PerID "_s,    u" Delete From PerMaas  Where PersonelID=:PerID "_s,
-        u" Delete From PerMaasKesinti  Where PersonelID=:PerID "_s, u" Delete From PERHARCIRAH  Where PersonelID=:PerID "_s,
-        u" Delete From PERHARCAMA  Where PersonelID=:PerID "_s,
-    };
+    static const QStringList statements = [] {
+        QStringList s;
+        for (const PersonList& list : kPersonLists) s << u" Delete From %1  Where PersonelID=:PerID "_s.arg(QString::fromUtf16(list.table));
+        return s;
+    }();
     return statements;
 }
 
@@ -98,6 +139,7 @@ void RecordRules::bind()
     d.Personel.on(E::BeforeDelete, [this](db::Dataset& ds) {
         m_deletingPersonId = ds.asInt(u"ID"_s);
         m_dm1.database().lockRow(u"Personel"_s, u"ID"_s, m_deletingPersonId, true);
+        refusePersonDelete(m_dm1.database(), m_deletingPersonId);
     });
     d.Personel.on(E::AfterDelete, [this](db::Dataset& ds) {
         const qint64 id = std::exchange(m_deletingPersonId, 0);

@@ -297,3 +297,47 @@ TEST(Rights, AControlListPrintsOnlyWithTheControlListsPrintRight)
     }
     EXPECT_EQ(mayNot.printRefusal(u"SELECT PlakaNo, Muayene FROM Araclar ORDER BY Muayene"_s), QString()) << "the vehicles' own list";
 }
+
+// A person's delete takes their salary lines along: a clerk without the salary area's delete
+// right may not delete a person who has any, and nothing goes; a person without lines goes.
+TEST(Rights, APersonWithSalaryLinesIsDeletedOnlyWithTheSalaryDeleteRight)
+{
+    support::TestDatabase store;
+    db::Database& owner = *store.db;
+    const qint64 paid = person(owner, u"Ali"_s, 45000);
+    const qint64 unpaid = person(owner, u"Can"_s, 0);
+    dmtest::insertRow(owner, u"PerMaas"_s, {{u"PersonelID"_s, paid}, {u"MaasDonemAy"_s, 1}, {u"MaasDonemYil"_s, 2026}, {u"Maas"_s, 1000}});
+    dmtest::insertRow(owner, u"PerMaasKesinti"_s,
+                      {{u"PersonelID"_s, paid}, {u"KesDonemAy"_s, 1}, {u"KesDonemYil"_s, 2026}, {u"Kesinti"_s, 100}});
+    data::RightSet clerkRights = presetNamed(u"İnsan Kaynakları"_s);
+    clerkRights.areas[size_t(data::Area::Salary)] = data::See | data::Add | data::Change;
+    data::RightSet withDelete = clerkRights;
+    withDelete.set(data::Area::Salary, data::Delete, true);
+    const struct {
+        const char* what;
+        data::RightSet rights;
+        qint64 person;
+        QString refusal; // empty: deleted with the lines
+    } cases[] = {
+        {"lines, no right", clerkRights, paid,
+         u"Bu kişi silinemez: kişiyle birlikte maaş satırları da silinir, \"Maaş ve ödemeler\" alanında ise silme yetkiniz yok."_s},
+        {"no lines, no right", clerkRights, unpaid, {}},
+        {"lines, the right", withDelete, paid, {}},
+    };
+    for (const auto& c : cases) {
+        Clerk clerk(store.path, c.rights);
+        data::Dm1 dm1(*clerk.db);
+        dm1.Personel.open();
+        ASSERT_TRUE(dm1.Personel.locate(u"ID"_s, c.person)) << c.what;
+        try {
+            dm1.Personel.remove();
+            EXPECT_TRUE(c.refusal.isEmpty()) << c.what << ": deleted";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.message(), c.refusal) << c.what;
+        }
+        const int left = c.refusal.isEmpty() ? 0 : 1;
+        EXPECT_EQ(dmtest::countRows(owner, u"Personel"_s, u"ID"_s, c.person), left) << c.what;
+        EXPECT_EQ(dmtest::countRows(owner, u"PerMaas"_s, u"PersonelID"_s, c.person), c.person == paid ? left : 0) << c.what;
+        EXPECT_EQ(dmtest::countRows(owner, u"PerMaasKesinti"_s, u"PersonelID"_s, c.person), c.person == paid ? left : 0) << c.what;
+    }
+}
