@@ -16,6 +16,7 @@ const QList<MainMenuEntry>& mainMenuTable()
         {"&Tanımlamalar", "&Araç Tanımlamaları", "FrmAraclar", "Araç Tanımlamaları", Child, I::Vehicle},
         {"&Tanımlamalar", {}, {}, {}, Separator, {}},
         {"&Tanımlamalar", "&Servis", "FrmServis", "Servis", Modal, I::Settings},
+        {"&Tanımlamalar", "Şi&fre Değiştir", "DlgSifreDegistir", "Şifre Değiştir", Modal, I::Settings},
         {"&Tanımlamalar", "&Değişiklik Kayıtları", "FrmDegisiklikKayitlari", "Değişiklik Kayıtları", Child, I::Navigator},
 
         {"&Matbu Formlar", "&Hizmet Akti", "FrmHizmetAkdi", "Personel Hizmet Akdi", Child, I::Contract},

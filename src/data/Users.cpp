@@ -4,6 +4,7 @@
 #include "Passwords.h"
 
 #include "db/Database.h"
+#include "db/DbError.h"
 #include "db/TurkishText.h"
 
 using namespace Qt::StringLiterals;
@@ -60,6 +61,16 @@ bool isFreshInstall(db::Database& db)
 void setPassword(db::Database& db, qint64 userId, const QString& plain)
 {
     db.exec(u"Update Users Set Password=:Sifre where ID=:ID"_s, {{u"Sifre"_s, Passwords::hash(plain)}, {u"ID"_s, userId}});
+}
+
+void changeOwnPassword(db::Database& db, qint64 userId, const QString& oldPassword, const QString& newPassword)
+{
+    if (newPassword.isEmpty()) throw db::DbError(u"Yeni şifre boş olamaz."_s);
+    const db::ResultSet rs = db.query(u"Select Password From Users Where ID=:ID"_s, {{u"ID"_s, userId}});
+    if (rs.rows.isEmpty()) throw db::DbError(u"Şifresi değiştirilecek kullanıcı bulunamadı."_s);
+    const QVariant stored = rs.rows.first().first();
+    if (stored.isNull() || !Passwords::verify(oldPassword, stored.toString())) throw db::DbError(u"Eski şifre yanlış."_s);
+    setPassword(db, userId, newPassword);
 }
 
 qint64 addUser(db::Database& db, const QString& name, const QString& password)

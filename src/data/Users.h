@@ -25,6 +25,11 @@ bool isFreshInstall(db::Database& db);
 
 void setPassword(db::Database& db, qint64 userId, const QString& plain);
 
+// A user's change of their own password, which needs no right over the users: the old password
+// must be given and match, the new one may not be empty; it is kept hashed as any other. Throws
+// DbError with the reason in Turkish, leaving the password as it was.
+void changeOwnPassword(db::Database& db, qint64 userId, const QString& oldPassword, const QString& newPassword);
+
 // Adds a user with a hashed password; returns its ID.
 qint64 addUser(db::Database& db, const QString& name, const QString& password);
 

@@ -2,8 +2,8 @@
 
 namespace tirsa::settings {
 
-// Makes the settings window known to the main menu ("Tanımlamalar" → "Servis"). Calling it again
-// changes nothing.
+// Makes the settings window and the change of one's own password known to the main menu
+// ("Tanımlamalar" → "Servis", "Şifre Değiştir"). Calling it again changes nothing.
 void registerSettingsWindows();
 
 } // namespace tirsa::settings

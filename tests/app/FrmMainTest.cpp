@@ -31,7 +31,7 @@ struct ExpectedMenu {
 
 const QList<ExpectedMenu> kExpectedMenus = {
     {"Personel", {"Personel Tanımlamaları", "-", "Navigator", "-", "Çıkış"}},
-    {"Tanımlamalar", {"Araç Tanımlamaları", "-", "Servis", "Değişiklik Kayıtları"}},
+    {"Tanımlamalar", {"Araç Tanımlamaları", "-", "Servis", "Şifre Değiştir", "Değişiklik Kayıtları"}},
     {"Matbu Formlar",
      {"Hizmet Akti", "-", "SSK Sigortalı İşe Giriş Bildirgesi EK-2", "-", "SSK Vizite Kağıdı [Personel İçin] EK-4",
       "SSK Vizite Kağıdı [Personel Yakını İçin] EK-5", "SSK Sağlık Belgesi [Personel Yakınları İçin] EK-6",
@@ -139,7 +139,7 @@ TEST_F(MainWindow, OnlyWindowsThatExistCanBeOpened)
     EXPECT_TRUE(main.action(u"FrmNavigator"_s)->isEnabled());
     for (const char* cls : {"FrmPersonel", "FrmAraclar", "FrmServis", "FrmHizmetAkdi", "FrmIseGiris", "FrmVizitePer", "FrmViziteYakin",
                             "FrmYakinSaglik", "FrmSSKEk7", "FrmIAB", "FrmIABDil", "FrmMaasKontrol", "FrmPasKontrol", "FrmVizeKontrol",
-                            "FrmAracKontrol", "FrmYaklasanlar", "FrmGrafik"}) {
+                            "FrmAracKontrol", "FrmYaklasanlar", "FrmGrafik", "DlgSifreDegistir"}) {
         QAction* a = main.action(QString::fromLatin1(cls));
         ASSERT_NE(a, nullptr) << cls;
         EXPECT_FALSE(a->isEnabled()) << cls;
