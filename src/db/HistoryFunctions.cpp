@@ -204,9 +204,14 @@ void chainHash(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 QString operatingSystemUser()
 {
-    if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_name) return QString::fromLocal8Bit(pw->pw_name);
-    const QString user = qEnvironmentVariable("USER");
-    return user.isEmpty() ? u"?"_s : user;
+    // Looked up once: each history row of a command names it, and the look-up reads the
+    // system's user database.
+    static const QString name = [] {
+        if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_name) return QString::fromLocal8Bit(pw->pw_name);
+        const QString user = qEnvironmentVariable("USER");
+        return user.isEmpty() ? u"?"_s : user;
+    }();
+    return name;
 }
 
 int registerHistoryFunctions(sqlite3* db, HistorySession* session)
