@@ -4,6 +4,7 @@
 #include "app/WindowRights.h"
 #include "data/Rights.h"
 #include "data/Users.h"
+#include "listview/ListGrid.h"
 #include "support/TypeText.h"
 
 #include <QLineEdit>
@@ -59,5 +60,35 @@ TEST(PersonnelRights, TheSalaryIsNeitherShownNorTypedAndTheRestIsSaved)
     app::test::flushDeletes();
     EXPECT_EQ(p.scalar(u"SELECT Soyadi FROM Personel WHERE ID=1"_s).toString(), u"Kaya"_s);
     EXPECT_DOUBLE_EQ(p.scalar(u"SELECT Maas FROM Personel WHERE ID=1"_s).toDouble(), 7500);
+    p.db().setAccessGuard(nullptr);
+}
+
+// A personnel clerk without the salary area's delete right presses Delete on a person who has
+// salary lines: the delete is refused with the reason, and the person and the lines stay.
+TEST(PersonnelRights, APersonWithSalaryLinesIsNotDeletedWithoutTheSalaryDeleteRight)
+{
+    Program p(2);
+    p.db().exec(u"INSERT INTO PerMaas (PersonelID, MaasDonemAy, MaasDonemYil, Maas) SELECT ID, 1, 2026, 1000 FROM Personel"_s);
+    const qint64 clerk = data::addUser(p.db(), u"AYŞE"_s, u"Gizli123"_s);
+    data::saveRights(p.db(), clerk, presetNamed(u"İnsan Kaynakları"_s));
+    app::startSession(p.db(), clerk);
+    FrmPersonel* w = p.openList();
+    ASSERT_NE(w, nullptr);
+    const qint64 persons = p.scalar(u"SELECT COUNT(*) FROM Personel"_s).toLongLong();
+    const qint64 lines = p.scalar(u"SELECT COUNT(*) FROM PerMaas"_s).toLongLong();
+    {
+        app::MessageScript boxes;
+        boxes.answerYes();
+        QWidget* view = w->grid()->view();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Delete);
+        ASSERT_EQ(boxes.shown().size(), 2);
+        EXPECT_EQ(boxes.shown().last().text, u" Dikkat bu kaydı silemezsiniz !!! Bu kişi silinemez: kişiyle birlikte maaş satırları da "
+                                             "silinir, \"Maaş ve ödemeler\" alanında ise silme yetkiniz yok."_s);
+    }
+    EXPECT_EQ(p.scalar(u"SELECT COUNT(*) FROM Personel"_s).toLongLong(), persons);
+    EXPECT_EQ(p.scalar(u"SELECT COUNT(*) FROM PerMaas"_s).toLongLong(), lines);
+    w->close();
+    app::test::flushDeletes();
     p.db().setAccessGuard(nullptr);
 }
