@@ -1,7 +1,8 @@
 // What the change history costs: a save of one person through the program's dataset with the
 // history's triggers beside the same save without them, on a file and (TIRSA_PG_URL) on a server;
 // and the whole history read as "Değişiklik Kayıtları" reads it, on 1,000,000 entries.
-// Goal: a save at most 10 % slower with the history. Run: ./bench/tirsa_history_bench
+// Goal: a save at most 10 % slower with the history (the in-turn benchmarks' cost_pct).
+// Run: ./bench/tirsa_history_bench
 #include "data/DatabaseFile.h"
 #include "data/Demo.h"
 #include "db/Database.h"
@@ -16,6 +17,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <chrono>
+
 using namespace Qt::StringLiterals;
 using namespace tirsa;
 
@@ -27,17 +31,28 @@ QTemporaryDir& folder()
     return dir;
 }
 
-// A server database of its own, or empty without TIRSA_PG_URL.
-QString serverDatabase()
+// A server database of the benchmark's own (the second one for the in-turn saves), or empty
+// without TIRSA_PG_URL.
+QString serverDatabase(int which = 0)
 {
-    static const QString url = [] {
-        const QString admin = qEnvironmentVariable("TIRSA_PG_URL");
-        if (admin.isEmpty()) return QString();
+    static std::array<QString, 2> urls;
+    const QString admin = qEnvironmentVariable("TIRSA_PG_URL");
+    if (admin.isEmpty()) return {};
+    QString& url = urls[size_t(which)];
+    if (url.isEmpty()) {
         const QString name = u"tirsa_history_bench_%1"_s.arg(QRandomGenerator::global()->generate() % 100000);
         db::Database(admin).execNative(u"CREATE DATABASE "_s + name);
-        return QString(admin).replace(QRegularExpression(u"/[^/?]*\\?"_s), u"/"_s + name + u'?');
-    }();
+        url = QString(admin).replace(QRegularExpression(u"/[^/?]*\\?"_s), u"/"_s + name + u'?');
+    }
     return url;
+}
+
+void dropServerDatabases()
+{
+    for (int which : {0, 1})
+        if (const QString url = serverDatabase(which); !url.isEmpty())
+            db::Database(qEnvironmentVariable("TIRSA_PG_URL"))
+                .execNative(u"DROP DATABASE IF EXISTS %1 WITH (FORCE)"_s.arg(QUrl(url).path().mid(1)));
 }
 
 std::unique_ptr<db::Database> sampleDatabase(const QString& where)
@@ -79,8 +94,59 @@ void save(benchmark::State& state, const QString& where)
     state.SetLabel(history ? "with history" : "without history");
 }
 
+// The same saves with and without the history in turn, on two databases alike, timed apart: on
+// a machine others share, both halves meet the same load, so their ratio holds where two runs
+// one after the other drift apart.
+void saveInTurn(benchmark::State& state, const QString& plain, const QString& recorded)
+{
+    if (plain.isEmpty()) {
+        state.SkipWithError("TIRSA_PG_URL is not set");
+        return;
+    }
+    std::array<std::unique_ptr<db::Database>, 2> dbs{sampleDatabase(plain), sampleDatabase(recorded)};
+    for (auto& db : dbs) db->setHistoryUser(u"JAWQ"_s, u"bench"_s);
+    dbs[0]->pauseHistory(true);
+    if (dbs[0]->isServer()) {
+        dbs[0]->execNative(u"ALTER TABLE personel DISABLE TRIGGER USER"_s);
+        dbs[0]->execNative(u"ALTER TABLE personel ENABLE TRIGGER tirsa_changed"_s);
+    }
+    std::array<std::unique_ptr<db::Dataset>, 2> persons;
+    for (size_t i = 0; i < 2; ++i)
+        persons[i] = std::make_unique<db::Dataset>(*dbs[i], u"Personel"_s, u"SELECT * FROM Personel WHERE ID = :ID"_s);
+    qint64 id = 1;
+    double salary = 20000;
+    std::array<double, 2> seconds{};
+    qint64 saves = 0;
+    for (auto _ : state) {
+        for (size_t history : {0, 1}) {
+            db::Dataset& person = *persons[history];
+            const auto start = std::chrono::steady_clock::now();
+            person.setParam(u"ID"_s, id);
+            person.open();
+            person.edit();
+            person.setValue(u"Maas"_s, salary);
+            person.post();
+            person.close();
+            seconds[history] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        ++saves;
+        salary += 1;
+        id = id % 2000 + 1;
+    }
+    if (dbs[0]->isServer()) dbs[0]->execNative(u"ALTER TABLE personel ENABLE TRIGGER USER"_s);
+    const double without = seconds[0] / double(saves) * 1e6, with = seconds[1] / double(saves) * 1e6;
+    state.counters["without_us"] = without;
+    state.counters["with_us"] = with;
+    state.counters["cost_pct"] = (with / without - 1) * 100;
+}
+
 void BM_SaveOnFile(benchmark::State& state) { save(state, folder().filePath(u"bench.db"_s)); }
 void BM_SaveOnServer(benchmark::State& state) { save(state, serverDatabase()); }
+void BM_SaveInTurnOnFile(benchmark::State& state)
+{
+    saveInTurn(state, folder().filePath(u"plain.db"_s), folder().filePath(u"recorded.db"_s));
+}
+void BM_SaveInTurnOnServer(benchmark::State& state) { saveInTurn(state, serverDatabase(1), serverDatabase()); }
 
 // The whole history as the window reads it, newest first.
 void BM_ReadMillionEntries(benchmark::State& state)
@@ -108,6 +174,8 @@ void BM_ReadMillionEntries(benchmark::State& state)
 
 BENCHMARK(BM_SaveOnFile)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_SaveOnServer)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_SaveInTurnOnFile)->Unit(benchmark::kMicrosecond)->MinTime(4.0);
+BENCHMARK(BM_SaveInTurnOnServer)->Unit(benchmark::kMicrosecond)->MinTime(4.0);
 BENCHMARK(BM_ReadMillionEntries)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv)
@@ -115,8 +183,6 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (const QString url = serverDatabase(); !url.isEmpty())
-        db::Database(qEnvironmentVariable("TIRSA_PG_URL"))
-            .execNative(u"DROP DATABASE IF EXISTS %1 WITH (FORCE)"_s.arg(QUrl(url).path().mid(1)));
+    if (!qEnvironmentVariable("TIRSA_PG_URL").isEmpty()) dropServerDatabases();
     return 0;
 }
