@@ -153,9 +153,12 @@ TEST(Rights, AUserWithoutTheSalaryRightReadsNoAmountInAListAQueryOrASum)
     lines.open();
     EXPECT_EQ(lines.recordCount(), 0) << "the salary lines are not shown at all";
     // A line written meanwhile (by a clerk who may) is not shown by reading it again either.
-    dmtest::insertRow(
-        *store.db, u"PerMaas"_s,
-        {{u"PersonelID"_s, ali}, {u"MaasDonemAy"_s, 4}, {u"MaasDonemYil"_s, 2026}, {u"AUTOTarih"_s, QDate(2026, 4, 1)}, {u"Maas"_s, 999}});
+    dmtest::insertRow(*store.db, u"PerMaas"_s,
+                      {{u"PersonelID"_s, ali},
+                       {u"MaasDonemAy"_s, 4},
+                       {u"MaasDonemYil"_s, 2026},
+                       {u"AUTOTarih"_s, QDate(2026, 4, 1)},
+                       {u"Maas"_s, 999}});
     lines.refreshRow(store.db->scalar(u"SELECT max(ID) FROM PerMaas"_s));
     EXPECT_EQ(lines.recordCount(), 0);
 
