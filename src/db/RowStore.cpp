@@ -1,6 +1,9 @@
 #include "RowStore.h"
 
+#include <QtEndian>
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -26,26 +29,48 @@ bool wholeReal(double d)
     return double(qint32(d)) == d && !(d == 0 && std::signbit(d));
 }
 
+constexpr quint64 kHighBits = 0x8080808080808080ull;
+
+// Eight bytes from `p` as one number, the first byte lowest.
+quint64 word(const unsigned char* p)
+{
+    quint64 w;
+    std::memcpy(&w, p, sizeof w);
+    if constexpr (std::endian::native == std::endian::big) w = qbswap(w);
+    return w;
+}
+
 // What SQLite gives as UTF-8 and a QString reads from it the same way SQLite's own UTF-16 would
 // read: well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF), without
 // U+FFFE and U+FFFF (SQLite reads those as U+FFFD) and not starting with a byte-order mark. Most
-// cells are short and mostly ASCII: eight bytes are passed at a time while they are, the rest is
-// checked a sequence at a time, all inline.
+// cells are short and mostly ASCII: ASCII is passed eight bytes at a time (the last bytes of a
+// text as the eight ending it), the first byte that is not found at once; the rest is checked a
+// sequence at a time.
 bool plainUtf8(const char* text, qsizetype bytes)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* const begin = p;
     const unsigned char* const end = p + bytes;
     if (bytes >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) return false;
     const auto continuation = [](unsigned char c) { return (c & 0xC0) == 0x80; };
     while (p < end) {
-        while (end - p >= 8) {
-            quint64 word;
-            std::memcpy(&word, p, sizeof word);
-            if (word & 0x8080808080808080ull) break;
-            p += 8;
+        if (end - p >= 8) {
+            const quint64 high = word(p) & kHighBits;
+            if (!high) {
+                p += 8;
+                continue;
+            }
+            p += std::countr_zero(high) / 8;
+        } else if (end - begin >= 8) {
+            // The eight bytes ending the text, without those already passed.
+            const int passed = int(8 - (end - p));
+            const quint64 high = (word(end - 8) & kHighBits) >> (8 * passed);
+            if (!high) return true;
+            p += std::countr_zero(high) / 8;
+        } else {
+            while (p < end && *p < 0x80) ++p;
+            if (p == end) return true;
         }
-        while (p < end && *p < 0x80) ++p;
-        if (p == end) return true;
         const unsigned char lead = *p;
         const qsizetype left = end - p;
         if (lead < 0xC2) return false; // a continuation byte, or an overlong two-byte form

@@ -24,6 +24,9 @@ TEST(RowStoreText, FileTextsReadBackAsTheQueryReadsThem)
         {"4142434445464748494a4b4c4d4e4f50", true},       // ASCII eight bytes at a time
         {"c387c4b1c49f20c396c49fc3bc5f", true},           // Çığ Öğü_
         {"414243444546474849c59f", true},                 // a two-byte letter after nine ASCII
+        {"41424344454647c59f4142434445464748", true},     // a letter across eight bytes' end
+        {"c38741424344454647484950c59f", true},           // letters at both ends of a long text
+        {"c387414243444546474849efbfbe", false},          // U+FFFE ending a long text
         {"e282ac", true},                                 // €
         {"f09f9880", true},                               // past U+FFFF: a surrogate pair either way
         {"f48fbfbf", true},                               // U+10FFFF, the last code point
@@ -65,5 +68,31 @@ TEST(RowStoreText, FileTextsReadBackAsTheQueryReadsThem)
             const std::string_view kept = store.utf8(r, 0);
             EXPECT_EQ(QByteArray(kept.data(), qsizetype(kept.size())).toHex(), QByteArray(c.hex)) << c.hex;
         }
+    }
+}
+
+// Texts made of the bytes that begin, continue and break sequences, in every length around the
+// eight bytes taken at a time: kept as UTF-8 exactly when Qt's own check finds them well formed and
+// they hold no U+FFFE or U+FFFF and no leading byte-order mark.
+TEST(RowStoreText, KeptAsUtf8ExactlyWhenWellFormed)
+{
+    const unsigned char bytes[] = {'a', 'Z', 0x00, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBB, 0xBE, 0xBF,
+                                   0xC0, 0xC2, 0xC5, 0xDF, 0xE0, 0xE2, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF};
+    quint32 seed = 41;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    RowStore store;
+    store.reset(1);
+    for (int i = 0; i < 50000; ++i) {
+        QByteArray text;
+        const int length = int(next() % 20);
+        for (int k = 0; k < length; ++k) text += char(next() % 4 == 0 ? 'a' + k % 26 : bytes[next() % std::size(bytes)]);
+        const QString read = QString::fromUtf8(text);
+        const bool wellFormed = QByteArrayView(text).isValidUtf8() && !text.startsWith("\xEF\xBB\xBF") &&
+                                !read.contains(QChar(0xFFFE)) && !read.contains(QChar(0xFFFF));
+        store.beginRow();
+        ASSERT_EQ(store.setUtf8(0, text.constData(), text.size()), wellFormed) << text.toHex().constData();
     }
 }
