@@ -1362,7 +1362,7 @@ qint64 PgBackend::copyRows(const QString& table, const QStringList& columns, con
 QStringList PgBackend::dropIndexesForLoad()
 {
     reconnectIfLost();
-    // Those of keys and UNIQUE constraints stay: a constraint is checked as the rows come.
+    // Those of UNIQUE constraints stay: such a constraint is checked as the rows come.
     const Result r = raw("SELECT format('%I.%I', n.nspname, i.relname), pg_get_indexdef(i.oid) FROM pg_index x "
                          "JOIN pg_class i ON i.oid = x.indexrelid JOIN pg_class t ON t.oid = x.indrelid "
                          "JOIN pg_namespace n ON n.oid = t.relnamespace "
@@ -1375,17 +1375,43 @@ QStringList PgBackend::dropIndexesForLoad()
         names << QByteArray(PQgetvalue(r.get(), i, 0));
         definitions << QString::fromUtf8(PQgetvalue(r.get(), i, 1));
     }
-    if (!names.isEmpty()) raw(("DROP INDEX " + names.join(QByteArray(", "))).constData());
+    QByteArray script;
+    if (!names.isEmpty()) script = "DROP INDEX " + names.join(QByteArray(", ")) + ";\n";
+    // A primary key too is built once from the sorted rows rather than a row at a time, where no
+    // foreign key leans on it; a duplicate key then fails the load when the key is made again.
+    const Result keys = raw("SELECT format('ALTER TABLE %s DROP CONSTRAINT %I', k.conrelid::regclass, k.conname), "
+                            "format('ALTER TABLE %s ADD CONSTRAINT %I %s', k.conrelid::regclass, k.conname, pg_get_constraintdef(k.oid)) "
+                            "FROM pg_constraint k JOIN pg_class t ON t.oid = k.conrelid JOIN pg_namespace n ON n.oid = t.relnamespace "
+                            "WHERE k.contype = 'p' AND t.relkind IN ('r', 'p') AND pg_table_is_visible(t.oid) "
+                            "AND n.nspname NOT IN ('pg_catalog', 'information_schema') "
+                            "AND NOT EXISTS (SELECT 1 FROM pg_constraint f WHERE f.contype = 'f' AND f.confrelid = k.conrelid) "
+                            "ORDER BY k.conname");
+    for (int i = 0; i < PQntuples(keys.get()); ++i) {
+        script += QByteArray(PQgetvalue(keys.get(), i, 0)) + ";\n";
+        definitions.prepend(QString::fromUtf8(PQgetvalue(keys.get(), i, 1)));
+    }
+    if (!script.isEmpty()) {
+        const Result dropped = wrap(PQexec(m_conn, withPendingSavepoints(script).constData()));
+        if (PQresultStatus(dropped.get()) != PGRES_COMMAND_OK) throw failure(dropped.get());
+    }
     return definitions;
 }
 
 void PgBackend::restoreIndexes(const QStringList& definitions)
 {
-    // The server's own texts from pg_get_indexdef, all in one round trip.
+    // The server's own texts from pg_get_indexdef and pg_get_constraintdef, all in one round trip.
     if (!definitions.isEmpty()) {
         const QByteArray script = withPendingSavepoints((definitions.join(u";\n"_s) + u';').toUtf8());
         const Result r = wrap(PQexec(m_conn, script.constData()));
-        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) throw failure(r.get());
+        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
+            const auto field = [&r](int code) { return QString::fromUtf8(PQresultErrorField(r.get(), code)); };
+            if (field(PG_DIAG_SQLSTATE) == u"23505")
+                throw DbError(u"%1 tablosunda aynı anahtar birden çok satırda var; satırlar yüklenemedi (%2: %3)"_s.arg(
+                                  field(PG_DIAG_TABLE_NAME), field(PG_DIAG_MESSAGE_PRIMARY), field(PG_DIAG_MESSAGE_DETAIL)),
+                              DbError::Cause::Constraint);
+            throw failure(r.get());
+        }
+        forgetSchema(); // columns read while the keys were away were read as no key's
     }
     // The planner's figures for every table's size and for the columns its indexes and keys
     // cover, which the joins and look-ups go by. A full ANALYZE would cost more than the load

@@ -100,6 +100,28 @@ TEST_F(CopyCommandTest, AFailureHalfwayLeavesTheServerDatabaseAsItWas)
     EXPECT_EQ(db::Database(url).tableNames(), QStringList());
 }
 
+// Keys are made after the rows: a file whose table holds one key twice (another tool wrote it
+// without its key) is refused whole, and the server database stays empty.
+TEST_F(CopyCommandTest, AKeyTwiceInTheFileLeavesTheServerDatabaseAsItWas)
+{
+    const QString file = tmp.file("Personel.db");
+    ASSERT_EQ(run({"demo", "--database", file, "--persons", "3", "--vehicles", "1"}).rc, 0);
+    {
+        db::Database f(file);
+        f.exec(u"CREATE TABLE Sehir2 AS SELECT * FROM Sehir"_s);
+        f.exec(u"INSERT INTO Sehir2 SELECT * FROM Sehir WHERE ID = 6"_s);
+        f.exec(u"DROP TABLE Sehir"_s);
+        f.exec(u"ALTER TABLE Sehir2 RENAME TO Sehir"_s);
+    }
+
+    const CommandResult copy = run({"copy", "--from", file, "--to", url});
+    EXPECT_EQ(copy.rc, 1);
+    EXPECT_TRUE(copy.err.contains(u"sehir tablosunda aynı anahtar birden çok satırda var"_s)) << copy.err.toStdString();
+    EXPECT_TRUE(copy.err.contains(u"(id)=(6)"_s)) << copy.err.toStdString();
+    EXPECT_TRUE(copy.err.contains(u"olduğu gibi kaldı"_s)) << copy.err.toStdString();
+    EXPECT_EQ(db::Database(url).tableNames(), QStringList());
+}
+
 // What the stream's text format gives a meaning to (tab, line ends, backslash, its null mark) arrives
 // as it was written; a null stays apart from an empty text; the indexes are built again after the
 // rows, the same as a new server database has them, and the planner has figures for the tables.
