@@ -421,6 +421,9 @@ private:
     bool m_readOnly = false;
     bool m_listening = false;
     QByteArray m_historyUser, m_historyComputer; // set again after a reconnect
+    // Between dropIndexesForLoad() and restoreIndexes(): the identities to number on from the
+    // highest key loaded, done once the keys are indexed again.
+    std::optional<QByteArrayList> m_keysToNumber;
 };
 
 PgBackend::PgBackend(const QString& address, Database::Mode mode)
@@ -1351,10 +1354,14 @@ qint64 PgBackend::copyRows(const QString& table, const QStringList& columns, con
     const QString key = keyColumn(table);
     if (!key.isEmpty() && folded.contains(key) && rows > 0) {
         const QByteArray k = quoteIdent(key).toUtf8();
-        raw(("SELECT setval(s, m) FROM pg_get_serial_sequence($1, $2) AS s, (SELECT max(" + k + ") AS m FROM " + name +
-             ") AS x WHERE m IS NOT NULL AND m > coalesce(pg_sequence_last_value(s::regclass), 0)")
-                .constData(),
-            {name, key.toUtf8()});
+        const QByteArray numberOn = "SELECT setval(s, m) FROM pg_get_serial_sequence($1, $2) AS s, (SELECT max(" + k + ") AS m FROM " +
+                                    name + ") AS x WHERE m IS NOT NULL AND m > coalesce(pg_sequence_last_value(s::regclass), 0)";
+        if (m_keysToNumber) {
+            const auto literal = [](QByteArray text) { return "'" + text.replace('\'', "''") + "'"; };
+            m_keysToNumber->append(QByteArray(numberOn).replace("$1", literal(name)).replace("$2", literal(key.toUtf8())));
+        } else {
+            raw(numberOn.constData(), {name, key.toUtf8()});
+        }
     }
     return rows;
 }
@@ -1394,6 +1401,8 @@ QStringList PgBackend::dropIndexesForLoad()
         const Result dropped = wrap(PQexec(m_conn, withPendingSavepoints(script).constData()));
         if (PQresultStatus(dropped.get()) != PGRES_COMMAND_OK) throw failure(dropped.get());
     }
+    // Without its key a table's highest key is a whole scan: the identities wait for the keys.
+    m_keysToNumber.emplace();
     return definitions;
 }
 
@@ -1425,6 +1434,8 @@ void PgBackend::restoreIndexes(const QStringList& definitions)
             "GROUP BY x.indrelid");
     QByteArray script;
     for (int i = 0; i < PQntuples(columns.get()); ++i) script += QByteArray(PQgetvalue(columns.get(), i, 0)) + ";\n";
+    if (m_keysToNumber) script += m_keysToNumber->join(";\n") + (m_keysToNumber->isEmpty() ? "" : ";\n");
+    m_keysToNumber.reset();
     if (script.isEmpty()) return;
     // A first, smaller sample: the analysis autovacuum makes of the whole tables follows soon.
     script = "SET default_statistics_target = 10;\n" + script + "RESET default_statistics_target;";
@@ -1477,6 +1488,7 @@ void PgBackend::release(const QString& name)
     m_open.resize(at);
     if (at == 0) {
         forgetRelations();
+        m_keysToNumber.reset();
         m_pendingSavepoints.clear(); // the commit releases them all
         raw("COMMIT");               // a COMMIT that fails has rolled back: the transaction is over either way
         return;
@@ -1496,6 +1508,7 @@ void PgBackend::rollbackTo(const QString& name) noexcept
     m_open.resize(at);
     // What was made in the part rolled back may be gone again.
     m_serverObjectsInstalled = false;
+    m_keysToNumber.reset();
     forgetRelations();
     // A savepoint never sent is rolled back by forgetting it and what waits after it; once sent,
     // all that waits belongs to the part rolled back.
