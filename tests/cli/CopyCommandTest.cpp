@@ -166,12 +166,13 @@ TEST_F(CopyCommandTest, EveryTextArrivesAsWrittenAndTheIndexesStandAsOnANewDatab
     EXPECT_TRUE(to.hasStatistics());
 }
 
-// A table read from the file in several chunks arrives whole and in order: 2,000 persons with
-// photographs are two full chunks and an empty one.
+// A table read from the file in several chunks arrives whole and in order: 2,050 persons with
+// photographs are chunks of 50, 200, 800 and 1,000 rows, each read while the one before is sent,
+// and an empty one.
 TEST_F(CopyCommandTest, TablesOfSeveralChunksArriveWholeAndInOrder)
 {
     const QString file = tmp.file("Personel.db");
-    ASSERT_EQ(run({"demo", "--database", file, "--persons", "2000", "--vehicles", "2"}).rc, 0);
+    ASSERT_EQ(run({"demo", "--database", file, "--persons", "2050", "--vehicles", "2"}).rc, 0);
     const CommandResult copy = run({"copy", "--from", file, "--to", url});
     ASSERT_EQ(copy.rc, 0) << copy.err.toStdString();
 
@@ -186,7 +187,7 @@ TEST_F(CopyCommandTest, TablesOfSeveralChunksArriveWholeAndInOrder)
     }
     const QString persons = u"SELECT ID, AdSoyad, DogumTarih, Resim FROM Personel ORDER BY ID"_s;
     const db::ResultSet a = from.query(persons), b = to.query(persons);
-    ASSERT_EQ(a.rows.size(), 2000);
+    ASSERT_EQ(a.rows.size(), 2050);
     ASSERT_EQ(b.rows.size(), a.rows.size());
     for (qsizetype i = 0; i < a.rows.size(); ++i)
         for (int c = 0; c < 4; ++c)
