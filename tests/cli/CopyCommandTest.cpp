@@ -5,6 +5,7 @@
 #include "support/ServerDatabase.h"
 #include "support/TempDir.h"
 
+#include <QFile>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -118,6 +119,36 @@ TEST_F(CopyCommandTest, AKeyTwiceInTheFileLeavesTheServerDatabaseAsItWas)
     EXPECT_EQ(copy.rc, 1);
     EXPECT_TRUE(copy.err.contains(u"sehir tablosunda aynı anahtar birden çok satırda var"_s)) << copy.err.toStdString();
     EXPECT_TRUE(copy.err.contains(u"(id)=(6)"_s)) << copy.err.toStdString();
+    EXPECT_TRUE(copy.err.contains(u"olduğu gibi kaldı"_s)) << copy.err.toStdString();
+    EXPECT_EQ(db::Database(url).tableNames(), QStringList());
+}
+
+// A file damaged inside a table, where only reading the rows meets it (the read runs beside the
+// sending): the copy stops with the damaged file's message and the server database stays empty.
+TEST_F(CopyCommandTest, AFileDamagedInsideATableLeavesTheServerDatabaseAsItWas)
+{
+    const QString file = tmp.file("Personel.db");
+    ASSERT_EQ(run({"demo", "--database", file, "--persons", "2050", "--vehicles", "1"}).rc, 0);
+    qint64 page = 0, pageSize = 0;
+    {
+        // A photograph of a person past the first chunks, on pages of its own that only reading
+        // the row reaches (counting the rows does not).
+        db::Database f(file);
+        f.exec(u"UPDATE Personel SET Resim = randomblob(20000) WHERE ID = 1500"_s);
+        page = f.scalar(u"SELECT min(pageno) FROM dbstat WHERE name = 'Personel' AND pagetype = 'overflow'"_s).toLongLong();
+        pageSize = f.scalar(u"PRAGMA page_size"_s).toLongLong();
+    }
+    ASSERT_GT(page, 1);
+    {
+        QFile damaged(file);
+        ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(damaged.seek((page - 1) * pageSize));
+        ASSERT_EQ(damaged.write(QByteArray(pageSize, '\xff')), pageSize);
+    }
+
+    const CommandResult copy = run({"copy", "--from", file, "--to", url});
+    EXPECT_EQ(copy.rc, 1);
+    EXPECT_TRUE(copy.err.contains(u"bozuk"_s)) << copy.err.toStdString();
     EXPECT_TRUE(copy.err.contains(u"olduğu gibi kaldı"_s)) << copy.err.toStdString();
     EXPECT_EQ(db::Database(url).tableNames(), QStringList());
 }
