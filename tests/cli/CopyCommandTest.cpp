@@ -123,6 +123,26 @@ TEST_F(CopyCommandTest, AKeyTwiceInTheFileLeavesTheServerDatabaseAsItWas)
     EXPECT_EQ(db::Database(url).tableNames(), QStringList());
 }
 
+// A text longer than its column allows, which another tool wrote past the file's own checks: the
+// copy names the table, the row and the column, and leaves the server database empty.
+TEST_F(CopyCommandTest, ATextTooLongForItsColumnLeavesTheServerDatabaseAsItWas)
+{
+    const QString file = tmp.file("Personel.db");
+    ASSERT_EQ(run({"demo", "--database", file, "--persons", "3", "--vehicles", "1"}).rc, 0);
+    {
+        db::Database f(file);
+        f.exec(u"PRAGMA ignore_check_constraints = 1"_s);
+        f.exec(u"UPDATE Personel SET Adi = :a WHERE ID = 2"_s, {{u"a"_s, QString(60, u'ş')}});
+    }
+
+    const CommandResult copy = run({"copy", "--from", file, "--to", url});
+    EXPECT_EQ(copy.rc, 1);
+    EXPECT_TRUE(copy.err.contains(u"Personel tablosuna yüklenen bir değer sütununa sığmıyor"_s)) << copy.err.toStdString();
+    EXPECT_TRUE(copy.err.contains(u"column adi"_s)) << copy.err.toStdString();
+    EXPECT_TRUE(copy.err.contains(u"olduğu gibi kaldı"_s)) << copy.err.toStdString();
+    EXPECT_EQ(db::Database(url).tableNames(), QStringList());
+}
+
 // A file damaged inside a table, where only reading the rows meets it (the read runs beside the
 // sending): the copy stops with the damaged file's message and the server database stays empty.
 TEST_F(CopyCommandTest, AFileDamagedInsideATableLeavesTheServerDatabaseAsItWas)
