@@ -1349,9 +1349,10 @@ qint64 PgBackend::copyRows(const QString& table, const QStringList& columns, con
             // foreign file holds: the server says which row and column, in its own words.
             const auto field = [&end](int code) { return QString::fromUtf8(PQresultErrorField(end.get(), code)); };
             if (field(PG_DIAG_SQLSTATE).startsWith(u"22"_s))
-                e = DbError(u"%1 tablosuna yüklenen bir değer sütununa sığmıyor ya da sütunun türüne uymuyor; satırlar yüklenemedi (%2; %3)"_s
-                                .arg(table, field(PG_DIAG_MESSAGE_PRIMARY), field(PG_DIAG_CONTEXT)),
-                            DbError::Cause::Constraint);
+                e = DbError(
+                    u"%1 tablosuna yüklenen bir değer sütununa sığmıyor ya da sütunun türüne uymuyor; satırlar yüklenemedi (%2; %3)"_s.arg(
+                        table, field(PG_DIAG_MESSAGE_PRIMARY), field(PG_DIAG_CONTEXT)),
+                    DbError::Cause::Constraint);
             drain();
             throw e;
         }

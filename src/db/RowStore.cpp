@@ -80,16 +80,16 @@ bool plainUtf8(const char* text, qsizetype bytes)
         } else if (lead < 0xF0) {
             if (left < 3 || !continuation(p[2])) return false;
             const unsigned char second = p[1];
-            const bool fits = lead == 0xE0   ? second >= 0xA0 && second <= 0xBF  // not overlong
-                              : lead == 0xED ? second >= 0x80 && second <= 0x9F  // not a surrogate
+            const bool fits = lead == 0xE0   ? second >= 0xA0 && second <= 0xBF // not overlong
+                              : lead == 0xED ? second >= 0x80 && second <= 0x9F // not a surrogate
                                              : continuation(second);
             if (!fits || (lead == 0xEF && second == 0xBF && p[2] >= 0xBE)) return false;
             p += 3;
         } else if (lead < 0xF5) {
             if (left < 4 || !continuation(p[2]) || !continuation(p[3])) return false;
             const unsigned char second = p[1];
-            const bool fits = lead == 0xF0   ? second >= 0x90 && second <= 0xBF  // not overlong
-                              : lead == 0xF4 ? second >= 0x80 && second <= 0x8F  // not past U+10FFFF
+            const bool fits = lead == 0xF0   ? second >= 0x90 && second <= 0xBF // not overlong
+                              : lead == 0xF4 ? second >= 0x80 && second <= 0x8F // not past U+10FFFF
                                              : continuation(second);
             if (!fits) return false;
             p += 4;
