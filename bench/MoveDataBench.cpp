@@ -13,9 +13,10 @@
 // outside the timing, as this program does:
 //                       10,000 persons                     100,000 persons
 //   copy                1.78 s / floor 0.95 s = 1.87       13.6 s / floor 9.8 s = 1.48
-//                       (was 10.9x, then 2.0; 13 pairs, the ratios spread 1.2-3.2; client CPU
-//                       0.31 s, peak 34 MiB; with the server's autovacuum off 1.89; 100,000:
-//                       4 pairs spread 1.27-1.64, client CPU 2.4 s, peak 34.5 MiB)
+//                       (was 10.9x, then 2.0; medians of four calls of 11 to 15 pairs 1.75,
+//                       1.87, 1.89 (autovacuum off), 1.91, the pairs spread 1.2-3.2; client CPU
+//                       0.31 s, peak 34 MiB; 100,000: 4 pairs spread 1.27-1.64, client CPU
+//                       2.4 s, peak 34.5 MiB)
 //   export txt          0.183 / 0.124 = 1.44 (cpu 1.42)    0.68 / 0.83 = 1.01 (cpu 1.13)
 //   export html         0.148 / 0.113 = 1.62 (cpu 1.45)    1.02 / 0.81 = 1.26 (cpu 1.26)
 //   export xml          0.239 / 0.149 = 1.79 (cpu 1.57)    0.81 / 0.54 = 1.57 (cpu 1.48)
