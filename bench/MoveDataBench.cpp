@@ -7,27 +7,28 @@
 // many minutes). The server is TIRSA_PG_URL's (scripts/pg-cluster.sh start DIR prints one); the
 // copy is skipped without it. Set TIRSA_BENCH_FILES to a folder to keep the demo files.
 //
-// Measured on the shared 2-core machine (load 5 to 6, which slows the floors too: the copy's
-// floor took 0.7-1.0 s at 10,000 persons where it took 0.51 s at load 1-2), whole processes,
-// medians of runs taken in turn with the floor (demo files of 10,000 and 100,000 persons,
-// PostgreSQL 15 on a local socket); the exports with `farm-bench --vs`, the copy with a fresh
-// database made for each run outside the timing, as this program does:
+// Measured on the shared 2-core machine (load 3 to 5, which slows the floors too), whole
+// processes, medians of runs taken in turn with the floor (demo files of 10,000 and 100,000
+// persons, PostgreSQL 15 on a local socket); the copy with a fresh database made for each run
+// outside the timing, as this program does:
 //                       10,000 persons                     100,000 persons
-//   copy                1.8 s / floor 0.9 s = 2.0          12.4 s / floor 8.3 s = 1.43
-//                       (was 10.9x, then 2.07 / 2.52; 18 and 6 pairs, the ratios spread
-//                       1.1-2.5 and 1.33-1.73; client CPU 0.27 s, peak 33 MiB; 100,000:
-//                       2.6 s, 33 MiB)
-//   export txt          0.128 / 0.085 = 1.45 (cpu 1.49)    1.33 / 1.07 = 1.23 (cpu 1.35)
-//   export html         0.131 / 0.101 = 1.41 (cpu 1.58)    1.48 / 0.87 = 1.37 (cpu 1.36)
-//   export xml          0.212 / 0.126 = 1.70 (cpu 1.67)    0.94 / 0.55 = 1.59 (cpu 1.56)
-// The copy asks the catalog once a transaction (the tables with their column names, then the
-// columns' kinds once), answers the upgrade's probes from it and sends savepoints with the next
-// statement: about 250 statements where there were 760. What is left at 10,000 persons: the
-// schema steps themselves (0.25 s), the wait for each table's COPY to end before the next table
-// is read, and the client's reading of the file into rows (UTF-8 checked a cell at a time). The
-// exports at 10,000 persons spend a third of the difference starting the process (loading the Qt
-// libraries) and most of the rest keeping the rows (UTF-8 checked, texts copied); XML writes five
-// times the bytes of the shell's text.
+//   copy                1.78 s / floor 0.95 s = 1.87       13.6 s / floor 9.8 s = 1.48
+//                       (was 10.9x, then 2.0; medians of four calls of 11 to 15 pairs 1.75,
+//                       1.87, 1.89 (autovacuum off), 1.91, the pairs spread 1.2-3.2; client CPU
+//                       0.31 s, peak 34 MiB; 100,000: 4 pairs spread 1.27-1.64, client CPU
+//                       2.4 s, peak 34.5 MiB)
+//   export txt          0.183 / 0.124 = 1.44 (cpu 1.42)    0.68 / 0.83 = 1.01 (cpu 1.13)
+//   export html         0.148 / 0.113 = 1.62 (cpu 1.45)    1.02 / 0.81 = 1.26 (cpu 1.26)
+//   export xml          0.239 / 0.149 = 1.79 (cpu 1.57)    0.81 / 0.54 = 1.57 (cpu 1.48)
+// The copy asks the catalog once a transaction, answers the upgrade's probes from it and sends
+// savepoints with the next statement; the primary keys are made after the rows like the other
+// indexes, and the identities numbered on after that; the file is read on a thread of its own,
+// the next chunk while the server takes in the one before, a table's first chunks small. What is
+// left at 10,000 persons is CPU on both sides on a loaded machine: the server's schema steps
+// (about 100 statements and the catalog reads between them) and its statistics, and the client's
+// reading of the file into rows. The exports at 10,000 persons spend about a third of their CPU
+// starting the process and opening the file twice (the second for the history's entry); XML
+// writes five times the bytes of the shell's text, handed to the disk as they are written.
 // Run: ./bench/tirsa_move_data_bench
 
 #include "data/Dm2.h"

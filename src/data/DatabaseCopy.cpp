@@ -15,6 +15,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <future>
 #include <limits>
 #include <utility>
 
@@ -39,38 +40,62 @@ QList<db::ColumnInfo> sharedColumns(db::Database& from, db::Database& to, const 
 
 // Rows read from a file a chunk at a time, in the order of its row numbers, so that a table of
 // photographs never sits whole in memory. The row number comes last, after the columns copied.
+// The next chunk is read on a thread of its own while the caller sends the one it was given: the
+// server then takes in rows while the file is read, instead of each waiting for the other. The
+// file's connection is used by one thread at a time: the reader is waited for before a chunk is
+// handed over and before this object goes.
 class ChunkedRows {
 public:
-    // A table of pictures comes a thousand rows at a time; one of texts and numbers in fewer,
-    // larger chunks, each a statement less to prepare.
+    // A table of pictures comes at most a thousand rows at a time; one of texts and numbers in
+    // fewer, larger chunks, each a statement less to run. The first chunks are smaller, growing,
+    // so that the server starts on a table soon after the one before it.
     ChunkedRows(db::Database& from, const QString& table, const QStringList& quotedColumns, bool pictures)
         : m_from(from)
-        , m_chunkRows(pictures ? 1000 : 10000)
-        , m_sql(u"SELECT %1, rowid FROM %2 WHERE rowid > :after ORDER BY rowid LIMIT %3"_s
-                    .arg(quotedColumns.join(u','), db::quoteIdent(table))
-                    .arg(m_chunkRows))
+        , m_mostRows(pictures ? 1000 : 10000)
+        , m_sql(u"SELECT %1, rowid FROM %2 WHERE rowid > :after ORDER BY rowid LIMIT :rows"_s.arg(quotedColumns.join(u','),
+                                                                                                  db::quoteIdent(table)))
         , m_last(int(quotedColumns.size()))
     {
+        readAhead(std::numeric_limits<qint64>::min(), m_mostRows / 20);
     }
+    ~ChunkedRows()
+    {
+        if (m_reading.valid()) m_reading.wait();
+    }
+    ChunkedRows(const ChunkedRows&) = delete;
+    ChunkedRows& operator=(const ChunkedRows&) = delete;
 
+    // The next chunk, valid until the next call; null after the last.
     const db::RowStore* next()
     {
-        if (m_done) return nullptr;
-        m_from.queryInto(m_sql, {{u"after"_s, m_after}}, m_chunk);
-        m_done = m_chunk.size() < m_chunkRows;
-        if (m_chunk.size() == 0) return nullptr;
-        m_after = m_chunk.value(m_chunk.size() - 1, m_last);
-        return &m_chunk;
+        if (!m_reading.valid()) return nullptr;
+        m_reading.get(); // a failed read is thrown here
+        db::RowStore& chunk = m_chunks[m_filled];
+        if (chunk.size() == 0) return nullptr;
+        const int asked = m_asked[m_filled];
+        if (chunk.size() == asked) readAhead(chunk.value(chunk.size() - 1, m_last), std::min(4 * asked, m_mostRows));
+        return &chunk;
     }
 
 private:
+    void readAhead(const QVariant& after, int rows)
+    {
+        m_filled = 1 - m_filled;
+        m_asked[m_filled] = rows;
+        db::RowStore& into = m_chunks[m_filled];
+        m_reading = std::async(std::launch::async, [this, &into, after, rows] {
+            m_from.queryInto(m_sql, {{u"after"_s, after}, {u"rows"_s, rows}}, into);
+        });
+    }
+
     db::Database& m_from;
-    int m_chunkRows;
+    int m_mostRows;
     QString m_sql;
     int m_last;
-    db::RowStore m_chunk;
-    QVariant m_after = std::numeric_limits<qint64>::min();
-    bool m_done = false;
+    db::RowStore m_chunks[2];
+    int m_asked[2] = {0, 0};
+    int m_filled = 1;
+    std::future<void> m_reading;
 };
 
 // The tables of `tables` that hold rows in `db`, asked in one statement.

@@ -434,16 +434,16 @@ QString runBackFill(db::Database& db, const BackFill& bf)
 QString stepName(const Step& s) { return u"%1: %2"_s.arg(s.number).arg(QString::fromUtf16(s.label)); }
 
 // One statement, any error discarded, skipped when its probe finds what it makes already there.
-// Reported when it changed the file (re-applying Miktar's type to a current file changes nothing).
+// Reported when what it makes is there afterwards (re-applying Miktar's type to a current file
+// is skipped by the probe).
 void runAlways(db::Database& db, const Step& s, UpgradeReport& report)
 {
     try {
         if (s.present && s.present(db)) return;
-        const QString before = db.schemaFingerprint();
         db::Database::Transaction t(db);
         db.exec(QString::fromUtf16(s.statements[0]));
         t.commit();
-        if (db.schemaFingerprint() != before) report.stepsRun << stepName(s);
+        if (!s.present || s.present(db)) report.stepsRun << stepName(s);
     } catch (const db::DbError&) {
         // These steps only re-apply what a current file already has; a refusal leaves it as it was.
     }
@@ -477,7 +477,17 @@ UpgradeReport runUpgrade(db::Database& db)
             // Still recognised by its tables.
         }
     }
-    UpgradeReport report = runUpgradeSteps(db, [](const QString&) { return true; });
+    UpgradeReport report;
+    if (db.isServer()) {
+        // Inside one transaction a server answers the probes from one reading of its catalog;
+        // outside, each probe would read its whole table. What a failed step leaves is rolled
+        // back to its own savepoint, so the steps before it are kept as they always were.
+        db::Database::Transaction t(db);
+        report = runUpgradeSteps(db, [](const QString&) { return true; });
+        t.commit();
+    } else {
+        report = runUpgradeSteps(db, [](const QString&) { return true; });
+    }
     // Every table the steps left, those just made included, records its changes.
     if (report.ok()) {
         try {

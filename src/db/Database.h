@@ -127,9 +127,9 @@ public:
     // explicitly numbers on from the highest key. Only where copiesRows(). Returns the rows
     // written; throws DbError.
     qint64 copyRows(const QString& table, const QStringList& columns, const std::function<const RowStore*()>& next);
-    // Before a load: drops the indexes of the tables (not those of keys and constraints) and
-    // returns what makes them again, for restoreIndexes() after the rows, which also gives the
-    // planner figures for the indexed columns. A file keeps its indexes (empty).
+    // Before a load: drops the indexes and primary keys (not UNIQUE constraints, nor a key a foreign
+    // key leans on) and returns what makes them again, for restoreIndexes() after the rows, which
+    // also gives the planner figures for the indexed columns. A file keeps its indexes (empty).
     QStringList dropIndexesForLoad();
     void restoreIndexes(const QStringList& definitions);
     // Whether the statement runs without error, reading at most its first row; nothing is

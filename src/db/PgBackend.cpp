@@ -421,6 +421,9 @@ private:
     bool m_readOnly = false;
     bool m_listening = false;
     QByteArray m_historyUser, m_historyComputer; // set again after a reconnect
+    // Between dropIndexesForLoad() and restoreIndexes(): the identities to number on from the
+    // highest key loaded, done once the keys are indexed again.
+    std::optional<QByteArrayList> m_keysToNumber;
 };
 
 PgBackend::PgBackend(const QString& address, Database::Mode mode)
@@ -1342,6 +1345,14 @@ qint64 PgBackend::copyRows(const QString& table, const QStringList& columns, con
         const Result end = wrap(PQgetResult(m_conn));
         if (PQresultStatus(end.get()) != PGRES_COMMAND_OK) {
             DbError e = failure(end.get(), QString::fromUtf8(statement));
+            // A value its column cannot hold (too long a text, a number of another kind) that a
+            // foreign file holds: the server says which row and column, in its own words.
+            const auto field = [&end](int code) { return QString::fromUtf8(PQresultErrorField(end.get(), code)); };
+            if (field(PG_DIAG_SQLSTATE).startsWith(u"22"_s))
+                e = DbError(
+                    u"%1 tablosuna yüklenen bir değer sütununa sığmıyor ya da sütunun türüne uymuyor; satırlar yüklenemedi (%2; %3)"_s.arg(
+                        table, field(PG_DIAG_MESSAGE_PRIMARY), field(PG_DIAG_CONTEXT)),
+                    DbError::Cause::Constraint);
             drain();
             throw e;
         }
@@ -1351,10 +1362,14 @@ qint64 PgBackend::copyRows(const QString& table, const QStringList& columns, con
     const QString key = keyColumn(table);
     if (!key.isEmpty() && folded.contains(key) && rows > 0) {
         const QByteArray k = quoteIdent(key).toUtf8();
-        raw(("SELECT setval(s, m) FROM pg_get_serial_sequence($1, $2) AS s, (SELECT max(" + k + ") AS m FROM " + name +
-             ") AS x WHERE m IS NOT NULL AND m > coalesce(pg_sequence_last_value(s::regclass), 0)")
-                .constData(),
-            {name, key.toUtf8()});
+        const QByteArray numberOn = "SELECT setval(s, m) FROM pg_get_serial_sequence($1, $2) AS s, (SELECT max(" + k + ") AS m FROM " +
+                                    name + ") AS x WHERE m IS NOT NULL AND m > coalesce(pg_sequence_last_value(s::regclass), 0)";
+        if (m_keysToNumber) {
+            const auto literal = [](QByteArray text) { return "'" + text.replace('\'', "''") + "'"; };
+            m_keysToNumber->append(QByteArray(numberOn).replace("$1", literal(name)).replace("$2", literal(key.toUtf8())));
+        } else {
+            raw(numberOn.constData(), {name, key.toUtf8()});
+        }
     }
     return rows;
 }
@@ -1362,7 +1377,7 @@ qint64 PgBackend::copyRows(const QString& table, const QStringList& columns, con
 QStringList PgBackend::dropIndexesForLoad()
 {
     reconnectIfLost();
-    // Those of keys and UNIQUE constraints stay: a constraint is checked as the rows come.
+    // Those of UNIQUE constraints stay: such a constraint is checked as the rows come.
     const Result r = raw("SELECT format('%I.%I', n.nspname, i.relname), pg_get_indexdef(i.oid) FROM pg_index x "
                          "JOIN pg_class i ON i.oid = x.indexrelid JOIN pg_class t ON t.oid = x.indrelid "
                          "JOIN pg_namespace n ON n.oid = t.relnamespace "
@@ -1375,17 +1390,45 @@ QStringList PgBackend::dropIndexesForLoad()
         names << QByteArray(PQgetvalue(r.get(), i, 0));
         definitions << QString::fromUtf8(PQgetvalue(r.get(), i, 1));
     }
-    if (!names.isEmpty()) raw(("DROP INDEX " + names.join(QByteArray(", "))).constData());
+    QByteArray script;
+    if (!names.isEmpty()) script = "DROP INDEX " + names.join(QByteArray(", ")) + ";\n";
+    // A primary key too is built once from the sorted rows rather than a row at a time, where no
+    // foreign key leans on it; a duplicate key then fails the load when the key is made again.
+    const Result keys = raw("SELECT format('ALTER TABLE %s DROP CONSTRAINT %I', k.conrelid::regclass, k.conname), "
+                            "format('ALTER TABLE %s ADD CONSTRAINT %I %s', k.conrelid::regclass, k.conname, pg_get_constraintdef(k.oid)) "
+                            "FROM pg_constraint k JOIN pg_class t ON t.oid = k.conrelid JOIN pg_namespace n ON n.oid = t.relnamespace "
+                            "WHERE k.contype = 'p' AND t.relkind IN ('r', 'p') AND pg_table_is_visible(t.oid) "
+                            "AND n.nspname NOT IN ('pg_catalog', 'information_schema') "
+                            "AND NOT EXISTS (SELECT 1 FROM pg_constraint f WHERE f.contype = 'f' AND f.confrelid = k.conrelid) "
+                            "ORDER BY k.conname");
+    for (int i = 0; i < PQntuples(keys.get()); ++i) {
+        script += QByteArray(PQgetvalue(keys.get(), i, 0)) + ";\n";
+        definitions.prepend(QString::fromUtf8(PQgetvalue(keys.get(), i, 1)));
+    }
+    if (!script.isEmpty()) {
+        const Result dropped = wrap(PQexec(m_conn, withPendingSavepoints(script).constData()));
+        if (PQresultStatus(dropped.get()) != PGRES_COMMAND_OK) throw failure(dropped.get());
+    }
+    // Without its key a table's highest key is a whole scan: the identities wait for the keys.
+    m_keysToNumber.emplace();
     return definitions;
 }
 
 void PgBackend::restoreIndexes(const QStringList& definitions)
 {
-    // The server's own texts from pg_get_indexdef, all in one round trip.
+    // The server's own texts from pg_get_indexdef and pg_get_constraintdef, all in one round trip.
     if (!definitions.isEmpty()) {
         const QByteArray script = withPendingSavepoints((definitions.join(u";\n"_s) + u';').toUtf8());
         const Result r = wrap(PQexec(m_conn, script.constData()));
-        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) throw failure(r.get());
+        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
+            const auto field = [&r](int code) { return QString::fromUtf8(PQresultErrorField(r.get(), code)); };
+            if (field(PG_DIAG_SQLSTATE) == u"23505")
+                throw DbError(u"%1 tablosunda aynı anahtar birden çok satırda var; satırlar yüklenemedi (%2: %3)"_s.arg(
+                                  field(PG_DIAG_TABLE_NAME), field(PG_DIAG_MESSAGE_PRIMARY), field(PG_DIAG_MESSAGE_DETAIL)),
+                              DbError::Cause::Constraint);
+            throw failure(r.get());
+        }
+        forgetSchema(); // columns read while the keys were away were read as no key's
     }
     // The planner's figures for every table's size and for the columns its indexes and keys
     // cover, which the joins and look-ups go by. A full ANALYZE would cost more than the load
@@ -1399,6 +1442,8 @@ void PgBackend::restoreIndexes(const QStringList& definitions)
             "GROUP BY x.indrelid");
     QByteArray script;
     for (int i = 0; i < PQntuples(columns.get()); ++i) script += QByteArray(PQgetvalue(columns.get(), i, 0)) + ";\n";
+    if (m_keysToNumber) script += m_keysToNumber->join(";\n") + (m_keysToNumber->isEmpty() ? "" : ";\n");
+    m_keysToNumber.reset();
     if (script.isEmpty()) return;
     // A first, smaller sample: the analysis autovacuum makes of the whole tables follows soon.
     script = "SET default_statistics_target = 10;\n" + script + "RESET default_statistics_target;";
@@ -1451,6 +1496,7 @@ void PgBackend::release(const QString& name)
     m_open.resize(at);
     if (at == 0) {
         forgetRelations();
+        m_keysToNumber.reset();
         m_pendingSavepoints.clear(); // the commit releases them all
         raw("COMMIT");               // a COMMIT that fails has rolled back: the transaction is over either way
         return;
@@ -1470,6 +1516,7 @@ void PgBackend::rollbackTo(const QString& name) noexcept
     m_open.resize(at);
     // What was made in the part rolled back may be gone again.
     m_serverObjectsInstalled = false;
+    m_keysToNumber.reset();
     forgetRelations();
     // A savepoint never sent is rolled back by forgetting it and what waits after it; once sent,
     // all that waits belongs to the part rolled back.

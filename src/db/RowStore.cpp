@@ -1,6 +1,9 @@
 #include "RowStore.h"
 
+#include <QtEndian>
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -26,14 +29,75 @@ bool wholeReal(double d)
     return double(qint32(d)) == d && !(d == 0 && std::signbit(d));
 }
 
-// What SQLite gives as UTF-8 and a QString reads from it the same way SQLite's own UTF-16 would
-// read: valid UTF-8 that does not start with a byte-order mark.
-bool plainUtf8(const char* p, int bytes)
+constexpr quint64 kHighBits = 0x8080808080808080ull;
+
+// Eight bytes from `p` as one number, the first byte lowest.
+quint64 word(const unsigned char* p)
 {
-    if (bytes >= 3 && quint8(p[0]) == 0xEF &&
-        ((quint8(p[1]) == 0xBB && quint8(p[2]) == 0xBF) || (quint8(p[1]) == 0xBF && quint8(p[2]) == 0xBE)))
-        return false;
-    return QByteArrayView(p, bytes).isValidUtf8();
+    quint64 w;
+    std::memcpy(&w, p, sizeof w);
+    if constexpr (std::endian::native == std::endian::big) w = qbswap(w);
+    return w;
+}
+
+// What SQLite gives as UTF-8 and a QString reads from it the same way SQLite's own UTF-16 would
+// read: well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF), without
+// U+FFFE and U+FFFF (SQLite reads those as U+FFFD) and not starting with a byte-order mark. Most
+// cells are short and mostly ASCII: ASCII is passed eight bytes at a time (the last bytes of a
+// text as the eight ending it), the first byte that is not found at once; the rest is checked a
+// sequence at a time.
+bool plainUtf8(const char* text, qsizetype bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* const begin = p;
+    const unsigned char* const end = p + bytes;
+    if (bytes >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) return false;
+    const auto continuation = [](unsigned char c) { return (c & 0xC0) == 0x80; };
+    while (p < end) {
+        if (end - p >= 8) {
+            const quint64 high = word(p) & kHighBits;
+            if (!high) {
+                p += 8;
+                continue;
+            }
+            p += std::countr_zero(high) / 8;
+        } else if (end - begin >= 8) {
+            // The eight bytes ending the text, without those already passed.
+            const int passed = int(8 - (end - p));
+            const quint64 high = (word(end - 8) & kHighBits) >> (8 * passed);
+            if (!high) return true;
+            p += std::countr_zero(high) / 8;
+        } else {
+            while (p < end && *p < 0x80) ++p;
+            if (p == end) return true;
+        }
+        const unsigned char lead = *p;
+        const qsizetype left = end - p;
+        if (lead < 0xC2) return false; // a continuation byte, or an overlong two-byte form
+        if (lead < 0xE0) {
+            if (left < 2 || !continuation(p[1])) return false;
+            p += 2;
+        } else if (lead < 0xF0) {
+            if (left < 3 || !continuation(p[2])) return false;
+            const unsigned char second = p[1];
+            const bool fits = lead == 0xE0   ? second >= 0xA0 && second <= 0xBF // not overlong
+                              : lead == 0xED ? second >= 0x80 && second <= 0x9F // not a surrogate
+                                             : continuation(second);
+            if (!fits || (lead == 0xEF && second == 0xBF && p[2] >= 0xBE)) return false;
+            p += 3;
+        } else if (lead < 0xF5) {
+            if (left < 4 || !continuation(p[2]) || !continuation(p[3])) return false;
+            const unsigned char second = p[1];
+            const bool fits = lead == 0xF0   ? second >= 0x90 && second <= 0xBF // not overlong
+                              : lead == 0xF4 ? second >= 0x80 && second <= 0x8F // not past U+10FFFF
+                                             : continuation(second);
+            if (!fits) return false;
+            p += 4;
+        } else {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -181,7 +245,7 @@ void RowStore::beginRow()
 
 bool RowStore::setUtf8(int column, const char* utf8, qsizetype bytes)
 {
-    if (!plainUtf8(utf8, int(bytes))) return false;
+    if (!plainUtf8(utf8, bytes)) return false;
     putText(m_filling, column, utf8, bytes);
     return true;
 }

@@ -23,6 +23,8 @@ namespace tirsa::exporting {
 namespace {
 
 constexpr qsizetype kBufferSize = 64 * 1024;
+// How much written is handed to the disk at a time while the rest is still being made.
+constexpr qint64 kWritebackStep = 1024 * 1024;
 
 // A file name as a wildcard matching only itself.
 QString literalWildcard(const QString& name)
@@ -242,8 +244,24 @@ bool SafeFile::flushBuffer()
         fail(diskErrorText(error));
         return false;
     }
+    wrote(m_buffer.size());
     m_buffer.clear();
     return true;
+}
+
+// The disk starts writing what is done while the rest is made, so that the sync at the end waits
+// for the last part only. Asking is all it does: the sync checks that everything arrived.
+void SafeFile::wrote(qint64 bytes)
+{
+    m_written += bytes;
+#ifdef SYNC_FILE_RANGE_WRITE
+    if (m_handedToDisk < 0 || m_written - m_handedToDisk < kWritebackStep) return;
+    if (::sync_file_range(m_fd, m_handedToDisk, m_written - m_handedToDisk, SYNC_FILE_RANGE_WRITE) != 0) {
+        m_handedToDisk = -1; // a pipe or a device: nothing to hand over
+        return;
+    }
+    m_handedToDisk = m_written;
+#endif
 }
 
 qint64 SafeFile::writeData(const char* data, qint64 len)
@@ -256,6 +274,7 @@ qint64 SafeFile::writeData(const char* data, qint64 len)
             fail(diskErrorText(error));
             return -1;
         }
+        wrote(len);
         return len;
     }
     m_buffer.append(data, len);

@@ -41,9 +41,13 @@ protected:
     qint64 writeData(const char* data, qint64 len) override;
 
 private:
+    void wrote(qint64 bytes);
+
     int m_fd;
     QByteArray m_buffer;
     QString m_reason;
+    qint64 m_written = 0;
+    qint64 m_handedToDisk = 0; // -1: the target is not a file the disk is told about
 };
 
 // For writers that need a file name (libxlsxwriter): `write` gets the scratch file's name and

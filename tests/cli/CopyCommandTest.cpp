@@ -5,6 +5,7 @@
 #include "support/ServerDatabase.h"
 #include "support/TempDir.h"
 
+#include <QFile>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -100,6 +101,78 @@ TEST_F(CopyCommandTest, AFailureHalfwayLeavesTheServerDatabaseAsItWas)
     EXPECT_EQ(db::Database(url).tableNames(), QStringList());
 }
 
+// Keys are made after the rows: a file whose table holds one key twice (another tool wrote it
+// without its key) is refused whole, and the server database stays empty.
+TEST_F(CopyCommandTest, AKeyTwiceInTheFileLeavesTheServerDatabaseAsItWas)
+{
+    const QString file = tmp.file("Personel.db");
+    ASSERT_EQ(run({"demo", "--database", file, "--persons", "3", "--vehicles", "1"}).rc, 0);
+    {
+        db::Database f(file);
+        f.exec(u"CREATE TABLE Sehir2 AS SELECT * FROM Sehir"_s);
+        f.exec(u"INSERT INTO Sehir2 SELECT * FROM Sehir WHERE ID = 6"_s);
+        f.exec(u"DROP TABLE Sehir"_s);
+        f.exec(u"ALTER TABLE Sehir2 RENAME TO Sehir"_s);
+    }
+
+    const CommandResult copy = run({"copy", "--from", file, "--to", url});
+    EXPECT_EQ(copy.rc, 1);
+    EXPECT_TRUE(copy.err.contains(u"sehir tablosunda aynı anahtar birden çok satırda var"_s)) << copy.err.toStdString();
+    EXPECT_TRUE(copy.err.contains(u"(id)=(6)"_s)) << copy.err.toStdString();
+    EXPECT_TRUE(copy.err.contains(u"olduğu gibi kaldı"_s)) << copy.err.toStdString();
+    EXPECT_EQ(db::Database(url).tableNames(), QStringList());
+}
+
+// A text longer than its column allows, which another tool wrote past the file's own checks: the
+// copy names the table, the row and the column, and leaves the server database empty.
+TEST_F(CopyCommandTest, ATextTooLongForItsColumnLeavesTheServerDatabaseAsItWas)
+{
+    const QString file = tmp.file("Personel.db");
+    ASSERT_EQ(run({"demo", "--database", file, "--persons", "3", "--vehicles", "1"}).rc, 0);
+    {
+        db::Database f(file);
+        f.exec(u"PRAGMA ignore_check_constraints = 1"_s);
+        f.exec(u"UPDATE Personel SET Adi = :a WHERE ID = 2"_s, {{u"a"_s, QString(60, u'ş')}});
+    }
+
+    const CommandResult copy = run({"copy", "--from", file, "--to", url});
+    EXPECT_EQ(copy.rc, 1);
+    EXPECT_TRUE(copy.err.contains(u"Personel tablosuna yüklenen bir değer sütununa sığmıyor"_s)) << copy.err.toStdString();
+    EXPECT_TRUE(copy.err.contains(u"column adi"_s)) << copy.err.toStdString();
+    EXPECT_TRUE(copy.err.contains(u"olduğu gibi kaldı"_s)) << copy.err.toStdString();
+    EXPECT_EQ(db::Database(url).tableNames(), QStringList());
+}
+
+// A file damaged inside a table, where only reading the rows meets it (the read runs beside the
+// sending): the copy stops with the damaged file's message and the server database stays empty.
+TEST_F(CopyCommandTest, AFileDamagedInsideATableLeavesTheServerDatabaseAsItWas)
+{
+    const QString file = tmp.file("Personel.db");
+    ASSERT_EQ(run({"demo", "--database", file, "--persons", "2050", "--vehicles", "1"}).rc, 0);
+    qint64 page = 0, pageSize = 0;
+    {
+        // A photograph of a person past the first chunks, on pages of its own that only reading
+        // the row reaches (counting the rows does not).
+        db::Database f(file);
+        f.exec(u"UPDATE Personel SET Resim = randomblob(20000) WHERE ID = 1500"_s);
+        page = f.scalar(u"SELECT min(pageno) FROM dbstat WHERE name = 'Personel' AND pagetype = 'overflow'"_s).toLongLong();
+        pageSize = f.scalar(u"PRAGMA page_size"_s).toLongLong();
+    }
+    ASSERT_GT(page, 1);
+    {
+        QFile damaged(file);
+        ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(damaged.seek((page - 1) * pageSize));
+        ASSERT_EQ(damaged.write(QByteArray(pageSize, '\xff')), pageSize);
+    }
+
+    const CommandResult copy = run({"copy", "--from", file, "--to", url});
+    EXPECT_EQ(copy.rc, 1);
+    EXPECT_TRUE(copy.err.contains(u"bozuk"_s)) << copy.err.toStdString();
+    EXPECT_TRUE(copy.err.contains(u"olduğu gibi kaldı"_s)) << copy.err.toStdString();
+    EXPECT_EQ(db::Database(url).tableNames(), QStringList());
+}
+
 // What the stream's text format gives a meaning to (tab, line ends, backslash, its null mark) arrives
 // as it was written; a null stays apart from an empty text; the indexes are built again after the
 // rows, the same as a new server database has them, and the planner has figures for the tables.
@@ -144,12 +217,13 @@ TEST_F(CopyCommandTest, EveryTextArrivesAsWrittenAndTheIndexesStandAsOnANewDatab
     EXPECT_TRUE(to.hasStatistics());
 }
 
-// A table read from the file in several chunks arrives whole and in order: 2,000 persons with
-// photographs are two full chunks and an empty one.
+// A table read from the file in several chunks arrives whole and in order: 2,050 persons with
+// photographs are chunks of 50, 200, 800 and 1,000 rows, each read while the one before is sent,
+// and an empty one.
 TEST_F(CopyCommandTest, TablesOfSeveralChunksArriveWholeAndInOrder)
 {
     const QString file = tmp.file("Personel.db");
-    ASSERT_EQ(run({"demo", "--database", file, "--persons", "2000", "--vehicles", "2"}).rc, 0);
+    ASSERT_EQ(run({"demo", "--database", file, "--persons", "2050", "--vehicles", "2"}).rc, 0);
     const CommandResult copy = run({"copy", "--from", file, "--to", url});
     ASSERT_EQ(copy.rc, 0) << copy.err.toStdString();
 
@@ -164,7 +238,7 @@ TEST_F(CopyCommandTest, TablesOfSeveralChunksArriveWholeAndInOrder)
     }
     const QString persons = u"SELECT ID, AdSoyad, DogumTarih, Resim FROM Personel ORDER BY ID"_s;
     const db::ResultSet a = from.query(persons), b = to.query(persons);
-    ASSERT_EQ(a.rows.size(), 2000);
+    ASSERT_EQ(a.rows.size(), 2050);
     ASSERT_EQ(b.rows.size(), a.rows.size());
     for (qsizetype i = 0; i < a.rows.size(); ++i)
         for (int c = 0; c < 4; ++c)
