@@ -25,6 +25,12 @@ class SearchPanel;
 class StatsPanel;
 class GroupArea;
 
+// Reads what `ds` has still to read (a list shown while it loads) before work that needs all of
+// its rows. A short wait passes unseen; a longer one shows "Liste okunuyor" with "Vazgeç" at
+// once, the window answering meanwhile. False when the clerk gave up waiting, the dataset closed
+// or the read failed (after its message).
+bool waitForRows(db::Dataset& ds, QWidget* parent);
+
 // The table view inside the grid: whole-row multi-selection, incremental search on the grid's
 // search column, the empty-list text.
 class GridView : public QTreeView {
@@ -115,6 +121,9 @@ public:
 
     // Reads the dataset's rows again (after a filter or a change made elsewhere).
     void reload();
+    // Whether all of the list's rows are read, waiting for the rest of a list still loading
+    // (see waitForRows); false when the clerk gave up waiting.
+    bool waitForAllRows();
 
     // The dataset position of the grid's current row; -1 on a group row or an empty list.
     int currentPos() const;
@@ -135,6 +144,8 @@ private:
     void beforeOpen();
     void afterOpen();
     void afterClose();
+    void moreRows(db::Dataset& ds);
+    void showQueryTime();
     void adjustColumns();
     int captionWidth(int column) const;
     int contentWidth(int column) const;

@@ -205,6 +205,25 @@ void ListModel::reload()
     endResetModel();
 }
 
+void ListModel::appendRows()
+{
+    const int had = int(m_order.size());
+    const int n = m_ds && m_ds->isOpen() ? m_ds->recordCount() : 0;
+    if (!m_root || !m_root->children.empty() || !m_sortField.isEmpty() || n < had) {
+        reload();
+        return;
+    }
+    if (n == had) return;
+    beginInsertRows({}, had, n - 1);
+    m_order.resize(size_t(n));
+    std::iota(m_order.begin() + had, m_order.end(), had);
+    m_leafNode.resize(size_t(n), m_root.get());
+    m_leafRow.resize(size_t(n));
+    std::iota(m_leafRow.begin() + had, m_leafRow.end(), had);
+    m_root->count = n;
+    endInsertRows();
+}
+
 template <typename T>
 bool ListModel::shiftKept(Kept<T>& kept, db::Dataset::RowChange::Kind kind, int row)
 {
