@@ -325,6 +325,9 @@ std::vector<Step> personnelSteps(Program& p, bool everyWindow)
     auto record = [] { return shown<personnel::FrmPersonelKayit>(u"FrmPersonelKayit"_s); };
     std::vector<Step> s;
     s.push_back({u"open the personnel list (menu)"_s, [&p] { p.main->action(u"FrmPersonel"_s)->trigger(); }, {}});
+    // The rest of the list and of the persons read between events, nothing else asked meanwhile.
+    s.push_back({u"the rest of the list read in the background"_s, [] {},
+                 [list, &p] { return !list()->personelQ().isLoading() && !p.dm1->Personel.isLoading(); }});
     s.push_back({u"sort by \"Adı\" (header click)"_s, [grid] { clickHeaderOf(grid(), u"Adı"_s); }, {}});
     s.push_back({u"sort by \"Adı\" descending (header click)"_s, [grid] { clickHeaderOf(grid(), u"Adı"_s); }, {}});
     s.push_back({u"sort by \"Doğum Tarihi\" (header click)"_s, [grid] { clickHeaderOf(grid(), u"Doğum Tarihi"_s); }, {}});
@@ -437,9 +440,9 @@ int main(int argc, char** argv)
         QFile::remove(work);
     }
 
-    std::printf("\n| Action | Persons | Longest freeze | Goal | |\n|---|---:|---:|---:|---|\n");
+    std::printf("\n| Action | Persons | Longest freeze | Took | Goal | |\n|---|---:|---:|---:|---:|---|\n");
     for (const Result& r : all)
-        std::printf("| %s | %d | %.0f ms | %.0f ms | %s |\n", qPrintable(r.name), r.persons, r.freezeMs, kGoalMs,
+        std::printf("| %s | %d | %.0f ms | %.0f ms | %.0f ms | %s |\n", qPrintable(r.name), r.persons, r.freezeMs, r.tookMs, kGoalMs,
                     r.freezeMs <= kGoalMs ? "ok" : "OVER");
     return 0;
 }
