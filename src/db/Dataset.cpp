@@ -348,8 +348,9 @@ void Dataset::takeFetched(int from, bool more)
     if (!m_changedWhileLoading.isEmpty() && kc >= 0)
         for (int r = m_rows->size() - 1; r >= from; --r)
             if (m_changedWhileLoading.contains(keyText(m_rows->value(r, kc)))) m_rows->remove(r);
+    FieldMemo memo;
     for (int r = from; r < m_rows->size(); ++r) {
-        if (!shownInView(r)) continue;
+        if (!shownInView(r, &memo)) continue;
         if (m_sort.isEmpty())
             m_view.append(r);
         else
@@ -1535,10 +1536,29 @@ void Dataset::setFilter(std::shared_ptr<const FilterExpr> filter)
 
 int Dataset::rowIndexAt(int position) const { return position >= 0 && position < m_view.size() ? m_view[position] : -1; }
 
-bool Dataset::shownInView(int row) const
+bool Dataset::shownInView(int row, FieldMemo* memo) const
 {
+    if (!m_filter) return true;
     // A field the rows do not have (a list column the query lacks) is empty, as the list shows it.
-    return !m_filter || m_filter->matches([&](const QString& f) { return fieldIndex(f) < 0 ? QVariant() : rowValue(row, f); });
+    return m_filter->matches([&](const QString& f) {
+        int index = -1;
+        bool found = false;
+        if (memo) {
+            for (const auto& [name, at] : *memo) {
+                if (name != &f) continue;
+                index = at;
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            index = fieldIndex(f);
+            if (memo) memo->emplace_back(&f, index);
+        }
+        if (index < 0) return QVariant();
+        if (index < m_columns.size()) return m_rows->value(row, index);
+        return extraValue(index - int(m_columns.size()), row);
+    });
 }
 
 bool Dataset::sortsBefore(int a, int b) const
@@ -1563,8 +1583,9 @@ void Dataset::rebuildView()
 {
     m_view.clear();
     m_view.reserve(m_rows->size());
+    FieldMemo memo;
     for (int r = 0; r < m_rows->size(); ++r)
-        if (shownInView(r)) m_view.append(r);
+        if (shownInView(r, &memo)) m_view.append(r);
     if (m_sort.isEmpty()) return;
     QList<int> cols;
     for (const SortKey& k : m_sort) cols << fieldIndex(k.field);

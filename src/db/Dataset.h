@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace tirsa::db {
 
@@ -265,7 +266,9 @@ private:
     void finishOpen(QList<Column> columns, std::unique_ptr<RowStore> rows);
     void takeFetched(int from, bool more);
     void rebuildView();
-    bool shownInView(int row) const;
+    // The fields a filter names, each looked up once over a walk of many rows.
+    using FieldMemo = std::vector<std::pair<const QString*, int>>;
+    bool shownInView(int row, FieldMemo* memo = nullptr) const;
     bool sortsBefore(int a, int b) const;
     void placeInView(int row);
     QString rowQuery(int keyColumn) const;
