@@ -402,7 +402,9 @@ void ListGrid::build()
         if (m_ds && m_ds->isOpen() && m_menu) m_menu->popup(QCursor::pos());
     });
     connect(m_buttons[int(Button::Filter)], &QToolButton::clicked, this, [this] {
-        if (m_ds && m_ds->isOpen()) m_side->setVisible(!m_side->isVisible());
+        if (!m_ds || !m_ds->isOpen()) return;
+        if (!m_side->isVisible()) ensureSidePanels();
+        m_side->setVisible(!m_side->isVisible());
     });
     connect(m_buttons[int(Button::Print)], &QToolButton::clicked, this, [this] { print(); });
 
@@ -649,12 +651,36 @@ void ListGrid::afterOpen()
     m_model->reload();
     if (m_ds->recordCount() > 0) adjustColumns(); // a forbidden column name stops here
     if (!m_ds->isLoading()) showQueryTime();
-    if (!m_sideBuilt) {
-        // The side panel's contents are made at the first opening; the search, filter and group
-        // statistics panels fill the tabs.
-        m_sideBuilt = true;
-        buildSidePanels();
-    }
+    if (m_side->isVisible()) ensureSidePanels();
+}
+
+void ListGrid::ensureSidePanels()
+{
+    // The search, filter and group statistics panels are made when first wanted, over an open
+    // list: most lists (the tabs of a record window) are never searched or filtered, and their
+    // many fields would make every opening slow.
+    if (m_sideBuilt || !m_ds || !m_ds->isOpen()) return;
+    m_sideBuilt = true;
+    buildSidePanels();
+    m_searchPanel->followColumn(m_model->sortedColumn());
+}
+
+FilterPanel* ListGrid::filterPanel()
+{
+    ensureSidePanels();
+    return m_filterPanel;
+}
+
+SearchPanel* ListGrid::searchPanel()
+{
+    ensureSidePanels();
+    return m_searchPanel;
+}
+
+StatsPanel* ListGrid::statsPanel()
+{
+    ensureSidePanels();
+    return m_statsPanel;
 }
 
 void ListGrid::showQueryTime()

@@ -91,10 +91,10 @@ public:
     QToolButton* button(Button b) const;
     QWidget* sidePanel() const { return m_side; }
     QTabWidget* sideTabs() const { return m_tabs; }
-    // The side panel's tabs, made at the first opening of the dataset; null before.
-    FilterPanel* filterPanel() const { return m_filterPanel; }
-    SearchPanel* searchPanel() const { return m_searchPanel; }
-    StatsPanel* statsPanel() const { return m_statsPanel; }
+    // Made when first asked for (or shown), over an open list; null before the list first opens.
+    FilterPanel* filterPanel();
+    SearchPanel* searchPanel();
+    StatsPanel* statsPanel();
     QWidget* groupArea() const;
 
     QString statusText(int panel) const;
@@ -158,6 +158,7 @@ private:
     void appendExportItems();
     void detach();
     void buildSidePanels();
+    void ensureSidePanels();
 
     db::Dataset* m_ds = nullptr;
     std::vector<db::Dataset::Subscription> m_hooks;

@@ -3,7 +3,9 @@
 #include "db/DbError.h"
 #include "db/FilterExpr.h"
 #include "listview/GridTexts.h"
+#include "listview/SearchPanel.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -537,4 +539,22 @@ TEST(ListGrid, ASortWaitsForTheRestOfTheListWithAWayOut)
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
     EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 300'000);
     EXPECT_TRUE(f.boxes.isEmpty());
+}
+
+// The side panel's search, filter and statistics are made when the clerk first opens it, and
+// then follow what was done before: the search looks in the column sorted last.
+TEST(ListGrid, TheSidePanelMadeWhenFirstOpenedFollowsTheSortedColumn)
+{
+    GridFixture f;
+    f.window.show();
+    f.ds->open();
+    EXPECT_EQ(f.grid->sidePanel()->findChild<QComboBox*>(), nullptr) << "made before it was wanted";
+    QHeaderView* header = f.grid->view()->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(1) + 10, header->height() / 2));
+    QTest::mouseClick(f.grid->button(ListGrid::Button::Filter), Qt::LeftButton);
+    ASSERT_TRUE(f.grid->sidePanel()->isVisible());
+    SearchPanel* search = f.grid->sidePanel()->findChild<SearchPanel*>();
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->columnList()->currentText(), u"Firma"_s);
+    EXPECT_EQ(f.grid->searchPanel(), search);
 }
