@@ -8,7 +8,9 @@
 #include "db/Dataset.h"
 #include "listview/ListGrid.h"
 #include "listview/ListModel.h"
+#include "listview/SearchPanel.h"
 
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -591,5 +593,30 @@ TEST(PersonnelList, ClosedWhileStillReadingEndsTheReadingAndOpensAgain)
 
     w = p.openList();
     waitUntilRead(w);
+    EXPECT_EQ(shownIds(w), storedIds(p));
+}
+
+// A name typed in the search box while the list is still being read is looked for among all the
+// persons, also those not read yet.
+TEST(PersonnelList, ASearchTypedWhileStillReadingFindsAPersonNotYetShown)
+{
+    Program p(3000);
+    SlowReading slow;
+    const qint64 last = p.scalar(u"SELECT MAX(ID) FROM Personel"_s).toLongLong();
+    p.db().exec(u"UPDATE Personel SET Adi = 'Zülfikar', AdSoyad = 'Zülfikar Sonuncu' WHERE ID = :id"_s, {{u"id"_s, last}});
+    FrmPersonel* w = p.openList();
+    ASSERT_TRUE(w->personelQ().isLoading());
+    QTest::mouseClick(w->grid()->button(listview::ListGrid::Button::Filter), Qt::LeftButton);
+    listview::SearchPanel* search = w->grid()->searchPanel();
+    ASSERT_NE(search, nullptr);
+    QComboBox* columns = search->columnList();
+    columns->setFocus();
+    QTest::keyClick(columns, Qt::Key_Home);
+    while (columns->currentText() != u"Adı"_s && columns->currentIndex() + 1 < columns->count()) QTest::keyClick(columns, Qt::Key_Down);
+    ASSERT_EQ(columns->currentText(), u"Adı"_s);
+    search->searchBox()->setFocus();
+    support::typeText(search->searchBox(), u"Zülfi"_s);
+    EXPECT_FALSE(w->personelQ().isLoading());
+    EXPECT_EQ(w->personelQ().value(u"ID"_s).toLongLong(), last);
     EXPECT_EQ(shownIds(w), storedIds(p));
 }
