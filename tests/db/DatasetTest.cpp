@@ -657,6 +657,12 @@ TEST_F(DatasetTest, RowsReadInPartsArriveOnceWithTheChangesMadeMeanwhile)
         for (const QVariantList& row : stored.rows) expected << row[0].toString() + u'=' + row[1].toString();
         for (int p = 0; p < list.recordCount(); ++p)
             shown << list.valueAt(p, u"ID"_s).toString() + u'=' + list.valueAt(p, u"AdSoyad"_s).toString();
+        if (db.isServer()) {
+            // Read whole at once, a row read again stays where it was (see refreshRow): only
+            // which rows and what they hold are compared.
+            shown.sort();
+            expected.sort();
+        }
         EXPECT_EQ(shown, expected);
     }
 
