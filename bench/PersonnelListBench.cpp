@@ -3,6 +3,12 @@
 // floor:
 //   datasets open     the same SQL stepped with the sqlite3 library alone, every cell read
 //                     (goal: <= 2x the floor; <= 300 MiB held at 100,000 persons)
+//   read in parts     the same datasets as the window reads them: the first 300 rows of each, then
+//                     the rest in parts of 25 ms (goal: <= 1.3x the floor; the first rows within
+//                     200 ms). Measured (load 2.6): first rows 5 ms at 10,000 and 100,000 persons;
+//                     whole 121 / 1234 ms against the floor's 73 / 764 ms (1.67 / 1.62), the same as
+//                     the whole read at once (1.66 / 1.67): a tenth of it is the UTF-8 check of
+//                     each text cell.
 //   Nav open          the same                                        (goal: <= 2x the floor)
 //   .xlsx export      `tirsa export navigator --format xlsx`, the whole process, beside a program
 //                     writing the same cells with libxlsxwriter alone (goal: <= 1.5x, <= 150 MB peak)
