@@ -8,15 +8,18 @@
 // Beside the freeze, "Kaydet" prints the time from the write's commit to the list showing the row
 // (goal: 50 ms at 100,000 rows).
 //
-// Measured offscreen on the shared 2-core machine (load about 4), one run:
+// Measured offscreen on the shared 2-core machine (load 2.4-3.2), one run each; the spread between
+// runs at this load is about 1.5x:
 //                                            20,000 persons        100,000 persons
-//   open the personnel list                      371 ms               1532 ms
-//   sort by a header / group                   10-41 ms             24-146 ms
-//   open a person's record (Enter)          99-135 ms            134-143 ms
-//   "Kaydet", the list grouped / sorted by it   29 / 57 ms            35 / 85 ms
-//     commit to the list showing the row       2.5 / 9.6 ms          6.0 / 42.0 ms
-//   search, each key / filter                  22 / 35 ms            79 / 207 ms
-//   open another list window                  19-168 ms (the official forms' lists over 100 ms)
+//   open the personnel list (first rows)        50-73 ms              40-90 ms
+//     the rest read in the background       297-473 ms took,      1276-2671 ms took,
+//                                            46-58 ms freeze       39-66 ms freeze
+//   sort by a header / group                   15-51 ms             20-198 ms
+//   open a person's record (Enter)            54-149 ms             84-241 ms
+//   "Kaydet", the list grouped / sorted by it   26-70 ms              35-71 ms
+//     commit to the list showing the row       4.1-15.2 ms          15-41 ms
+//   search, each key / filter                  33-36 / 33-35 ms     48-84 / 79-133 ms
+//   open another list window                  17-154 ms (some official forms' lists over 100 ms)
 //
 // Run: ./bench/tirsa_freeze_bench [PERSONS...]   e.g. ./bench/tirsa_freeze_bench 20000 100000
 // Making the 100,000-person file takes minutes: set TIRSA_BENCH_FILES to a folder to keep it.
@@ -325,6 +328,9 @@ std::vector<Step> personnelSteps(Program& p, bool everyWindow)
     auto record = [] { return shown<personnel::FrmPersonelKayit>(u"FrmPersonelKayit"_s); };
     std::vector<Step> s;
     s.push_back({u"open the personnel list (menu)"_s, [&p] { p.main->action(u"FrmPersonel"_s)->trigger(); }, {}});
+    // The rest of the list and of the persons read between events, nothing else asked meanwhile.
+    s.push_back({u"the rest of the list read in the background"_s, [] {},
+                 [list, &p] { return !list()->personelQ().isLoading() && !p.dm1->Personel.isLoading(); }});
     s.push_back({u"sort by \"Adı\" (header click)"_s, [grid] { clickHeaderOf(grid(), u"Adı"_s); }, {}});
     s.push_back({u"sort by \"Adı\" descending (header click)"_s, [grid] { clickHeaderOf(grid(), u"Adı"_s); }, {}});
     s.push_back({u"sort by \"Doğum Tarihi\" (header click)"_s, [grid] { clickHeaderOf(grid(), u"Doğum Tarihi"_s); }, {}});
@@ -437,9 +443,9 @@ int main(int argc, char** argv)
         QFile::remove(work);
     }
 
-    std::printf("\n| Action | Persons | Longest freeze | Goal | |\n|---|---:|---:|---:|---|\n");
+    std::printf("\n| Action | Persons | Longest freeze | Took | Goal | |\n|---|---:|---:|---:|---:|---|\n");
     for (const Result& r : all)
-        std::printf("| %s | %d | %.0f ms | %.0f ms | %s |\n", qPrintable(r.name), r.persons, r.freezeMs, kGoalMs,
+        std::printf("| %s | %d | %.0f ms | %.0f ms | %.0f ms | %s |\n", qPrintable(r.name), r.persons, r.freezeMs, r.tookMs, kGoalMs,
                     r.freezeMs <= kGoalMs ? "ok" : "OVER");
     return 0;
 }

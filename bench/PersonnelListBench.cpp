@@ -3,6 +3,12 @@
 // floor:
 //   datasets open     the same SQL stepped with the sqlite3 library alone, every cell read
 //                     (goal: <= 2x the floor; <= 300 MiB held at 100,000 persons)
+//   read in parts     the same datasets as the window reads them: the first 300 rows of each, then
+//                     the rest in parts of 25 ms (goal: <= 1.3x the floor; the first rows within
+//                     200 ms). Measured (load 2.6): first rows 5 ms at 10,000 and 100,000 persons;
+//                     whole 121 / 1234 ms against the floor's 73 / 764 ms (1.67 / 1.62), the same as
+//                     the whole read at once (1.66 / 1.67): a tenth of it is the UTF-8 check of
+//                     each text cell.
 //   Nav open          the same                                        (goal: <= 2x the floor)
 //   .xlsx export      `tirsa export navigator --format xlsx`, the whole process, beside a program
 //                     writing the same cells with libxlsxwriter alone (goal: <= 1.5x, <= 150 MB peak)
@@ -196,6 +202,31 @@ void BM_PersonnelWindowDatasets(benchmark::State& state)
 }
 BENCHMARK(BM_PersonnelWindowDatasets)->Arg(10000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// As the window reads them: the first rows of each, then the rest in parts between events
+// (nothing else running here, so the parts follow each other at once).
+void BM_PersonnelWindowDatasetsInParts(benchmark::State& state)
+{
+    const int persons = int(state.range(0));
+    db::Database db(demoFile(persons));
+    double first = 0;
+    for (auto _ : state) {
+        WindowDatasets w(db);
+        const auto start = std::chrono::steady_clock::now();
+        for (db::Dataset* ds : w.all()) ds->openFirst(300);
+        const double shown = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        for (db::Dataset* ds : w.all())
+            while (ds->fetchMore(25)) {}
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(s);
+        keep("read in parts", persons, s);
+        keep("first rows", persons, shown);
+        first = shown;
+        benchmark::DoNotOptimize(w.query.recordCount());
+    }
+    state.counters["first_rows_ms"] = first * 1e3;
+}
+BENCHMARK(BM_PersonnelWindowDatasetsInParts)->Arg(10000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 void BM_PersonnelWindowDatasetsFloor(benchmark::State& state)
 {
     const int persons = int(state.range(0));
@@ -317,6 +348,10 @@ int main(int argc, char** argv)
     };
     std::printf("\nBest of 3:\n");
     line("window datasets", "window datasets, sqlite3 alone", 2.0);
+    line("read in parts", "window datasets, sqlite3 alone", 1.3);
+    if (const auto f = r.find("first rows"); f != r.end())
+        for (const auto& [persons, s] : f->second)
+            std::printf("  %-20s %7d persons  ours %8.1f ms   (goal <= 200 ms)\n", "first rows", persons, s * 1e3);
     line("Nav", "Nav, sqlite3 alone", 2.0);
     line(".xlsx export", ".xlsx export, libxlsxwriter alone", 1.5);
     line(".xlsx export, CPU", ".xlsx export, libxlsxwriter alone, CPU", 1.5);

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QSplitter>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -248,25 +249,79 @@ void ListWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+namespace {
+
+// The rows a window shows first and measures its columns by; the rest is read between events,
+// a part at a time, each well within what a window may take to answer.
+struct ReadingPace {
+    int firstRows = 300;
+    int partMs = 25;
+};
+
+ReadingPace& readingPace()
+{
+    static ReadingPace pace;
+    return pace;
+}
+
+} // namespace
+
+void ListWindow::setReadingPace(int firstRows, int partMs) { readingPace() = {firstRows, partMs}; }
+
 void ListWindow::openDatasets()
 {
     try {
         for (db::Dataset* ds : m_windowDatasets) {
             if (ds->isOpen()) continue;
-            ds->open();
+            ds->openFirst(readingPace().firstRows);
             m_openedHere << ds;
         }
         if (m_list) {
             if (m_list->isOpen())
                 m_grid->reload();
             else
-                m_list->open();
+                m_list->openFirst(readingPace().firstRows);
         }
         syncShared();
     } catch (const db::DbError& e) {
         Messages::engineError(this, e);
         m_grid->reload();
     }
+    if (!m_loader) {
+        m_loader = new QTimer(this);
+        m_loader->setInterval(0);
+        connect(m_loader, &QTimer::timeout, this, &ListWindow::loadSome);
+    }
+    m_loader->start();
+}
+
+void ListWindow::loadSome()
+{
+    // The list the clerk sees first, then the window's other datasets, a part per turn of the
+    // event loop.
+    QList<db::Dataset*> loading;
+    if (m_list && m_list->isLoading()) loading << m_list;
+    for (db::Dataset* ds : std::as_const(m_openedHere))
+        if (ds->isLoading() && !loading.contains(ds)) loading << ds;
+    if (loading.isEmpty()) {
+        m_loader->stop();
+        return;
+    }
+    db::Dataset* ds = loading.first();
+    try {
+        ds->fetchMore(readingPace().partMs);
+    } catch (const db::DbError& e) {
+        Messages::engineError(this, e);
+    }
+    if (ds == m_shared && !ds->isLoading()) syncShared();
+}
+
+bool ListWindow::sharedReady()
+{
+    if (!m_shared || !m_shared->isLoading()) return true;
+    if (!listview::waitForRows(*m_shared, this)) return false;
+    syncShared();
+    return true;
 }
 
 void ListWindow::closeDatasets()
@@ -329,7 +384,7 @@ void ListWindow::runCommand(ListCommand command)
 
 void ListWindow::moveShared(ListCommand command)
 {
-    if (!m_shared || !m_shared->isOpen() || m_shared->state() != db::Dataset::State::Browse) return;
+    if (!m_shared || !m_shared->isOpen() || m_shared->state() != db::Dataset::State::Browse || !sharedReady()) return;
     try {
         switch (command) {
         case ListCommand::First: m_shared->first(); break;
@@ -345,7 +400,7 @@ void ListWindow::moveShared(ListCommand command)
 
 void ListWindow::newRecord()
 {
-    if (!m_shared || !m_recordFactory || !m_shared->isOpen()) return;
+    if (!m_shared || !m_recordFactory || !m_shared->isOpen() || !sharedReady()) return;
     try {
         m_shared->append();
         if (m_startingValues) m_startingValues(*m_shared);
@@ -359,7 +414,7 @@ void ListWindow::newRecord()
 
 void ListWindow::editRecord()
 {
-    if (!m_shared || !m_recordFactory || !m_shared->isOpen() || m_shared->isEmpty()) return;
+    if (!m_shared || !m_recordFactory || !m_shared->isOpen() || !sharedReady() || m_shared->isEmpty()) return;
     if (!m_shared->hasField(u"ID"_s) || m_shared->asInt(u"ID"_s) <= 0) return;
     try {
         m_shared->edit();
@@ -372,7 +427,7 @@ void ListWindow::editRecord()
 
 void ListWindow::deleteRecord()
 {
-    if (!m_shared) return;
+    if (!m_shared || !sharedReady()) return;
     deleteCurrentRecord(*m_shared, this);
 }
 

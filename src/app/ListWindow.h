@@ -24,6 +24,7 @@ class QToolBar;
 class QToolButton;
 
 class QLabel;
+class QTimer;
 
 namespace tirsa::db {
 class Dataset;
@@ -99,6 +100,11 @@ public:
 
     void runCommand(ListCommand command);
 
+    // How a window reads its lists: the rows shown first, then the rest a part of about
+    // `partMs` milliseconds per turn of the event loop (0: one small part). For tests that need
+    // a list still loading.
+    static void setReadingPace(int firstRows, int partMs);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -118,8 +124,13 @@ protected:
     // Puts `side` left of the grid, beside a splitter, `width` wide at first.
     void placeBesideGrid(QWidget* side, int width);
 
+    // Reads the rest of the shared dataset when it is still loading, showing the wait; false
+    // when the clerk gave up waiting. The shared dataset is then on the list's row.
+    bool sharedReady();
+
 private:
     void syncShared();
+    void loadSome();
     void moveShared(ListCommand command);
 
     std::unique_ptr<db::Dataset> m_ownedList; // the first member: freed after the others
@@ -131,6 +142,7 @@ private:
     std::function<void(db::Dataset&)> m_startingValues;
     QList<db::Dataset*> m_windowDatasets;
     QList<db::Dataset*> m_openedHere;
+    QTimer* m_loader = nullptr; // reads the rest of the datasets opened with their first rows
     listview::ListGrid* m_grid = nullptr;
     QToolBar* m_toolbar = nullptr;
     QMenu* m_reportMenu = nullptr;

@@ -21,6 +21,7 @@ public:
     virtual int exec(const QString& sql, const Params& params) = 0;
     virtual ResultSet query(const QString& sql, const Params& params) = 0;
     virtual QList<Column> queryInto(const QString& sql, const Params& params, RowStore& rows) = 0;
+    virtual std::unique_ptr<RowCursor> openCursor(const QString&, const Params&, QList<Column>&, RowStore&) { return nullptr; }
     // Throws unless `sql` is one statement that only reads.
     virtual void checkOneReadOnlyStatement(const QString& sql) = 0;
     virtual ResultSet queryReadOnly(const QString& sql, const Params& params)

@@ -40,6 +40,11 @@ QList<Column> Database::queryInto(const QString& sql, const Params& params, RowS
     return m_backend->queryInto(sql, params, rows);
 }
 
+std::unique_ptr<RowCursor> Database::openCursor(const QString& sql, const Params& params, QList<Column>& columns, RowStore& rows)
+{
+    return m_backend->openCursor(sql, params, columns, rows);
+}
+
 ResultSet Database::queryReadOnly(const QString& sql, const Params& params)
 {
     ResultSet rs = m_backend->queryReadOnly(sql, params);

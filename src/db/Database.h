@@ -73,6 +73,16 @@ struct QuickCheckResult {
     bool sound() const { return problems.isEmpty(); }
 };
 
+// The rows of one statement read a part at a time, the connection free for other statements in
+// between (a list shown while the rest of it is still being read).
+class RowCursor {
+public:
+    virtual ~RowCursor() = default;
+    // Appends at most `maxRows` rows to the store the cursor was opened with; false once the
+    // last row is in (later calls add nothing).
+    virtual bool fetch(RowStore& rows, int maxRows) = 0;
+};
+
 class Database;
 // Looks at a database just opened, before anything is written to it; throws to refuse it.
 using OpenCheck = std::function<void(Database&)>;
@@ -105,6 +115,10 @@ public:
     // The same, the cells going straight into `rows` (reset to the result's width) in their
     // compact form; returns the columns.
     QList<Column> queryInto(const QString& sql, const Params& params, RowStore& rows);
+    // The same, the rows read a part at a time by the cursor returned (`rows` reset to the
+    // result's width, `columns` set); null, with nothing read, where the engine reads a result
+    // only whole.
+    std::unique_ptr<RowCursor> openCursor(const QString& sql, const Params& params, QList<Column>& columns, RowStore& rows);
     // First column of the first row, or a null variant.
     QVariant scalar(const QString& sql, const Params& params = {});
     // Refuses anything but one read-only statement. With an access guard installed, what the user

@@ -9,10 +9,12 @@
 #include "TurkishText.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -240,7 +242,39 @@ void Dataset::open()
     fire(Event::BeforeOpen);
     // Cells go straight from the statement into the compact store; nothing changes on failure.
     auto rows = std::make_unique<RowStore>();
-    m_columns = m_db.queryInto(m_sql, m_params, *rows);
+    QList<Column> columns = m_db.queryInto(m_sql, m_params, *rows);
+    finishOpen(std::move(columns), std::move(rows));
+}
+
+void Dataset::openFirst(int firstRows)
+{
+    if (isOpen()) return;
+    if (!m_sort.isEmpty()) {
+        open();
+        return;
+    }
+    fire(Event::BeforeOpen);
+    auto rows = std::make_unique<RowStore>();
+    QList<Column> columns;
+    std::unique_ptr<RowCursor> cursor = m_db.openCursor(m_sql, m_params, columns, *rows);
+    if (!cursor)
+        columns = m_db.queryInto(m_sql, m_params, *rows);
+    else if (!cursor->fetch(*rows, std::max(firstRows, 1)))
+        cursor.reset();
+    m_cursor = std::move(cursor);
+    m_changedWhileLoading.clear();
+    m_deferred.clear();
+    try {
+        finishOpen(std::move(columns), std::move(rows));
+    } catch (...) {
+        m_cursor.reset();
+        throw;
+    }
+}
+
+void Dataset::finishOpen(QList<Column> columns, std::unique_ptr<RowStore> rows)
+{
+    m_columns = std::move(columns);
     for (int c = 0; c < m_columns.size(); ++c)
         if (m_columns[c].kind == FieldKind::Unknown && isExpression(m_columns[c])) m_columns[c].kind = kindFromValues(*rows, c);
     // What the user may not see never reaches the rows: sorting, filters, statistics, exports
@@ -253,7 +287,10 @@ void Dataset::open()
             rows->clearColumn(c);
         }
         // Rows of which nothing may be seen are not shown at all.
-        if (!m_columns.isEmpty() && !m_hidden.contains(false)) rows->reset(int(m_columns.size()));
+        if (!m_columns.isEmpty() && !m_hidden.contains(false)) {
+            rows->reset(int(m_columns.size()));
+            m_cursor.reset();
+        }
     }
     m_rows = std::move(rows);
     m_columnIndex.clear();
@@ -278,9 +315,70 @@ void Dataset::open()
     fire(Event::AfterScroll);
 }
 
+bool Dataset::fetchMore(int budgetMs)
+{
+    if (!m_cursor) return false;
+    QElapsedTimer clock;
+    clock.start();
+    const int from = m_rows->size();
+    bool more = true;
+    try {
+        // Parts small enough that the budget is kept to within a few milliseconds.
+        do more = m_cursor->fetch(*m_rows, 256);
+        while (more && clock.elapsed() < budgetMs);
+    } catch (...) {
+        takeFetched(from, false);
+        throw;
+    }
+    takeFetched(from, more);
+    return more;
+}
+
+void Dataset::finishLoading()
+{
+    while (fetchMore(std::numeric_limits<int>::max())) {}
+}
+
+void Dataset::takeFetched(int from, bool more)
+{
+    for (int c = 0; c < m_hidden.size(); ++c)
+        if (m_hidden[c]) m_rows->clearColumn(c, from);
+    // A row changed here while loading is kept as it is now: its copy read later is older.
+    const int kc = keyColumn();
+    if (!m_changedWhileLoading.isEmpty() && kc >= 0)
+        for (int r = m_rows->size() - 1; r >= from; --r)
+            if (m_changedWhileLoading.contains(keyText(m_rows->value(r, kc)))) m_rows->remove(r);
+    FieldMemo memo;
+    for (int r = from; r < m_rows->size(); ++r) {
+        if (!shownInView(r, &memo)) continue;
+        if (m_sort.isEmpty())
+            m_view.append(r);
+        else
+            placeInView(r);
+    }
+    if (!more) {
+        m_cursor.reset();
+        m_changedWhileLoading.clear();
+        for (int c = 0; c < m_columns.size(); ++c)
+            if (m_columns[c].kind == FieldKind::Unknown && isExpression(m_columns[c])) m_columns[c].kind = kindFromValues(*m_rows, c);
+    }
+    if (m_pos < 0 && !m_view.isEmpty()) m_pos = 0;
+    m_eof = m_view.isEmpty();
+    ++m_generation;
+    m_lastChange = {};
+    fire(Event::MoreRows);
+    if (!more) {
+        const QVariantList deferred = std::exchange(m_deferred, {});
+        for (const QVariant& key : deferred) refreshRow(key);
+    }
+}
+
 void Dataset::close()
 {
     if (!isOpen()) return;
+    m_cursor.reset();
+    m_changedWhileLoading.clear();
+    m_deferred.clear();
     m_state = State::Inactive;
     m_rows->reset(0);
     m_view.clear();
@@ -389,6 +487,7 @@ int Dataset::storedPlace(const QVariantList& values) const
 void Dataset::noteChange(RowChange::Kind kind, int row, const QVariant& key, quint64 before, bool moved)
 {
     m_lastChange = {kind, row, key, moved, before, m_generation};
+    if (m_cursor && !nullValue(key)) m_changedWhileLoading.insert(keyText(key));
 }
 
 int Dataset::refreshRow(const QVariant& key)
@@ -431,6 +530,11 @@ int Dataset::refreshRow(const QVariant& key)
         } else {
             const QVariantList values = fresh.row(0);
             row = storedPlace(values);
+            if (m_cursor && row >= m_rows->size()) {
+                // Its place is among the rows still to come: read again once they are in.
+                m_deferred << key;
+                return -1;
+            }
             m_rows->insert(row, values);
             for (int& r : m_view)
                 if (r >= row) ++r;
@@ -441,6 +545,7 @@ int Dataset::refreshRow(const QVariant& key)
         m_rows->remove(row);
         kind = RowChange::Kind::Removed;
     } else {
+        if (m_cursor) m_changedWhileLoading.insert(keyText(key)); // gone: a copy still to come is left out
         return -1;
     }
 
@@ -1406,6 +1511,7 @@ void Dataset::fireFieldHooks(const QString& field)
 
 void Dataset::setSort(const QList<SortKey>& keys)
 {
+    finishLoading();
     // A field the user may not see orders nothing: its cells are all empty.
     m_sort.clear();
     for (const SortKey& k : keys)
@@ -1430,10 +1536,29 @@ void Dataset::setFilter(std::shared_ptr<const FilterExpr> filter)
 
 int Dataset::rowIndexAt(int position) const { return position >= 0 && position < m_view.size() ? m_view[position] : -1; }
 
-bool Dataset::shownInView(int row) const
+bool Dataset::shownInView(int row, FieldMemo* memo) const
 {
+    if (!m_filter) return true;
     // A field the rows do not have (a list column the query lacks) is empty, as the list shows it.
-    return !m_filter || m_filter->matches([&](const QString& f) { return fieldIndex(f) < 0 ? QVariant() : rowValue(row, f); });
+    return m_filter->matches([&](const QString& f) {
+        int index = -1;
+        bool found = false;
+        if (memo) {
+            for (const auto& [name, at] : *memo) {
+                if (name != &f) continue;
+                index = at;
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            index = fieldIndex(f);
+            if (memo) memo->emplace_back(&f, index);
+        }
+        if (index < 0) return QVariant();
+        if (index < m_columns.size()) return m_rows->value(row, index);
+        return extraValue(index - int(m_columns.size()), row);
+    });
 }
 
 bool Dataset::sortsBefore(int a, int b) const
@@ -1458,8 +1583,9 @@ void Dataset::rebuildView()
 {
     m_view.clear();
     m_view.reserve(m_rows->size());
+    FieldMemo memo;
     for (int r = 0; r < m_rows->size(); ++r)
-        if (shownInView(r)) m_view.append(r);
+        if (shownInView(r, &memo)) m_view.append(r);
     if (m_sort.isEmpty()) return;
     QList<int> cols;
     for (const SortKey& k : m_sort) cols << fieldIndex(k.field);

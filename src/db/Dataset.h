@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -12,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace tirsa::db {
 
@@ -23,7 +25,18 @@ class RowStore;
 class Dataset {
 public:
     enum class State { Inactive, Browse, Edit, Insert };
-    enum class Event { BeforeOpen, AfterOpen, AfterScroll, BeforePost, AfterPost, BeforeDelete, AfterDelete, AfterClose, AfterRowRead };
+    enum class Event {
+        BeforeOpen,
+        AfterOpen,
+        AfterScroll,
+        BeforePost,
+        AfterPost,
+        BeforeDelete,
+        AfterDelete,
+        AfterClose,
+        AfterRowRead,
+        MoreRows
+    };
     using Hook = std::function<void(Dataset&)>;
     using FieldHook = std::function<void(Dataset&, const QString& field)>;
     using CalcFn = std::function<QVariant(const Dataset&)>;
@@ -51,6 +64,17 @@ public:
 
     // --- opening
     void open(); // throws DbError; the dataset stays closed then
+    // Opens with the first `firstRows` rows only, the rest left to fetchMore(), so that a long
+    // list is shown before it is read to its end. Reads everything at once where the engine
+    // reads results only whole, or where the dataset sorts its rows itself.
+    void openFirst(int firstRows);
+    // Whether rows are still to be read after openFirst().
+    bool isLoading() const { return m_cursor != nullptr; }
+    // Reads more of the rest, for about `budgetMs` milliseconds, and fires MoreRows; returns
+    // whether rows are still to come. A row saved, read again or deleted meanwhile is kept as
+    // it is now, and its copy in the rest is left out. Throws DbError; the loading ends then.
+    bool fetchMore(int budgetMs);
+    void finishLoading(); // reads what is left at once
     void close();
     void requery(); // close and open, staying on the same key when it is still there
     // Reads the row of `key` again with the dataset's own query and puts it in place of the one
@@ -239,8 +263,12 @@ private:
     void deriveInserted();
     void deriveStored(int kc, const QVariant& key);
     void fire(Event e);
+    void finishOpen(QList<Column> columns, std::unique_ptr<RowStore> rows);
+    void takeFetched(int from, bool more);
     void rebuildView();
-    bool shownInView(int row) const;
+    // The fields a filter names, each looked up once over a walk of many rows.
+    using FieldMemo = std::vector<std::pair<const QString*, int>>;
+    bool shownInView(int row, FieldMemo* memo = nullptr) const;
     bool sortsBefore(int a, int b) const;
     void placeInView(int row);
     QString rowQuery(int keyColumn) const;
@@ -270,7 +298,10 @@ private:
     QList<bool> m_hidden;              // per column: not to be seen by the user
     QHash<QString, int> m_columnIndex; // upper-cased name -> column
     std::unique_ptr<RowStore> m_rows;
-    QList<int> m_view; // view position -> row index
+    std::unique_ptr<RowCursor> m_cursor; // the rest of the rows while they are still read
+    QSet<QString> m_changedWhileLoading; // keys changed while loading: their copies still to come are old
+    QVariantList m_deferred;             // keys read again once loaded: their rows belong after the rows read so far
+    QList<int> m_view;                   // view position -> row index
     int m_pos = -1;
     bool m_bof = true;
     bool m_eof = true;

@@ -41,6 +41,15 @@ int compareValues(const QVariant& a, const QVariant& b)
 
 } // namespace
 
+const QString& FilterExpr::upperValue() const
+{
+    if (!m_upperReady) {
+        m_upper = TurkishText::upper(value.toString());
+        m_upperReady = true;
+    }
+    return m_upper;
+}
+
 const QRegularExpression& FilterExpr::likePattern() const
 {
     if (!m_likeReady) {
@@ -129,8 +138,8 @@ bool FilterExpr::matches(const std::function<QVariant(const QString&)>& valueOf)
     // Both sides upper-cased by Turkish rules: the match ignores case as the text comparison does.
     case Op::Like: return likePattern().match(TurkishText::upper(v.toString())).hasMatch();
     case Op::NotLike: return !likePattern().match(TurkishText::upper(v.toString())).hasMatch();
-    case Op::StartsWith: return TurkishText::upper(v.toString()).startsWith(TurkishText::upper(value.toString()));
-    case Op::Contains: return TurkishText::upper(v.toString()).contains(TurkishText::upper(value.toString()));
+    case Op::StartsWith: return TurkishText::upper(v.toString()).startsWith(upperValue());
+    case Op::Contains: return TurkishText::upper(v.toString()).contains(upperValue());
     default: return false;
     }
 }

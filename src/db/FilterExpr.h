@@ -54,6 +54,10 @@ private:
     mutable QRegularExpression m_like;
     mutable bool m_likeReady = false;
     const QRegularExpression& likePattern() const;
+    // The value upper-cased once, not once per row.
+    mutable QString m_upper;
+    mutable bool m_upperReady = false;
+    const QString& upperValue() const;
 };
 
 } // namespace tirsa::db

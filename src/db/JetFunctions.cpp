@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cmath>
+#include <cstring>
 
 #ifdef TIRSA_SQLITE_EXTENSION
 #include <sqlite3ext.h>
@@ -28,6 +29,9 @@ QString textArg(sqlite3_value* v)
 
 int turkishCollate(void*, int lenA, const void* a, int lenB, const void* b)
 {
+    // A sort compares equal texts often (a column of a few distinct values): the same bytes are
+    // the same text, without reading either into a string.
+    if (lenA == lenB && (lenA == 0 || std::memcmp(a, b, size_t(lenA)) == 0)) return 0;
     const QString sa = QString::fromUtf8(static_cast<const char*>(a), lenA);
     const QString sb = QString::fromUtf8(static_cast<const char*>(b), lenB);
     return TurkishText::compare(sa, sb);

@@ -1043,11 +1043,22 @@ QList<Column> PgBackend::queryInto(const QString& sql, const Params& params, Row
             case kFloat4:
             case kFloat8:
             case kNumeric: rows.setReal(c, QByteArrayView(p, len).toDouble()); break;
-            case kBytea:
             case kDate:
-            case kTime:
             case kTimestamp:
-            case kTimestampTz: rows.setValue(c, cellValue(r.get(), i, c, types[c])); break;
+            case kTimestampTz:
+                // A day number kept as the number it is, as a file keeps it, not as a value aside.
+                if (const auto n = dayNumber(QByteArrayView(p, len)))
+                    rows.setReal(c, *n);
+                else
+                    rows.setValue(c, cellValue(r.get(), i, c, types[c]));
+                break;
+            case kTime:
+                if (const auto f = dayFraction(QByteArrayView(p, len)))
+                    rows.setReal(c, *f);
+                else
+                    rows.setValue(c, cellValue(r.get(), i, c, types[c]));
+                break;
+            case kBytea: rows.setValue(c, cellValue(r.get(), i, c, types[c])); break;
             default:
                 if (!rows.setUtf8(c, p, len)) rows.setValue(c, QVariant(QString::fromUtf8(p, len)));
                 break;

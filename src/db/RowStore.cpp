@@ -268,9 +268,9 @@ void RowStore::replace(int row, const QVariantList& values)
 
 void RowStore::remove(int row) { m_rowSlot.erase(m_rowSlot.begin() + row); }
 
-void RowStore::clearColumn(int column)
+void RowStore::clearColumn(int column, int fromRow)
 {
-    for (const quint32 slot : m_rowSlot) set(slot, column, Null, 0);
+    for (size_t r = size_t(std::max(fromRow, 0)); r < m_rowSlot.size(); ++r) set(m_rowSlot[r], column, Null, 0);
 }
 
 QVariantList RowStore::row(int row) const

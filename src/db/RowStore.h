@@ -42,8 +42,8 @@ public:
     void insert(int row, const QVariantList& values);
     void replace(int row, const QVariantList& values);
     void remove(int row);
-    // Every row's cell of `column` made null (what the user may not see).
-    void clearColumn(int column);
+    // Every row's cell of `column` from `fromRow` on made null (what the user may not see).
+    void clearColumn(int column, int fromRow = 0);
 
     QVariantList row(int row) const;
     QVariant value(int row, int column) const;

@@ -250,6 +250,7 @@ public:
     int exec(const QString& sql, const Params& params) override;
     ResultSet query(const QString& sql, const Params& params) override;
     QList<Column> queryInto(const QString& sql, const Params& params, RowStore& rows) override;
+    std::unique_ptr<RowCursor> openCursor(const QString& sql, const Params& params, QList<Column>& columns, RowStore& rows) override;
     void checkOneReadOnlyStatement(const QString& sql) override;
     void streamReadOnly(const QString& sql, const Params& params, const std::function<void(const QList<Column>&)>& columns,
                         const std::function<void(const QVariantList&)>& row) override;
@@ -531,6 +532,49 @@ QList<Column> SqliteBackend::queryInto(const QString& sql, const Params& params,
     while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) appendRow(st.get(), rows);
     if (rc != SQLITE_DONE) throw stepError(m_db, rc);
     return columns;
+}
+
+namespace {
+
+// A statement stepped a part at a time; finalized as soon as its last row is read, so that the
+// connection's read of the file ends with it.
+class SqliteCursor : public RowCursor {
+public:
+    SqliteCursor(sqlite3* db, std::unique_ptr<Stmt> st)
+        : m_db(db)
+        , m_st(std::move(st))
+    {
+    }
+    bool fetch(RowStore& rows, int maxRows) override
+    {
+        if (!m_st) return false;
+        for (int i = 0; i < maxRows; ++i) {
+            const int rc = sqlite3_step(m_st->get());
+            if (rc == SQLITE_ROW) {
+                appendRow(m_st->get(), rows);
+                continue;
+            }
+            m_st.reset();
+            if (rc != SQLITE_DONE) throw stepError(m_db, rc);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    sqlite3* m_db;
+    std::unique_ptr<Stmt> m_st;
+};
+
+} // namespace
+
+std::unique_ptr<RowCursor> SqliteBackend::openCursor(const QString& sql, const Params& params, QList<Column>& columns, RowStore& rows)
+{
+    auto st = std::make_unique<Stmt>(m_db, JetSelect::prepare(sql));
+    bindParams(st->get(), params);
+    columns = JetSelect::describeColumns(m_db, st->get());
+    rows.reset(int(columns.size()));
+    return std::make_unique<SqliteCursor>(m_db, std::move(st));
 }
 
 void SqliteBackend::checkOneReadOnlyStatement(const QString& sql)

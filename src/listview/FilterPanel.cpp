@@ -372,7 +372,7 @@ db::FilterExpr::Ptr FilterPanel::expression(QStringList* captions, QString* unre
 void FilterPanel::applyFilter()
 {
     db::Dataset* ds = m_grid->dataset();
-    if (!ds) return;
+    if (!ds || !m_grid->waitForAllRows()) return;
     // A date typed but not yet taken is taken now; a refused one has had its message.
     for (const Row& row : m_rows) {
         if (row.kind != RowKind::Date) continue;

@@ -20,6 +20,7 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -29,6 +30,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProgressDialog>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -260,6 +262,13 @@ void GridView::keyPressEvent(QKeyEvent* event)
 
 void GridView::keyboardSearch(const QString& search)
 {
+    // A search looks through the whole list.
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* grid = qobject_cast<ListGrid*>(w)) {
+            if (!grid->waitForAllRows()) return;
+            break;
+        }
+    }
     const bool stamped = m_keyTime != 0;
     const qint64 now = stamped ? m_keyTime : QDateTime::currentMSecsSinceEpoch();
     // What was typed is kept for about a second, the way file managers keep it: "30", a short
@@ -393,7 +402,9 @@ void ListGrid::build()
         if (m_ds && m_ds->isOpen() && m_menu) m_menu->popup(QCursor::pos());
     });
     connect(m_buttons[int(Button::Filter)], &QToolButton::clicked, this, [this] {
-        if (m_ds && m_ds->isOpen()) m_side->setVisible(!m_side->isVisible());
+        if (!m_ds || !m_ds->isOpen()) return;
+        if (!m_side->isVisible()) ensureSidePanels();
+        m_side->setVisible(!m_side->isVisible());
     });
     connect(m_buttons[int(Button::Print)], &QToolButton::clicked, this, [this] { print(); });
 
@@ -485,7 +496,7 @@ void ListGrid::appendExportItems()
 
 void ListGrid::print()
 {
-    if (!m_ds || !m_ds->isOpen() || m_ds->recordCount() == 0) return;
+    if (!m_ds || !m_ds->isOpen() || m_ds->recordCount() == 0 || !waitForAllRows()) return;
     Q_EMIT printRequested();
     auto* dialog = new ListPrintDialog(this, window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -574,6 +585,7 @@ void ListGrid::setDataset(db::Dataset* dataset)
     m_hooks.push_back(dataset->subscribe(E::AfterPost, [this](db::Dataset&) { reload(); }));
     m_hooks.push_back(dataset->subscribe(E::AfterDelete, [this](db::Dataset&) { reload(); }));
     m_hooks.push_back(dataset->subscribe(E::AfterRowRead, [this](db::Dataset&) { reload(); }));
+    m_hooks.push_back(dataset->subscribe(E::MoreRows, [this](db::Dataset& ds) { moreRows(ds); }));
     m_hooks.push_back(dataset->subscribe(E::AfterScroll, [this](db::Dataset& ds) {
         if (m_syncing) return;
         // The dataset scrolls after a filter is set too: then the rows are read again.
@@ -583,6 +595,48 @@ void ListGrid::setDataset(db::Dataset* dataset)
             syncFromDataset();
     }));
 }
+
+bool waitForRows(db::Dataset& ds, QWidget* parent)
+{
+    if (!ds.isLoading()) return true;
+    // What is left of a list is mostly read in well under the time a window may stay unanswered.
+    constexpr int kUnseenMs = 60;
+    constexpr int kPartMs = 30;
+    try {
+        if (!ds.fetchMore(kUnseenMs)) return ds.isOpen();
+    } catch (const db::DbError& e) {
+        gridServices().engineError(parent, e.message());
+        return false;
+    }
+    auto* box = new QProgressDialog(u"Liste okunuyor, lütfen bekleyiniz..."_s, u"Vazgeç"_s, 0, 0, parent ? parent->window() : nullptr);
+    box->setObjectName(u"ListeOkunuyor"_s);
+    box->setWindowTitle(u"Liste"_s);
+    box->setWindowModality(Qt::WindowModal);
+    box->setMinimumDuration(0);
+    box->setAutoClose(false);
+    box->setAutoReset(false);
+    box->show();
+    const QPointer<QProgressDialog> alive(box);
+    bool done = false;
+    try {
+        for (;;) {
+            QCoreApplication::processEvents();
+            if (!alive || alive->wasCanceled() || !ds.isOpen()) break;
+            if (!ds.isLoading() || !ds.fetchMore(kPartMs)) {
+                done = ds.isOpen();
+                break;
+            }
+        }
+    } catch (const db::DbError& e) {
+        delete alive.data();
+        gridServices().engineError(parent, e.message());
+        return false;
+    }
+    delete alive.data();
+    return done;
+}
+
+bool ListGrid::waitForAllRows() { return !m_ds || waitForRows(*m_ds, this); }
 
 void ListGrid::beforeOpen()
 {
@@ -596,14 +650,56 @@ void ListGrid::afterOpen()
     m_lastFilter = m_ds->filter().get();
     m_model->reload();
     if (m_ds->recordCount() > 0) adjustColumns(); // a forbidden column name stops here
+    if (!m_ds->isLoading()) showQueryTime();
+    if (m_side->isVisible()) ensureSidePanels();
+}
+
+void ListGrid::ensureSidePanels()
+{
+    // The search, filter and group statistics panels are made when first wanted, over an open
+    // list: most lists (the tabs of a record window) are never searched or filtered, and their
+    // many fields would make every opening slow.
+    if (m_sideBuilt || !m_ds || !m_ds->isOpen()) return;
+    m_sideBuilt = true;
+    buildSidePanels();
+    m_searchPanel->followColumn(m_model->sortedColumn());
+}
+
+FilterPanel* ListGrid::filterPanel()
+{
+    ensureSidePanels();
+    return m_filterPanel;
+}
+
+SearchPanel* ListGrid::searchPanel()
+{
+    ensureSidePanels();
+    return m_searchPanel;
+}
+
+StatsPanel* ListGrid::statsPanel()
+{
+    ensureSidePanels();
+    return m_statsPanel;
+}
+
+void ListGrid::showQueryTime()
+{
     const qint64 secs = m_openStart.isValid() ? m_openStart.secsTo(QDateTime::currentDateTime()) : 0;
     setStatus(2, u" Sorgu süresi : %1 sn."_s.arg(secs + 1));
-    if (!m_sideBuilt) {
-        // The side panel's contents are made at the first opening; the search, filter and group
-        // statistics panels fill the tabs.
-        m_sideBuilt = true;
-        buildSidePanels();
+}
+
+void ListGrid::moreRows(db::Dataset& ds)
+{
+    m_lastFilter = ds.filter().get();
+    const bool wasEmpty = m_model->leafCount() == 0;
+    m_model->appendRows();
+    updateRecordCount();
+    if (wasEmpty && ds.recordCount() > 0) {
+        adjustColumns();
+        syncFromDataset();
     }
+    if (!ds.isLoading()) showQueryTime();
 }
 
 void ListGrid::buildSidePanels()
@@ -797,6 +893,7 @@ void ListGrid::syncFromDataset()
 void ListGrid::clickHeader(int column)
 {
     if (!m_ds || !m_ds->isOpen() || column < 0 || column >= m_model->columns().size()) return;
+    if (!waitForAllRows()) return;
     m_model->setSortedColumn(column);
     const QString field = m_model->columns()[column].field;
     const bool ascending = !m_sortText.contains(field) || m_sortText.contains(u"DESC "_s);
@@ -814,6 +911,7 @@ void ListGrid::groupBy(const QString& field)
     for (const QString& f : fields)
         if (f.compare(field, Qt::CaseInsensitive) == 0) return;
     fields << field;
+    if (!waitForAllRows()) return;
     const int keep = currentPos();
     m_model->setGroupFields(fields);
     m_groupArea->refresh(fields);
@@ -857,6 +955,7 @@ void ListGrid::exportWithDialog(ExportFormat format)
         {ExportFormat::Html, GridText::ExportToHtml},
         {ExportFormat::Xml, GridText::ExportToXml},
     };
+    if (!waitForAllRows()) return;
     const QString ext = exportExtension(format);
     const QString path = gridServices().saveFileName(this, gridText(captions.value(format)), ownerCaption() + ext, u'*' + ext);
     if (path.isEmpty()) return;

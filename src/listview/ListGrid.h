@@ -25,6 +25,12 @@ class SearchPanel;
 class StatsPanel;
 class GroupArea;
 
+// Reads what `ds` has still to read (a list shown while it loads) before work that needs all of
+// its rows. A short wait passes unseen; a longer one shows "Liste okunuyor" with "Vazgeç" at
+// once, the window answering meanwhile. False when the clerk gave up waiting, the dataset closed
+// or the read failed (after its message).
+bool waitForRows(db::Dataset& ds, QWidget* parent);
+
 // The table view inside the grid: whole-row multi-selection, incremental search on the grid's
 // search column, the empty-list text.
 class GridView : public QTreeView {
@@ -85,10 +91,10 @@ public:
     QToolButton* button(Button b) const;
     QWidget* sidePanel() const { return m_side; }
     QTabWidget* sideTabs() const { return m_tabs; }
-    // The side panel's tabs, made at the first opening of the dataset; null before.
-    FilterPanel* filterPanel() const { return m_filterPanel; }
-    SearchPanel* searchPanel() const { return m_searchPanel; }
-    StatsPanel* statsPanel() const { return m_statsPanel; }
+    // Made when first asked for (or shown), over an open list; null before the list first opens.
+    FilterPanel* filterPanel();
+    SearchPanel* searchPanel();
+    StatsPanel* statsPanel();
     QWidget* groupArea() const;
 
     QString statusText(int panel) const;
@@ -115,6 +121,9 @@ public:
 
     // Reads the dataset's rows again (after a filter or a change made elsewhere).
     void reload();
+    // Whether all of the list's rows are read, waiting for the rest of a list still loading
+    // (see waitForRows); false when the clerk gave up waiting.
+    bool waitForAllRows();
 
     // The dataset position of the grid's current row; -1 on a group row or an empty list.
     int currentPos() const;
@@ -135,6 +144,8 @@ private:
     void beforeOpen();
     void afterOpen();
     void afterClose();
+    void moreRows(db::Dataset& ds);
+    void showQueryTime();
     void adjustColumns();
     int captionWidth(int column) const;
     int contentWidth(int column) const;
@@ -147,6 +158,7 @@ private:
     void appendExportItems();
     void detach();
     void buildSidePanels();
+    void ensureSidePanels();
 
     db::Dataset* m_ds = nullptr;
     std::vector<db::Dataset::Subscription> m_hooks;

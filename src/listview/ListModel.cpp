@@ -11,6 +11,8 @@
 #include <limits>
 #include <numeric>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 
 using namespace Qt::StringLiterals;
 
@@ -85,6 +87,37 @@ std::vector<int> rankValues(const std::vector<QVariant>& values)
             out[i] = firstText + textRank[size_t(which[i])];
         }
     }
+    return out;
+}
+
+// The ranks rankValues gives a field's values in the list's order. A stored text is looked at
+// as its bytes: a column repeats its texts, and each distinct one becomes a string once.
+std::vector<int> rankField(const db::Dataset& ds, const db::Dataset::FieldRef& ref, int n)
+{
+    std::unordered_map<std::string_view, int> byBytes; // -> index into `values`
+    std::vector<QVariant> values;                      // the distinct texts, then the other cells
+    std::vector<int> which(static_cast<size_t>(n));
+    std::vector<int> others;
+    for (int p = 0; p < n; ++p) {
+        const std::string_view bytes = ds.shownUtf8At(p, ref);
+        if (!bytes.data()) {
+            others.push_back(p);
+            continue;
+        }
+        auto it = byBytes.find(bytes);
+        if (it == byBytes.end()) {
+            it = byBytes.emplace(bytes, int(values.size())).first;
+            values.emplace_back(QString::fromUtf8(bytes.data(), qsizetype(bytes.size())));
+        }
+        which[size_t(p)] = it->second;
+    }
+    for (int p : others) {
+        which[size_t(p)] = int(values.size());
+        values.push_back(ds.valueAt(p, ref));
+    }
+    const std::vector<int> ranks = rankValues(values);
+    std::vector<int> out(static_cast<size_t>(n));
+    for (int p = 0; p < n; ++p) out[size_t(p)] = ranks[size_t(which[size_t(p)])];
     return out;
 }
 
@@ -203,6 +236,25 @@ void ListModel::reload()
     beginResetModel();
     rebuild();
     endResetModel();
+}
+
+void ListModel::appendRows()
+{
+    const int had = int(m_order.size());
+    const int n = m_ds && m_ds->isOpen() ? m_ds->recordCount() : 0;
+    if (!m_root || !m_root->children.empty() || !m_sortField.isEmpty() || n < had) {
+        reload();
+        return;
+    }
+    if (n == had) return;
+    beginInsertRows({}, had, n - 1);
+    m_order.resize(size_t(n));
+    std::iota(m_order.begin() + had, m_order.end(), had);
+    m_leafNode.resize(size_t(n), m_root.get());
+    m_leafRow.resize(size_t(n));
+    std::iota(m_leafRow.begin() + had, m_leafRow.end(), had);
+    m_root->count = n;
+    endInsertRows();
 }
 
 template <typename T>
@@ -376,14 +428,9 @@ std::vector<T> ListModel::keptByPos(QHash<QString, Kept<T>>& cache, const QStrin
         m_keptOf = m_ds;
         m_keptGeneration = m_ds->generation();
     }
-    auto values = [&] {
-        // The field looked up once, not by its name on every row.
-        const db::Dataset::FieldRef ref = m_ds->fieldRef(field);
-        std::vector<QVariant> v(static_cast<size_t>(n));
-        for (int p = 0; p < n; ++p) v[size_t(p)] = m_ds->valueAt(p, ref);
-        return v;
-    };
-    if (!storedField(*m_ds, field)) return make(values());
+    // The field looked up once, not by its name on every row.
+    const db::Dataset::FieldRef ref = m_ds->fieldRef(field);
+    if (!storedField(*m_ds, field)) return make(*m_ds, ref, n);
 
     // Kept by stored row, so a narrower filter reuses them; rows not read yet (a wider filter)
     // are read again with the shown ones.
@@ -400,7 +447,7 @@ std::vector<T> ListModel::keptByPos(QHash<QString, Kept<T>>& cache, const QStrin
         for (int p = 0; p < n; ++p) out[size_t(p)] = kept.byRow[size_t(rows[size_t(p)])];
         return out;
     }
-    out = make(values());
+    out = make(*m_ds, ref, n);
     const int maxRow = n ? *std::max_element(rows.begin(), rows.end()) : -1;
     kept.byRow.assign(size_t(maxRow + 1), T{});
     kept.made.assign(size_t(maxRow + 1), false);
@@ -411,14 +458,16 @@ std::vector<T> ListModel::keptByPos(QHash<QString, Kept<T>>& cache, const QStrin
     return out;
 }
 
-std::vector<int> ListModel::ranksByPos(const QString& field) const { return keptByPos(m_ranks, field, rankValues); }
+std::vector<int> ListModel::ranksByPos(const QString& field) const { return keptByPos(m_ranks, field, rankField); }
 
 std::vector<double> ListModel::numbersByPos(const QString& field) const
 {
-    return keptByPos(m_numbers, field, [](const std::vector<QVariant>& values) {
-        std::vector<double> out(values.size());
-        for (size_t i = 0; i < values.size(); ++i)
-            out[i] = !values[i].isValid() || values[i].isNull() ? std::numeric_limits<double>::quiet_NaN() : values[i].toDouble();
+    return keptByPos(m_numbers, field, [](const db::Dataset& ds, const db::Dataset::FieldRef& ref, int n) {
+        std::vector<double> out(static_cast<size_t>(n));
+        for (int p = 0; p < n; ++p) {
+            const QVariant v = ds.valueAt(p, ref);
+            out[size_t(p)] = !v.isValid() || v.isNull() ? std::numeric_limits<double>::quiet_NaN() : v.toDouble();
+        }
         return out;
     });
 }

@@ -38,6 +38,10 @@ public:
     // other rows stay: only that row's are made, so the sort and the groups are laid out again
     // without a collation key made anew.
     void reload();
+    // The dataset read more of its rows (a list still loading): they join the end of a list
+    // that is neither sorted nor grouped, the rows shown and selected staying as they are;
+    // otherwise the list is built again.
+    void appendRows();
 
     // Sort by one field; an empty field is the dataset's own order.
     void sortBy(const QString& field, bool descending);

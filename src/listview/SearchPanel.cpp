@@ -125,9 +125,10 @@ bool SearchPanel::matchesAt(int ordinal, int column, const QString& upperText)
 
 bool SearchPanel::locate(int column, const QString& text)
 {
+    if (text.isEmpty() || !m_grid->waitForAllRows()) return false;
     ListModel* m = m_grid->model();
     const int n = m->leafCount();
-    if (text.isEmpty() || n == 0) return false;
+    if (n == 0) return false;
     const QString upper = db::TurkishText::upper(text);
     const int pos = m_grid->currentPos();
     const int from = pos >= 0 ? qMax(0, m->leafOrdinal(m->indexOfPos(pos))) : 0;
@@ -146,7 +147,7 @@ bool SearchPanel::locate(int column, const QString& text)
 
 bool SearchPanel::locateNext(bool down)
 {
-    if (m_searchColumn < 0) return false;
+    if (m_searchColumn < 0 || !m_grid->waitForAllRows()) return false;
     ListModel* m = m_grid->model();
     const int n = m->leafCount();
     const int pos = m_grid->currentPos();

@@ -185,7 +185,8 @@ void FrmPersonel::updateSideTexts()
 bool FrmPersonel::locateListRow()
 {
     db::Dataset& per = m_dm1.Personel;
-    if (!per.isOpen() || !m_query->isOpen() || m_query->isEmpty() || per.state() != db::Dataset::State::Browse) return false;
+    if (!per.isOpen() || !m_query->isOpen() || m_query->isEmpty() || per.state() != db::Dataset::State::Browse || !sharedReady())
+        return false;
     try {
         return per.locate(kId, m_query->value(kId));
     } catch (const db::DbError& e) {

@@ -582,3 +582,96 @@ TEST_F(DatasetTest, ARowReadAgainByItsKeyTakesItsPlaceAlone)
         EXPECT_EQ(opens, c.opens);
     }
 }
+
+// A long list read a part at a time while the clerk works through another dataset (the record
+// window's): when the reading ends, the list holds every stored row once, with its values as
+// stored and in the statement's order, whatever was saved, added or deleted meanwhile.
+TEST_F(DatasetTest, RowsReadInPartsArriveOnceWithTheChangesMadeMeanwhile)
+{
+    {
+        Database::Transaction tx(db);
+        for (int i = 0; i < 900; ++i)
+            db.exec(u"INSERT INTO Personel (AdSoyad, FirmaID) VALUES (:a, 1)"_s, {{u"a"_s, u"K%1"_s.arg(i, 3, 10, QChar(u'0'))}});
+        tx.commit();
+    }
+    const QString byId = u"Select * from Personel order by ID"_s;
+    const QString byName = u"Select * from Personel order by AdSoyad"_s;
+    // What the record window does, then the list's row read again as the list window does.
+    const auto rename = [](qint64 id, const QString& name) {
+        return [id, name](Dataset& record, Dataset& list) {
+            ASSERT_TRUE(record.locate(u"ID"_s, id));
+            record.edit();
+            record.setValue(u"AdSoyad"_s, name);
+            record.post();
+            list.refreshRow(id);
+        };
+    };
+    const auto erase = [](qint64 id) {
+        return [id](Dataset& record, Dataset& list) {
+            ASSERT_TRUE(record.locate(u"ID"_s, id));
+            record.remove();
+            list.refreshRow(id);
+        };
+    };
+    const auto add = [](const QString& name) {
+        return [name](Dataset& record, Dataset& list) {
+            record.append();
+            record.setValue(u"AdSoyad"_s, name);
+            record.post();
+            list.refreshRow(record.value(u"ID"_s));
+        };
+    };
+    struct Case {
+        const char* name;
+        QString sql;
+        std::function<void(Dataset& record, Dataset& list)> meanwhile;
+    };
+    const Case cases[] = {
+        {"nothing changed", byId, {}},
+        {"a row already shown renamed", byId, rename(2, u"Yeni"_s)},
+        {"a row still to come renamed", byId, rename(700, u"Yeni"_s)},
+        {"a row still to come renamed into the rows shown", byName, rename(800, u"Aaa"_s)},
+        {"a row shown renamed past the rows shown", byName, rename(1, u"Zzz"_s)},
+        {"a row already shown deleted", byId, erase(3)},
+        {"a row still to come deleted", byId, erase(600)},
+        {"a new row, its place among the rows to come", byId, add(u"Yeni"_s)},
+        {"a new row, its place among the rows shown", byName, add(u"Aab"_s)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dataset record(db, u"Personel"_s, byId);
+        Dataset list(db, u"PersonelQ"_s, c.sql);
+        record.open();
+        list.openFirst(50);
+        EXPECT_EQ(list.isLoading(), !db.isServer()) << "a file is read in parts";
+        EXPECT_GE(list.recordCount(), 50);
+        int more = 0;
+        auto counted = list.subscribe(Dataset::Event::MoreRows, [&](Dataset&) { ++more; });
+        if (c.meanwhile) c.meanwhile(record, list);
+        while (list.fetchMore(0)) {}
+        EXPECT_FALSE(list.isLoading());
+        EXPECT_GT(more, db.isServer() ? -1 : 1);
+
+        const ResultSet stored = db.query(c.sql);
+        QStringList expected, shown;
+        for (const QVariantList& row : stored.rows) expected << row[0].toString() + u'=' + row[1].toString();
+        for (int p = 0; p < list.recordCount(); ++p)
+            shown << list.valueAt(p, u"ID"_s).toString() + u'=' + list.valueAt(p, u"AdSoyad"_s).toString();
+        if (db.isServer()) {
+            // Read whole at once, a row read again stays where it was (see refreshRow): only
+            // which rows and what they hold are compared.
+            shown.sort();
+            expected.sort();
+        }
+        EXPECT_EQ(shown, expected);
+    }
+
+    // Closed while reading: nothing more comes, and it opens again whole.
+    Dataset list(db, u"PersonelQ"_s, byId);
+    list.openFirst(50);
+    list.close();
+    EXPECT_FALSE(list.isLoading());
+    EXPECT_FALSE(list.fetchMore(10));
+    list.open();
+    EXPECT_EQ(list.recordCount(), db.scalar(u"SELECT COUNT(*) FROM Personel"_s).toInt());
+}

@@ -3,18 +3,25 @@
 #include "db/DbError.h"
 #include "db/FilterExpr.h"
 #include "listview/GridTexts.h"
+#include "listview/SearchPanel.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <tuple>
 
@@ -479,4 +486,75 @@ TEST(ListGrid, ARowReadAgainLaysOutAsAFreshList)
         EXPECT_EQ(lines(*f.grid->model()).join(u'\n').toStdString(), lines(fresh).join(u'\n').toStdString());
         EXPECT_EQ(f.grid->model()->cellText(f.grid->currentPos(), 0), u"Çetin"_s);
     }
+}
+
+// A sort asked for while a long list is still being read waits for the rest with a box that
+// says so; "Vazgeç" in it leaves the list unsorted and still reading, a second click waits to the
+// end and sorts every row once.
+TEST(ListGrid, ASortWaitsForTheRestOfTheListWithAWayOut)
+{
+    GridFixture f(false);
+    {
+        db::Database::Transaction tx(*f.db);
+        for (int i = 0; i < 300'000; ++i)
+            f.db->insertRow(u"INSERT INTO Kisi (AdSoyad, Firma, Kod, Kota) VALUES (?, ?, ?, ?)"_s,
+                            {u"Kişi %1"_s.arg(300'000 - i, 6, 10, QChar(u'0')), u"Firma %1"_s.arg(i % 97), u"E"_s, i});
+        tx.commit();
+    }
+    f.window.show();
+    f.ds->openFirst(100);
+    ASSERT_TRUE(f.ds->isLoading());
+    QHeaderView* header = f.grid->view()->header();
+    const auto clickFirstHeader = [&] {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(0) + 10, header->height() / 2));
+    };
+
+    // The clerk gives up waiting as soon as the box is there.
+    bool boxSeen = false;
+    QTimer giveUp;
+    giveUp.setInterval(0);
+    QObject::connect(&giveUp, &QTimer::timeout, [&] {
+        auto* box = f.window.findChild<QProgressDialog*>(u"ListeOkunuyor"_s);
+        if (!box || !box->isVisible()) return;
+        boxSeen = true;
+        for (QPushButton* b : box->findChildren<QPushButton*>())
+            if (b->text() == u"Vazgeç"_s) QTest::mouseClick(b, Qt::LeftButton);
+    });
+    giveUp.start();
+    clickFirstHeader();
+    giveUp.stop();
+    EXPECT_TRUE(boxSeen);
+    EXPECT_TRUE(f.ds->isLoading());
+    EXPECT_TRUE(f.grid->sortText().isEmpty());
+    EXPECT_EQ(f.grid->model()->sortField(), QString());
+    EXPECT_EQ(f.window.findChild<QProgressDialog*>(u"ListeOkunuyor"_s), nullptr);
+
+    clickFirstHeader();
+    EXPECT_FALSE(f.ds->isLoading());
+    EXPECT_EQ(f.grid->sortText(), u"[ADSOYAD] ASC "_s);
+    const QStringList names = f.names();
+    ASSERT_EQ(names.size(), 300'000);
+    EXPECT_EQ(names.first(), u"Kişi 000001"_s);
+    EXPECT_EQ(names.last(), u"Kişi 300000"_s);
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 300'000);
+    EXPECT_TRUE(f.boxes.isEmpty());
+}
+
+// The side panel's search, filter and statistics are made when the clerk first opens it, and
+// then follow what was done before: the search looks in the column sorted last.
+TEST(ListGrid, TheSidePanelMadeWhenFirstOpenedFollowsTheSortedColumn)
+{
+    GridFixture f;
+    f.window.show();
+    f.ds->open();
+    EXPECT_EQ(f.grid->sidePanel()->findChild<QComboBox*>(), nullptr) << "made before it was wanted";
+    QHeaderView* header = f.grid->view()->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(1) + 10, header->height() / 2));
+    QTest::mouseClick(f.grid->button(ListGrid::Button::Filter), Qt::LeftButton);
+    ASSERT_TRUE(f.grid->sidePanel()->isVisible());
+    SearchPanel* search = f.grid->sidePanel()->findChild<SearchPanel*>();
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->columnList()->currentText(), u"Firma"_s);
+    EXPECT_EQ(f.grid->searchPanel(), search);
 }

@@ -8,7 +8,10 @@
 #include "db/Dataset.h"
 #include "listview/ListGrid.h"
 #include "listview/ListModel.h"
+#include "listview/SearchPanel.h"
 
+#include <QComboBox>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -454,4 +458,165 @@ TEST(PersonnelList, KaydetPutsThePersonsRowInPlaceWithoutReadingTheListAgain)
     EXPECT_EQ(w->grid()->model()->groupFields(), QStringList{u"FIRMAADI"_s});
     EXPECT_TRUE(w->grid()->model()->isGroup(w->grid()->model()->index(0, 0)));
     EXPECT_EQ(reads, 0) << "the list or the persons were read again";
+}
+
+namespace {
+
+// The persons' keys in the order the list shows them.
+QList<qint64> shownIds(FrmPersonel* w)
+{
+    const listview::ListModel* m = w->grid()->model();
+    QList<qint64> ids;
+    for (int ord = 0; ord < m->leafCount(); ++ord) ids << w->personelQ().valueAt(m->posAtOrdinal(ord), u"ID"_s).toLongLong();
+    return ids;
+}
+
+QList<qint64> storedIds(Program& p)
+{
+    QList<qint64> ids;
+    for (const QVariantList& row : p.db().query(u"SELECT ID FROM Personel ORDER BY ID"_s).rows) ids << row[0].toLongLong();
+    return ids;
+}
+
+QList<qint64> sorted(QList<qint64> ids)
+{
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// The list read a small part per turn of the event loop, so that it is still loading while the
+// test's keys and clicks arrive.
+struct SlowReading {
+    SlowReading() { app::ListWindow::setReadingPace(100, 0); }
+    ~SlowReading() { app::ListWindow::setReadingPace(300, 25); }
+};
+
+void waitUntilRead(FrmPersonel* w)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (w->personelQ().isLoading() && clock.elapsed() < 20'000) QCoreApplication::processEvents();
+}
+
+} // namespace
+
+// A long list shows its first rows at once and reads the rest between the clerk's keys; a sort
+// asked for meanwhile waits for the rest, and every person is in the list once.
+TEST(PersonnelList, ALongListIsShownAtOnceAndSortedWhileStillReadingHoldsEveryPersonOnce)
+{
+    Program p(3000);
+    SlowReading slow;
+    const QList<qint64> stored = storedIds(p);
+    FrmPersonel* w = p.openList();
+    ASSERT_TRUE(w->personelQ().isLoading());
+    const int first = w->grid()->model()->leafCount();
+    EXPECT_GE(first, 100);
+    EXPECT_LT(first, stored.size());
+    EXPECT_EQ(w->grid()->statusText(2).trimmed(), u"Lütfen bekleyiniz..."_s);
+
+    // A few turns of the event loop bring more rows, in the statement's order.
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    EXPECT_GT(w->grid()->model()->leafCount(), first);
+    EXPECT_EQ(shownIds(w), stored.mid(0, w->grid()->model()->leafCount()));
+
+    clickHeader(w, u"Adı"_s);
+    EXPECT_FALSE(w->personelQ().isLoading());
+    EXPECT_EQ(w->grid()->model()->sortField(), u"Adi"_s);
+    EXPECT_EQ(sorted(shownIds(w)), stored);
+    EXPECT_EQ(w->grid()->statusText(0).trimmed(), u"Kayıt sayısı : %1"_s.arg(stored.size()));
+    EXPECT_TRUE(w->grid()->statusText(2).contains(u"Sorgu süresi"_s));
+}
+
+// "Kaydet" in a person's record while the list is still being read: the saved row shows its new
+// values, a new person comes in once, and no person is lost or shown twice.
+TEST(PersonnelList, KaydetWhileTheListIsStillReadingLandsInItOnce)
+{
+    Program p(4000);
+    SlowReading slow;
+    FrmPersonel* w = p.openList();
+    ASSERT_TRUE(w->personelQ().isLoading());
+    QTreeView* view = w->grid()->view();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Home);
+    QTest::keyClick(view, Qt::Key_Down);
+    const qint64 renamed = w->personelQ().value(u"ID"_s).toLongLong();
+
+    bool loadingAtSave = false;
+    auto seen = whenRecordWindowOpens([&](FrmPersonelKayit* rw) {
+        loadingAtSave = w->personelQ().isLoading();
+        typeOver(rw->form().input(u"Adi"_s), u"Yusuf"_s);
+        QTest::mouseClick(rw->saveButton(), Qt::LeftButton);
+    });
+    QTest::keyClick(view, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(*seen);
+    EXPECT_TRUE(loadingAtSave) << "the save came after the list was read";
+    EXPECT_EQ(w->personelQ().text(u"Adi"_s), u"Yusuf"_s);
+
+    seen = whenRecordWindowOpens([&](FrmPersonelKayit* rw) {
+        loadingAtSave = w->personelQ().isLoading();
+        typeOver(rw->form().input(u"Adi"_s), u"Bora"_s);
+        typeOver(rw->form().input(u"Soyadi"_s), u"Tan"_s);
+        QTest::mouseClick(rw->saveButton(), Qt::LeftButton);
+    });
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Insert);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(*seen);
+    EXPECT_TRUE(loadingAtSave) << "the new person came after the list was read";
+
+    waitUntilRead(w);
+    ASSERT_FALSE(w->personelQ().isLoading());
+    const QList<qint64> stored = storedIds(p);
+    EXPECT_EQ(shownIds(w), stored) << "every person once, in the list's order";
+    const qint64 added = p.scalar(u"SELECT ID FROM Personel WHERE Adi = 'Bora' AND Soyadi = 'Tan'"_s).toLongLong();
+    ASSERT_GT(added, 0);
+    ASSERT_TRUE(w->personelQ().locate(u"ID"_s, renamed));
+    EXPECT_EQ(w->personelQ().text(u"Adi"_s), u"Yusuf"_s);
+    ASSERT_TRUE(w->personelQ().locate(u"ID"_s, added));
+    EXPECT_EQ(w->personelQ().text(u"AdSoyad"_s), u"Bora Tan"_s);
+}
+
+// Closing the list while it is still being read ends the reading; it opens again whole.
+TEST(PersonnelList, ClosedWhileStillReadingEndsTheReadingAndOpensAgain)
+{
+    Program p(3000);
+    SlowReading slow;
+    FrmPersonel* w = p.openList();
+    ASSERT_TRUE(w->personelQ().isLoading());
+    QTest::keyClick(w->grid()->view(), Qt::Key_Escape);
+    app::test::flushDeletes();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_FALSE(app::WindowRegistry::instance().isOpen(u"FrmPersonel"_s));
+    EXPECT_FALSE(p.dm1->Personel.isOpen());
+    EXPECT_FALSE(p.dm1->Personel.isLoading());
+
+    w = p.openList();
+    waitUntilRead(w);
+    EXPECT_EQ(shownIds(w), storedIds(p));
+}
+
+// A name typed in the search box while the list is still being read is looked for among all the
+// persons, also those not read yet.
+TEST(PersonnelList, ASearchTypedWhileStillReadingFindsAPersonNotYetShown)
+{
+    Program p(3000);
+    SlowReading slow;
+    const qint64 last = p.scalar(u"SELECT MAX(ID) FROM Personel"_s).toLongLong();
+    p.db().exec(u"UPDATE Personel SET Adi = 'Zülfikar', AdSoyad = 'Zülfikar Sonuncu' WHERE ID = :id"_s, {{u"id"_s, last}});
+    FrmPersonel* w = p.openList();
+    ASSERT_TRUE(w->personelQ().isLoading());
+    QTest::mouseClick(w->grid()->button(listview::ListGrid::Button::Filter), Qt::LeftButton);
+    listview::SearchPanel* search = w->grid()->searchPanel();
+    ASSERT_NE(search, nullptr);
+    QComboBox* columns = search->columnList();
+    columns->setFocus();
+    QTest::keyClick(columns, Qt::Key_Home);
+    while (columns->currentText() != u"Adı"_s && columns->currentIndex() + 1 < columns->count()) QTest::keyClick(columns, Qt::Key_Down);
+    ASSERT_EQ(columns->currentText(), u"Adı"_s);
+    search->searchBox()->setFocus();
+    support::typeText(search->searchBox(), u"Zülfi"_s);
+    EXPECT_FALSE(w->personelQ().isLoading());
+    EXPECT_EQ(w->personelQ().value(u"ID"_s).toLongLong(), last);
+    EXPECT_EQ(shownIds(w), storedIds(p));
 }
