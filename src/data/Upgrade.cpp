@@ -63,16 +63,21 @@ bool miktarIsSingle(db::Database& db)
 
 bool hasMalMiktar(db::Database& db) { return findColumn(db.tableColumns(u"ARACHAREKET"_s), u"MALMIKTAR"_s) != nullptr; }
 
+bool hasIndex(db::Database& db, const QString& table, const QString& index)
+{
+    for (const db::IndexInfo& i : db.tableIndexes(table))
+        if (i.name.compare(index, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
 bool hasLookupIndexes(db::Database& db)
 {
-    const auto has = [&db](const QString& table, const QString& index) {
-        for (const db::IndexInfo& i : db.tableIndexes(table))
-            if (i.name.compare(index, Qt::CaseInsensitive) == 0) return true;
-        return false;
-    };
+    const auto has = [&db](const QString& table, const QString& index) { return hasIndex(db, table, index); };
     return has(u"VizitePuantaj"_s, u"VizitePuantaj_PersonelIDX"_s) && has(u"PerMaas"_s, u"PerMaas_PersonelDonemX"_s) &&
            has(u"PerMaasKesinti"_s, u"PerMaasKesinti_PersonelDonemX"_s);
 }
+
+bool hasNameIndex(db::Database& db) { return hasIndex(db, u"Personel"_s, u"Personel_AdSoyadX"_s); }
 
 // The texts are those older versions of the program ran, blanks included, so a file upgraded by
 // any version ends in the same state.
@@ -375,6 +380,16 @@ const Step kSteps[] = {
      u"Select IstenAyrilisTarihi From Personel",
      {u"Alter Table Personel Add IstenAyrilisTarihi Date"},
      nullptr},
+    // Our own: the persons in the order of their names, as every official form's list of persons
+    // shows them; the index is in the column's own (Turkish) collation, so the engine reads the
+    // names in order instead of sorting them all on each opening.
+    {41,
+     u"Dizin: Personel.AdSoyad",
+     Kind::Probe,
+     u"Select 1 From Personel Indexed By Personel_AdSoyadX Where AdSoyad=''",
+     {u"Create Index If Not Exists Personel_AdSoyadX On Personel (AdSoyad)"},
+     nullptr,
+     hasNameIndex},
 };
 
 // Fills AUTOTarih row by row in the order of the select. A row whose period makes no date stops

@@ -20,7 +20,7 @@ struct UpgradeReport {
 // Brings an older file up to date in place: each of the 37 steps older versions ran probes for a
 // table or column and, when the probe fails, creates it; a 38th adds the indexes the printouts
 // look rows up by, a 39th the table of the users' rights (every user there then becomes an
-// administrator, as does the first user of a new file), a 40th the person's leaving date. A step runs in one transaction, so it is done or not done; the first failing
+// administrator, as does the first user of a new file), a 40th the person's leaving date, a 41st the index of the persons' names. A step runs in one transaction, so it is done or not done; the first failing
 // step stops the upgrade and its message is returned (start-up goes on). A file without planner
 // statistics, or whose steps just ran, gets them at the end.
 UpgradeReport runUpgrade(db::Database& db);

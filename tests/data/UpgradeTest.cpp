@@ -119,13 +119,14 @@ TEST(Upgrade, AnEarlierUpgradedFileGetsTheLookupIndexesAndStatistics)
     db::Database db(tmp.file("Personel.db"));
     data::createBaseSchema(db);
     ASSERT_TRUE(data::runUpgrade(db).ok());
-    for (const char* sql : {"DROP INDEX VizitePuantaj_PersonelIDX", "DROP INDEX PerMaas_PersonelDonemX", "DROP TABLE sqlite_stat1"})
+    for (const char* sql : {"DROP INDEX VizitePuantaj_PersonelIDX", "DROP INDEX PerMaas_PersonelDonemX", "DROP INDEX Personel_AdSoyadX",
+                            "DROP TABLE sqlite_stat1"})
         db.exec(QString::fromUtf8(sql));
     db.exec("INSERT INTO Personel (AdSoyad) VALUES ('Ayşe Yılmaz')");
 
     const data::UpgradeReport r = data::runUpgrade(db);
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
-    EXPECT_EQ(r.stepsRun, QStringList{"38: Dizinler: VizitePuantaj, PerMaas, PerMaasKesinti"});
+    EXPECT_EQ(r.stepsRun, (QStringList{"38: Dizinler: VizitePuantaj, PerMaas, PerMaasKesinti", "41: Dizin: Personel.AdSoyad"}));
     EXPECT_EQ(db.scalar("SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_stat1'").toInt(), 1);
     EXPECT_GT(db.scalar("SELECT count(*) FROM sqlite_stat1 WHERE tbl = 'Personel'").toInt(), 0);
 
@@ -139,6 +140,13 @@ TEST(Upgrade, AnEarlierUpgradedFileGetsTheLookupIndexesAndStatistics)
                     .contains("PerMaas_PersonelDonemX"));
     EXPECT_TRUE(plan("SELECT Sum(Kesinti) FROM PerMaasKesinti WHERE KesDonemAy = 3 AND KesDonemYil = 2009 AND PersonelID = 7")
                     .contains("PerMaasKesinti_PersonelDonemX"));
+    // The lists of persons by name read the index in its order, in the column's Turkish collation,
+    // instead of sorting every name.
+    for (const char* sql : {"Select ID, AdSoyad From Personel Order By AdSoyad", "Select ID, AdSoyad, FirmaID From Personel Order By AdSoyad"}) {
+        const QString p = plan(sql);
+        EXPECT_TRUE(p.contains("Personel_AdSoyadX")) << p.toStdString();
+        EXPECT_FALSE(p.contains("B-TREE", Qt::CaseInsensitive)) << p.toStdString();
+    }
     EXPECT_TRUE(data::runUpgrade(db).stepsRun.isEmpty());
 }
 
@@ -237,7 +245,8 @@ TEST(Upgrade, BackFillStopsAtARowWithoutAValidPeriodKeepingWhatItDid)
     const data::UpgradeReport next = data::runUpgrade(db);
     EXPECT_TRUE(next.ok()) << next.error.toStdString();
     EXPECT_EQ(next.stepsRun, (QStringList{"37: PerMaasKesinti.AUTOTarih", "38: Dizinler: VizitePuantaj, PerMaas, PerMaasKesinti",
-                                          "39: KullaniciYetki", "40: Personel.IstenAyrilisTarihi"}));
+                                          "39: KullaniciYetki", "40: Personel.IstenAyrilisTarihi",
+                                          "41: Dizin: Personel.AdSoyad"}));
     EXPECT_FALSE(dateAt(db, "Select AUTOTarih from PerMaas where ID=:ID", 3).isValid());
 }
 
