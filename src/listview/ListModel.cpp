@@ -121,6 +121,34 @@ std::vector<int> rankField(const db::Dataset& ds, const db::Dataset::FieldRef& r
     return out;
 }
 
+// Puts `order` (positions) in the order of their keys, keeping the present order among equal keys:
+// a counting sort, one pass over the rows, where the keys are ranks (a small range); any other
+// keys by a stable sort.
+void stableSortByKey(std::vector<int>& order, const std::vector<int>& key, bool descending)
+{
+    if (order.size() < 2) return;
+    const auto [lo, hi] = std::minmax_element(key.begin(), key.end());
+    const qint64 span = qint64(*hi) - qint64(*lo) + 1;
+    if (span > qint64(key.size()) * 4 + 1024) {
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const int x = key[size_t(a)], y = key[size_t(b)];
+            return descending ? x > y : x < y;
+        });
+        return;
+    }
+    const int base = *lo;
+    const auto bucket = [&](int pos) {
+        const size_t k = size_t(key[size_t(pos)] - base);
+        return descending ? size_t(span) - 1 - k : k;
+    };
+    std::vector<int> start(size_t(span) + 1, 0);
+    for (int pos : order) ++start[bucket(pos) + 1];
+    for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+    std::vector<int> sorted(order.size());
+    for (int pos : order) sorted[size_t(start[bucket(pos)]++)] = pos;
+    order.swap(sorted);
+}
+
 // The order rankValues gives, for one value against another.
 int compareRanked(const QVariant& a, const QVariant& b)
 {
@@ -373,10 +401,7 @@ void ListModel::applySort()
         return;
     const std::vector<int> rank = ranksByPos(m_sortField);
     std::iota(m_order.begin(), m_order.end(), 0);
-    std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
-        const int x = rank[size_t(a)], y = rank[size_t(b)];
-        return m_sortDesc ? x > y : x < y;
-    });
+    stableSortByKey(m_order, rank, m_sortDesc);
 }
 
 void ListModel::sortBy(const QString& field, bool descending)
@@ -490,13 +515,8 @@ void ListModel::buildGroups()
             ranks.push_back(ranksByPos(f));
             desc.push_back(m_sortDesc && f.compare(m_sortField, Qt::CaseInsensitive) == 0);
         }
-        std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
-            for (size_t k = 0; k < ranks.size(); ++k) {
-                const int x = ranks[k][size_t(a)], y = ranks[k][size_t(b)];
-                if (x != y) return desc[k] ? x > y : x < y;
-            }
-            return false;
-        });
+        // Level by level from the innermost, each keeping the order the one before left.
+        for (size_t k = ranks.size(); k-- > 0;) stableSortByKey(m_order, ranks[k], desc[k]);
 
         // Split runs of equal values, level by level.
         std::function<void(Node*, int, int, int)> split = [&](Node* node, int from, int to, int level) {
@@ -733,6 +753,9 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
 Qt::ItemFlags ListModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid()) return Qt::NoItemFlags;
+    // A row never has children: the tree then neither asks for them nor keeps a persistent index of
+    // each row as expanded when it opens all groups.
+    if (!isGroup(index)) return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 

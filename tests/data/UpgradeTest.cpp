@@ -142,7 +142,8 @@ TEST(Upgrade, AnEarlierUpgradedFileGetsTheLookupIndexesAndStatistics)
                     .contains("PerMaasKesinti_PersonelDonemX"));
     // The lists of persons by name read the index in its order, in the column's Turkish collation,
     // instead of sorting every name.
-    for (const char* sql : {"Select ID, AdSoyad From Personel Order By AdSoyad", "Select ID, AdSoyad, FirmaID From Personel Order By AdSoyad"}) {
+    for (const char* sql :
+         {"Select ID, AdSoyad From Personel Order By AdSoyad", "Select ID, AdSoyad, FirmaID From Personel Order By AdSoyad"}) {
         const QString p = plan(sql);
         EXPECT_TRUE(p.contains("Personel_AdSoyadX")) << p.toStdString();
         EXPECT_FALSE(p.contains("B-TREE", Qt::CaseInsensitive)) << p.toStdString();
@@ -245,8 +246,7 @@ TEST(Upgrade, BackFillStopsAtARowWithoutAValidPeriodKeepingWhatItDid)
     const data::UpgradeReport next = data::runUpgrade(db);
     EXPECT_TRUE(next.ok()) << next.error.toStdString();
     EXPECT_EQ(next.stepsRun, (QStringList{"37: PerMaasKesinti.AUTOTarih", "38: Dizinler: VizitePuantaj, PerMaas, PerMaasKesinti",
-                                          "39: KullaniciYetki", "40: Personel.IstenAyrilisTarihi",
-                                          "41: Dizin: Personel.AdSoyad"}));
+                                          "39: KullaniciYetki", "40: Personel.IstenAyrilisTarihi", "41: Dizin: Personel.AdSoyad"}));
     EXPECT_FALSE(dateAt(db, "Select AUTOTarih from PerMaas where ID=:ID", 3).isValid());
 }
 

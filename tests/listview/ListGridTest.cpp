@@ -415,6 +415,55 @@ TEST(ListGrid, SortAndGroupsFollowTheRowsAsTheyChange)
     EXPECT_EQ(m->data(m->index(0, 0)).toString(), u"Firma : Ağaç (Kayıt Sayısı : 3; Toplam : 11.750)"_s);
 }
 
+// Groups within groups: each level in its field's order (descending for the field the list is sorted
+// down by), rows of equal values keeping the list's order, and the list's own order back when the
+// groups go.
+TEST(ListGrid, NestedGroupsKeepTheListsOrderInsideEachLevel)
+{
+    GridFixture f;
+    f.ds->open();
+    f.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window));
+    QHeaderView* header = f.grid->view()->header();
+    const auto click = [&](int column) {
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        QStringList names;
+        int groups;
+    };
+    const Case cases[] = {
+        {"by company, descending", [&] { click(1), click(1); }, {"Zeki", "Cem", "İsmail", "ismet", "Çetin", "ılgaz", "Irmak", "Deniz"}, 0},
+        {"grouped by code, then company",
+         [&] { f.grid->groupBy(u"Kod"_s), f.grid->groupBy(u"Firma"_s); },
+         {"Zeki", "Cem", "İsmail", "ismet", "Çetin", "ılgaz", "Irmak", "Deniz"},
+         2},
+        {"by name inside the groups", [&] { click(0); }, {"Çetin", "ılgaz", "ismet", "Cem", "İsmail", "Zeki", "Deniz", "Irmak"}, 2},
+        {"by name descending inside the groups",
+         [&] { click(0); },
+         {"ismet", "ılgaz", "Çetin", "Zeki", "İsmail", "Cem", "Irmak", "Deniz"},
+         2},
+        {"the code's groups gone",
+         [&] { f.grid->ungroup(u"Kod"_s); },
+         {"Irmak", "Deniz", "ismet", "ılgaz", "Çetin", "Zeki", "İsmail", "Cem"},
+         3},
+        {"no groups", [&] { f.grid->ungroup(u"Firma"_s); }, {"Zeki", "ismet", "İsmail", "Irmak", "ılgaz", "Deniz", "Çetin", "Cem"}, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.act();
+        EXPECT_EQ(f.names(), c.names);
+        if (c.groups) EXPECT_EQ(f.grid->model()->rowCount(), c.groups);
+        // Every group open, its rows shown under it.
+        ListModel* m = f.grid->model();
+        for (int g = 0; g < m->rowCount(); ++g)
+            if (m->isGroup(m->index(g, 0))) EXPECT_TRUE(f.grid->view()->isExpanded(m->index(g, 0)));
+    }
+}
+
 // In a grid as wide as a settings page's, the selection's hint is read whole: the short texts of
 // the other panels leave it their room.
 TEST(ListGrid, TheSelectionHintIsWholeBesideShortPanels)
