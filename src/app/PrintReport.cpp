@@ -60,6 +60,7 @@ bool printReport(db::Database& db, const QString& kind, const db::Params& params
         Messages::engineError(parent, e);
     } catch (const report::ReportError& e) {
         Messages::engineError(parent, e.message());
+    } catch (const PrintCancelled&) {
     }
     if (freeModule) modules.release(def->module);
     return shown;

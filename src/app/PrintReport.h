@@ -24,4 +24,8 @@ ReportViewer setReportViewer(ReportViewer viewer);
 // Errors of the query or template reach the standard error box. Returns whether a report was shown.
 bool printReport(db::Database& db, const QString& kind, const db::Params& params, bool freeModule, QWidget* parent);
 
+// Thrown by a printout's query when the clerk gave up waiting for it ("Vazgeç"): printReport then
+// shows nothing, no message either.
+struct PrintCancelled {};
+
 } // namespace tirsa::app

@@ -147,10 +147,10 @@ db::Params vehicleReportParams(const VehicleReportChoice& choice)
     return p;
 }
 
-db::ResultSet vehicleReportRows(db::Database& db, const VehicleReportChoice& choice)
+namespace {
+
+void addAverage(db::ResultSet& rs)
 {
-    db::ResultSet rs = db.queryReadOnly(vehicleReportSql(choice), vehicleReportParams(choice));
-    if (choice.report != 0) return rs;
     const int litres = rs.columnIndex(u"YakMiktar"_s), km = rs.columnIndex(u"TOPKM"_s);
     db::Column average;
     average.name = u"OrtTuketim"_s;
@@ -162,6 +162,32 @@ db::ResultSet vehicleReportRows(db::Database& db, const VehicleReportChoice& cho
         // Worked out here, on doubles: the engine would divide whole numbers as whole numbers.
         row << (both ? QVariant(l.toDouble() / k.toDouble()) : QVariant());
     }
+}
+
+} // namespace
+
+db::ResultSet vehicleReportRows(db::Database& db, const VehicleReportChoice& choice)
+{
+    db::ResultSet rs = db.queryReadOnly(vehicleReportSql(choice), vehicleReportParams(choice));
+    if (choice.report == 0) addAverage(rs);
+    return rs;
+}
+
+std::optional<db::ResultSet> vehicleReportRows(db::Database& db, const VehicleReportChoice& choice, const std::function<bool()>& wait)
+{
+    // The due dates are one row per vehicle, its picture among the columns: read whole.
+    if (!wait || choice.report == 1) return vehicleReportRows(db, choice);
+    db::ResultSet rs;
+    bool going = true;
+    db.streamReadOnly(
+        vehicleReportSql(choice), vehicleReportParams(choice), [&](const QList<db::Column>& columns) { rs.columns = columns; },
+        [&](const QVariantList& row) {
+            // Given up: the rest only runs through, which ends the statement cleanly on either engine.
+            if (going) going = wait();
+            if (going) rs.rows << row;
+        });
+    if (!going) return std::nullopt;
+    if (choice.report == 0) addAverage(rs);
     return rs;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // The fleet statistics reports: six reports over all vehicles, narrowed by company, vehicle and
@@ -36,6 +37,9 @@ db::Params vehicleReportParams(const VehicleReportChoice& choice);
 // Runs the query read-only. Report 0 gets the column OrtTuketim: litres per kilometre, set only
 // where both the litres and the kilometres are above 0.
 db::ResultSet vehicleReportRows(db::Database& db, const VehicleReportChoice& choice);
+// The same, handed over by the engine a row at a time, `wait` called as they come (it keeps the
+// window answering). Once it returns false the rest is passed over and nothing is returned.
+std::optional<db::ResultSet> vehicleReportRows(db::Database& db, const VehicleReportChoice& choice, const std::function<bool()>& wait);
 
 // The drop-downs of the statistics dialog, each without its leading empty entry: every company
 // name, and the plates of the company named (every plate when `company` is empty), both sorted.

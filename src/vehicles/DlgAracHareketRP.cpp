@@ -13,8 +13,11 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -153,7 +156,34 @@ bool DlgAracHareketRP::print()
             return false;
         }
     }
-    return app::printReport(m_db, QString::fromLatin1(kStatisticsKind), statisticsParams(choice()), true, this);
+    // A report over a year of a large fleet's movements takes a while to read: the window keeps
+    // answering, and a box with "Vazgeç" comes up before the wait is felt.
+    QElapsedTimer clock, sinceEvents;
+    clock.start();
+    sinceEvents.start();
+    QPointer<QProgressDialog> box;
+    const StatisticsWait wait(
+        [&] {
+            if (sinceEvents.elapsed() < 25) return true;
+            if (!box && clock.elapsed() >= 50) {
+                box = new QProgressDialog(u"Rapor hazırlanıyor, lütfen bekleyiniz..."_s, u"Vazgeç"_s, 0, 0, this);
+                box->setObjectName(u"RaporHazirlaniyor"_s);
+                box->setWindowTitle(statisticsTitle(std::max(0, m_group->checkedId())));
+                box->setWindowModality(Qt::WindowModal);
+                box->setMinimumDuration(0);
+                box->setAutoClose(false);
+                box->setAutoReset(false);
+                box->show();
+            }
+            // Until the box is up a click must not start other work; the window still answers.
+            QCoreApplication::processEvents(box ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+            sinceEvents.restart();
+            return !box || !box->wasCanceled();
+        },
+        [&] { delete box.data(); });
+    const bool shown = app::printReport(m_db, QString::fromLatin1(kStatisticsKind), statisticsParams(choice()), true, this);
+    delete box.data();
+    return shown;
 }
 
 } // namespace tirsa::vehicles

@@ -2,6 +2,8 @@
 
 #include "VehiclePrintouts.h"
 
+#include "app/PrintReport.h"
+
 #include <QDateTime>
 
 using namespace Qt::StringLiterals;
@@ -89,6 +91,12 @@ ListFrameDef movements()
 
 using report::dateParam;
 
+const StatisticsWait*& currentWait()
+{
+    static const StatisticsWait* wait = nullptr;
+    return wait;
+}
+
 QVariant param(const db::Params& params, const QString& name) { return report::paramValue(params, name); }
 
 int reportParam(const db::Params& params)
@@ -155,8 +163,25 @@ void registerVehicleStatistics(report::Registry& registry)
     d.params = {u"RAPOR"_s};
     d.layoutOf = reportParam;
     d.makeLayout = statisticsTemplate;
-    d.query = [](db::Database& db, const db::Params& params) { return data::vehicleReportRows(db, statisticsChoice(params)); };
+    d.query = [](db::Database& db, const db::Params& params) {
+        if (!currentWait()) return data::vehicleReportRows(db, statisticsChoice(params));
+        const StatisticsWait& w = *currentWait();
+        std::optional<db::ResultSet> rows = data::vehicleReportRows(db, statisticsChoice(params), w.wait());
+        if (w.read()) w.read()();
+        if (!rows) throw app::PrintCancelled{};
+        return std::move(*rows);
+    };
     registry.add(std::move(d));
 }
+
+StatisticsWait::StatisticsWait(std::function<bool()> wait, std::function<void()> read)
+    : m_wait(std::move(wait))
+    , m_read(std::move(read))
+    , m_before(currentWait())
+{
+    currentWait() = this;
+}
+
+StatisticsWait::~StatisticsWait() { currentWait() = m_before; }
 
 } // namespace tirsa::vehicles

@@ -14,9 +14,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -112,7 +115,27 @@ struct Fleet {
         }
         return data::vehicleReportRows(db, c);
     }
+    std::optional<db::ResultSet> rows(int report, const QString& company, const QString& plate, bool march,
+                                      const std::function<bool()>& wait)
+    {
+        VehicleReportChoice c{report, company, plate, {}, {}};
+        if (march) {
+            c.start = QDate(2026, 3, 1);
+            c.end = QDate(2026, 3, 31);
+        }
+        return data::vehicleReportRows(db, c, wait);
+    }
 };
+
+// Every cell of a result as text, the column names first.
+QStringList cells(const db::ResultSet& rs)
+{
+    QStringList out;
+    for (const db::Column& c : rs.columns) out << c.name;
+    for (const QVariantList& row : rs.rows)
+        for (const QVariant& v : row) out << (v.isNull() ? u"<null>"_s : v.toString());
+    return out;
+}
 
 // One column of a result, as texts ("" for empty).
 QStringList column(const db::ResultSet& rs, const QString& name)
@@ -186,7 +209,12 @@ TEST(VehicleStatistics, EachReportHasItsRowsAndTheirLimits)
         {5, u"Tirsa Lojistik"_s, {}, true, "BakimFirma", {"Oto Usta"}, "but not once a company is chosen"},
     };
     for (const Case& c : cases) {
-        QStringList got = column(f.rows(c.report, c.company, c.plate, c.march), QString::fromLatin1(c.column));
+        // Read a row at a time, as the statistics dialog reads them, the same rows come.
+        const db::ResultSet whole = f.rows(c.report, c.company, c.plate, c.march);
+        const std::optional<db::ResultSet> streamed = f.rows(c.report, c.company, c.plate, c.march, [] { return true; });
+        ASSERT_TRUE(streamed.has_value());
+        EXPECT_EQ(cells(*streamed), cells(whole)) << "report " << c.report << ": " << c.why;
+        QStringList got = column(whole, QString::fromLatin1(c.column));
         QStringList want = c.expected;
         if (c.report >= 2) { // no order is asked for within these
             got.sort();
@@ -197,6 +225,14 @@ TEST(VehicleStatistics, EachReportHasItsRowsAndTheirLimits)
     // A period turned round finds nothing, and says nothing about it.
     VehicleReportChoice backwards{3, {}, {}, march(31), march(1)};
     EXPECT_TRUE(data::vehicleReportRows(f.db, backwards).rows.isEmpty());
+
+    // Given up after the first row: nothing comes, and the engine takes the next report at once.
+    for (int report : {0, 2, 3, 4, 5}) {
+        int asked = 0;
+        EXPECT_FALSE(f.rows(report, {}, {}, false, [&] { return ++asked < 1; }).has_value()) << report;
+        EXPECT_EQ(asked, 1) << report;
+        EXPECT_EQ(f.rows(3, {}, {}, false).rows.size(), 4) << report;
+    }
 }
 
 TEST(VehicleStatistics, PrintoutsReadBackFromTheirPdf)
@@ -402,6 +438,69 @@ TEST(VehicleStatisticsDialog, ChoicesFromTheListWindowPrintTheChosenReport)
             EXPECT_TRUE(d->reportButton(0)->isChecked());
             EXPECT_EQ(d->companyBox()->currentText(), QString());
             QTest::mouseClick(d->closeButton(), Qt::LeftButton);
+        },
+        seen);
+    w->statisticsButton()->click();
+    app::test::flushDeletes();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(boxes.shown().size(), 0);
+}
+
+// A report that takes a while to read puts a box with "Vazgeç" up while the dialog keeps answering;
+// "Vazgeç" gives the report up without a word, and the next "Rapor" shows it whole.
+TEST(VehicleStatisticsDialog, ALongReadShowsTheWaitAndVazgecGivesItUp)
+{
+    test::Program p;
+    app::MessageScript boxes;
+    test::CapturedReports captured;
+    const qint64 driver = p.addPerson(u"Ali Veli"_s);
+    const qint64 van = p.addVehicle(u"06 ABC 12"_s);
+    p.db().exec(u"INSERT INTO Firma (Firma) VALUES ('Tirsa Lojistik')"_s);
+    p.db().exec(u"UPDATE Araclar SET FirmaID=:f WHERE ID=:id"_s, {{u"f"_s, p.db().lastInsertId()}, {u"id"_s, van}});
+    p.addMovement(van, driver, day(march(2)), 100, day(march(2)), 150);
+    // 2^17 movements: long enough to read that the box comes up.
+    for (int i = 0; i < 17; ++i)
+        p.db().exec(u"INSERT INTO AracHareket (AracID, PersonelID, AlTarih, GetTarih, AlKm, GetKm, GIDISYER, GIDISNEDEN) "
+                    "SELECT AracID, PersonelID, AlTarih, GetTarih, AlKm, GetKm, GIDISYER, GIDISNEDEN FROM AracHareket"_s);
+    const int movements = p.count(u"SELECT count(*) FROM AracHareket"_s);
+    ASSERT_EQ(movements, 1 << 17);
+    FrmAraclar* w = p.openList();
+
+    bool seen = false;
+    whenDialogShows(
+        [&](DlgAracHareketRP* d) {
+            clickBox(d->anyDateBox());
+            clickBox(d->reportButton(3));
+            // The clerk gives up as soon as the box is there.
+            int boxesSeen = 0, ticksWhileReading = 0;
+            QTimer watch;
+            watch.setInterval(5);
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                ++ticksWhileReading;
+                auto* box = d->findChild<QProgressDialog*>(u"RaporHazirlaniyor"_s);
+                if (!box || !box->isVisible() || box->wasCanceled()) return;
+                ++boxesSeen;
+                EXPECT_EQ(box->labelText(), u"Rapor hazırlanıyor, lütfen bekleyiniz..."_s);
+                auto* cancel = box->findChild<QPushButton*>();
+                ASSERT_NE(cancel, nullptr);
+                EXPECT_EQ(cancel->text(), u"Vazgeç"_s);
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            });
+            watch.start();
+            QTest::mouseClick(d->printButton(), Qt::LeftButton);
+            EXPECT_EQ(boxesSeen, 1);
+            EXPECT_GT(ticksWhileReading, 1) << "the dialog kept answering while the rows were read";
+            EXPECT_TRUE(captured.shown.isEmpty());
+            EXPECT_EQ(boxes.shown().size(), 0);
+            EXPECT_EQ(d->findChild<QProgressDialog*>(u"RaporHazirlaniyor"_s), nullptr);
+            watch.stop();
+
+            // Waited for, the report comes whole, the box gone before it shows.
+            QTest::mouseClick(d->printButton(), Qt::LeftButton);
+            ASSERT_EQ(captured.shown.size(), 1);
+            EXPECT_EQ(captured.shown[0].data.rows.size(), movements);
+            EXPECT_EQ(d->findChild<QProgressDialog*>(u"RaporHazirlaniyor"_s), nullptr);
+            EXPECT_TRUE(d->isVisible());
         },
         seen);
     w->statisticsButton()->click();
