@@ -14,12 +14,13 @@
 //   open the personnel list (first rows)        50-73 ms              40-90 ms
 //     the rest read in the background       297-473 ms took,      1276-2671 ms took,
 //                                            46-58 ms freeze       39-66 ms freeze
-//   sort by a header / group                   15-51 ms             20-198 ms
+//   sort by a header / group                   11-29 ms             21-92 ms  (load 2.1-2.5)
 //   open a person's record (Enter)            54-149 ms             84-241 ms
 //   "Kaydet", the list grouped / sorted by it   26-70 ms              35-71 ms
 //     commit to the list showing the row       4.1-15.2 ms          15-41 ms
 //   search, each key / filter                  33-36 / 33-35 ms     48-84 / 79-133 ms
-//   open another list window                  17-154 ms (some official forms' lists over 100 ms)
+//   open another list window                  10-97 ms  (load 2.1-2.5; the persons by name read
+//                                                         through their index)
 //
 // Run: ./bench/tirsa_freeze_bench [PERSONS...]   e.g. ./bench/tirsa_freeze_bench 20000 100000
 // Making the 100,000-person file takes minutes: set TIRSA_BENCH_FILES to a folder to keep it.
