@@ -63,6 +63,8 @@ public:
         return *this;
     }
     qsizetype size() const { return m_used; }
+    // Drops what was appended after the first `size` bytes.
+    void truncate(qsizetype size) { m_used = std::min(m_used, size); }
     // Hands what is gathered to `dev` and starts again.
     void writeTo(QIODevice& dev)
     {
@@ -281,7 +283,8 @@ void appendXmlEscaped(Out& out, std::string_view s, bool attribute)
 void appendXmlText(Utf8Out& out, std::string_view s) { appendXmlEscaped(out, s, false); }
 
 // The layout an indenting XML writer gives: an element a line, four spaces a level, an element
-// without content closed in its own tag, a cell's text on the line of its tags.
+// without content closed in its own tag; an element with text (a row, its cells written by the
+// caller) keeps it on the line of its tags.
 class XmlOut {
 public:
     explicit XmlOut(Utf8Out& out)
@@ -309,13 +312,6 @@ public:
         appendXmlEscaped(m_out, {utf8.constData(), size_t(utf8.size())}, true);
         m_out += '"';
     }
-    // Child elements the caller writes itself follow, at depth() (a row's cells).
-    void children()
-    {
-        closeStartTag();
-        m_hadText = false;
-    }
-    int depth() const { return m_depth; }
     // The element's text follows; the caller appends it escaped.
     void text()
     {
@@ -393,8 +389,12 @@ void writeXml(const ListModel& model, QIODevice& dev, const QString& caption)
     }
     xml.start("rows");
     int openGroups = 0;
-    int cellDepth = -1;
-    std::vector<QByteArray> cellStarts;
+    // A cell's opening tag, and the same closed at once for an empty cell, made once a column.
+    std::vector<QByteArray> cellStarts, emptyCells;
+    for (const QByteArray& tag : fieldTags) {
+        cellStarts.push_back("<cell" + tag + '>');
+        emptyCells.push_back("<cell" + tag + "/>");
+    }
     model.forEachLine([&](const ListModel::Line& line) {
         if (line.group) {
             // A group at a level closes the groups at that level and deeper.
@@ -406,19 +406,21 @@ void writeXml(const ListModel& model, QIODevice& dev, const QString& caption)
             xml.attribute("text", line.text);
             ++openGroups;
         } else {
+            // A row's cells on the row's line: the line breaks and indents of a cell a line came
+            // to a third of the file.
             xml.start("row");
-            if (cols > 0) xml.children();
-            // A cell's opening, from the line break to its tag, made once for the depth of the rows.
-            if (xml.depth() != cellDepth) {
-                cellDepth = xml.depth();
-                cellStarts.clear();
-                for (int x = 0; x < cols; ++x)
-                    cellStarts.push_back('\n' + QByteArray(4 * cellDepth, ' ') + "<cell" + fieldTags[size_t(x)] + '>');
-            }
+            if (cols > 0) xml.text();
             for (int x = 0; x < cols; ++x) {
+                const qsizetype before = out.size();
                 out.append(cellStarts[size_t(x)]);
+                const qsizetype opened = out.size();
                 cells.appendUtf8(out, line.pos, shown[size_t(x)], appendXmlText);
-                put(out, "</cell>");
+                if (out.size() == opened) {
+                    out.truncate(before);
+                    out.append(emptyCells[size_t(x)]);
+                } else {
+                    put(out, "</cell>");
+                }
             }
             xml.end();
         }
