@@ -5,6 +5,7 @@
 
 #include "db/AccessGuard.h"
 #include "db/Dataset.h"
+#include "db/DisplayFormat.h"
 #include "db/FieldKind.h"
 #include "export/SafeWrite.h"
 #include "export/XlsxSheet.h"
@@ -102,7 +103,8 @@ public:
 
     db::FieldKind kind(int column) const { return m_fields[size_t(column)].kind; }
 
-    // The cell's text as UTF-8 into `out`: a stored text straight from the rows, the rest formatted.
+    // The cell's text as UTF-8 into `out`: a stored text straight from the rows, an empty cell
+    // as nothing, the rest formatted as the grid shows it.
     template <typename Out, typename Escape>
     void appendUtf8(Out& out, int pos, int column, const Escape& escape) const
     {
@@ -113,7 +115,9 @@ public:
             escape(out, stored);
             return;
         }
-        const QByteArray formatted = m_ds->displayTextAt(pos, f).toUtf8();
+        const QVariant v = m_ds->valueAt(pos, f);
+        if (!v.isValid() || v.isNull()) return;
+        const QByteArray formatted = db::DisplayFormat::value(v, f.kind, f.format).toUtf8();
         escape(out, std::string_view(formatted.constData(), size_t(formatted.size())));
     }
 
@@ -158,19 +162,39 @@ constexpr ByteSet kXmlTextSpecial = byteSet(
     [](char c) { return c == '<' || c == '>' || c == '&' || c == '"' || (quint8(c) < 0x20 && c != '\t' && c != '\n' && c != '\r'); });
 constexpr ByteSet kXmlAttributeSpecial = byteSet([](char c) { return c == '<' || c == '>' || c == '&' || c == '"' || quint8(c) < 0x20; });
 
+// Whether any of the eight bytes of `w` is a control character or one of < > & " (every byte any
+// format replaces is among these): a whole word of plain text is passed over at once.
+constexpr quint64 kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+constexpr quint64 zeroByteIn(quint64 v) { return (v - kOnes) & ~v & kHighs; }
+constexpr bool mayHoldSpecial(quint64 w)
+{
+    return (((w - kOnes * 0x20) & ~w & kHighs) | zeroByteIn(w ^ (kOnes * '<')) | zeroByteIn(w ^ (kOnes * '>')) |
+            zeroByteIn(w ^ (kOnes * '&')) | zeroByteIn(w ^ (kOnes * '"'))) != 0;
+}
+
 // Appends `s`, each byte `special` picks replaced by what `replace` gives (empty: dropped), the
 // plain runs in between in one piece each.
 template <typename Out, typename Special, typename Replace>
 void appendReplacing(Out& out, std::string_view s, const Special& special, const Replace& replace)
 {
-    size_t from = 0;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (!special[quint8(s[i])]) continue;
-        out.append(s.data() + from, qsizetype(i - from));
-        out.append(replace(s[i]));
-        from = i + 1;
+    const char* p = s.data();
+    const size_t n = s.size();
+    size_t from = 0, i = 0;
+    for (;;) {
+        for (quint64 w; i + 8 <= n; i += 8) {
+            std::memcpy(&w, p + i, 8);
+            if (mayHoldSpecial(w)) break;
+        }
+        // The word that may hold one, or the tail, a byte at a time.
+        for (const size_t end = std::min(n, i + 8); i < end; ++i) {
+            if (!special[quint8(p[i])]) continue;
+            out.append(p + from, qsizetype(i - from));
+            out.append(replace(p[i]));
+            from = i + 1;
+        }
+        if (i >= n) break;
     }
-    out.append(s.data() + from, qsizetype(s.size() - from));
+    out.append(p + from, qsizetype(n - from));
 }
 
 // A tab, carriage return or line feed in a cell would break the line into columns or rows.

@@ -258,6 +258,10 @@ TEST(ListExport, MarkupTabsAndLineBreaksInACellAreWrittenAsEachFormatNeeds)
         {"tab and breaks", "a\tb\nc\rd", "a b c d", "a\tb\nc\rd", "a\tb\nc\nd"}, // XML reads a carriage return as a line break
         {"control character", "x\x01y", "x\x01y", "x\x01y", "xy"},
         {"markup at both ends", "&x<", "&x<", "&amp;x&lt;", "&x<"},
+        {"markup after long plain runs", "Çalışma Dairesi<q>&r\"sabcdefghijklmn>", "Çalışma Dairesi<q>&r\"sabcdefghijklmn>",
+         "Çalışma Dairesi&lt;q&gt;&amp;r&quot;sabcdefghijklmn&gt;", "Çalışma Dairesi<q>&r\"sabcdefghijklmn>"},
+        {"control character and tab at word edges", "abcdefg\x01hijklmno\tp", "abcdefg\x01hijklmno p", "abcdefg\x01hijklmno\tp",
+         "abcdefghijklmno\tp"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
