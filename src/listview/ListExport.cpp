@@ -430,8 +430,8 @@ void writeXml(const ListModel& model, QIODevice& dev, const QString& caption)
             xml.attribute("text", line.text);
             ++openGroups;
         } else {
-            // A row's cells on the row's line: the line breaks and indents of a cell a line came
-            // to a third of the file.
+            // A row's cells on the row's line: a line break and an indent before each cell came to
+            // a quarter of the file.
             xml.start("row");
             if (cols > 0) xml.text();
             for (int x = 0; x < cols; ++x) {
