@@ -20,6 +20,9 @@
 //   export txt          0.183 / 0.124 = 1.44 (cpu 1.42)    0.68 / 0.83 = 1.01 (cpu 1.13)
 //   export html         0.148 / 0.113 = 1.62 (cpu 1.45)    1.02 / 0.81 = 1.26 (cpu 1.26)
 //   export xml          0.239 / 0.149 = 1.79 (cpu 1.57)    0.81 / 0.54 = 1.57 (cpu 1.48)
+//                       then, with farm-bench (pairs in turn, medians, load 2 to 6):
+//                       cpu 0.068 / 0.044 = 1.51-1.56      cpu 0.466 / 0.334 = 1.40
+//                       (wall 1.57-1.60 on a quiet spell)  (wall 0.58 / 0.42 = 1.47-1.50)
 // The copy asks the catalog once a transaction, answers the upgrade's probes from it and sends
 // savepoints with the next statement; the primary keys are made after the rows like the other
 // indexes, and the identities numbered on after that; the file is read on a thread of its own,
@@ -27,8 +30,12 @@
 // left at 10,000 persons is CPU on both sides on a loaded machine: the server's schema steps
 // (about 100 statements and the catalog reads between them) and its statistics, and the client's
 // reading of the file into rows. The exports at 10,000 persons spend about a third of their CPU
-// starting the process and opening the file twice (the second for the history's entry); XML
-// writes five times the bytes of the shell's text, handed to the disk as they are written.
+// starting the process and opening the file (the history's entry goes through the connection that
+// read the list); XML writes a row's cells on the row's line, still about 3.8 times the bytes of
+// the shell's text (an element and its field attribute a cell), handed to the disk as they are
+// written and synced before the rename. Counted in instructions at 10,000 persons (callgrind),
+// the export runs 335 million to the shell's 260: half reading the rows into the row store, a
+// third writing the XML, 5% the dynamic linking of the program's start.
 // Run: ./bench/tirsa_move_data_bench
 
 #include "data/Dm2.h"

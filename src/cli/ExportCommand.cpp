@@ -26,17 +26,23 @@ namespace tirsa::cli {
 
 namespace {
 
-// Who exported which list is part of the change history; a database that cannot take the entry
-// is told, the file written stays.
-void logExport(const QString& databasePath, const listview::ListDefinition& def, qint64 rows, const QString& format, QTextStream& err)
+// Who exported which list is part of the change history, written through the connection that
+// read the list where it can take writes; a database that cannot take the entry is told, the
+// file written stays.
+void logExport(db::Database& db, const QString& databasePath, const listview::ListDefinition& def, qint64 rows, const QString& format,
+               QTextStream& err)
 {
     try {
-        data::logHistoryEvent(databasePath, {QString::fromUtf16(data::HistoryAction::Export),
-                                             {},
-                                             {},
-                                             {},
-                                             {},
-                                             u"%1 listesi, %2 satır, %3"_s.arg(def.caption).arg(rows).arg(format)});
+        const data::HistoryEvent event{QString::fromUtf16(data::HistoryAction::Export),
+                                       {},
+                                       {},
+                                       {},
+                                       {},
+                                       u"%1 listesi, %2 satır, %3"_s.arg(def.caption).arg(rows).arg(format)};
+        if (db.startWritingAfterReading())
+            data::logHistoryEvent(db, event);
+        else
+            data::logHistoryEvent(databasePath, event);
     } catch (const db::DbError& e) {
         err << "Uyarı: dışa aktarma değişiklik geçmişine yazılamadı: " << e.message() << '\n';
     }
@@ -133,7 +139,7 @@ int runExport(const QStringList& args, const QString& databasePath, QTextStream&
         if (pdf) {
             report::writePdf(listReport(*def, *ds, options.value(u"title"_s)), path);
             out << path << ": " << ds->recordCount() << " kayıt\n";
-            logExport(databasePath, *def, ds->recordCount(), u"pdf"_s, err);
+            logExport(*db, databasePath, *def, ds->recordCount(), u"pdf"_s, err);
             return 0;
         }
         listview::ListModel model;
@@ -149,7 +155,7 @@ int runExport(const QStringList& args, const QString& databasePath, QTextStream&
             return 1;
         }
         out << path << ": " << model.leafCount() << " kayıt\n";
-        logExport(databasePath, *def, model.leafCount(), listview::exportExtension(format).mid(1), err);
+        logExport(*db, databasePath, *def, model.leafCount(), listview::exportExtension(format).mid(1), err);
         return 0;
     } catch (const db::DbError& e) {
         err << e.message() << "\n";

@@ -66,6 +66,7 @@ public:
     // A database opened for writing is written to only after this call (a file gets its journal
     // mode here), so that the open can look at it first.
     virtual void startWriting() {}
+    virtual bool startWritingAfterReading() { return false; }
     virtual void backupTo(const QString& path, const CopyProgress& progress, bool fullCheck) = 0;
     virtual void replaceContentsWith(Backend& source) = 0;
 

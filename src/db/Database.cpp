@@ -31,6 +31,8 @@ Database::~Database() = default;
 
 bool Database::createdNow() const { return m_backend->createdNow(); }
 
+bool Database::startWritingAfterReading() { return m_backend->startWritingAfterReading(); }
+
 int Database::exec(const QString& sql, const Params& params) { return m_backend->exec(sql, params); }
 
 ResultSet Database::query(const QString& sql, const Params& params) { return m_backend->query(sql, params); }

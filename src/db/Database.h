@@ -104,6 +104,10 @@ public:
     Database& operator=(const Database&) = delete;
 
     const QString& path() const { return m_path; }
+    // A connection opened for reading takes writes from here on (a command that records what it
+    // read, without opening the database a second time). False where it cannot (a file that may
+    // not be written, a server's connection): the caller then writes through one of its own.
+    bool startWritingAfterReading();
     bool createdNow() const; // the file did not exist before this open
 
     // Runs one statement; CREATE/ALTER TABLE in the Jet dialect are translated. Returns the number

@@ -2,6 +2,8 @@
 
 #include "JetDate.h"
 
+#include <QVarLengthArray>
+
 #include <cmath>
 #include <vector>
 
@@ -170,7 +172,10 @@ void civilFromDays(qint64 z, qint64& y, int& m, int& d)
     if (m <= 2) ++y;
 }
 
-void appendNumber(QString& out, qint64 n, int width)
+// A date's characters are gathered on the stack and made into a string once.
+using DateChars = QVarLengthArray<char16_t, 32>;
+
+void appendNumber(DateChars& out, qint64 n, int width)
 {
     char buf[24];
     int len = 0;
@@ -179,8 +184,8 @@ void appendNumber(QString& out, qint64 n, int width)
         buf[len++] = char('0' + v % 10);
         v /= 10;
     } while (v > 0);
-    for (int i = len; i < width; ++i) out += u'0';
-    while (len > 0) out += QChar(char16_t(buf[--len]));
+    for (int i = len; i < width; ++i) out.append(u'0');
+    while (len > 0) out.append(char16_t(buf[--len]));
 }
 
 } // namespace
@@ -195,11 +200,10 @@ QString date(double dayNumber, const QString& format)
     if (!c.byLocale && std::isfinite(dayNumber) && std::fabs(whole) < 3e6) civilFromDays(qint64(whole) - 25569, year, month, day);
     if (c.byLocale || year < 1 || year > 9999) return turkish().toString(JetDate::toDateTime(dayNumber), c.qt);
     const QTime t = JetDate::toTime(dayNumber);
-    QString out;
-    out.reserve(16);
+    DateChars out;
     for (const CompiledDate::Piece& p : c.pieces) {
         switch (p.part) {
-        case CompiledDate::Literal: out += p.text; break;
+        case CompiledDate::Literal: out.append(reinterpret_cast<const char16_t*>(p.text.constData()), p.text.size()); break;
         case CompiledDate::Day: appendNumber(out, day, p.padded ? 2 : 1); break;
         case CompiledDate::Month: appendNumber(out, month, p.padded ? 2 : 1); break;
         case CompiledDate::Year2: appendNumber(out, year % 100, 2); break;
@@ -209,7 +213,7 @@ QString date(double dayNumber, const QString& format)
         case CompiledDate::Second: appendNumber(out, t.second(), p.padded ? 2 : 1); break;
         }
     }
-    return out;
+    return QString(reinterpret_cast<const QChar*>(out.constData()), out.size());
 }
 
 QString value(const QVariant& v, FieldKind kind, const QString& format)

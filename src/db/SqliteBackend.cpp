@@ -280,6 +280,7 @@ public:
     qint32 applicationId() override;
     void setApplicationId(qint32 id) override;
     void startWriting() override;
+    bool startWritingAfterReading() override;
     void backupTo(const QString& path, const CopyProgress& progress, bool fullCheck) override;
     void replaceContentsWith(Backend& source) override;
 
@@ -401,6 +402,14 @@ void SqliteBackend::startWriting()
     }
     pragma("PRAGMA synchronous=NORMAL");
     m_writing = true;
+}
+
+bool SqliteBackend::startWritingAfterReading()
+{
+    if (m_readOnlyFile) return false;
+    m_writeWhenStarted = true;
+    startWriting();
+    return true;
 }
 
 SqliteBackend::~SqliteBackend()

@@ -5,6 +5,7 @@
 
 #include "db/AccessGuard.h"
 #include "db/Dataset.h"
+#include "db/DisplayFormat.h"
 #include "db/FieldKind.h"
 #include "export/SafeWrite.h"
 #include "export/XlsxSheet.h"
@@ -63,6 +64,8 @@ public:
         return *this;
     }
     qsizetype size() const { return m_used; }
+    // Drops what was appended after the first `size` bytes.
+    void truncate(qsizetype size) { m_used = std::min(m_used, size); }
     // Hands what is gathered to `dev` and starts again.
     void writeTo(QIODevice& dev)
     {
@@ -100,7 +103,8 @@ public:
 
     db::FieldKind kind(int column) const { return m_fields[size_t(column)].kind; }
 
-    // The cell's text as UTF-8 into `out`: a stored text straight from the rows, the rest formatted.
+    // The cell's text as UTF-8 into `out`: a stored text straight from the rows, an empty cell
+    // as nothing, the rest formatted as the grid shows it.
     template <typename Out, typename Escape>
     void appendUtf8(Out& out, int pos, int column, const Escape& escape) const
     {
@@ -111,7 +115,9 @@ public:
             escape(out, stored);
             return;
         }
-        const QByteArray formatted = m_ds->displayTextAt(pos, f).toUtf8();
+        const QVariant v = m_ds->valueAt(pos, f);
+        if (!v.isValid() || v.isNull()) return;
+        const QByteArray formatted = db::DisplayFormat::value(v, f.kind, f.format).toUtf8();
         escape(out, std::string_view(formatted.constData(), size_t(formatted.size())));
     }
 
@@ -156,19 +162,39 @@ constexpr ByteSet kXmlTextSpecial = byteSet(
     [](char c) { return c == '<' || c == '>' || c == '&' || c == '"' || (quint8(c) < 0x20 && c != '\t' && c != '\n' && c != '\r'); });
 constexpr ByteSet kXmlAttributeSpecial = byteSet([](char c) { return c == '<' || c == '>' || c == '&' || c == '"' || quint8(c) < 0x20; });
 
+// Whether any of the eight bytes of `w` is a control character or one of < > & " (every byte any
+// format replaces is among these): a whole word of plain text is passed over at once.
+constexpr quint64 kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+constexpr quint64 zeroByteIn(quint64 v) { return (v - kOnes) & ~v & kHighs; }
+constexpr bool mayHoldSpecial(quint64 w)
+{
+    return (((w - kOnes * 0x20) & ~w & kHighs) | zeroByteIn(w ^ (kOnes * '<')) | zeroByteIn(w ^ (kOnes * '>')) |
+            zeroByteIn(w ^ (kOnes * '&')) | zeroByteIn(w ^ (kOnes * '"'))) != 0;
+}
+
 // Appends `s`, each byte `special` picks replaced by what `replace` gives (empty: dropped), the
 // plain runs in between in one piece each.
 template <typename Out, typename Special, typename Replace>
 void appendReplacing(Out& out, std::string_view s, const Special& special, const Replace& replace)
 {
-    size_t from = 0;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (!special[quint8(s[i])]) continue;
-        out.append(s.data() + from, qsizetype(i - from));
-        out.append(replace(s[i]));
-        from = i + 1;
+    const char* p = s.data();
+    const size_t n = s.size();
+    size_t from = 0, i = 0;
+    for (;;) {
+        for (quint64 w; i + 8 <= n; i += 8) {
+            std::memcpy(&w, p + i, 8);
+            if (mayHoldSpecial(w)) break;
+        }
+        // The word that may hold one, or the tail, a byte at a time.
+        for (const size_t end = std::min(n, i + 8); i < end; ++i) {
+            if (!special[quint8(p[i])]) continue;
+            out.append(p + from, qsizetype(i - from));
+            out.append(replace(p[i]));
+            from = i + 1;
+        }
+        if (i >= n) break;
     }
-    out.append(s.data() + from, qsizetype(s.size() - from));
+    out.append(p + from, qsizetype(n - from));
 }
 
 // A tab, carriage return or line feed in a cell would break the line into columns or rows.
@@ -281,7 +307,8 @@ void appendXmlEscaped(Out& out, std::string_view s, bool attribute)
 void appendXmlText(Utf8Out& out, std::string_view s) { appendXmlEscaped(out, s, false); }
 
 // The layout an indenting XML writer gives: an element a line, four spaces a level, an element
-// without content closed in its own tag, a cell's text on the line of its tags.
+// without content closed in its own tag; an element with text (a row, its cells written by the
+// caller) keeps it on the line of its tags.
 class XmlOut {
 public:
     explicit XmlOut(Utf8Out& out)
@@ -309,13 +336,6 @@ public:
         appendXmlEscaped(m_out, {utf8.constData(), size_t(utf8.size())}, true);
         m_out += '"';
     }
-    // Child elements the caller writes itself follow, at depth() (a row's cells).
-    void children()
-    {
-        closeStartTag();
-        m_hadText = false;
-    }
-    int depth() const { return m_depth; }
     // The element's text follows; the caller appends it escaped.
     void text()
     {
@@ -393,8 +413,12 @@ void writeXml(const ListModel& model, QIODevice& dev, const QString& caption)
     }
     xml.start("rows");
     int openGroups = 0;
-    int cellDepth = -1;
-    std::vector<QByteArray> cellStarts;
+    // A cell's opening tag, and the same closed at once for an empty cell, made once a column.
+    std::vector<QByteArray> cellStarts, emptyCells;
+    for (const QByteArray& tag : fieldTags) {
+        cellStarts.push_back("<cell" + tag + '>');
+        emptyCells.push_back("<cell" + tag + "/>");
+    }
     model.forEachLine([&](const ListModel::Line& line) {
         if (line.group) {
             // A group at a level closes the groups at that level and deeper.
@@ -406,19 +430,21 @@ void writeXml(const ListModel& model, QIODevice& dev, const QString& caption)
             xml.attribute("text", line.text);
             ++openGroups;
         } else {
+            // A row's cells on the row's line: a line break and an indent before each cell came to
+            // a quarter of the file.
             xml.start("row");
-            if (cols > 0) xml.children();
-            // A cell's opening, from the line break to its tag, made once for the depth of the rows.
-            if (xml.depth() != cellDepth) {
-                cellDepth = xml.depth();
-                cellStarts.clear();
-                for (int x = 0; x < cols; ++x)
-                    cellStarts.push_back('\n' + QByteArray(4 * cellDepth, ' ') + "<cell" + fieldTags[size_t(x)] + '>');
-            }
+            if (cols > 0) xml.text();
             for (int x = 0; x < cols; ++x) {
+                const qsizetype before = out.size();
                 out.append(cellStarts[size_t(x)]);
+                const qsizetype opened = out.size();
                 cells.appendUtf8(out, line.pos, shown[size_t(x)], appendXmlText);
-                put(out, "</cell>");
+                if (out.size() == opened) {
+                    out.truncate(before);
+                    out.append(emptyCells[size_t(x)]);
+                } else {
+                    put(out, "</cell>");
+                }
             }
             xml.end();
         }

@@ -1,4 +1,5 @@
 #include "cli/ExportCommand.h"
+#include "data/History.h"
 #include "db/Database.h"
 #include "support/CommandRun.h"
 #include "support/FullDisk.h"
@@ -117,6 +118,33 @@ TEST(ExportCommand, MarkupAndLineBreaksInACellStayText)
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     EXPECT_TRUE(names.contains(name)) << names.join(u'|').toStdString();
     EXPECT_EQ(names.size(), 12);
+}
+
+// Each export leaves one entry in the change history, seen by another program that has the file
+// open, and the file's chain of entries stays sound.
+TEST(ExportCommand, EachExportIsOneSoundEntryOfTheHistory)
+{
+    DemoFile demo;
+    struct Case {
+        const char* format;
+        const char* note;
+    };
+    const Case cases[] = {{"xml", "Navigator listesi, 12 satır, xml"}, {"txt", "Navigator listesi, 12 satır, txt"}};
+    QStringList expected;
+    for (const Case& c : cases) {
+        const QString out = demo.dir.file(u"gecmis."_s + QString::fromLatin1(c.format));
+        const Result r = exportList({u"navigator"_s, u"--format"_s, QString::fromLatin1(c.format), u"--out"_s, out}, demo.path);
+        ASSERT_EQ(r.rc, 0) << c.format << r.err.toStdString();
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+        expected << QString::fromUtf8(c.note);
+        QStringList notes;
+        const auto rows = demo.db->query(u"SELECT Aciklama FROM Gecmis WHERE Islem = :i ORDER BY ID"_s,
+                                         {{u"i"_s, QString::fromUtf16(tirsa::data::HistoryAction::Export)}});
+        for (const QVariantList& row : rows.rows) notes << row.value(0).toString();
+        EXPECT_EQ(notes, expected) << c.format;
+        const tirsa::data::HistoryCheck check = tirsa::data::verifyHistory(*demo.db);
+        EXPECT_TRUE(check.ok) << check.message.toStdString();
+    }
 }
 
 TEST(ExportCommand, BadInputIsRefusedWithAMessage)

@@ -122,6 +122,67 @@ TEST(ListExport, TextHtmlAndXmlHoldTheSameRows)
     EXPECT_EQ(names, f.names());
 }
 
+// A grouped list with an empty row: the XML holds the groups with their rows inside, a cell per
+// shown column in the list's order, an empty cell read back empty, and the same lines in the same
+// order as the text export.
+TEST(ListExport, XmlHoldsTheGroupsRowsAndCellsOfTheTextExport)
+{
+    GridFixture f;
+    f.db->exec(u"INSERT INTO Kisi (AdSoyad) VALUES ('Ufuk')"_s);
+    f.ds->open();
+    f.grid->groupBy(u"Firma"_s);
+    f.grid->view()->collapseAll();
+    QString error;
+    const auto written = [&](ExportFormat format) {
+        const QString path = f.dir.file(u"g"_s + exportExtension(format));
+        EXPECT_TRUE(f.grid->exportTo(format, path, &error)) << error.toStdString();
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(file.readAll());
+    };
+    QStringList textLines = written(ExportFormat::Text).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(textLines.isEmpty());
+    textLines.removeFirst(); // the captions
+    for (QString& l : textLines)
+        while (l.startsWith(u'\t') && l.contains(u"Firma : "_s)) l.remove(0, 1);
+
+    QStringList fields;
+    for (const ListColumn& c : GridFixture::columns()) fields << c.field;
+    QXmlStreamReader xml(written(ExportFormat::Xml));
+    QStringList xmlLines, path, rowCells, rowFields;
+    QString ufuk;
+    int rowsOutsideGroups = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            path << xml.name().toString();
+            if (xml.name() == u"group") xmlLines << xml.attributes().value(u"text"_s).toString();
+            if (xml.name() == u"row") {
+                rowCells.clear();
+                rowFields.clear();
+                rowsOutsideGroups += path.value(path.size() - 2) != u"group";
+            }
+            if (xml.name() == u"cell") {
+                rowFields << xml.attributes().value(u"field"_s).toString();
+                rowCells << xml.readElementText();
+                path.removeLast();
+            }
+        } else if (xml.isEndElement()) {
+            if (xml.name() == u"row") {
+                EXPECT_EQ(rowFields, fields);
+                xmlLines << rowCells.join(u'\t');
+                if (rowCells.value(0) == u"Ufuk") ufuk = rowCells.join(u'|');
+            }
+            path.removeLast();
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(rowsOutsideGroups, 0);
+    EXPECT_EQ(xmlLines, textLines);
+    EXPECT_EQ(xmlLines.size(), 4 + 9);
+    EXPECT_EQ(ufuk, u"Ufuk||||||"_s);
+}
+
 TEST(ListExport, AnUnwritablePathGivesAClearMessageAndNoFile)
 {
     GridFixture f;
@@ -197,6 +258,10 @@ TEST(ListExport, MarkupTabsAndLineBreaksInACellAreWrittenAsEachFormatNeeds)
         {"tab and breaks", "a\tb\nc\rd", "a b c d", "a\tb\nc\rd", "a\tb\nc\nd"}, // XML reads a carriage return as a line break
         {"control character", "x\x01y", "x\x01y", "x\x01y", "xy"},
         {"markup at both ends", "&x<", "&x<", "&amp;x&lt;", "&x<"},
+        {"markup after long plain runs", "Çalışma Dairesi<q>&r\"sabcdefghijklmn>", "Çalışma Dairesi<q>&r\"sabcdefghijklmn>",
+         "Çalışma Dairesi&lt;q&gt;&amp;r&quot;sabcdefghijklmn&gt;", "Çalışma Dairesi<q>&r\"sabcdefghijklmn>"},
+        {"control character and tab at word edges", "abcdefg\x01hijklmno\tp", "abcdefg\x01hijklmno p", "abcdefg\x01hijklmno\tp",
+         "abcdefghijklmno\tp"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
