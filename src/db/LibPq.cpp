@@ -64,6 +64,7 @@ TIRSA_PQ(int, PQsendQueryParams,
          (c, command, n, types, values, lengths, formats, resultFormat))
 TIRSA_PQ(PGresult*, PQprepare, (PGconn * c, const char* name, const char* query, int n, const Oid* types), (c, name, query, n, types))
 TIRSA_PQ(PGresult*, PQdescribePrepared, (PGconn * c, const char* name), (c, name))
+TIRSA_PQ(int, PQsendQuery, (PGconn * c, const char* query), (c, query))
 TIRSA_PQ(int, PQsetSingleRowMode, (PGconn * c), (c))
 TIRSA_PQ(PGresult*, PQgetResult, (PGconn * c), (c))
 TIRSA_PQ(PGcancel*, PQgetCancel, (PGconn * c), (c))

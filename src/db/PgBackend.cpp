@@ -228,6 +228,221 @@ QVariant cellValue(const PGresult* r, int row, int col, Oid type)
     return QVariant(QString::fromUtf8(p, len));
 }
 
+std::vector<Oid> resultTypes(const PGresult* r)
+{
+    std::vector<Oid> types(size_t(PQnfields(r)));
+    for (size_t c = 0; c < types.size(); ++c) types[c] = PQftype(r, int(c));
+    return types;
+}
+
+// Rows [from, to) of a result into the compact store, each cell in the form a file gives it.
+void appendRows(const PGresult* r, const std::vector<Oid>& types, RowStore& rows, int from, int to)
+{
+    const int n = int(types.size());
+    for (int i = from; i < to; ++i) {
+        rows.beginRow();
+        for (int c = 0; c < n; ++c) {
+            if (PQgetisnull(r, i, c)) {
+                rows.setNull(c);
+                continue;
+            }
+            const char* p = PQgetvalue(r, i, c);
+            const int len = PQgetlength(r, i, c);
+            switch (types[c]) {
+            case kInt2:
+            case kInt4:
+            case kInt8:
+            case kOid: rows.setInt(c, QByteArrayView(p, len).toLongLong()); break;
+            case kBool: rows.setInt(c, *p == 't' ? 1 : 0); break;
+            case kFloat4:
+            case kFloat8:
+            case kNumeric: rows.setReal(c, QByteArrayView(p, len).toDouble()); break;
+            case kDate:
+            case kTimestamp:
+            case kTimestampTz:
+                // A day number kept as the number it is, as a file keeps it, not as a value aside.
+                if (const auto d = dayNumber(QByteArrayView(p, len)))
+                    rows.setReal(c, *d);
+                else
+                    rows.setValue(c, cellValue(r, i, c, types[c]));
+                break;
+            case kTime:
+                if (const auto f = dayFraction(QByteArrayView(p, len)))
+                    rows.setReal(c, *f);
+                else
+                    rows.setValue(c, cellValue(r, i, c, types[c]));
+                break;
+            case kBytea: rows.setValue(c, cellValue(r, i, c, types[c])); break;
+            default:
+                if (!rows.setUtf8(c, p, len)) rows.setValue(c, QVariant(QString::fromUtf8(p, len)));
+                break;
+            }
+        }
+    }
+}
+
+// Connections of their own for reading lists in parts: the program's connection stays free for
+// saves while a list is still being read. One is kept between lists, since making one costs the
+// server a process.
+class Readers {
+public:
+    Readers(QByteArray address, QString server)
+        : m_address(std::move(address))
+        , m_server(std::move(server))
+    {
+    }
+    ~Readers()
+    {
+        if (m_idle) PQfinish(m_idle);
+    }
+    Readers(const Readers&) = delete;
+    Readers& operator=(const Readers&) = delete;
+
+    const QString& server() const { return m_server; }
+
+    // An idle connection in the session the program's own has; null when none can be made.
+    PGconn* take()
+    {
+        if (PGconn* c = std::exchange(m_idle, nullptr)) {
+            if (PQstatus(c) == CONNECTION_OK && PQtransactionStatus(c) == PQTRANS_IDLE) return c;
+            PQfinish(c);
+        }
+        const char* keys[] = {"dbname", "client_encoding", "fallback_application_name", nullptr};
+        const char* values[] = {m_address.constData(), "UTF8", "Tirsa", nullptr};
+        PGconn* c = PQconnectdbParams(keys, values, 1);
+        if (!c) return nullptr;
+        PQsetNoticeProcessor(
+            c, [](void*, const char*) {}, nullptr);
+        const QByteArray zone = QTimeZone::systemTimeZoneId();
+        const char* zoneValue = zone.constData();
+        bool ready = PQstatus(c) == CONNECTION_OK;
+        if (ready) ready = PQresultStatus(wrap(PQexec(c, "SET DateStyle = ISO, YMD; SET jit = off")).get()) == PGRES_COMMAND_OK;
+        if (ready && !zone.isEmpty())
+            wrap(PQexecParams(c, "SELECT set_config('TimeZone', $1, false)", 1, nullptr, &zoneValue, nullptr, nullptr, 0));
+        if (!ready) {
+            PQfinish(c);
+            return nullptr;
+        }
+        return c;
+    }
+
+    // Back after its reading ended; a connection in doubt is closed instead.
+    void giveBack(PGconn* c)
+    {
+        if (PQstatus(c) != CONNECTION_OK || PQtransactionStatus(c) != PQTRANS_IDLE || m_idle) {
+            PQfinish(c);
+            return;
+        }
+        m_idle = c;
+    }
+
+private:
+    QByteArray m_address;
+    QString m_server;
+    PGconn* m_idle = nullptr;
+};
+
+// A list's statement as a cursor in a read-only transaction on a reader connection, fetched in
+// parts. The next part is asked for as soon as one arrives, so that the server reads it while the
+// program stores the one before.
+class PgCursor final : public RowCursor {
+public:
+    PgCursor(std::shared_ptr<Readers> readers, PGconn* conn, Result first, std::vector<Oid> types, int asked)
+        : m_readers(std::move(readers))
+        , m_conn(conn)
+        , m_held(std::move(first))
+        , m_types(std::move(types))
+    {
+        arrived(asked);
+    }
+    ~PgCursor() override { stop(); }
+
+    bool fetch(RowStore& rows, int maxRows) override
+    {
+        int added = 0;
+        while (added < maxRows) {
+            const int held = PQntuples(m_held.get());
+            if (m_at == held) {
+                if (!m_conn) return false;
+                next();
+                continue;
+            }
+            const int take = std::min(maxRows - added, held - m_at);
+            appendRows(m_held.get(), m_types, rows, m_at, m_at + take);
+            m_at += take;
+            added += take;
+        }
+        return m_conn || m_at < PQntuples(m_held.get());
+    }
+
+private:
+    static constexpr int kLargestPart = 16384;
+
+    // The part just held came for `asked` rows: fewer mean the last.
+    void arrived(int asked)
+    {
+        m_at = 0;
+        if (PQntuples(m_held.get()) < asked) {
+            finish("COMMIT");
+            return;
+        }
+        m_asked = std::min(asked * 4, kLargestPart);
+        const QByteArray fetch = "FETCH " + QByteArray::number(m_asked) + " FROM tirsa_list";
+        if (!PQsendQuery(m_conn, fetch.constData())) fail(nullptr);
+        m_inFlight = true;
+    }
+
+    void next()
+    {
+        Result part = wrap(PQgetResult(m_conn));
+        m_inFlight = false;
+        if (PQresultStatus(part.get()) != PGRES_TUPLES_OK) fail(part.get());
+        while (PGresult* extra = PQgetResult(m_conn)) PQclear(extra);
+        m_held = std::move(part);
+        arrived(m_asked);
+    }
+
+    [[noreturn]] void fail(const PGresult* r)
+    {
+        QString why = r ? QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)) : QString();
+        if (why.isEmpty()) why = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+        const bool lost = PQstatus(m_conn) == CONNECTION_BAD;
+        stop();
+        if (lost)
+            throw DbError(u"PostgreSQL sunucusuyla bağlantı koptu; liste tamamlanamadı: %1. Sunucunun çalıştığını ve ağ bağlantısını "
+                          "denetleyip listeyi yeniden açın. (%2)"_s.arg(m_readers->server(), why));
+        throw DbError(u"Liste sunucudan okunamadı: %1"_s.arg(why));
+    }
+
+    void finish(const char* end)
+    {
+        PGconn* c = std::exchange(m_conn, nullptr);
+        if (!c) return;
+        if (m_inFlight)
+            while (PGresult* r = PQgetResult(c)) PQclear(r);
+        m_inFlight = false;
+        PQclear(PQexec(c, end));
+        m_readers->giveBack(c);
+    }
+
+    // Given up before the end (the list closed): the transaction's end closes the cursor.
+    void stop() noexcept
+    {
+        try {
+            finish("ROLLBACK");
+        } catch (...) {
+        }
+    }
+
+    std::shared_ptr<Readers> m_readers;
+    PGconn* m_conn; // null once the last part is in
+    Result m_held;
+    std::vector<Oid> m_types;
+    int m_at = 0;
+    int m_asked = 0;
+    bool m_inFlight = false;
+};
+
 // The tables and views the program sees: oid, name, whether a table, the comment on it, the names
 // of its columns.
 constexpr const char* kRelationsSql = "SELECT c.oid, c.relname, c.relkind IN ('r', 'p'), td.description, "
@@ -295,6 +510,7 @@ public:
     int exec(const QString& sql, const Params& params) override;
     ResultSet query(const QString& sql, const Params& params) override;
     QList<Column> queryInto(const QString& sql, const Params& params, RowStore& rows) override;
+    std::unique_ptr<RowCursor> openCursor(const QString& sql, const Params& params, QList<Column>& columns, RowStore& rows) override;
     void checkOneReadOnlyStatement(const QString& sql) override;
     ResultSet queryReadOnly(const QString& sql, const Params& params) override;
     void streamReadOnly(const QString& sql, const Params& params, const std::function<void(const QList<Column>&)>& columns,
@@ -404,6 +620,8 @@ private:
 
     PGconn* m_conn = nullptr;
     QString m_server; // host:port/database, for messages
+    QByteArray m_address;
+    std::shared_ptr<Readers> m_readers; // made when a list is first read in parts
     qint64 m_lastId = 0;
     QStringList m_open; // savepoint names, outermost (the transaction) first
     QHash<QString, JetPg::Statement> m_translated;
@@ -429,6 +647,7 @@ private:
 PgBackend::PgBackend(const QString& address, Database::Mode mode)
 {
     const QByteArray url = address.toUtf8();
+    m_address = url;
     char* parseError = nullptr;
     PQconninfoOption* options = PQconninfoParse(url.constData(), &parseError);
     if (!options) {
@@ -1021,51 +1240,48 @@ QList<Column> PgBackend::queryInto(const QString& sql, const Params& params, Row
 {
     const Result r = runJet(sql, params);
     QList<Column> columns = describe(r.get());
-    const int n = PQnfields(r.get()), count = PQntuples(r.get());
-    rows.reset(n);
-    std::vector<Oid> types(n);
-    for (int c = 0; c < n; ++c) types[c] = PQftype(r.get(), c);
-    for (int i = 0; i < count; ++i) {
-        rows.beginRow();
-        for (int c = 0; c < n; ++c) {
-            if (PQgetisnull(r.get(), i, c)) {
-                rows.setNull(c);
-                continue;
-            }
-            const char* p = PQgetvalue(r.get(), i, c);
-            const int len = PQgetlength(r.get(), i, c);
-            switch (types[c]) {
-            case kInt2:
-            case kInt4:
-            case kInt8:
-            case kOid: rows.setInt(c, QByteArrayView(p, len).toLongLong()); break;
-            case kBool: rows.setInt(c, *p == 't' ? 1 : 0); break;
-            case kFloat4:
-            case kFloat8:
-            case kNumeric: rows.setReal(c, QByteArrayView(p, len).toDouble()); break;
-            case kDate:
-            case kTimestamp:
-            case kTimestampTz:
-                // A day number kept as the number it is, as a file keeps it, not as a value aside.
-                if (const auto n = dayNumber(QByteArrayView(p, len)))
-                    rows.setReal(c, *n);
-                else
-                    rows.setValue(c, cellValue(r.get(), i, c, types[c]));
-                break;
-            case kTime:
-                if (const auto f = dayFraction(QByteArrayView(p, len)))
-                    rows.setReal(c, *f);
-                else
-                    rows.setValue(c, cellValue(r.get(), i, c, types[c]));
-                break;
-            case kBytea: rows.setValue(c, cellValue(r.get(), i, c, types[c])); break;
-            default:
-                if (!rows.setUtf8(c, p, len)) rows.setValue(c, QVariant(QString::fromUtf8(p, len)));
-                break;
-            }
-        }
-    }
+    rows.reset(PQnfields(r.get()));
+    appendRows(r.get(), resultTypes(r.get()), rows, 0, PQntuples(r.get()));
     return columns;
+}
+
+std::unique_ptr<RowCursor> PgBackend::openCursor(const QString& sql, const Params& params, QList<Column>& columns, RowStore& rows)
+{
+    // Inside a transaction another connection would not see what it wrote so far: read whole.
+    if (!m_open.isEmpty() || !m_pendingSavepoints.isEmpty()) return nullptr;
+    const JetPg::Statement& st = translated(sql);
+    if (!JetPg::readsOnly(st.text)) return nullptr;
+    if (!m_readers) m_readers = std::make_shared<Readers>(m_address, m_server);
+    PGconn* conn = m_readers->take();
+    if (!conn) return nullptr; // the statement is read whole on the program's connection instead
+    Bound values = boundByName(st, params);
+    const int n = values.size();
+    values.finish();
+    QByteArray text = st.text.trimmed().toUtf8();
+    while (text.endsWith(';')) text.chop(1);
+    constexpr int kFirstPart = 512;
+    Result first = wrap(PQexec(conn, "BEGIN READ ONLY"));
+    if (PQresultStatus(first.get()) == PGRES_COMMAND_OK)
+        first = wrap(PQexecParams(conn, ("DECLARE tirsa_list NO SCROLL CURSOR FOR " + text).constData(), n, n ? values.types() : nullptr,
+                                  n ? values.values() : nullptr, n ? values.lengths() : nullptr, n ? values.formats() : nullptr, 0));
+    if (PQresultStatus(first.get()) == PGRES_COMMAND_OK)
+        first = wrap(PQexec(conn, ("FETCH " + QByteArray::number(kFirstPart) + " FROM tirsa_list").constData()));
+    if (PQresultStatus(first.get()) != PGRES_TUPLES_OK) {
+        // A statement the server refuses is run where its refusal is told as every other one.
+        PQclear(PQexec(conn, "ROLLBACK"));
+        m_readers->giveBack(conn);
+        return nullptr;
+    }
+    try {
+        columns = describe(first.get());
+    } catch (...) {
+        PQclear(PQexec(conn, "ROLLBACK"));
+        m_readers->giveBack(conn);
+        throw;
+    }
+    rows.reset(int(columns.size()));
+    std::vector<Oid> types = resultTypes(first.get());
+    return std::make_unique<PgCursor>(m_readers, conn, std::move(first), std::move(types), kFirstPart);
 }
 
 void PgBackend::checkOneReadOnlyStatement(const QString& sql)
