@@ -58,8 +58,8 @@
 #include <unistd.h>
 
 #include "DemoFiles.h"
-#include "WindowDatasets.h"
 #include "Spawn.h"
+#include "WindowDatasets.h"
 
 using namespace Qt::StringLiterals;
 
@@ -67,11 +67,10 @@ using namespace tirsa;
 
 namespace {
 
-using bench::Run;
 using bench::demoFile;
 using bench::folder;
+using bench::Run;
 using bench::spawn;
-
 
 bool filesKept() { return !qgetenv("TIRSA_BENCH_FILES").isEmpty(); }
 
@@ -236,7 +235,6 @@ Server& server()
     return s;
 }
 
-
 // ---------------------------------------------------------------- figures
 
 std::map<std::string, std::map<int, double>>& seconds()
@@ -384,6 +382,40 @@ BENCHMARK(BM_Nav)->Arg(10000)->Arg(100000)->Iterations(5)->UseManualTime()->Unit
 void BM_NavFloor(benchmark::State& state) { floorRun(state, "Nav, libpq alone", {data::Dm2::navSql()}); }
 BENCHMARK(BM_NavFloor)->Arg(10000)->Arg(100000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// ---------------------------------------------------------------- the personnel list read in parts
+
+// The list window's own query as it opens: its first rows, then the rest in parts to the end.
+// "first_ms" is the wait for the first rows; the CPU is this thread's over the whole load, both
+// connections' reading included.
+void BM_ListInParts(benchmark::State& state)
+{
+    const int persons = int(state.range(0));
+    const QString url = server().demoDatabase(persons);
+    if (url.isEmpty()) return state.SkipWithError("no server database");
+    db::Database db(url);
+    double first = 0;
+    for (auto _ : state) {
+        db::Dataset list(db, u"PersonelQ"_s, personnel::personelQSql());
+        const double cpuBefore = threadCpuSeconds();
+        double shown = 0;
+        const double s = timed([&] {
+            shown = timed([&] { list.openFirst(300); });
+            list.finishLoading();
+        });
+        keep("list in parts, CPU", persons, threadCpuSeconds() - cpuBefore);
+        keep("list in parts", persons, s);
+        keep("list in parts, first rows", persons, shown);
+        if (first == 0 || shown < first) first = shown;
+        state.SetIterationTime(s);
+        benchmark::DoNotOptimize(list.recordCount());
+    }
+    state.counters["first_ms"] = first * 1e3;
+}
+BENCHMARK(BM_ListInParts)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ListFloor(benchmark::State& state) { floorRun(state, "list, libpq alone", {personnel::personelQSql()}); }
+BENCHMARK(BM_ListFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // ---------------------------------------------------------------- printouts
 
 enum class Where { File, Server, ServerWithoutJit };
@@ -473,6 +505,11 @@ int main(int argc, char** argv)
     // changes this least.
     line("window datasets, CPU", "window datasets, libpq alone, CPU", "libpq alone", 0);
     line("Nav, CPU", "Nav, libpq alone, CPU", "libpq alone", 0);
+    line("list in parts", "list, libpq alone", "libpq alone", 0);
+    line("list in parts, CPU", "list, libpq alone, CPU", "libpq alone", 1.5);
+    if (const auto f = r.find("list in parts, first rows"); f != r.end())
+        for (const auto& [persons, s] : f->second)
+            std::printf("  %-28s %7d persons  %8.1f ms (goal <= 200)\n", "list in parts, first rows", persons, s * 1e3);
     for (const std::string kind : {"ek4", "maas-donem"}) {
         line(kind, kind + ", SQLite file", "file", 1.0);
         line(kind + ", CPU", kind + ", SQLite file, CPU", "file", 0); // the server's processes included

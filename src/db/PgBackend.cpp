@@ -5,6 +5,7 @@
 #include "JetPg.h"
 #include "JetPgDdl.h"
 #include "JetSelect.h"
+#include "LibPq.h"
 #include "PgRefusal.h"
 #include "RowStore.h"
 
@@ -154,24 +155,43 @@ Bound boundByName(const JetPg::Statement& st, const Params& params)
     return values;
 }
 
+int twoDigits(const char* p)
+{
+    const unsigned a = unsigned(p[0] - '0'), b = unsigned(p[1] - '0');
+    return a < 10 && b < 10 ? int(a * 10 + b) : -1;
+}
+
 // "HH:MM:SS[.ffffff]" as a fraction of a day.
 std::optional<double> dayFraction(QByteArrayView t)
 {
     if (t.size() < 8 || t[2] != ':' || t[5] != ':') return std::nullopt;
-    bool okH, okM, okS;
-    const int h = t.sliced(0, 2).toInt(&okH), m = t.sliced(3, 2).toInt(&okM);
-    const double s = t.sliced(6).toDouble(&okS);
-    if (!okH || !okM || !okS) return std::nullopt;
+    const int h = twoDigits(t.data()), m = twoDigits(t.data() + 3), whole = twoDigits(t.data() + 6);
+    if (h < 0 || m < 0 || whole < 0) return std::nullopt;
+    double s = whole;
+    if (t.size() > 8) {
+        if (t[8] != '.' || t.size() == 9) return std::nullopt;
+        qint64 digits = 0, scale = 1;
+        for (qsizetype i = 9; i < t.size(); ++i) {
+            const unsigned d = unsigned(t[i] - '0');
+            if (d >= 10 || scale > 1'000'000'000'000) return std::nullopt;
+            digits = digits * 10 + d;
+            scale *= 10;
+        }
+        s += double(digits) / double(scale);
+    }
     return (h * 3600.0 + m * 60.0 + s) / 86400.0;
 }
 
 // A date or timestamp as text (ISO, as the session asks for) as a day number.
 std::optional<double> dayNumber(QByteArrayView v)
 {
-    if (v.size() < 10) return std::nullopt;
-    const QDate d = QDate::fromString(QLatin1StringView(v.sliced(0, 10)), Qt::ISODate);
-    if (!d.isValid()) return std::nullopt; // infinity, BC, a year past 9999
-    double n = JetDate::fromDate(d);
+    if (v.size() < 10 || v[4] != '-' || v[7] != '-' || (v.size() > 10 && v[10] != ' ')) return std::nullopt;
+    const int century = twoDigits(v.data()), year = twoDigits(v.data() + 2), month = twoDigits(v.data() + 5), day = twoDigits(v.data() + 8);
+    if (century < 0 || year < 0 || month < 0 || day < 0) return std::nullopt; // infinity, BC, a year past 9999
+    const QDate d(century * 100 + year, month, day);
+    if (!d.isValid()) return std::nullopt;
+    static const qint64 epochDay = JetDate::epoch().toJulianDay();
+    double n = double(d.toJulianDay() - epochDay);
     if (v.size() > 11) {
         QByteArrayView time = v.sliced(11);
         // A time zone offset ("+03") follows the seconds of a timestamptz; the wall time counts.
@@ -185,6 +205,21 @@ std::optional<double> dayNumber(QByteArrayView v)
         n += *f;
     }
     return n;
+}
+
+// Whole and real numbers as the server writes them; the slower reading of Qt for anything else.
+qint64 wholeNumber(const char* p, int len)
+{
+    qint64 n = 0;
+    const auto [end, error] = std::from_chars(p, p + len, n);
+    return error == std::errc() && end == p + len ? n : QByteArrayView(p, len).toLongLong();
+}
+
+double realNumber(const char* p, int len)
+{
+    double d = 0;
+    const auto [end, error] = std::from_chars(p, p + len, d);
+    return error == std::errc() && end == p + len ? d : QByteArrayView(p, len).toDouble();
 }
 
 QByteArray blobOf(const char* p, int len)
@@ -238,25 +273,27 @@ std::vector<Oid> resultTypes(const PGresult* r)
 // Rows [from, to) of a result into the compact store, each cell in the form a file gives it.
 void appendRows(const PGresult* r, const std::vector<Oid>& types, RowStore& rows, int from, int to)
 {
+    const libpq::CellReaders& cell = libpq::cellReaders();
     const int n = int(types.size());
     for (int i = from; i < to; ++i) {
         rows.beginRow();
         for (int c = 0; c < n; ++c) {
-            if (PQgetisnull(r, i, c)) {
+            // A null reads as an empty value: only an empty one is asked which it is.
+            const int len = cell.length(r, i, c);
+            if (len == 0 && cell.isNull(r, i, c)) {
                 rows.setNull(c);
                 continue;
             }
-            const char* p = PQgetvalue(r, i, c);
-            const int len = PQgetlength(r, i, c);
+            const char* p = cell.value(r, i, c);
             switch (types[c]) {
             case kInt2:
             case kInt4:
             case kInt8:
-            case kOid: rows.setInt(c, QByteArrayView(p, len).toLongLong()); break;
+            case kOid: rows.setInt(c, wholeNumber(p, len)); break;
             case kBool: rows.setInt(c, *p == 't' ? 1 : 0); break;
             case kFloat4:
             case kFloat8:
-            case kNumeric: rows.setReal(c, QByteArrayView(p, len).toDouble()); break;
+            case kNumeric: rows.setReal(c, realNumber(p, len)); break;
             case kDate:
             case kTimestamp:
             case kTimestampTz:
@@ -300,13 +337,45 @@ public:
 
     const QString& server() const { return m_server; }
 
-    // An idle connection in the session the program's own has; null when none can be made.
-    PGconn* take()
+    // An idle connection in the session the program's own has, its tables found along
+    // `searchPath` as the program's are; null when none can be made.
+    PGconn* take(const QByteArray& searchPath)
     {
-        if (PGconn* c = std::exchange(m_idle, nullptr)) {
-            if (PQstatus(c) == CONNECTION_OK && PQtransactionStatus(c) == PQTRANS_IDLE) return c;
+        PGconn* c = std::exchange(m_idle, nullptr);
+        if (c && (PQstatus(c) != CONNECTION_OK || PQtransactionStatus(c) != PQTRANS_IDLE)) {
             PQfinish(c);
+            c = nullptr;
         }
+        if (!c) {
+            c = connect();
+            m_idlePath.clear();
+        }
+        if (c && m_idlePath != searchPath) {
+            const char* path = searchPath.constData();
+            if (PQresultStatus(
+                    wrap(PQexecParams(c, "SELECT set_config('search_path', $1, false)", 1, nullptr, &path, nullptr, nullptr, 0)).get()) !=
+                PGRES_TUPLES_OK) {
+                PQfinish(c);
+                return nullptr;
+            }
+            m_idlePath = searchPath;
+        }
+        return c;
+    }
+
+    // Back after its reading ended; a connection in doubt is closed instead.
+    void giveBack(PGconn* c)
+    {
+        if (PQstatus(c) != CONNECTION_OK || PQtransactionStatus(c) != PQTRANS_IDLE || m_idle) {
+            PQfinish(c);
+            return;
+        }
+        m_idle = c;
+    }
+
+private:
+    PGconn* connect()
+    {
         const char* keys[] = {"dbname", "client_encoding", "fallback_application_name", nullptr};
         const char* values[] = {m_address.constData(), "UTF8", "Tirsa", nullptr};
         PGconn* c = PQconnectdbParams(keys, values, 1);
@@ -326,20 +395,10 @@ public:
         return c;
     }
 
-    // Back after its reading ended; a connection in doubt is closed instead.
-    void giveBack(PGconn* c)
-    {
-        if (PQstatus(c) != CONNECTION_OK || PQtransactionStatus(c) != PQTRANS_IDLE || m_idle) {
-            PQfinish(c);
-            return;
-        }
-        m_idle = c;
-    }
-
-private:
     QByteArray m_address;
     QString m_server;
     PGconn* m_idle = nullptr;
+    QByteArray m_idlePath; // the search path set on the idle connection
 };
 
 // A list's statement as a cursor in a read-only transaction on a reader connection, fetched in
@@ -622,6 +681,7 @@ private:
     QString m_server; // host:port/database, for messages
     QByteArray m_address;
     std::shared_ptr<Readers> m_readers; // made when a list is first read in parts
+    QByteArray m_searchPath;            // the session's, asked again after a SET
     qint64 m_lastId = 0;
     QStringList m_open; // savepoint names, outermost (the transaction) first
     QHash<QString, JetPg::Statement> m_translated;
@@ -744,6 +804,7 @@ void PgBackend::reconnectIfLost()
     // must not run outside the transaction they belong to.
     if (!m_open.isEmpty()) throw DbError(u"PostgreSQL sunucusuyla bağlantı koptu; işlem yapılmadı: %1"_s.arg(m_server));
     PQreset(m_conn);
+    m_searchPath.clear();
     if (PQstatus(m_conn) != CONNECTION_OK)
         throw DbError(u"PostgreSQL sunucusuna yeniden bağlanılamadı: %1. Sunucunun çalıştığını ve ağ bağlantısını denetleyip yeniden "
                       "deneyin.%2"_s.arg(m_server, serverText(m_conn)));
@@ -999,6 +1060,7 @@ Result PgBackend::runJet(const QString& sql, const Params& params)
 
 void PgBackend::forgetSchema()
 {
+    m_searchPath.clear();
     m_attributes.clear();
     m_loadedTables.clear();
     m_keyColumns.clear();
@@ -1249,10 +1311,13 @@ std::unique_ptr<RowCursor> PgBackend::openCursor(const QString& sql, const Param
 {
     // Inside a transaction another connection would not see what it wrote so far: read whole.
     if (!m_open.isEmpty() || !m_pendingSavepoints.isEmpty()) return nullptr;
+    reconnectIfLost();
     const JetPg::Statement& st = translated(sql);
     if (!JetPg::readsOnly(st.text)) return nullptr;
     if (!m_readers) m_readers = std::make_shared<Readers>(m_address, m_server);
-    PGconn* conn = m_readers->take();
+    // The program's connection may look for tables along a path of its own (SET search_path).
+    if (m_searchPath.isEmpty()) m_searchPath = QByteArray(PQgetvalue(raw("SELECT current_setting('search_path')").get(), 0, 0));
+    PGconn* conn = m_readers->take(m_searchPath);
     if (!conn) return nullptr; // the statement is read whole on the program's connection instead
     Bound values = boundByName(st, params);
     const int n = values.size();
