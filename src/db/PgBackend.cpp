@@ -217,6 +217,11 @@ qint64 wholeNumber(const char* p, int len)
 
 double realNumber(const char* p, int len)
 {
+    // Mostly whole (a date's day number): read as such, exactly, and quicker.
+    qint64 whole = 0;
+    if (const auto [end, error] = std::from_chars(p, p + len, whole);
+        error == std::errc() && end == p + len && whole > -(qint64(1) << 53) && whole < (qint64(1) << 53))
+        return double(whole);
     double d = 0;
     const auto [end, error] = std::from_chars(p, p + len, d);
     return error == std::errc() && end == p + len ? d : QByteArrayView(p, len).toDouble();
@@ -311,7 +316,8 @@ void appendRows(const PGresult* r, const std::vector<Oid>& types, RowStore& rows
                 break;
             case kBytea: rows.setValue(c, cellValue(r, i, c, types[c])); break;
             default:
-                if (!rows.setUtf8(c, p, len)) rows.setValue(c, QVariant(QString::fromUtf8(p, len)));
+                // The server checks what it sends in the client encoding, UTF-8.
+                if (!rows.setCheckedUtf8(c, p, len)) rows.setValue(c, QVariant(QString::fromUtf8(p, len)));
                 break;
             }
         }
