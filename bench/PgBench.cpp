@@ -413,6 +413,26 @@ void BM_ListInParts(benchmark::State& state)
 }
 BENCHMARK(BM_ListInParts)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The same list read whole in one statement on the program's connection, as before it was read
+// in parts.
+void BM_ListWhole(benchmark::State& state)
+{
+    const int persons = int(state.range(0));
+    const QString url = server().demoDatabase(persons);
+    if (url.isEmpty()) return state.SkipWithError("no server database");
+    db::Database db(url);
+    for (auto _ : state) {
+        db::Dataset list(db, u"PersonelQ"_s, personnel::personelQSql());
+        const double cpuBefore = threadCpuSeconds();
+        const double s = timed([&] { list.open(); });
+        keep("list whole, CPU", persons, threadCpuSeconds() - cpuBefore);
+        keep("list whole", persons, s);
+        state.SetIterationTime(s);
+        benchmark::DoNotOptimize(list.recordCount());
+    }
+}
+BENCHMARK(BM_ListWhole)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 void BM_ListFloor(benchmark::State& state) { floorRun(state, "list, libpq alone", {personnel::personelQSql()}); }
 BENCHMARK(BM_ListFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -507,6 +527,8 @@ int main(int argc, char** argv)
     line("Nav, CPU", "Nav, libpq alone, CPU", "libpq alone", 0);
     line("list in parts", "list, libpq alone", "libpq alone", 0);
     line("list in parts, CPU", "list, libpq alone, CPU", "libpq alone", 1.5);
+    line("list whole", "list, libpq alone", "libpq alone", 0);
+    line("list whole, CPU", "list, libpq alone, CPU", "libpq alone", 0);
     if (const auto f = r.find("list in parts, first rows"); f != r.end())
         for (const auto& [persons, s] : f->second)
             std::printf("  %-28s %7d persons  %8.1f ms (goal <= 200)\n", "list in parts, first rows", persons, s * 1e3);

@@ -675,3 +675,39 @@ TEST_F(DatasetTest, RowsReadInPartsArriveOnceWithTheChangesMadeMeanwhile)
         EXPECT_EQ(db.scalar(open).toInt(), 0);
     }
 }
+
+// The server's connection that reads a list in parts is cut off midway (an administrator ends it):
+// the list keeps the rows it has, says so in Turkish and stops loading; the next list is read in
+// parts again on a connection of its own.
+TEST_F(DatasetTest, AListWhoseReadingIsCutOffKeepsItsRowsAndSaysSo)
+{
+    if (!db.isServer()) GTEST_SKIP() << "a file is read on the program's own connection";
+    {
+        Database::Transaction tx(db);
+        for (int i = 0; i < 3000; ++i) db.exec(u"INSERT INTO Personel (AdSoyad) VALUES (:a)"_s, {{u"a"_s, u"K%1"_s.arg(i)}});
+        tx.commit();
+    }
+    const QString byId = u"Select * from Personel order by ID"_s;
+    Dataset list(db, u"PersonelQ"_s, byId);
+    list.openFirst(50);
+    ASSERT_TRUE(list.isLoading());
+    const int shown = list.recordCount();
+    db.scalar(u"SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE datname = current_database() "
+              "AND pid <> pg_backend_pid()"_s);
+    QString message;
+    try {
+        while (list.fetchMore(0)) {}
+    } catch (const DbError& e) {
+        message = e.message();
+    }
+    EXPECT_TRUE(message.startsWith(u"Liste sunucudan okunamadı"_s)) << message.toStdString();
+    EXPECT_FALSE(list.isLoading());
+    EXPECT_GE(list.recordCount(), shown);
+    EXPECT_LT(list.recordCount(), 3003);
+
+    Dataset again(db, u"PersonelQ"_s, byId);
+    again.openFirst(50);
+    EXPECT_TRUE(again.isLoading());
+    again.finishLoading();
+    EXPECT_EQ(again.recordCount(), 3003);
+}
