@@ -474,9 +474,9 @@ private:
         const bool lost = PQstatus(m_conn) == CONNECTION_BAD;
         stop();
         if (lost)
-            throw DbError(u"PostgreSQL sunucusuyla bağlantı koptu; liste tamamlanamadı: %1. Sunucunun çalıştığını ve ağ bağlantısını "
-                          "denetleyip listeyi yeniden açın. (%2)"_s.arg(m_readers->server(), why));
-        throw DbError(u"Liste sunucudan okunamadı: %1"_s.arg(why));
+            throw DbError(u"Listenin tamamı sunucudan okunamadı: PostgreSQL sunucusuyla bağlantı koptu (%1). Sunucunun çalıştığını ve "
+                          "ağ bağlantısını denetleyip listeyi yeniden açın. (%2)"_s.arg(m_readers->server(), why));
+        throw DbError(u"Listenin tamamı sunucudan okunamadı: %1"_s.arg(why));
     }
 
     void finish(const char* end)

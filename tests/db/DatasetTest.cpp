@@ -700,7 +700,7 @@ TEST_F(DatasetTest, AListWhoseReadingIsCutOffKeepsItsRowsAndSaysSo)
     } catch (const DbError& e) {
         message = e.message();
     }
-    EXPECT_TRUE(message.startsWith(u"Liste sunucudan okunamadı"_s)) << message.toStdString();
+    EXPECT_TRUE(message.startsWith(u"Listenin tamamı sunucudan okunamadı"_s)) << message.toStdString();
     EXPECT_FALSE(list.isLoading());
     EXPECT_GE(list.recordCount(), shown);
     EXPECT_LT(list.recordCount(), 3003);
