@@ -44,6 +44,7 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <any>
 #include <chrono>
 #include <csignal>
@@ -385,22 +386,25 @@ BENCHMARK(BM_NavFloor)->Arg(10000)->Arg(100000)->Iterations(5)->UseManualTime()-
 // ---------------------------------------------------------------- the personnel list read in parts
 
 // The list window's own query as it opens: its first rows, then the rest in parts to the end.
-// "first_ms" is the wait for the first rows; the CPU is this thread's over the whole load, both
-// connections' reading included.
+// "first_ms" is the wait for the first rows, "longest_part_ms" the longest of the parts the window
+// reads between its events (asked for 25 ms each); the CPU is this thread's over the whole load,
+// both connections' reading included.
 void BM_ListInParts(benchmark::State& state)
 {
     const int persons = int(state.range(0));
     const QString url = server().demoDatabase(persons);
     if (url.isEmpty()) return state.SkipWithError("no server database");
     db::Database db(url);
-    double first = 0;
+    double first = 0, longest = 0;
     for (auto _ : state) {
         db::Dataset list(db, u"PersonelQ"_s, personnel::personelQSql());
         const double cpuBefore = threadCpuSeconds();
         double shown = 0;
         const double s = timed([&] {
             shown = timed([&] { list.openFirst(300); });
-            list.finishLoading();
+            // As the list window reads the rest: parts of 25 ms between its events.
+            bool more = true;
+            while (more) longest = std::max(longest, timed([&] { more = list.fetchMore(25); }));
         });
         keep("list in parts, CPU", persons, threadCpuSeconds() - cpuBefore);
         keep("list in parts", persons, s);
@@ -410,6 +414,7 @@ void BM_ListInParts(benchmark::State& state)
         benchmark::DoNotOptimize(list.recordCount());
     }
     state.counters["first_ms"] = first * 1e3;
+    state.counters["longest_part_ms"] = longest * 1e3;
 }
 BENCHMARK(BM_ListInParts)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -441,7 +441,9 @@ public:
     }
 
 private:
-    static constexpr int kLargestPart = 16384;
+    // Waiting for a part holds up the window that reads it: a part the server reads in a few
+    // milliseconds, even at a hundred columns.
+    static constexpr int kLargestPart = 2048;
 
     // The part just held came for `asked` rows: fewer mean the last.
     void arrived(int asked)
@@ -1318,8 +1320,8 @@ std::unique_ptr<RowCursor> PgBackend::openCursor(const QString& sql, const Param
     // Inside a transaction another connection would not see what it wrote so far: read whole.
     if (!m_open.isEmpty() || !m_pendingSavepoints.isEmpty()) return nullptr;
     reconnectIfLost();
+    // Only a query makes a cursor; anything else is refused by the server and run as it is.
     const JetPg::Statement& st = translated(sql);
-    if (!JetPg::readsOnly(st.text)) return nullptr;
     if (!m_readers) m_readers = std::make_shared<Readers>(m_address, m_server);
     // The program's connection may look for tables along a path of its own (SET search_path).
     if (m_searchPath.isEmpty()) m_searchPath = QByteArray(PQgetvalue(raw("SELECT current_setting('search_path')").get(), 0, 0));
@@ -1330,7 +1332,7 @@ std::unique_ptr<RowCursor> PgBackend::openCursor(const QString& sql, const Param
     values.finish();
     QByteArray text = st.text.trimmed().toUtf8();
     while (text.endsWith(';')) text.chop(1);
-    constexpr int kFirstPart = 512;
+    constexpr int kFirstPart = 1024;
     Result first = wrap(PQexec(conn, "BEGIN READ ONLY"));
     if (PQresultStatus(first.get()) == PGRES_COMMAND_OK)
         first = wrap(PQexecParams(conn, ("DECLARE tirsa_list NO SCROLL CURSOR FOR " + text).constData(), n, n ? values.types() : nullptr,
