@@ -590,8 +590,8 @@ TEST_F(DatasetTest, RowsReadInPartsArriveOnceWithTheChangesMadeMeanwhile)
 {
     {
         Database::Transaction tx(db);
-        for (int i = 0; i < 900; ++i)
-            db.exec(u"INSERT INTO Personel (AdSoyad, FirmaID) VALUES (:a, 1)"_s, {{u"a"_s, u"K%1"_s.arg(i, 3, 10, QChar(u'0'))}});
+        for (int i = 0; i < 2500; ++i)
+            db.exec(u"INSERT INTO Personel (AdSoyad, FirmaID) VALUES (:a, 1)"_s, {{u"a"_s, u"K%1"_s.arg(i, 4, 10, QChar(u'0'))}});
         tx.commit();
     }
     const QString byId = u"Select * from Personel order by ID"_s;
@@ -684,7 +684,7 @@ TEST_F(DatasetTest, AListWhoseReadingIsCutOffKeepsItsRowsAndSaysSo)
     if (!db.isServer()) GTEST_SKIP() << "a file is read on the program's own connection";
     {
         Database::Transaction tx(db);
-        for (int i = 0; i < 3000; ++i) db.exec(u"INSERT INTO Personel (AdSoyad) VALUES (:a)"_s, {{u"a"_s, u"K%1"_s.arg(i)}});
+        for (int i = 0; i < 6000; ++i) db.exec(u"INSERT INTO Personel (AdSoyad) VALUES (:a)"_s, {{u"a"_s, u"K%1"_s.arg(i)}});
         tx.commit();
     }
     const QString byId = u"Select * from Personel order by ID"_s;
@@ -703,11 +703,11 @@ TEST_F(DatasetTest, AListWhoseReadingIsCutOffKeepsItsRowsAndSaysSo)
     EXPECT_TRUE(message.startsWith(u"Listenin tamamı sunucudan okunamadı"_s)) << message.toStdString();
     EXPECT_FALSE(list.isLoading());
     EXPECT_GE(list.recordCount(), shown);
-    EXPECT_LT(list.recordCount(), 3003);
+    EXPECT_LT(list.recordCount(), 6003);
 
     Dataset again(db, u"PersonelQ"_s, byId);
     again.openFirst(50);
     EXPECT_TRUE(again.isLoading());
     again.finishLoading();
-    EXPECT_EQ(again.recordCount(), 3003);
+    EXPECT_EQ(again.recordCount(), 6003);
 }
