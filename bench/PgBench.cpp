@@ -7,6 +7,11 @@
 //                     whole process, beside the same on the SQLite file (goal: as fast as the file);
 //                     once more with the session's JIT off (PGOPTIONS), which the payroll query's
 //                     plan cost otherwise brings into every fresh connection
+//   list in parts     the personnel list window's own query at 1,000, 10,000 and 100,000 persons
+//                     as the window opens it: its first rows, then the rest in parts of 25 ms,
+//                     beside the same statement run with libpq alone   (goal: CPU <= 1.5x the
+//                     floor, first rows within 200 ms); "list whole" is the same list read in one
+//                     statement on the program's connection, as before the server's were read in parts
 // "first_ms" is the first open on a connection, which also reads the catalog for the columns.
 // The server is TIRSA_PG_URL's, or else a cluster of scripts/pg-cluster.sh started here and
 // stopped at the end. A server database is filled with `tirsa demo --database URL`, quicker than
@@ -26,6 +31,17 @@
 //                                                           server's included, 407 / 468 = 0.87)
 // Over four runs the ratios moved: datasets 1.45-1.54 and 1.31-2.03, Nav 0.92-1.34 and
 // 0.99-1.53, ek4 1.22-1.69, maas-donem 1.06-1.20 (no JIT 0.98-1.10).
+// The list read in parts, this program's CPU beside libpq's (load about 2.3, best of 5):
+//                        1,000 persons        10,000 persons        100,000 persons
+//   list in parts, CPU   4.3 / 2.7 = 1.59     40.5 / 30.5 = 1.33    405.3 / 305.3 = 1.33
+//   list whole, CPU      4.2 / 2.7 = 1.54     39.6 / 30.5 = 1.30    448.1 / 305.3 = 1.47
+//   first rows           11.1 ms              11.0 ms               11.2 ms
+//   longest part         1.7 ms               40.0 ms               50.3 ms
+// Before, at 10,000 persons: 59.1 / 32.0 = 1.85 (the forwarded libpq calls and Qt's number and
+// date readers were half of the difference). Over five runs on the busy machine: 1,000 persons
+// 1.17-2.42 (a fixed 1-2 ms: the round trips and the dataset, as the list read whole shows),
+// 10,000 1.30-1.51, 100,000 1.27-1.36; the whole load's time 0.8-1.7x libpq's, the server the
+// most of it.
 // Run: ./bench/tirsa_pg_bench
 
 #include "data/Dm1.h"
