@@ -711,3 +711,17 @@ TEST_F(DatasetTest, AListWhoseReadingIsCutOffKeepsItsRowsAndSaysSo)
     again.finishLoading();
     EXPECT_EQ(again.recordCount(), 6003);
 }
+
+// A list opened inside a transaction shows what the transaction wrote so far, though it is not
+// yet committed for any other connection to see.
+TEST_F(DatasetTest, AListOpenedInATransactionShowsItsUncommittedRows)
+{
+    Database::Transaction tx(db);
+    for (int i = 0; i < 1500; ++i) db.exec(u"INSERT INTO Personel (AdSoyad) VALUES (:a)"_s, {{u"a"_s, u"Y%1"_s.arg(i)}});
+    Dataset list(db, u"PersonelQ"_s, u"Select * from Personel order by ID"_s);
+    list.openFirst(50);
+    list.finishLoading();
+    EXPECT_EQ(list.recordCount(), 1503);
+    list.last();
+    EXPECT_EQ(list.text(u"AdSoyad"_s), u"Y1499"_s);
+}
