@@ -7,6 +7,11 @@
 //                     whole process, beside the same on the SQLite file (goal: as fast as the file);
 //                     once more with the session's JIT off (PGOPTIONS), which the payroll query's
 //                     plan cost otherwise brings into every fresh connection
+//   list in parts     the personnel list window's own query at 1,000, 10,000 and 100,000 persons
+//                     as the window opens it: its first rows, then the rest in parts of 25 ms,
+//                     beside the same statement run with libpq alone   (goal: CPU <= 1.5x the
+//                     floor, first rows within 200 ms); "list whole" is the same list read in one
+//                     statement on the program's connection, as before the server's were read in parts
 // "first_ms" is the first open on a connection, which also reads the catalog for the columns.
 // The server is TIRSA_PG_URL's, or else a cluster of scripts/pg-cluster.sh started here and
 // stopped at the end. A server database is filled with `tirsa demo --database URL`, quicker than
@@ -26,6 +31,17 @@
 //                                                           server's included, 407 / 468 = 0.87)
 // Over four runs the ratios moved: datasets 1.45-1.54 and 1.31-2.03, Nav 0.92-1.34 and
 // 0.99-1.53, ek4 1.22-1.69, maas-donem 1.06-1.20 (no JIT 0.98-1.10).
+// The list read in parts, this program's CPU beside libpq's (load about 2.3, best of 5):
+//                        1,000 persons        10,000 persons        100,000 persons
+//   list in parts, CPU   4.3 / 2.7 = 1.59     40.5 / 30.5 = 1.33    405.3 / 305.3 = 1.33
+//   list whole, CPU      4.2 / 2.7 = 1.54     39.6 / 30.5 = 1.30    448.1 / 305.3 = 1.47
+//   first rows           11.1 ms              11.0 ms               11.2 ms
+//   longest part         1.7 ms               40.0 ms               50.3 ms
+// Before, at 10,000 persons: 59.1 / 32.0 = 1.85 (the forwarded libpq calls and Qt's number and
+// date readers were half of the difference). Over five runs on the busy machine: 1,000 persons
+// 1.17-2.42 (a fixed 1-2 ms: the round trips and the dataset, as the list read whole shows),
+// 10,000 1.30-1.51, 100,000 1.27-1.36; the whole load's time 0.8-1.7x libpq's, the server the
+// most of it.
 // Run: ./bench/tirsa_pg_bench
 
 #include "data/Dm1.h"
@@ -44,6 +60,7 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <any>
 #include <chrono>
 #include <csignal>
@@ -58,8 +75,8 @@
 #include <unistd.h>
 
 #include "DemoFiles.h"
-#include "WindowDatasets.h"
 #include "Spawn.h"
+#include "WindowDatasets.h"
 
 using namespace Qt::StringLiterals;
 
@@ -67,11 +84,10 @@ using namespace tirsa;
 
 namespace {
 
-using bench::Run;
 using bench::demoFile;
 using bench::folder;
+using bench::Run;
 using bench::spawn;
-
 
 bool filesKept() { return !qgetenv("TIRSA_BENCH_FILES").isEmpty(); }
 
@@ -236,7 +252,6 @@ Server& server()
     return s;
 }
 
-
 // ---------------------------------------------------------------- figures
 
 std::map<std::string, std::map<int, double>>& seconds()
@@ -384,6 +399,64 @@ BENCHMARK(BM_Nav)->Arg(10000)->Arg(100000)->Iterations(5)->UseManualTime()->Unit
 void BM_NavFloor(benchmark::State& state) { floorRun(state, "Nav, libpq alone", {data::Dm2::navSql()}); }
 BENCHMARK(BM_NavFloor)->Arg(10000)->Arg(100000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// ---------------------------------------------------------------- the personnel list read in parts
+
+// The list window's own query as it opens: its first rows, then the rest in parts to the end.
+// "first_ms" is the wait for the first rows, "longest_part_ms" the longest of the parts the window
+// reads between its events (asked for 25 ms each); the CPU is this thread's over the whole load,
+// both connections' reading included.
+void BM_ListInParts(benchmark::State& state)
+{
+    const int persons = int(state.range(0));
+    const QString url = server().demoDatabase(persons);
+    if (url.isEmpty()) return state.SkipWithError("no server database");
+    db::Database db(url);
+    double first = 0, longest = 0;
+    for (auto _ : state) {
+        db::Dataset list(db, u"PersonelQ"_s, personnel::personelQSql());
+        const double cpuBefore = threadCpuSeconds();
+        double shown = 0;
+        const double s = timed([&] {
+            shown = timed([&] { list.openFirst(300); });
+            // As the list window reads the rest: parts of 25 ms between its events.
+            bool more = true;
+            while (more) longest = std::max(longest, timed([&] { more = list.fetchMore(25); }));
+        });
+        keep("list in parts, CPU", persons, threadCpuSeconds() - cpuBefore);
+        keep("list in parts", persons, s);
+        keep("list in parts, first rows", persons, shown);
+        if (first == 0 || shown < first) first = shown;
+        state.SetIterationTime(s);
+        benchmark::DoNotOptimize(list.recordCount());
+    }
+    state.counters["first_ms"] = first * 1e3;
+    state.counters["longest_part_ms"] = longest * 1e3;
+}
+BENCHMARK(BM_ListInParts)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same list read whole in one statement on the program's connection, as before it was read
+// in parts.
+void BM_ListWhole(benchmark::State& state)
+{
+    const int persons = int(state.range(0));
+    const QString url = server().demoDatabase(persons);
+    if (url.isEmpty()) return state.SkipWithError("no server database");
+    db::Database db(url);
+    for (auto _ : state) {
+        db::Dataset list(db, u"PersonelQ"_s, personnel::personelQSql());
+        const double cpuBefore = threadCpuSeconds();
+        const double s = timed([&] { list.open(); });
+        keep("list whole, CPU", persons, threadCpuSeconds() - cpuBefore);
+        keep("list whole", persons, s);
+        state.SetIterationTime(s);
+        benchmark::DoNotOptimize(list.recordCount());
+    }
+}
+BENCHMARK(BM_ListWhole)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ListFloor(benchmark::State& state) { floorRun(state, "list, libpq alone", {personnel::personelQSql()}); }
+BENCHMARK(BM_ListFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // ---------------------------------------------------------------- printouts
 
 enum class Where { File, Server, ServerWithoutJit };
@@ -473,6 +546,13 @@ int main(int argc, char** argv)
     // changes this least.
     line("window datasets, CPU", "window datasets, libpq alone, CPU", "libpq alone", 0);
     line("Nav, CPU", "Nav, libpq alone, CPU", "libpq alone", 0);
+    line("list in parts", "list, libpq alone", "libpq alone", 0);
+    line("list in parts, CPU", "list, libpq alone, CPU", "libpq alone", 1.5);
+    line("list whole", "list, libpq alone", "libpq alone", 0);
+    line("list whole, CPU", "list, libpq alone, CPU", "libpq alone", 0);
+    if (const auto f = r.find("list in parts, first rows"); f != r.end())
+        for (const auto& [persons, s] : f->second)
+            std::printf("  %-28s %7d persons  %8.1f ms (goal <= 200)\n", "list in parts, first rows", persons, s * 1e3);
     for (const std::string kind : {"ek4", "maas-donem"}) {
         line(kind, kind + ", SQLite file", "file", 1.0);
         line(kind + ", CPU", kind + ", SQLite file, CPU", "file", 0); // the server's processes included

@@ -121,7 +121,7 @@ public:
     QList<Column> queryInto(const QString& sql, const Params& params, RowStore& rows);
     // The same, the rows read a part at a time by the cursor returned (`rows` reset to the
     // result's width, `columns` set); null, with nothing read, where the engine reads a result
-    // only whole.
+    // only whole (a server inside a transaction, whose writes another connection would not see).
     std::unique_ptr<RowCursor> openCursor(const QString& sql, const Params& params, QList<Column>& columns, RowStore& rows);
     // First column of the first row, or a null variant.
     QVariant scalar(const QString& sql, const Params& params = {});

@@ -3,6 +3,8 @@
 // the program starts measurably slower with them. Each libpq function the backend calls is defined
 // here with its own signature and forwards to the library's, found on first use.
 
+#include "LibPq.h"
+
 #include "DbError.h"
 
 #include <libpq-fe.h>
@@ -64,6 +66,7 @@ TIRSA_PQ(int, PQsendQueryParams,
          (c, command, n, types, values, lengths, formats, resultFormat))
 TIRSA_PQ(PGresult*, PQprepare, (PGconn * c, const char* name, const char* query, int n, const Oid* types), (c, name, query, n, types))
 TIRSA_PQ(PGresult*, PQdescribePrepared, (PGconn * c, const char* name), (c, name))
+TIRSA_PQ(int, PQsendQuery, (PGconn * c, const char* query), (c, query))
 TIRSA_PQ(int, PQsetSingleRowMode, (PGconn * c), (c))
 TIRSA_PQ(PGresult*, PQgetResult, (PGconn * c), (c))
 TIRSA_PQ(PGcancel*, PQgetCancel, (PGconn * c), (c))
@@ -93,3 +96,15 @@ TIRSA_PQ(void, PQreset, (PGconn * c), (c))
 TIRSA_PQ(PGTransactionStatusType, PQtransactionStatus, (const PGconn* c), (c))
 TIRSA_PQ(int, PQputCopyData, (PGconn * c, const char* buffer, int bytes), (c, buffer, bytes))
 TIRSA_PQ(int, PQputCopyEnd, (PGconn * c, const char* errormsg), (c, errormsg))
+
+namespace tirsa::db::libpq {
+
+const CellReaders& cellReaders()
+{
+    static const CellReaders readers{function<char* (*)(const PGresult*, int, int)>("PQgetvalue"),
+                                     function<int (*)(const PGresult*, int, int)>("PQgetlength"),
+                                     function<int (*)(const PGresult*, int, int)>("PQgetisnull")};
+    return readers;
+}
+
+} // namespace tirsa::db::libpq

@@ -5,6 +5,7 @@
 #include "JetPg.h"
 #include "JetPgDdl.h"
 #include "JetSelect.h"
+#include "LibPq.h"
 #include "PgRefusal.h"
 #include "RowStore.h"
 
@@ -154,24 +155,43 @@ Bound boundByName(const JetPg::Statement& st, const Params& params)
     return values;
 }
 
+int twoDigits(const char* p)
+{
+    const unsigned a = unsigned(p[0] - '0'), b = unsigned(p[1] - '0');
+    return a < 10 && b < 10 ? int(a * 10 + b) : -1;
+}
+
 // "HH:MM:SS[.ffffff]" as a fraction of a day.
 std::optional<double> dayFraction(QByteArrayView t)
 {
     if (t.size() < 8 || t[2] != ':' || t[5] != ':') return std::nullopt;
-    bool okH, okM, okS;
-    const int h = t.sliced(0, 2).toInt(&okH), m = t.sliced(3, 2).toInt(&okM);
-    const double s = t.sliced(6).toDouble(&okS);
-    if (!okH || !okM || !okS) return std::nullopt;
+    const int h = twoDigits(t.data()), m = twoDigits(t.data() + 3), whole = twoDigits(t.data() + 6);
+    if (h < 0 || m < 0 || whole < 0) return std::nullopt;
+    double s = whole;
+    if (t.size() > 8) {
+        if (t[8] != '.' || t.size() == 9) return std::nullopt;
+        qint64 digits = 0, scale = 1;
+        for (qsizetype i = 9; i < t.size(); ++i) {
+            const unsigned d = unsigned(t[i] - '0');
+            if (d >= 10 || scale > 1'000'000'000'000) return std::nullopt;
+            digits = digits * 10 + d;
+            scale *= 10;
+        }
+        s += double(digits) / double(scale);
+    }
     return (h * 3600.0 + m * 60.0 + s) / 86400.0;
 }
 
 // A date or timestamp as text (ISO, as the session asks for) as a day number.
 std::optional<double> dayNumber(QByteArrayView v)
 {
-    if (v.size() < 10) return std::nullopt;
-    const QDate d = QDate::fromString(QLatin1StringView(v.sliced(0, 10)), Qt::ISODate);
-    if (!d.isValid()) return std::nullopt; // infinity, BC, a year past 9999
-    double n = JetDate::fromDate(d);
+    if (v.size() < 10 || v[4] != '-' || v[7] != '-' || (v.size() > 10 && v[10] != ' ')) return std::nullopt;
+    const int century = twoDigits(v.data()), year = twoDigits(v.data() + 2), month = twoDigits(v.data() + 5), day = twoDigits(v.data() + 8);
+    if (century < 0 || year < 0 || month < 0 || day < 0) return std::nullopt; // infinity, BC, a year past 9999
+    const QDate d(century * 100 + year, month, day);
+    if (!d.isValid()) return std::nullopt;
+    static const qint64 epochDay = JetDate::epoch().toJulianDay();
+    double n = double(d.toJulianDay() - epochDay);
     if (v.size() > 11) {
         QByteArrayView time = v.sliced(11);
         // A time zone offset ("+03") follows the seconds of a timestamptz; the wall time counts.
@@ -185,6 +205,26 @@ std::optional<double> dayNumber(QByteArrayView v)
         n += *f;
     }
     return n;
+}
+
+// Whole and real numbers as the server writes them; the slower reading of Qt for anything else.
+qint64 wholeNumber(const char* p, int len)
+{
+    qint64 n = 0;
+    const auto [end, error] = std::from_chars(p, p + len, n);
+    return error == std::errc() && end == p + len ? n : QByteArrayView(p, len).toLongLong();
+}
+
+double realNumber(const char* p, int len)
+{
+    // Mostly whole (a date's day number): read as such, exactly, and quicker.
+    qint64 whole = 0;
+    if (const auto [end, error] = std::from_chars(p, p + len, whole);
+        error == std::errc() && end == p + len && whole > -(qint64(1) << 53) && whole < (qint64(1) << 53))
+        return double(whole);
+    double d = 0;
+    const auto [end, error] = std::from_chars(p, p + len, d);
+    return error == std::errc() && end == p + len ? d : QByteArrayView(p, len).toDouble();
 }
 
 QByteArray blobOf(const char* p, int len)
@@ -227,6 +267,248 @@ QVariant cellValue(const PGresult* r, int row, int col, Oid type)
     }
     return QVariant(QString::fromUtf8(p, len));
 }
+
+std::vector<Oid> resultTypes(const PGresult* r)
+{
+    std::vector<Oid> types(size_t(PQnfields(r)));
+    for (size_t c = 0; c < types.size(); ++c) types[c] = PQftype(r, int(c));
+    return types;
+}
+
+// Rows [from, to) of a result into the compact store, each cell in the form a file gives it.
+void appendRows(const PGresult* r, const std::vector<Oid>& types, RowStore& rows, int from, int to)
+{
+    const libpq::CellReaders& cell = libpq::cellReaders();
+    const int n = int(types.size());
+    for (int i = from; i < to; ++i) {
+        rows.beginRow();
+        for (int c = 0; c < n; ++c) {
+            // A null reads as an empty value: only an empty one is asked which it is.
+            const int len = cell.length(r, i, c);
+            if (len == 0 && cell.isNull(r, i, c)) {
+                rows.setNull(c);
+                continue;
+            }
+            const char* p = cell.value(r, i, c);
+            switch (types[c]) {
+            case kInt2:
+            case kInt4:
+            case kInt8:
+            case kOid: rows.setInt(c, wholeNumber(p, len)); break;
+            case kBool: rows.setInt(c, *p == 't' ? 1 : 0); break;
+            case kFloat4:
+            case kFloat8:
+            case kNumeric: rows.setReal(c, realNumber(p, len)); break;
+            case kDate:
+            case kTimestamp:
+            case kTimestampTz:
+                // A day number kept as the number it is, as a file keeps it, not as a value aside.
+                if (const auto d = dayNumber(QByteArrayView(p, len)))
+                    rows.setReal(c, *d);
+                else
+                    rows.setValue(c, cellValue(r, i, c, types[c]));
+                break;
+            case kTime:
+                if (const auto f = dayFraction(QByteArrayView(p, len)))
+                    rows.setReal(c, *f);
+                else
+                    rows.setValue(c, cellValue(r, i, c, types[c]));
+                break;
+            case kBytea: rows.setValue(c, cellValue(r, i, c, types[c])); break;
+            default:
+                // The server checks what it sends in the client encoding, UTF-8.
+                if (!rows.setCheckedUtf8(c, p, len)) rows.setValue(c, QVariant(QString::fromUtf8(p, len)));
+                break;
+            }
+        }
+    }
+}
+
+// Connections of their own for reading lists in parts: the program's connection stays free for
+// saves while a list is still being read. One is kept between lists, since making one costs the
+// server a process.
+class Readers {
+public:
+    Readers(QByteArray address, QString server)
+        : m_address(std::move(address))
+        , m_server(std::move(server))
+    {
+    }
+    ~Readers()
+    {
+        if (m_idle) PQfinish(m_idle);
+    }
+    Readers(const Readers&) = delete;
+    Readers& operator=(const Readers&) = delete;
+
+    const QString& server() const { return m_server; }
+
+    // An idle connection in the session the program's own has, its tables found along
+    // `searchPath` as the program's are; null when none can be made.
+    PGconn* take(const QByteArray& searchPath)
+    {
+        PGconn* c = std::exchange(m_idle, nullptr);
+        if (c && (PQstatus(c) != CONNECTION_OK || PQtransactionStatus(c) != PQTRANS_IDLE)) {
+            PQfinish(c);
+            c = nullptr;
+        }
+        if (!c) {
+            c = connect();
+            m_idlePath.clear();
+        }
+        if (c && m_idlePath != searchPath) {
+            const char* path = searchPath.constData();
+            if (PQresultStatus(
+                    wrap(PQexecParams(c, "SELECT set_config('search_path', $1, false)", 1, nullptr, &path, nullptr, nullptr, 0)).get()) !=
+                PGRES_TUPLES_OK) {
+                PQfinish(c);
+                return nullptr;
+            }
+            m_idlePath = searchPath;
+        }
+        return c;
+    }
+
+    // Back after its reading ended; a connection in doubt is closed instead.
+    void giveBack(PGconn* c)
+    {
+        if (PQstatus(c) != CONNECTION_OK || PQtransactionStatus(c) != PQTRANS_IDLE || m_idle) {
+            PQfinish(c);
+            return;
+        }
+        m_idle = c;
+    }
+
+private:
+    PGconn* connect()
+    {
+        const char* keys[] = {"dbname", "client_encoding", "fallback_application_name", nullptr};
+        const char* values[] = {m_address.constData(), "UTF8", "Tirsa", nullptr};
+        PGconn* c = PQconnectdbParams(keys, values, 1);
+        if (!c) return nullptr;
+        PQsetNoticeProcessor(
+            c, [](void*, const char*) {}, nullptr);
+        const QByteArray zone = QTimeZone::systemTimeZoneId();
+        const char* zoneValue = zone.constData();
+        bool ready = PQstatus(c) == CONNECTION_OK;
+        if (ready) ready = PQresultStatus(wrap(PQexec(c, "SET DateStyle = ISO, YMD; SET jit = off")).get()) == PGRES_COMMAND_OK;
+        if (ready && !zone.isEmpty())
+            wrap(PQexecParams(c, "SELECT set_config('TimeZone', $1, false)", 1, nullptr, &zoneValue, nullptr, nullptr, 0));
+        if (!ready) {
+            PQfinish(c);
+            return nullptr;
+        }
+        return c;
+    }
+
+    QByteArray m_address;
+    QString m_server;
+    PGconn* m_idle = nullptr;
+    QByteArray m_idlePath; // the search path set on the idle connection
+};
+
+// A list's statement as a cursor in a read-only transaction on a reader connection, fetched in
+// parts. The next part is asked for as soon as one arrives, so that the server reads it while the
+// program stores the one before.
+class PgCursor final : public RowCursor {
+public:
+    PgCursor(std::shared_ptr<Readers> readers, PGconn* conn, Result first, std::vector<Oid> types, int asked)
+        : m_readers(std::move(readers))
+        , m_conn(conn)
+        , m_held(std::move(first))
+        , m_types(std::move(types))
+    {
+        arrived(asked);
+    }
+    ~PgCursor() override { stop(); }
+
+    bool fetch(RowStore& rows, int maxRows) override
+    {
+        int added = 0;
+        while (added < maxRows) {
+            const int held = PQntuples(m_held.get());
+            if (m_at == held) {
+                if (!m_conn) return false;
+                next();
+                continue;
+            }
+            const int take = std::min(maxRows - added, held - m_at);
+            appendRows(m_held.get(), m_types, rows, m_at, m_at + take);
+            m_at += take;
+            added += take;
+        }
+        return m_conn || m_at < PQntuples(m_held.get());
+    }
+
+private:
+    // Waiting for a part holds up the window that reads it: a part the server reads in a few
+    // milliseconds, even at a hundred columns.
+    static constexpr int kLargestPart = 2048;
+
+    // The part just held came for `asked` rows: fewer mean the last.
+    void arrived(int asked)
+    {
+        m_at = 0;
+        if (PQntuples(m_held.get()) < asked) {
+            finish("COMMIT");
+            return;
+        }
+        m_asked = std::min(asked * 4, kLargestPart);
+        const QByteArray fetch = "FETCH " + QByteArray::number(m_asked) + " FROM tirsa_list";
+        if (!PQsendQuery(m_conn, fetch.constData())) fail(nullptr);
+        m_inFlight = true;
+    }
+
+    void next()
+    {
+        Result part = wrap(PQgetResult(m_conn));
+        m_inFlight = false;
+        if (PQresultStatus(part.get()) != PGRES_TUPLES_OK) fail(part.get());
+        while (PGresult* extra = PQgetResult(m_conn)) PQclear(extra);
+        m_held = std::move(part);
+        arrived(m_asked);
+    }
+
+    [[noreturn]] void fail(const PGresult* r)
+    {
+        QString why = r ? QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)) : QString();
+        if (why.isEmpty()) why = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+        const bool lost = PQstatus(m_conn) == CONNECTION_BAD;
+        stop();
+        if (lost)
+            throw DbError(u"Listenin tamamı sunucudan okunamadı: PostgreSQL sunucusuyla bağlantı koptu (%1). Sunucunun çalıştığını ve "
+                          "ağ bağlantısını denetleyip listeyi yeniden açın. (%2)"_s.arg(m_readers->server(), why));
+        throw DbError(u"Listenin tamamı sunucudan okunamadı: %1"_s.arg(why));
+    }
+
+    void finish(const char* end)
+    {
+        PGconn* c = std::exchange(m_conn, nullptr);
+        if (!c) return;
+        if (m_inFlight)
+            while (PGresult* r = PQgetResult(c)) PQclear(r);
+        m_inFlight = false;
+        PQclear(PQexec(c, end));
+        m_readers->giveBack(c);
+    }
+
+    // Given up before the end (the list closed): the transaction's end closes the cursor.
+    void stop() noexcept
+    {
+        try {
+            finish("ROLLBACK");
+        } catch (...) {
+        }
+    }
+
+    std::shared_ptr<Readers> m_readers;
+    PGconn* m_conn; // null once the last part is in
+    Result m_held;
+    std::vector<Oid> m_types;
+    int m_at = 0;
+    int m_asked = 0;
+    bool m_inFlight = false;
+};
 
 // The tables and views the program sees: oid, name, whether a table, the comment on it, the names
 // of its columns.
@@ -295,6 +577,7 @@ public:
     int exec(const QString& sql, const Params& params) override;
     ResultSet query(const QString& sql, const Params& params) override;
     QList<Column> queryInto(const QString& sql, const Params& params, RowStore& rows) override;
+    std::unique_ptr<RowCursor> openCursor(const QString& sql, const Params& params, QList<Column>& columns, RowStore& rows) override;
     void checkOneReadOnlyStatement(const QString& sql) override;
     ResultSet queryReadOnly(const QString& sql, const Params& params) override;
     void streamReadOnly(const QString& sql, const Params& params, const std::function<void(const QList<Column>&)>& columns,
@@ -404,6 +687,9 @@ private:
 
     PGconn* m_conn = nullptr;
     QString m_server; // host:port/database, for messages
+    QByteArray m_address;
+    std::shared_ptr<Readers> m_readers; // made when a list is first read in parts
+    QByteArray m_searchPath;            // the session's, asked again after a SET
     qint64 m_lastId = 0;
     QStringList m_open; // savepoint names, outermost (the transaction) first
     QHash<QString, JetPg::Statement> m_translated;
@@ -429,6 +715,7 @@ private:
 PgBackend::PgBackend(const QString& address, Database::Mode mode)
 {
     const QByteArray url = address.toUtf8();
+    m_address = url;
     char* parseError = nullptr;
     PQconninfoOption* options = PQconninfoParse(url.constData(), &parseError);
     if (!options) {
@@ -525,6 +812,7 @@ void PgBackend::reconnectIfLost()
     // must not run outside the transaction they belong to.
     if (!m_open.isEmpty()) throw DbError(u"PostgreSQL sunucusuyla bağlantı koptu; işlem yapılmadı: %1"_s.arg(m_server));
     PQreset(m_conn);
+    m_searchPath.clear();
     if (PQstatus(m_conn) != CONNECTION_OK)
         throw DbError(u"PostgreSQL sunucusuna yeniden bağlanılamadı: %1. Sunucunun çalıştığını ve ağ bağlantısını denetleyip yeniden "
                       "deneyin.%2"_s.arg(m_server, serverText(m_conn)));
@@ -780,6 +1068,7 @@ Result PgBackend::runJet(const QString& sql, const Params& params)
 
 void PgBackend::forgetSchema()
 {
+    m_searchPath.clear();
     m_attributes.clear();
     m_loadedTables.clear();
     m_keyColumns.clear();
@@ -1021,51 +1310,51 @@ QList<Column> PgBackend::queryInto(const QString& sql, const Params& params, Row
 {
     const Result r = runJet(sql, params);
     QList<Column> columns = describe(r.get());
-    const int n = PQnfields(r.get()), count = PQntuples(r.get());
-    rows.reset(n);
-    std::vector<Oid> types(n);
-    for (int c = 0; c < n; ++c) types[c] = PQftype(r.get(), c);
-    for (int i = 0; i < count; ++i) {
-        rows.beginRow();
-        for (int c = 0; c < n; ++c) {
-            if (PQgetisnull(r.get(), i, c)) {
-                rows.setNull(c);
-                continue;
-            }
-            const char* p = PQgetvalue(r.get(), i, c);
-            const int len = PQgetlength(r.get(), i, c);
-            switch (types[c]) {
-            case kInt2:
-            case kInt4:
-            case kInt8:
-            case kOid: rows.setInt(c, QByteArrayView(p, len).toLongLong()); break;
-            case kBool: rows.setInt(c, *p == 't' ? 1 : 0); break;
-            case kFloat4:
-            case kFloat8:
-            case kNumeric: rows.setReal(c, QByteArrayView(p, len).toDouble()); break;
-            case kDate:
-            case kTimestamp:
-            case kTimestampTz:
-                // A day number kept as the number it is, as a file keeps it, not as a value aside.
-                if (const auto n = dayNumber(QByteArrayView(p, len)))
-                    rows.setReal(c, *n);
-                else
-                    rows.setValue(c, cellValue(r.get(), i, c, types[c]));
-                break;
-            case kTime:
-                if (const auto f = dayFraction(QByteArrayView(p, len)))
-                    rows.setReal(c, *f);
-                else
-                    rows.setValue(c, cellValue(r.get(), i, c, types[c]));
-                break;
-            case kBytea: rows.setValue(c, cellValue(r.get(), i, c, types[c])); break;
-            default:
-                if (!rows.setUtf8(c, p, len)) rows.setValue(c, QVariant(QString::fromUtf8(p, len)));
-                break;
-            }
-        }
-    }
+    rows.reset(PQnfields(r.get()));
+    appendRows(r.get(), resultTypes(r.get()), rows, 0, PQntuples(r.get()));
     return columns;
+}
+
+std::unique_ptr<RowCursor> PgBackend::openCursor(const QString& sql, const Params& params, QList<Column>& columns, RowStore& rows)
+{
+    // Inside a transaction another connection would not see what it wrote so far: read whole.
+    if (!m_open.isEmpty() || !m_pendingSavepoints.isEmpty()) return nullptr;
+    reconnectIfLost();
+    // Only a query makes a cursor; anything else is refused by the server and run as it is.
+    const JetPg::Statement& st = translated(sql);
+    if (!m_readers) m_readers = std::make_shared<Readers>(m_address, m_server);
+    // The program's connection may look for tables along a path of its own (SET search_path).
+    if (m_searchPath.isEmpty()) m_searchPath = QByteArray(PQgetvalue(raw("SELECT current_setting('search_path')").get(), 0, 0));
+    PGconn* conn = m_readers->take(m_searchPath);
+    if (!conn) return nullptr; // the statement is read whole on the program's connection instead
+    Bound values = boundByName(st, params);
+    const int n = values.size();
+    values.finish();
+    QByteArray text = st.text.trimmed().toUtf8();
+    while (text.endsWith(';')) text.chop(1);
+    constexpr int kFirstPart = 1024;
+    Result first = wrap(PQexec(conn, "BEGIN READ ONLY"));
+    if (PQresultStatus(first.get()) == PGRES_COMMAND_OK)
+        first = wrap(PQexecParams(conn, ("DECLARE tirsa_list NO SCROLL CURSOR FOR " + text).constData(), n, n ? values.types() : nullptr,
+                                  n ? values.values() : nullptr, n ? values.lengths() : nullptr, n ? values.formats() : nullptr, 0));
+    if (PQresultStatus(first.get()) == PGRES_COMMAND_OK)
+        first = wrap(PQexec(conn, ("FETCH " + QByteArray::number(kFirstPart) + " FROM tirsa_list").constData()));
+    if (PQresultStatus(first.get()) != PGRES_TUPLES_OK) {
+        // A statement the server refuses is run where its refusal is told as every other one.
+        PQclear(PQexec(conn, "ROLLBACK"));
+        m_readers->giveBack(conn);
+        return nullptr;
+    }
+    try {
+        columns = describe(first.get());
+    } catch (...) {
+        PQclear(PQexec(conn, "ROLLBACK"));
+        m_readers->giveBack(conn);
+        throw;
+    }
+    rows.reset(int(columns.size()));
+    std::vector<Oid> types = resultTypes(first.get());
+    return std::make_unique<PgCursor>(m_readers, conn, std::move(first), std::move(types), kFirstPart);
 }
 
 void PgBackend::checkOneReadOnlyStatement(const QString& sql)

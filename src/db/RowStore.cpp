@@ -250,6 +250,13 @@ bool RowStore::setUtf8(int column, const char* utf8, qsizetype bytes)
     return true;
 }
 
+bool RowStore::setCheckedUtf8(int column, const char* utf8, qsizetype bytes)
+{
+    if (bytes >= 3 && utf8[0] == '\xEF' && utf8[1] == '\xBB' && utf8[2] == '\xBF') return false;
+    putText(m_filling, column, utf8, bytes);
+    return true;
+}
+
 void RowStore::append(const QVariantList& values) { insert(size(), values); }
 
 void RowStore::insert(int row, const QVariantList& values)

@@ -36,6 +36,9 @@ public:
     // False, keeping nothing, for a text that would not read back the same from UTF-8; the
     // caller sets it as a QString then.
     bool setUtf8(int column, const char* utf8, qsizetype bytes);
+    // The same for a text the engine has already found to be valid UTF-8 (a server's, sent in the
+    // client encoding it checks): only a leading byte order mark is looked for.
+    bool setCheckedUtf8(int column, const char* utf8, qsizetype bytes);
     void setValue(int column, QVariant v) { putOther(m_filling, column, std::move(v)); }
 
     void append(const QVariantList& values);

@@ -590,8 +590,8 @@ TEST_F(DatasetTest, RowsReadInPartsArriveOnceWithTheChangesMadeMeanwhile)
 {
     {
         Database::Transaction tx(db);
-        for (int i = 0; i < 900; ++i)
-            db.exec(u"INSERT INTO Personel (AdSoyad, FirmaID) VALUES (:a, 1)"_s, {{u"a"_s, u"K%1"_s.arg(i, 3, 10, QChar(u'0'))}});
+        for (int i = 0; i < 2500; ++i)
+            db.exec(u"INSERT INTO Personel (AdSoyad, FirmaID) VALUES (:a, 1)"_s, {{u"a"_s, u"K%1"_s.arg(i, 4, 10, QChar(u'0'))}});
         tx.commit();
     }
     const QString byId = u"Select * from Personel order by ID"_s;
@@ -629,12 +629,12 @@ TEST_F(DatasetTest, RowsReadInPartsArriveOnceWithTheChangesMadeMeanwhile)
     const Case cases[] = {
         {"nothing changed", byId, {}},
         {"a row already shown renamed", byId, rename(2, u"Yeni"_s)},
-        {"a row still to come renamed", byId, rename(700, u"Yeni"_s)},
+        {"a row still to come renamed", byId, rename(700, u"Yeniden"_s)},
         {"a row still to come renamed into the rows shown", byName, rename(800, u"Aaa"_s)},
         {"a row shown renamed past the rows shown", byName, rename(1, u"Zzz"_s)},
         {"a row already shown deleted", byId, erase(3)},
         {"a row still to come deleted", byId, erase(600)},
-        {"a new row, its place among the rows to come", byId, add(u"Yeni"_s)},
+        {"a new row, its place among the rows to come", byId, add(u"Yepyeni"_s)},
         {"a new row, its place among the rows shown", byName, add(u"Aab"_s)},
     };
     for (const Case& c : cases) {
@@ -643,27 +643,21 @@ TEST_F(DatasetTest, RowsReadInPartsArriveOnceWithTheChangesMadeMeanwhile)
         Dataset list(db, u"PersonelQ"_s, c.sql);
         record.open();
         list.openFirst(50);
-        EXPECT_EQ(list.isLoading(), !db.isServer()) << "a file is read in parts";
+        EXPECT_TRUE(list.isLoading());
         EXPECT_GE(list.recordCount(), 50);
         int more = 0;
         auto counted = list.subscribe(Dataset::Event::MoreRows, [&](Dataset&) { ++more; });
         if (c.meanwhile) c.meanwhile(record, list);
         while (list.fetchMore(0)) {}
         EXPECT_FALSE(list.isLoading());
-        EXPECT_GT(more, db.isServer() ? -1 : 1);
+        EXPECT_GT(more, 1);
 
         const ResultSet stored = db.query(c.sql);
         QStringList expected, shown;
         for (const QVariantList& row : stored.rows) expected << row[0].toString() + u'=' + row[1].toString();
         for (int p = 0; p < list.recordCount(); ++p)
             shown << list.valueAt(p, u"ID"_s).toString() + u'=' + list.valueAt(p, u"AdSoyad"_s).toString();
-        if (db.isServer()) {
-            // Read whole at once, a row read again stays where it was (see refreshRow): only
-            // which rows and what they hold are compared.
-            shown.sort();
-            expected.sort();
-        }
-        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(shown.join(u' ').toStdString(), expected.join(u' ').toStdString());
     }
 
     // Closed while reading: nothing more comes, and it opens again whole.
@@ -674,4 +668,60 @@ TEST_F(DatasetTest, RowsReadInPartsArriveOnceWithTheChangesMadeMeanwhile)
     EXPECT_FALSE(list.fetchMore(10));
     list.open();
     EXPECT_EQ(list.recordCount(), db.scalar(u"SELECT COUNT(*) FROM Personel"_s).toInt());
+    if (db.isServer()) {
+        // The read given up leaves no transaction open on the server to hold the table.
+        const QString open = u"SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                             "AND state LIKE 'idle in transaction%'"_s;
+        EXPECT_EQ(db.scalar(open).toInt(), 0);
+    }
+}
+
+// The server's connection that reads a list in parts is cut off midway (an administrator ends it):
+// the list keeps the rows it has, says so in Turkish and stops loading; the next list is read in
+// parts again on a connection of its own.
+TEST_F(DatasetTest, AListWhoseReadingIsCutOffKeepsItsRowsAndSaysSo)
+{
+    if (!db.isServer()) GTEST_SKIP() << "a file is read on the program's own connection";
+    {
+        Database::Transaction tx(db);
+        for (int i = 0; i < 6000; ++i) db.exec(u"INSERT INTO Personel (AdSoyad) VALUES (:a)"_s, {{u"a"_s, u"K%1"_s.arg(i)}});
+        tx.commit();
+    }
+    const QString byId = u"Select * from Personel order by ID"_s;
+    Dataset list(db, u"PersonelQ"_s, byId);
+    list.openFirst(50);
+    ASSERT_TRUE(list.isLoading());
+    const int shown = list.recordCount();
+    db.scalar(u"SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE datname = current_database() "
+              "AND pid <> pg_backend_pid()"_s);
+    QString message;
+    try {
+        while (list.fetchMore(0)) {}
+    } catch (const DbError& e) {
+        message = e.message();
+    }
+    EXPECT_TRUE(message.startsWith(u"Listenin tamamı sunucudan okunamadı"_s)) << message.toStdString();
+    EXPECT_FALSE(list.isLoading());
+    EXPECT_GE(list.recordCount(), shown);
+    EXPECT_LT(list.recordCount(), 6003);
+
+    Dataset again(db, u"PersonelQ"_s, byId);
+    again.openFirst(50);
+    EXPECT_TRUE(again.isLoading());
+    again.finishLoading();
+    EXPECT_EQ(again.recordCount(), 6003);
+}
+
+// A list opened inside a transaction shows what the transaction wrote so far, though it is not
+// yet committed for any other connection to see.
+TEST_F(DatasetTest, AListOpenedInATransactionShowsItsUncommittedRows)
+{
+    Database::Transaction tx(db);
+    for (int i = 0; i < 1500; ++i) db.exec(u"INSERT INTO Personel (AdSoyad) VALUES (:a)"_s, {{u"a"_s, u"Y%1"_s.arg(i)}});
+    Dataset list(db, u"PersonelQ"_s, u"Select * from Personel order by ID"_s);
+    list.openFirst(50);
+    list.finishLoading();
+    EXPECT_EQ(list.recordCount(), 1503);
+    list.last();
+    EXPECT_EQ(list.text(u"AdSoyad"_s), u"Y1499"_s);
 }
