@@ -31,6 +31,17 @@ using namespace tirsa;
 using namespace tirsa::listview;
 using tirsa::listview::test::GridFixture;
 
+namespace {
+
+// A click in the middle of a column's caption, where a person clicks to sort.
+void clickCaption(QHeaderView* header, int column)
+{
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+}
+
+} // namespace
+
 TEST(ListGrid, StatusPanelsFollowOpeningFilterAndSelection)
 {
     GridFixture f(false);
@@ -111,11 +122,7 @@ TEST(ListGrid, AClickOnAHeaderCaptionSortsByItsColumn)
     f.ds->open();
     f.window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window));
-    QHeaderView* header = f.grid->view()->header();
-    const auto click = [&](int column) {
-        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
-    };
+    const auto click = [&](int column) { clickCaption(f.grid->view()->header(), column); };
     const QStringList ascending{"Cem", "Çetin", "Deniz", "ılgaz", "Irmak", "İsmail", "ismet", "Zeki"};
     QStringList descending = ascending;
     std::reverse(descending.begin(), descending.end());
@@ -424,11 +431,7 @@ TEST(ListGrid, NestedGroupsKeepTheListsOrderInsideEachLevel)
     f.ds->open();
     f.window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window));
-    QHeaderView* header = f.grid->view()->header();
-    const auto click = [&](int column) {
-        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
-    };
+    const auto click = [&](int column) { clickCaption(f.grid->view()->header(), column); };
     struct Case {
         const char* name;
         std::function<void()> act;
